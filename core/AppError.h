@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The exception the system raises: a message for the user and the name of the error's class, which
+// the error log records.
+class AppError : public std::exception {
+public:
+    explicit AppError(QString message, QString className = QStringLiteral("AppError"));
+    const char* what() const noexcept override { return utf8_.constData(); }
+    const QString& message() const { return message_; }
+    const QString& className() const { return className_; }
+
+private:
+    QString message_;
+    QString className_;
+    QByteArray utf8_;
+};

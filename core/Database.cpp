@@ -1,0 +1,150 @@
+#include "core/Database.h"
+
+#include "core/AppError.h"
+#include "core/Transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace {
+
+const QString errorClass = QStringLiteral("EDatabaseError");
+
+QString messageOf(const QSqlError& error) {
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+} // namespace
+
+Database::Database(QString connectionName) : connectionName_(std::move(connectionName)) {}
+
+Database::~Database() {
+    close();
+    if (QSqlDatabase::contains(connectionName_))
+        QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Database::prepareEngine(const QString& programFolder) {
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
+        return;
+    const QString root = QDir(programFolder).absoluteFilePath(QStringLiteral("../firebird"));
+    if (QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
+        qputenv("FIREBIRD", QDir::cleanPath(root).toLocal8Bit());
+}
+
+void Database::open(const ConnectionSettings& settings) {
+    close();
+    settings_ = settings;
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+    if (!db.isValid())
+        throw AppError(QStringLiteral("O driver de banco de dados Firebird não está disponível."), errorClass);
+    db.setDatabaseName(settings.databaseName());
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    // The columns are WIN1252; the attachment speaks UTF8 and the server converts.
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    // The driver's high-precision mode goes through binary floating point and prints its noise
+    // ("12.345600000000001"); doubles rounded to the column's scale are exact for NUMERIC(15,x).
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!db.open())
+        throw AppError(messageOf(db.lastError()), errorClass);
+}
+
+void Database::close() {
+    if (!QSqlDatabase::contains(connectionName_))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.isOpen()) {
+        if (inTransaction_)
+            db.rollback();
+        db.close();
+    }
+    inTransaction_ = false;
+}
+
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(connectionName_, false); }
+
+void Database::setSessionKey(const QString& key) {
+    exec(QStringLiteral("EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)"), {key});
+}
+
+QSqlQuery Database::prepare(const QString& sql) const {
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw AppError(messageOf(query.lastError()), errorClass);
+    return query;
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& params) const {
+    QSqlQuery query = prepare(sql);
+    for (const QVariant& value : params)
+        query.addBindValue(value);
+    // The driver reports a refused automatic commit only through lastError, after a "successful" exec.
+    if (!query.exec() || query.lastError().isValid())
+        throw AppError(messageOf(query.lastError()), errorClass);
+    return query;
+}
+
+bool Database::isRead(const QString& sql) {
+    static const QRegularExpression read(QStringLiteral("^\\s*(select|with)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return read.match(sql).hasMatch();
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    if (inTransaction_ || isRead(sql))
+        return run(sql, params);
+    // A write outside a transaction gets one of its own, so that a refused commit is never lost.
+    Transaction transaction(*this);
+    QSqlQuery query = run(sql, params);
+    transaction.commit();
+    return query;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    if (inTransaction_ || isRead(sql)) {
+        QSqlQuery query = run(sql, params);
+        return query.next() ? query.value(0) : QVariant();
+    }
+    Transaction transaction(*this);
+    QSqlQuery query = run(sql, params);
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    transaction.commit();
+    return value;
+}
+
+void Database::beginTransaction() {
+    QSqlDatabase db = handle();
+    if (!db.transaction())
+        throw AppError(messageOf(db.lastError()), errorClass);
+    inTransaction_ = true;
+}
+
+void Database::commit() {
+    QSqlDatabase db = handle();
+    const bool ok = db.commit();
+    if (!ok) {
+        const QString message = messageOf(db.lastError());
+        db.rollback();
+        inTransaction_ = false;
+        throw AppError(message, errorClass);
+    }
+    inTransaction_ = false;
+}
+
+void Database::rollback() {
+    inTransaction_ = false;
+    QSqlDatabase db = handle();
+    if (!db.rollback())
+        throw AppError(messageOf(db.lastError()), errorClass);
+}

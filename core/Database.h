@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/ConnectionSettings.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+// The program's one database connection. Statements take their values as bound parameters; a failure
+// raises AppError with the database's message. Without an explicit transaction each statement commits
+// on its own.
+class Database {
+public:
+    explicit Database(QString connectionName = QStringLiteral("vorn"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Points the client library at our engine root (FIREBIRD) before the first connection.
+    static void prepareEngine(const QString& programFolder);
+
+    void open(const ConnectionSettings& settings);
+    void close();
+    bool isOpen() const;
+    const ConnectionSettings& settings() const { return settings_; }
+    QSqlDatabase handle() const;
+
+    // Stores the session key in the attachment, so that the commit trigger lets its commits pass.
+    void setSessionKey(const QString& key);
+
+    QSqlQuery prepare(const QString& sql) const;
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row (also of INSERT ... RETURNING), or null.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+private:
+    QSqlQuery run(const QString& sql, const QVariantList& params) const;
+    static bool isRead(const QString& sql);
+
+    QString connectionName_;
+    ConnectionSettings settings_;
+    bool inTransaction_ = false;
+};

@@ -1,0 +1,5 @@
+// Mirel: the warehouse program.
+
+#include "core/ProgramStub.h"
+
+int main(int argc, char** argv) { return ProgramStub::run(argc, argv, QStringLiteral("MIREL")); }
