@@ -77,11 +77,13 @@ void Database::setSessionKey(const QString& key) {
     exec(QStringLiteral("EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)"), {key});
 }
 
-QSqlQuery Database::prepare(const QString& sql) const {
+void Database::raise(const QSqlError& error) { throw AppError(messageOf(error), errorClass); }
+
+QSqlQuery Database::prepare(const QString& sql, bool forwardOnly) const {
     QSqlQuery query(handle());
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnly);
     if (!query.prepare(sql))
-        throw AppError(messageOf(query.lastError()), errorClass);
+        raise(query.lastError());
     return query;
 }
 
@@ -91,7 +93,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params) const {
         query.addBindValue(value);
     // The driver reports a refused automatic commit only through lastError, after a "successful" exec.
     if (!query.exec() || query.lastError().isValid())
-        throw AppError(messageOf(query.lastError()), errorClass);
+        raise(query.lastError());
     return query;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ConnectionSettings.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -28,7 +29,8 @@ public:
     // Stores the session key in the attachment, so that the commit trigger lets its commits pass.
     void setSessionKey(const QString& key);
 
-    QSqlQuery prepare(const QString& sql) const;
+    // A prepared statement; a grid's model needs one that can move backwards (forwardOnly false).
+    QSqlQuery prepare(const QString& sql, bool forwardOnly = true) const;
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
     // The first column of the first row (also of INSERT ... RETURNING), or null.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
@@ -37,6 +39,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+
+    // Raises the driver's error as AppError with the database's own message.
+    [[noreturn]] static void raise(const QSqlError& error);
 
 private:
     QSqlQuery run(const QString& sql, const QVariantList& params) const;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSqlQueryModel>
+#include <QVariant>
+
+class Database;
+
+// The rows behind a grid. Rows arrive lazily as the grid scrolls, so "has rows", count and locate
+// never assume that everything has been read.
+class ListModel : public QSqlQueryModel {
+    Q_OBJECT
+
+public:
+    explicit ListModel(QObject* parent = nullptr);
+
+    // Runs the statement with bound values; raises AppError when it fails.
+    void open(Database& db, const QString& sql, const QVariantList& params = {});
+    // Runs the last statement again.
+    void refresh();
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    bool hasRows() const;
+    // The number of rows of the whole result, asking the database when not all are read yet.
+    int count();
+    // Index of a column by name, without regard to case; -1 when absent.
+    int fieldIndex(const QString& name) const;
+    QVariant value(int row, const QString& column) const;
+    // The first row whose column holds the value (text compared without regard to case, whole or as a
+    // prefix), reading further rows as needed; -1 when none.
+    enum class Match { Exact, StartsWith };
+    int locate(const QString& column, const QVariant& value, Match match = Match::Exact, int fromRow = 0);
+    const QString& sql() const { return sql_; }
+
+private:
+    bool matches(const QVariant& cell, const QVariant& value, Match match) const;
+
+    Database* db_ = nullptr;
+    QString sql_;
+    QVariantList params_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSet>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// Edits one row of one table: opened empty for a new row or by id for a change, it keeps the original
+// and the current values, and its post writes only the columns the program assigned (new row) or
+// changed (existing row), with bound parameters. A new row's id comes back from its own insert.
+class RecordEditor {
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+
+    RecordEditor(Database& db, QString table);
+
+    const QString& table() const { return table_; }
+    State state() const { return state_; }
+    bool isInsert() const { return state_ == State::Insert; }
+    bool isEdit() const { return state_ == State::Edit; }
+
+    // A new row: every column null until assigned.
+    void openEmpty();
+    // The row with this id in browse state; false when it does not exist.
+    bool openById(qint64 id);
+    // Browse -> edit (assigning a value does it too).
+    void edit();
+    void cancel();
+    // Writes the row and reads it back (defaults and triggers fill columns); returns its id.
+    qint64 post();
+
+    qint64 id() const;
+    bool hasColumn(const QString& column) const;
+    QStringList columns() const;
+    QVariant value(const QString& column) const;
+    QVariant originalValue(const QString& column) const;
+    void setValue(const QString& column, const QVariant& value);
+    // Decimal places of a NUMERIC column, -1 for other columns.
+    int scale(const QString& column) const;
+    // Columns whose value differs from the one read (edit) or that were assigned (insert), in table order.
+    QStringList changedColumns() const;
+
+private:
+    int indexOf(const QString& column) const;
+    bool differs(int index) const;
+    void load(const QSqlRecord& row);
+
+    Database& db_;
+    QString table_;
+    QSqlRecord layout_;
+    QVariantList original_;
+    QVariantList current_;
+    QSet<int> assigned_;
+    State state_ = State::Inactive;
+};
