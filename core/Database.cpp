@@ -19,7 +19,8 @@ QString messageOf(const QSqlError& error) {
 
 } // namespace
 
-Database::Database(QString connectionName) : connectionName_(std::move(connectionName)) {}
+Database::Database(QString connectionName) : connectionName_(std::move(connectionName)) {
+}
 
 Database::~Database() {
     close();
@@ -42,7 +43,8 @@ void Database::open(const ConnectionSettings& settings) {
                           ? QSqlDatabase::database(connectionName_, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
     if (!db.isValid())
-        throw AppError(QStringLiteral("O driver de banco de dados Firebird não está disponível."), errorClass);
+        throw AppError(QStringLiteral("O driver de banco de dados Firebird não está disponível."),
+                       errorClass);
     db.setDatabaseName(settings.databaseName());
     db.setUserName(settings.user);
     db.setPassword(settings.password);
@@ -51,6 +53,7 @@ void Database::open(const ConnectionSettings& settings) {
     // The driver's high-precision mode goes through binary floating point and prints its noise
     // ("12.345600000000001"); doubles rounded to the column's scale are exact for NUMERIC(15,x).
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    ++generation_;
     if (!db.open())
         throw AppError(messageOf(db.lastError()), errorClass);
 }
@@ -71,13 +74,17 @@ bool Database::isOpen() const {
     return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(connectionName_, false); }
+QSqlDatabase Database::handle() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
 
 void Database::setSessionKey(const QString& key) {
     exec(QStringLiteral("EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)"), {key});
 }
 
-void Database::raise(const QSqlError& error) { throw AppError(messageOf(error), errorClass); }
+void Database::raise(const QSqlError& error) {
+    throw AppError(messageOf(error), errorClass);
+}
 
 QSqlQuery Database::prepare(const QString& sql, bool forwardOnly) const {
     QSqlQuery query(handle());
@@ -89,12 +96,16 @@ QSqlQuery Database::prepare(const QString& sql, bool forwardOnly) const {
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) const {
     QSqlQuery query = prepare(sql);
-    for (const QVariant& value : params)
-        query.addBindValue(value);
+    run(query, params);
+    return query;
+}
+
+void Database::run(QSqlQuery& query, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
     // The driver reports a refused automatic commit only through lastError, after a "successful" exec.
     if (!query.exec() || query.lastError().isValid())
         raise(query.lastError());
-    return query;
 }
 
 bool Database::isRead(const QString& sql) {

@@ -23,6 +23,8 @@ public:
     void open(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;
+    // Changes with every open: statements prepared on an earlier attachment are dead.
+    int generation() const { return generation_; }
     const ConnectionSettings& settings() const { return settings_; }
     QSqlDatabase handle() const;
 
@@ -43,6 +45,9 @@ public:
     // Raises the driver's error as AppError with the database's own message.
     [[noreturn]] static void raise(const QSqlError& error);
 
+    // Runs a prepared statement again with new values; the caller decides on the transaction.
+    static void run(QSqlQuery& query, const QVariantList& params);
+
 private:
     QSqlQuery run(const QString& sql, const QVariantList& params) const;
     static bool isRead(const QString& sql);
@@ -50,4 +55,5 @@ private:
     QString connectionName_;
     ConnectionSettings settings_;
     bool inTransaction_ = false;
+    int generation_ = 0;
 };

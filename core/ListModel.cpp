@@ -5,7 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-ListModel::ListModel(QObject* parent) : QSqlQueryModel(parent) {}
+ListModel::ListModel(QObject* parent) : QSqlQueryModel(parent) {
+}
 
 void ListModel::open(Database& db, const QString& sql, const QVariantList& params) {
     QSqlQuery query = db.prepare(sql, false);
@@ -29,12 +30,15 @@ void ListModel::close() {
     db_ = nullptr;
 }
 
-bool ListModel::hasRows() const { return rowCount() > 0 || const_cast<ListModel*>(this)->canFetchMore(); }
+bool ListModel::hasRows() const {
+    return rowCount() > 0 || const_cast<ListModel*>(this)->canFetchMore();
+}
 
 int ListModel::count() {
     if (!canFetchMore() || db_ == nullptr)
         return rowCount();
-    return db_->scalar(QStringLiteral("select count(*) from (") + sql_ + QStringLiteral(")"), params_).toInt();
+    return db_->scalar(QStringLiteral("select count(*) from (") + sql_ + QStringLiteral(")"), params_)
+        .toInt();
 }
 
 int ListModel::fieldIndex(const QString& name) const {

@@ -29,8 +29,8 @@ int run(int argc, char** argv, const QString& modulo) {
         db.open(settings);
         db.setSessionKey(Seguranca::chaveSessao());
         const QString count = db.scalar(QStringLiteral("select count(*) from configuracoes")).toString();
-        text = modulo + QStringLiteral(": banco de dados conectado (") + settings.path + QStringLiteral("), ") +
-               count + QStringLiteral(" configurações.");
+        text = modulo + QStringLiteral(": banco de dados conectado (") + settings.path +
+               QStringLiteral("), ") + count + QStringLiteral(" configurações.");
         ok = true;
     } catch (const AppError& e) {
         text = modulo + QStringLiteral(": falha ao conectar ao banco de dados: ") + e.message();

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Database.h"
+#include "core/Transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -30,13 +31,18 @@ RecordEditor::RecordEditor(Database& db, QString table) : db_(db), table_(std::m
         throw AppError(QStringLiteral("Nome de tabela inválido: ") + table_);
 }
 
+void RecordEditor::ensureLayout() {
+    if (!layout_.isEmpty())
+        return;
+    // The table's own column list: the only names that ever reach the SQL text.
+    layout_ = db_.handle().record(table_);
+    if (layout_.isEmpty())
+        throw AppError(QStringLiteral("Tabela ") + table_ + QStringLiteral(" não encontrada."));
+    selectList_ = columns().join(u',');
+}
+
 void RecordEditor::openEmpty() {
-    if (layout_.isEmpty()) {
-        // The table's own column list: the only names that ever reach the SQL text.
-        layout_ = db_.handle().record(table_);
-        if (layout_.isEmpty())
-            throw AppError(QStringLiteral("Tabela ") + table_ + QStringLiteral(" não encontrada."));
-    }
+    ensureLayout();
     original_ = QVariantList(layout_.count());
     current_ = original_;
     assigned_.clear();
@@ -44,21 +50,23 @@ void RecordEditor::openEmpty() {
 }
 
 bool RecordEditor::openById(qint64 id) {
-    QSqlQuery query = db_.exec(QStringLiteral("select * from ") + table_ + QStringLiteral(" where ID = ?"), {id});
+    ensureLayout();
+    QSqlQuery query = db_.exec(QStringLiteral("select ") + returningAll() + QStringLiteral(" from ") +
+                                   table_ + QStringLiteral(" where ID = ?"),
+                               {id});
     if (!query.next()) {
         state_ = State::Inactive;
         return false;
     }
-    load(query.record());
+    load(query);
     return true;
 }
 
-void RecordEditor::load(const QSqlRecord& row) {
-    if (layout_.isEmpty())
-        layout_ = db_.handle().record(table_);
+void RecordEditor::load(const QSqlQuery& row) {
+    // Values by position: asking the driver for the row's record reads the catalogue every time.
     original_ = QVariantList(layout_.count());
     for (int i = 0; i < layout_.count(); ++i)
-        original_[i] = row.value(layout_.fieldName(i));
+        original_[i] = row.value(i);
     current_ = original_;
     assigned_.clear();
     state_ = State::Browse;
@@ -82,9 +90,26 @@ void RecordEditor::cancel() {
     assigned_.clear();
 }
 
+QString RecordEditor::returningAll() const {
+    return selectList_;
+}
+
+QSqlQuery& RecordEditor::statement(const QString& sql) {
+    if (generation_ != db_.generation()) {
+        statements_.clear();
+        generation_ = db_.generation();
+    }
+    auto found = statements_.find(sql);
+    if (found == statements_.end())
+        found = statements_.insert(sql, db_.prepare(sql));
+    found->finish();
+    return *found;
+}
+
 qint64 RecordEditor::post() {
     if (state_ != State::Insert && state_ != State::Edit)
-        throw AppError(QStringLiteral("O registro da tabela ") + table_ + QStringLiteral(" não está em edição."));
+        throw AppError(QStringLiteral("O registro da tabela ") + table_ +
+                       QStringLiteral(" não está em edição."));
     QVariantList params;
     QStringList names;
     for (int i = 0; i < layout_.count(); ++i) {
@@ -93,28 +118,34 @@ qint64 RecordEditor::post() {
             params << current_.at(i);
         }
     }
-    qint64 rowId = 0;
-    if (state_ == State::Insert) {
-        const QString sql = names.isEmpty()
-                                ? QStringLiteral("insert into ") + table_ + QStringLiteral(" default values returning ID")
-                                : QStringLiteral("insert into ") + table_ + QStringLiteral(" (") + names.join(u',') +
-                                      QStringLiteral(") values (") + QStringList(names.size(), QStringLiteral("?")).join(u',') +
-                                      QStringLiteral(") returning ID");
-        rowId = db_.scalar(sql, params).toLongLong();
-    } else {
-        rowId = id();
-        if (!names.isEmpty()) {
-            params << rowId;
-            QSqlQuery query = db_.exec(QStringLiteral("update ") + table_ + QStringLiteral(" set ") +
-                                           names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? where ID = ?"),
-                                       params);
-            if (query.numRowsAffected() == 0)
-                throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
-        }
+    if (state_ == State::Edit && names.isEmpty()) {
+        state_ = State::Browse;
+        return id();
     }
-    if (!openById(rowId))
+    QString sql;
+    if (state_ == State::Insert) {
+        sql = names.isEmpty()
+                  ? QStringLiteral("insert into ") + table_ + QStringLiteral(" default values")
+                  : QStringLiteral("insert into ") + table_ + QStringLiteral(" (") + names.join(u',') +
+                        QStringLiteral(") values (") +
+                        QStringList(names.size(), QStringLiteral("?")).join(u',') + QStringLiteral(")");
+    } else {
+        sql = QStringLiteral("update ") + table_ + QStringLiteral(" set ") +
+              names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? where ID = ?");
+        params << id();
+    }
+    sql += QStringLiteral(" returning ") + returningAll();
+
+    Transaction transaction(db_);
+    QSqlQuery& query = statement(sql);
+    Database::run(query, params);
+    // An update of a row that another terminal deleted returns no row, or one of nulls.
+    if (!query.next() || query.value(layout_.indexOf(idColumn)).isNull())
         throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
-    return rowId;
+    load(query);
+    query.finish();
+    transaction.commit();
+    return id();
 }
 
 qint64 RecordEditor::id() const {
@@ -122,7 +153,9 @@ qint64 RecordEditor::id() const {
     return index < 0 ? 0 : current_.value(index).toLongLong();
 }
 
-bool RecordEditor::hasColumn(const QString& column) const { return layout_.indexOf(column.toUpper()) >= 0; }
+bool RecordEditor::hasColumn(const QString& column) const {
+    return layout_.indexOf(column.toUpper()) >= 0;
+}
 
 QStringList RecordEditor::columns() const {
     QStringList names;
@@ -134,14 +167,18 @@ QStringList RecordEditor::columns() const {
 int RecordEditor::indexOf(const QString& column) const {
     const int index = layout_.indexOf(column.toUpper());
     if (index < 0)
-        throw AppError(QStringLiteral("Campo ") + column + QStringLiteral(" não encontrado na tabela ") + table_ +
-                       QStringLiteral("."));
+        throw AppError(QStringLiteral("Campo ") + column + QStringLiteral(" não encontrado na tabela ") +
+                       table_ + QStringLiteral("."));
     return index;
 }
 
-QVariant RecordEditor::value(const QString& column) const { return current_.at(indexOf(column)); }
+QVariant RecordEditor::value(const QString& column) const {
+    return current_.at(indexOf(column));
+}
 
-QVariant RecordEditor::originalValue(const QString& column) const { return original_.at(indexOf(column)); }
+QVariant RecordEditor::originalValue(const QString& column) const {
+    return original_.at(indexOf(column));
+}
 
 void RecordEditor::setValue(const QString& column, const QVariant& value) {
     const int index = indexOf(column);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -28,7 +30,7 @@ public:
     // Browse -> edit (assigning a value does it too).
     void edit();
     void cancel();
-    // Writes the row and reads it back (defaults and triggers fill columns); returns its id.
+    // Writes the row and takes it back as stored (defaults and triggers fill columns); returns its id.
     qint64 post();
 
     qint64 id() const;
@@ -45,13 +47,20 @@ public:
 private:
     int indexOf(const QString& column) const;
     bool differs(int index) const;
-    void load(const QSqlRecord& row);
+    void load(const QSqlQuery& row);
+    void ensureLayout();
+    QString returningAll() const;
+    QSqlQuery& statement(const QString& sql);
 
     Database& db_;
     QString table_;
     QSqlRecord layout_;
+    QString selectList_;
     QVariantList original_;
     QVariantList current_;
     QSet<int> assigned_;
     State state_ = State::Inactive;
+    // Prepared once, run again for every row that writes the same columns.
+    QHash<QString, QSqlQuery> statements_;
+    int generation_ = -1;
 };

@@ -10,9 +10,17 @@ QString setting(const char* name, const char* defaultValue) {
 } // namespace
 
 namespace Seguranca {
-QString chaveSessao() { return setting("VORN_CHAVE_SESSAO", "Vr7kQ2mZp9Lx4TwB8n"); }
-QString usuarioPadrao() { return setting("VORN_USUARIO_PADRAO", "#NCPT_EYEG#"); }
-QString senhaPadrao() { return setting("VORN_SENHA_PADRAO", "Vn3kP8"); }
+QString chaveSessao() {
+    return setting("VORN_CHAVE_SESSAO", "Vr7kQ2mZp9Lx4TwB8n");
+}
+QString usuarioPadrao() {
+    return setting("VORN_USUARIO_PADRAO", "#NCPT_EYEG#");
+}
+QString senhaPadrao() {
+    return setting("VORN_SENHA_PADRAO", "Vn3kP8");
+}
 // The four key characters together flip the high bit only, so printable text stays printable.
-QString chaveIni() { return setting("VORN_CHAVE_INI", "q9#\u00eb"); }
+QString chaveIni() {
+    return setting("VORN_CHAVE_INI", "q9#\u00eb");
+}
 } // namespace Seguranca

@@ -12,7 +12,9 @@
 
 namespace {
 
-QString quoted(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+QString quoted(QString text) {
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
 
 QString schemaFolder(const QStringList& args) {
     const int at = args.indexOf(QStringLiteral("--schema"));
@@ -74,8 +76,8 @@ int main(int argc, char** argv) {
 
     QProcess isql;
     isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"),
-                                          script.fileName()});
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), script.fileName()});
     isql.waitForFinished(-1);
     const QByteArray output = isql.readAll();
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || !QFile::exists(target)) {

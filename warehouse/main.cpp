@@ -2,4 +2,6 @@
 
 #include "core/ProgramStub.h"
 
-int main(int argc, char** argv) { return ProgramStub::run(argc, argv, QStringLiteral("MIREL")); }
+int main(int argc, char** argv) {
+    return ProgramStub::run(argc, argv, QStringLiteral("MIREL"));
+}

@@ -18,7 +18,9 @@ int freePort() {
     return probe.serverPort();
 }
 
-bool running(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+bool running(qint64 pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
 
 } // namespace
 
@@ -27,7 +29,9 @@ TestServer::TestServer() {
     start();
 }
 
-TestServer::~TestServer() { stop(); }
+TestServer::~TestServer() {
+    stop();
+}
 
 void TestServer::start() {
     QProcess script;
@@ -35,7 +39,8 @@ void TestServer::start() {
                  {QString::number(port_), dir_.filePath(QStringLiteral("root")), Seguranca::usuarioPadrao(),
                   Seguranca::senhaPadrao()});
     if (!script.waitForFinished(60000) || script.exitCode() != 0)
-        throw std::runtime_error("the test server did not start: " + script.readAllStandardError().toStdString());
+        throw std::runtime_error("the test server did not start: " +
+                                 script.readAllStandardError().toStdString());
     pid_ = script.readAllStandardOutput().trimmed().toLongLong();
 }
 

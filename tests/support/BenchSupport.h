@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+// What the benchmark programs share: the environment the tests get from ctest, and the figures.
+namespace BenchSupport {
+// Sets FIREBIRD and VORN_TEMPLATE_DB to the build's own when they are not set.
+void prepareEnvironment();
+// Peak resident memory of this process, in MiB.
+double peakMemoryMiB();
+// Seconds a command takes, run to its end; negative when it fails.
+double runSeconds(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+void report(const QString& what, double ours, double baseline, double goal);
+} // namespace BenchSupport
