@@ -67,6 +67,8 @@ inline qint64 IDVarudevuvu = 0;
 inline std::array<ColunaLoc, 41> ColunasLoc{};
 
 // The settings file of the program: Caminho + Modulo + ".ini".
-inline QString arquivoIni() { return Caminho + Modulo + QStringLiteral(".ini"); }
+inline QString arquivoIni() {
+    return Caminho + Modulo + QStringLiteral(".ini");
+}
 
 } // namespace DM1

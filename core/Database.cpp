@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+
+#include <ibase.h>
 
 namespace {
 
@@ -95,9 +98,43 @@ QSqlQuery Database::prepare(const QString& sql, bool forwardOnly) const {
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) const {
-    QSqlQuery query = prepare(sql);
-    run(query, params);
+    if (!params.isEmpty()) {
+        QSqlQuery query = prepare(sql);
+        run(query, params);
+        return query;
+    }
+    // Without values the text goes to the database as it stands: preparing it through the driver would
+    // read ":name" in procedure bodies as placeholders.
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.exec(sql) || query.lastError().isValid())
+        raise(query.lastError());
     return query;
+}
+
+Database::CompileError Database::compileError(const QString& sql) const {
+    const QVariant attachment = handle().driver()->handle();
+    // The driver hands out the client library's attachment handle, a plain unsigned integer.
+    if (!isOpen() || attachment.typeId() != QMetaType::UInt)
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
+    isc_db_handle db = attachment.toUInt();
+    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY ignored{};
+    isc_tr_handle transaction = 0;
+    isc_stmt_handle statement = 0;
+    if (isc_start_transaction(status, &transaction, 1, &db, 0, nullptr))
+        return CompileError::Other;
+    CompileError result = CompileError::None;
+    if (isc_dsql_allocate_statement(status, &db, &statement)) {
+        result = CompileError::Other;
+    } else {
+        const QByteArray text = sql.toUtf8();
+        if (isc_dsql_prepare(status, &transaction, &statement, 0, text.constData(), SQL_DIALECT_V6, nullptr))
+            result = isc_sqlcode(status) == -104 ? CompileError::Syntax : CompileError::Other;
+        isc_dsql_free_statement(ignored, &statement, DSQL_drop);
+    }
+    isc_rollback_transaction(ignored, &transaction);
+    return result;
 }
 
 void Database::run(QSqlQuery& query, const QVariantList& params) {

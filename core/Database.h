@@ -42,6 +42,10 @@ public:
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
+    // Compiles a statement without running it, as the database reads it (no placeholders of ours).
+    enum class CompileError { None, Syntax, Other };
+    CompileError compileError(const QString& sql) const;
+
     // Raises the driver's error as AppError with the database's own message.
     [[noreturn]] static void raise(const QSqlError& error);
 
