@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Users' passwords are kept as salted slow hashes, never as text: a stored value can be checked
+// against a typed password, not turned back into one. Passwords are trimmed before hashing and before
+// checking, so " ab " and "ab" are the same password.
+namespace SenhaUsuario {
+QString Gera(const QString& senha);
+// Compares in constant time; false for an empty or malformed stored value.
+bool Confere(const QString& senha, const QString& armazenada);
+} // namespace SenhaUsuario
