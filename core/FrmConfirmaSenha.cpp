@@ -2,8 +2,8 @@
 
 #include "core/DM.h"
 #include "core/DM1.h"
-#include "core/NavegacaoTeclado.h"
-#include "core/PainelTitulo.h"
+#include "core/KeyNavigation.h"
+#include "core/HeadingPanel.h"
 #include "core/SenhaUsuario.h"
 #include "core/UiService.h"
 #include "core/WindowRegistry.h"
@@ -36,7 +36,7 @@ TFrmConfirmaSenha::TFrmConfirmaSenha(QWidget* parent)
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new PainelTitulo(
+    layout->addWidget(new HeadingPanel(
         QStringLiteral("É necessário a confirmação da senha de usuário para efetivar a operação..."), this));
     layout->addLayout(fields);
     layout->addLayout(buttons);
@@ -44,7 +44,7 @@ TFrmConfirmaSenha::TFrmConfirmaSenha(QWidget* parent)
 
     connect(Button1, &QPushButton::clicked, this, &TFrmConfirmaSenha::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    NavegacaoTeclado::instala(this);
+    KeyNavigation::install(this);
 }
 
 bool TFrmConfirmaSenha::Confirma() {

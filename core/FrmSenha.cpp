@@ -4,8 +4,8 @@
 #include "core/DM.h"
 #include "core/DM1.h"
 #include "core/IniFile.h"
-#include "core/NavegacaoTeclado.h"
-#include "core/PainelTitulo.h"
+#include "core/KeyNavigation.h"
+#include "core/HeadingPanel.h"
 #include "core/SenhaUsuario.h"
 #include "core/UiService.h"
 
@@ -44,7 +44,7 @@ TFrmSenha::TFrmSenha(QWidget* parent)
     botoes->addWidget(Button1);
     botoes->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new PainelTitulo(QStringLiteral("Logon do sistema"), this));
+    layout->addWidget(new HeadingPanel(QStringLiteral("Logon do sistema"), this));
     layout->addWidget(usuario);
     layout->addWidget(instituicao);
     layout->addLayout(botoes);
@@ -52,7 +52,7 @@ TFrmSenha::TFrmSenha(QWidget* parent)
 
     connect(Button1, &QPushButton::clicked, this, &TFrmSenha::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    NavegacaoTeclado::instala(this);
+    KeyNavigation::install(this);
 }
 
 void TFrmSenha::showEvent(QShowEvent* event) {

@@ -187,6 +187,11 @@ void RecordEditor::setValue(const QString& column, const QVariant& value) {
     assigned_.insert(index);
 }
 
+int RecordEditor::length(const QString& column) const {
+    const QSqlField field = layout_.field(indexOf(column));
+    return field.metaType().id() == QMetaType::QString ? field.length() : -1;
+}
+
 int RecordEditor::scale(const QString& column) const {
     const QSqlField field = layout_.field(indexOf(column));
     return field.metaType().id() == QMetaType::Double ? field.precision() : -1;

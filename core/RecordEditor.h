@@ -39,6 +39,8 @@ public:
     QVariant value(const QString& column) const;
     QVariant originalValue(const QString& column) const;
     void setValue(const QString& column, const QVariant& value);
+    // The most characters a text column holds, -1 for other columns.
+    int length(const QString& column) const;
     // Decimal places of a NUMERIC column, -1 for other columns.
     int scale(const QString& column) const;
     // Columns whose value differs from the one read (edit) or that were assigned (insert), in table order.

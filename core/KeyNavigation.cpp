@@ -1,4 +1,4 @@
-#include "core/NavegacaoTeclado.h"
+#include "core/KeyNavigation.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -38,17 +38,17 @@ void moveFocus(QWidget* from, bool forward) {
 
 } // namespace
 
-NavegacaoTeclado::NavegacaoTeclado(QWidget* janela) : QObject(janela) {
+KeyNavigation::KeyNavigation(QWidget* janela) : QObject(janela) {
 }
 
-void NavegacaoTeclado::instala(QWidget* janela) {
-    auto* navegacao = new NavegacaoTeclado(janela);
+void KeyNavigation::install(QWidget* janela) {
+    auto* navegacao = new KeyNavigation(janela);
     janela->installEventFilter(navegacao);
     for (QWidget* child : janela->findChildren<QWidget*>())
         child->installEventFilter(navegacao);
 }
 
-bool NavegacaoTeclado::eventFilter(QObject* watched, QEvent* event) {
+bool KeyNavigation::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

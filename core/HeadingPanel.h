@@ -5,13 +5,13 @@
 class QLabel;
 
 // The white heading strip at the top of the dialogs, with the window's title in bold.
-class PainelTitulo : public QFrame {
+class HeadingPanel : public QFrame {
     Q_OBJECT
 
 public:
-    explicit PainelTitulo(const QString& texto, QWidget* parent = nullptr);
-    void setTexto(const QString& texto);
-    QString texto() const;
+    explicit HeadingPanel(const QString& texto, QWidget* parent = nullptr);
+    void setText(const QString& texto);
+    QString text() const;
 
 private:
     QLabel* label_;

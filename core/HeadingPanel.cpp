@@ -1,9 +1,9 @@
-#include "core/PainelTitulo.h"
+#include "core/HeadingPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-PainelTitulo::PainelTitulo(const QString& texto, QWidget* parent)
+HeadingPanel::HeadingPanel(const QString& texto, QWidget* parent)
     : QFrame(parent), label_(new QLabel(texto, this)) {
     setObjectName(QStringLiteral("Panel1"));
     setAutoFillBackground(true);
@@ -20,10 +20,10 @@ PainelTitulo::PainelTitulo(const QString& texto, QWidget* parent)
     layout->addStretch();
 }
 
-void PainelTitulo::setTexto(const QString& texto) {
+void HeadingPanel::setText(const QString& texto) {
     label_->setText(texto);
 }
 
-QString PainelTitulo::texto() const {
+QString HeadingPanel::text() const {
     return label_->text();
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QVariantList>
+
+class FieldBinder;
+class HeadingPanel;
+class ListWindow;
+class QPushButton;
+class RecordEditor;
+
+// The modal edit window of a registry: a heading, the fields bound to the registry's record editor,
+// "Confirma" and "Cancela". Confirming checks the fields, writes the audit row and the record in one
+// transaction, refreshes the list window that opened it and clears Cancelou; cancelling sets it.
+// Closing the window in any way drops what was not saved.
+class EditWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // name: "FrmCadInstituicao"; caption: "Cadastro de instituições"; table: "instituicoes".
+    EditWindow(const QString& name, const QString& caption, const QString& table, QWidget* parent = nullptr);
+    ~EditWindow() override;
+
+    RecordEditor& editor() const { return *editor_; }
+    FieldBinder& fields() const { return *fields_; }
+    const QString& table() const { return table_; }
+    // The list to refresh after a save (none for a window opened from elsewhere).
+    void setListWindow(ListWindow* list) { listWindow_ = list; }
+    ListWindow* listWindow() const { return listWindow_; }
+
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    // The area below the heading where the registry lays out its fields.
+    QWidget* body() const { return body_; }
+    // The registry's checks in its order; each failure calls fail() and answers false.
+    virtual bool validate() = 0;
+    // Columns the save sets itself (status, module...).
+    virtual void setFixedColumns() {}
+    virtual QString auditText() const = 0;
+    // On show, after the fields were loaded: look-up texts, focus.
+    virtual void prepare() {}
+    virtual void afterSave() {}
+
+    // Shows the check's message and puts the focus on the field.
+    bool fail(const QString& message, QWidget* focus) const;
+    // The first column of another row matching the condition ("select nome from t where codigo = ?"),
+    // leaving the row being edited out; invalid when there is none.
+    QVariant findOther(const QString& select, const QVariantList& params) const;
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+    HeadingPanel* Panel1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+private:
+    QString table_;
+    RecordEditor* editor_;
+    FieldBinder* fields_;
+    QWidget* body_;
+    ListWindow* listWindow_ = nullptr;
+};

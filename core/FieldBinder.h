@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+class RecordEditor;
+
+// Binds the plain widgets of an edit window to the columns of its record editor, and gives the fields
+// the behaviour every edit window has: text trimmed when left, digits-only fields (typed or pasted),
+// phone numbers formatted when left, the column's length as the most that can be typed.
+class FieldBinder : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Format { Text, Digits, Phone, Integer, Decimal, Date };
+
+    FieldBinder(RecordEditor& editor, QObject* parent);
+
+    void bind(QLineEdit* campo, const QString& coluna, Format formato = Format::Text);
+    // A "True"/"False" column.
+    void bind(QCheckBox* campo, const QString& coluna);
+    void bind(QPlainTextEdit* campo, const QString& coluna);
+
+    // The editor's values into the widgets.
+    void load();
+    // What the user changed into the editor; an empty field is a null value.
+    void store();
+    // The widget bound to the column, to put the focus on it after a failed check.
+    QWidget* widget(const QString& coluna) const;
+
+    // The shared behaviours, also for fields that are not bound to a column.
+    static void digitsOnly(QLineEdit* campo);
+    static void trimOnLeave(QLineEdit* campo);
+
+private:
+    struct Ligacao {
+        QWidget* campo;
+        QString coluna;
+        Format formato;
+        QString carregado;
+    };
+    QString texto(const Ligacao& ligacao) const;
+    void defineTexto(Ligacao& ligacao, const QString& texto);
+
+    RecordEditor& editor_;
+    QList<Ligacao> ligacoes_;
+};
