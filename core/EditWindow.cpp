@@ -69,18 +69,27 @@ QVariant EditWindow::findOther(const QString& select, const QVariantList& params
     return DM->ZConnection1.scalar(sql, values);
 }
 
-void EditWindow::Button1Click() {
+bool EditWindow::save() {
+    if (editor_->state() == RecordEditor::State::Browse)
+        editor_->edit();
     fields_->store();
     if (!validate())
-        return;
+        return false;
     setFixedColumns();
     Transaction transaction(DM->ZConnection1);
     Acesso::GravaAcesso(auditText(), editor_, table_);
     const qint64 id = editor_->post();
     transaction.commit();
+    fields_->load();
     if (listWindow_ != nullptr && listWindow_->isVisible())
         listWindow_->refresh(id);
     afterSave();
+    return true;
+}
+
+void EditWindow::Button1Click() {
+    if (!save())
+        return;
     DM1::Cancelou = false;
     accept();
 }

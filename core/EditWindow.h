@@ -30,6 +30,9 @@ public:
 
     void Button1Click();
     void Button2Click();
+    // Checks the fields and writes the audit row and the record in one transaction; false when a check
+    // failed (the window stays as it was).
+    bool save();
 
 protected:
     // The area below the heading where the registry lays out its fields.
