@@ -19,7 +19,7 @@ bool isDigit(char c) {
 } // namespace
 
 bool RtfMarkers::contains(const QByteArray& rtf, const QString& marker) {
-    return !marker.isEmpty() && visibleText(rtf).contains(marker, Qt::CaseInsensitive);
+    return !marker.isEmpty() && visibleText(rtf).contains(marker, Qt::CaseSensitive);
 }
 
 QByteArray RtfMarkers::replace(const QByteArray& rtf, const QString& marker, const QString& value) {

@@ -458,7 +458,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<bool>("found");
         QTest::newRow("whole") << defaultHeader << true;
-        QTest::newRow("another case") << QByteArray("{\\rtf1 <NOMEinstituicao>}") << true;
+        QTest::newRow("another case") << QByteArray("{\\rtf1 <NOMEinstituicao>}") << false;
         QTest::newRow("split") << QByteArray("{\\rtf1 <Nome{\\b Instituicao}>}") << true;
         QTest::newRow("absent") << QByteArray("{\\rtf1 <CNPJInstituicao>}") << false;
         QTest::newRow("only in a hidden group")
