@@ -49,8 +49,8 @@ QString rawText(const QByteArray& rtf) {
     return document.toRawText();
 }
 
-QTextCharFormat formatOf(const QTextDocument& document, const QString& piece) {
-    const QTextCursor found = document.find(piece, 0, QTextDocument::FindCaseSensitively);
+QTextCharFormat formatOf(const QTextDocument& document, const QString& snippet) {
+    const QTextCursor found = document.find(snippet, 0, QTextDocument::FindCaseSensitively);
     if (found.isNull())
         return {};
     QTextCursor first(found);
@@ -58,8 +58,8 @@ QTextCharFormat formatOf(const QTextDocument& document, const QString& piece) {
     return first.charFormat();
 }
 
-Qt::Alignment alignmentOf(const QTextDocument& document, const QString& piece) {
-    return document.find(piece).block().blockFormat().alignment();
+Qt::Alignment alignmentOf(const QTextDocument& document, const QString& snippet) {
+    return document.find(snippet).block().blockFormat().alignment();
 }
 
 QString family(const QTextCharFormat& format) {
