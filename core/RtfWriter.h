@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
+
+// Writes a text document as rich text (RTF) that word processors open: the standard header for
+// Windows-1252 text, a font table, a colour table, then one paragraph per block with its alignment and
+// the bold, italic, underline, strike-out, font, size and colour of each run. Pictures, tables and
+// lists are written as their text alone. Only 7-bit bytes are written.
+class RtfWriter {
+public:
+    static QByteArray write(const QTextDocument& document);
+    // The text as rich-text characters: "\", "{" and "}" escaped, Windows-1252 characters as \'hh, other
+    // characters as \uN with "?" for older readers (in a group of their own, so that the text stays right
+    // wherever it is put), tabs, line breaks and new lines as their words.
+    static QByteArray escape(const QString& text);
+
+private:
+    struct Style {
+        int font = 0;
+        int halfPoints = 24;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strike = false;
+        int color = 0;
+    };
+
+    explicit RtfWriter(const QTextDocument& document);
+    void writeBlock(const QTextBlock& block);
+    void writeStyle(const QTextCharFormat& format);
+    Style styleOf(const QTextCharFormat& format);
+    int fontIndex(const QString& family);
+    int colorIndex(const QColor& color);
+    QByteArray header() const;
+
+    const QTextDocument& document;
+    QStringList fonts;
+    QList<QColor> colors;
+    std::optional<Style> current; // what the text written so far is set to; nothing at the start
+    QByteArray body;
+};
