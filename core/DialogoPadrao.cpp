@@ -1,0 +1,84 @@
+#include "core/DialogoPadrao.h"
+
+#include "core/DelegateGrade.h"
+#include "core/FiltroLista.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace DialogoPadrao {
+
+QLabel* cabecalho(QWidget* janela, const QString& texto) {
+    auto* rotulo = new QLabel(texto, janela);
+    QFont fonte = rotulo->font();
+    fonte.setBold(true);
+    fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
+    rotulo->setFont(fonte);
+    rotulo->setMargin(6);
+    rotulo->setAutoFillBackground(true);
+    rotulo->setBackgroundRole(QPalette::Base);
+    return rotulo;
+}
+
+QPushButton* botao(QWidget* janela, const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto, janela);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QDateEdit* seletorData(QWidget* janela, const QString& nome) {
+    auto* seletor = new QDateEdit(janela);
+    seletor->setObjectName(nome);
+    seletor->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    seletor->setCalendarPopup(true);
+    seletor->installEventFilter(janela);
+    return seletor;
+}
+
+QTableView* grade(QWidget* janela, FiltroLista& lista) {
+    auto* g = new QTableView(janela);
+    g->setObjectName(QStringLiteral("DBGrid1"));
+    g->setModel(&lista);
+    g->setItemDelegate(new DelegateGrade(lista, g));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setWordWrap(false);
+    g->horizontalHeader()->setSectionsClickable(true);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    // The whole row of the cursor is painted, not only its cell.
+    QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, g->viewport(),
+                     qOverload<>(&QWidget::update));
+    return g;
+}
+
+void ajustaLarguras(QTableView* grade) {
+    const int maxima = 300;
+    grade->resizeColumnsToContents();
+    for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+        if (grade->columnWidth(coluna) > maxima)
+            grade->setColumnWidth(coluna, maxima);
+    }
+}
+
+int passoFoco(QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return 0;
+    switch (static_cast<QKeyEvent*>(evento)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        return 1;
+    case Qt::Key_Up:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace DialogoPadrao

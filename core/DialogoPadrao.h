@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class FiltroLista;
+class QDateEdit;
+class QEvent;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+// The pieces the small shared dialogs are built from, so that they look and behave alike.
+namespace DialogoPadrao {
+
+// The bold line across the top of a dialog ("Informe a data...").
+QLabel* cabecalho(QWidget* janela, const QString& texto);
+// A button that Enter does not press by itself: each window says what Enter does.
+QPushButton* botao(QWidget* janela, const QString& nome, const QString& texto);
+// A date picker showing dd/MM/yyyy, with a calendar.
+QDateEdit* seletorData(QWidget* janela, const QString& nome);
+// A read-only grid over the list, one row at a time, painted as the generic windows paint theirs.
+QTableView* grade(QWidget* janela, FiltroLista& lista);
+// Widths from the rows read so far, none wider than a readable start.
+void ajustaLarguras(QTableView* grade);
+// Where a key pressed in a date picker moves the focus: Enter and Down to the next control (1), Up to
+// the previous one (-1); 0 for other events.
+int passoFoco(QEvent* evento);
+
+} // namespace DialogoPadrao
