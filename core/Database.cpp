@@ -178,9 +178,11 @@ void Database::beginTransaction() {
     if (!db.transaction())
         throw AppError(messageOf(db.lastError()), errorClass);
     inTransaction_ = true;
+    ++generation_;
 }
 
 void Database::commit() {
+    ++generation_;
     QSqlDatabase db = handle();
     const bool ok = db.commit();
     if (!ok) {
@@ -193,6 +195,7 @@ void Database::commit() {
 }
 
 void Database::rollback() {
+    ++generation_;
     inTransaction_ = false;
     QSqlDatabase db = handle();
     if (!db.rollback())

@@ -23,7 +23,8 @@ public:
     void open(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;
-    // Changes with every open: statements prepared on an earlier attachment are dead.
+    // Changes with every open and every start and end of a transaction: a statement prepared under
+    // another one holds a dead transaction handle (the driver keeps the one it was prepared in).
     int generation() const { return generation_; }
     const ConnectionSettings& settings() const { return settings_; }
     QSqlDatabase handle() const;

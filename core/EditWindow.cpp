@@ -34,7 +34,7 @@ EditWindow::EditWindow(const QString& name, const QString& caption, const QStrin
     layout->addWidget(body_, 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(Button1, &QPushButton::clicked, this, &EditWindow::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &EditWindow::Button2Click);
 }
 

@@ -28,7 +28,7 @@ public:
     void setListWindow(ListWindow* list) { listWindow_ = list; }
     ListWindow* listWindow() const { return listWindow_; }
 
-    void Button1Click();
+    virtual void Button1Click();
     void Button2Click();
     // Checks the fields and writes the audit row and the record in one transaction; false when a check
     // failed (the window stays as it was).

@@ -18,6 +18,10 @@ void ListModel::open(Database& db, const QString& sql, const QVariantList& param
     sql_ = sql;
     params_ = params;
     setQuery(std::move(query));
+    // Rows read later would need the transaction the statement ran in: read them all while it lasts.
+    if (db.inTransaction())
+        while (canFetchMore())
+            fetchMore();
 }
 
 void ListModel::refresh() {
