@@ -167,22 +167,24 @@ bool TDM::ConexaoPerdida(const QString& mensagem) {
 void TDM::GravaErro(QObject* sender, const std::exception& erro) {
     try {
         const QString mensagem = mensagemDe(erro);
-        escreveLog(sender, classeDe(erro), mensagem);
-        if (DM1::ExibeErros)
+        // A log that cannot be written shows nothing; the connection question still comes, or the
+        // program would go on without its database.
+        const bool gravado = escreveLog(sender, classeDe(erro), mensagem);
+        if (gravado && DM1::ExibeErros)
             UiService::instance().erro(
                 QStringLiteral("Houve uma falha no sistema! Um arquivo de log foi gerado.\n\n") +
                 Funcoes::ExtraiMensagem(mensagem));
         if (ConexaoPerdida(mensagem) && ZConnection1.isOpen())
             perguntaReconexao();
     } catch (...) {
-        // The error handler must not fail in its turn; a log that cannot be written is given up.
+        // The error handler must not fail in its turn.
     }
 }
 
-void TDM::escreveLog(QObject* sender, const QString& classe, const QString& mensagem) const {
+bool TDM::escreveLog(QObject* sender, const QString& classe, const QString& mensagem) const {
     QFile log(DM1::Caminho + DM1::Modulo + QStringLiteral(".log"));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
+        return false;
     QTextStream out(&log);
     out << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")) << '\n'
         << "Formulário: " << nomeDe(QApplication::activeWindow()) << '\n'
@@ -192,6 +194,8 @@ void TDM::escreveLog(QObject* sender, const QString& classe, const QString& mens
         << "Erro:" << '\n'
         << mensagem << '\n'
         << '\n';
+    out.flush();
+    return out.status() == QTextStream::Ok && log.error() == QFileDevice::NoError;
 }
 
 void TDM::perguntaReconexao() {

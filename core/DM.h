@@ -51,7 +51,7 @@ public:
     static bool ConexaoPerdida(const QString& mensagem);
 
 private:
-    void escreveLog(QObject* sender, const QString& classe, const QString& mensagem) const;
+    bool escreveLog(QObject* sender, const QString& classe, const QString& mensagem) const;
     void perguntaReconexao();
 
     Programa programa_;

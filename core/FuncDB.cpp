@@ -227,7 +227,9 @@ void AbreConfiguracoes() {
     WindowRegistry& janelas = WindowRegistry::instance();
     if (!janelas.existe(QStringLiteral("FrmSetup")))
         return;
-    if (auto* janela = qobject_cast<QDialog*>(&janelas.janela(QStringLiteral("FrmSetup"))))
+    // Already open when its own save connects again: the user is in it.
+    auto* janela = qobject_cast<QDialog*>(&janelas.janela(QStringLiteral("FrmSetup")));
+    if (janela && !janela->isVisible())
         UiService::instance().executaModal(*janela);
 }
 
