@@ -139,6 +139,23 @@ private Q_SLOTS:
         QVERIFY(!Assinatura::confere(dados, assinatura, QByteArray("não é uma chave")));
     }
 
+    // The release signs with the openssl tool, as the README shows.
+    void aSignatureOfTheOpensslToolIsAccepted() {
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            QSKIP("no openssl tool");
+        const QString privada = pasta_.filePath(QStringLiteral("release.pem"));
+        grava(privada, chaves_.privada);
+        programaEmExecucao("programa assinado pela ferramenta", false);
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-inkey"), privada,
+                       QStringLiteral("-rawin"), QStringLiteral("-in"), programa(), QStringLiteral("-out"),
+                       DistribuicaoPrograma::arquivoAssinatura(programa())});
+        QVERIFY(openssl.waitForFinished());
+        QCOMPARE(openssl.exitCode(), 0);
+        QCOMPARE(atualiza(), DistribuicaoPrograma::Resultado::Guardado);
+    }
+
     void theRunningFileIsStoredOverNothingOrAnOlderVersion_data() {
         QTest::addColumn<QVariant>("guardada");
         QTest::newRow("empty") << QVariant();
