@@ -2,6 +2,7 @@
 #include "core/DM.h"
 #include "core/DM1.h"
 #include "core/FuncDB.h"
+#include "core/Seguranca.h"
 #include "core/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
@@ -140,10 +141,20 @@ private Q_SLOTS:
         QCOMPARE(copia.readAll(), QByteArray("biblioteca"));
     }
 
-    void overTcpTheSessionKeyLetsSavesPass() {
+    void overTcpTheCommitTriggerIsMadeAgainWhileAnotherTerminalWorks() {
         TestServer server;
         usa(base_->overTcp(server.port()));
+        // Another terminal, in the middle of its work, on a database whose trigger lets anything pass.
+        Database outro(QStringLiteral("outro"));
+        outro.open(base_->overTcp(server.port()));
+        outro.setSessionKey(Seguranca::chaveSessao());
+        outro.exec(QStringLiteral(
+            "RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0 AS BEGIN EXIT; END"));
+        outro.beginTransaction();
+        outro.exec(QStringLiteral("update configuracoes set nome = nome"));
         QVERIFY(FuncDB::ConectaBanco());
+        QVERIFY(!ui_->texts().contains(falhaConexao));
+        outro.commit();
         dm_->TConfiguracoes->setValue(QStringLiteral("NOME"), QStringLiteral("Prefeitura"));
         dm_->TConfiguracoes->post();
         // An attachment that did not prove itself commits nothing.
