@@ -1,7 +1,26 @@
 // Varudevuvu: the fixed-asset register.
 
-#include "core/ProgramStub.h"
+#include "core/Inicializacao.h"
+#include "core/Programa.h"
+#include "core/WindowRegistry.h"
+
+namespace {
+
+// The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", the shared
+// windows, then the asset and incoming-note windows. Each window joins here, in its place, when it is
+// built.
+void registraJanelas(WindowRegistry& janelas) {
+    Q_UNUSED(janelas);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    return ProgramStub::run(argc, argv, QStringLiteral("VARUDEVUVU"));
+    Programa varudevuvu;
+    varudevuvu.modulo = QStringLiteral("VARUDEVUVU");
+    varudevuvu.titulo = QStringLiteral("Teskal - Módulo Roduvidiro");
+    varudevuvu.maximoBarra = 50;
+    varudevuvu.leGeraContaPagar = true;
+    varudevuvu.registraJanelas = registraJanelas;
+    return Inicializacao::executa(argc, argv, varudevuvu);
 }

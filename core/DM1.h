@@ -39,6 +39,10 @@ inline int UltimaVersao = 0;
 inline int IDUsuario = 0;
 inline QString NomeUsuario;
 inline int IDInstituicao = 0;
+// The application was asked to end (TAplicacao::termina). Set before the main loop runs too (a second
+// instance, a replaced program file), so start-up, the package intake and the main window test it:
+// quitting does nothing before the loop starts.
+inline bool Terminando = false;
 // Set by the caller of a modal dialog, cleared by the dialog's confirm button, tested afterwards.
 inline bool Cancelou = false;
 // The remembered report period; a null value means "ask".

@@ -25,7 +25,8 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 } // namespace
 
-RecordEditor::RecordEditor(Database& db, QString table) : db_(db), table_(std::move(table).toUpper()) {
+RecordEditor::RecordEditor(Database& db, QString table, QStringList columns)
+    : db_(db), table_(std::move(table).toUpper()), onlyColumns_(std::move(columns)) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
     if (!identifier.match(table_).hasMatch())
         throw AppError(QStringLiteral("Nome de tabela inválido: ") + table_);
@@ -38,6 +39,12 @@ void RecordEditor::ensureLayout() {
     layout_ = db_.handle().record(table_);
     if (layout_.isEmpty())
         throw AppError(QStringLiteral("Tabela ") + table_ + QStringLiteral(" não encontrada."));
+    if (!onlyColumns_.isEmpty()) {
+        QSqlRecord chosen;
+        for (const QString& column : onlyColumns_)
+            chosen.append(layout_.field(indexOf(column)));
+        layout_ = chosen;
+    }
     selectList_ = columns().join(u',');
 }
 

@@ -16,7 +16,9 @@ class RecordEditor {
 public:
     enum class State { Inactive, Browse, Insert, Edit };
 
-    RecordEditor(Database& db, QString table);
+    // Only the columns named are read and written (all of them when none are named): a row that keeps
+    // a large file in one column need not carry it around. ID must be among them.
+    RecordEditor(Database& db, QString table, QStringList columns = {});
 
     const QString& table() const { return table_; }
     State state() const { return state_; }
@@ -56,6 +58,7 @@ private:
 
     Database& db_;
     QString table_;
+    QStringList onlyColumns_;
     QSqlRecord layout_;
     QString selectList_;
     QVariantList original_;

@@ -23,4 +23,7 @@ QString senhaPadrao() {
 QString chaveIni() {
     return setting("VORN_CHAVE_INI", "q9#\u00eb");
 }
+QString chavePublicaPrograma() {
+    return setting("VORN_CHAVE_PUBLICA", "");
+}
 } // namespace Seguranca

@@ -1,7 +1,27 @@
-// Tavon: the fleet program.
+// Tavon: the vehicle fleet program.
 
-#include "core/ProgramStub.h"
+#include "core/Inicializacao.h"
+#include "core/Programa.h"
+#include "core/WindowRegistry.h"
+
+namespace {
+
+// The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", the shared
+// windows, then the fleet's own. Each window joins here, in its place, when it is built.
+void registraJanelas(WindowRegistry& janelas) {
+    Q_UNUSED(janelas);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    return ProgramStub::run(argc, argv, QStringLiteral("TAVON"));
+    Programa tavon;
+    tavon.modulo = QStringLiteral("TAVON");
+    tavon.titulo = QStringLiteral("TAVON - Controle de Frota");
+    tavon.maximoBarra = 50;
+    // The fleet program reads neither AlteraValorSaida nor GeraContaPagar, and stores a typed date
+    // without the "Valor improvável" warning.
+    tavon.avisaDataImprovavel = false;
+    tavon.registraJanelas = registraJanelas;
+    return Inicializacao::executa(argc, argv, tavon);
 }

@@ -1,7 +1,27 @@
 // Mirel: the warehouse program.
 
-#include "core/ProgramStub.h"
+#include "core/Inicializacao.h"
+#include "core/Programa.h"
+#include "core/WindowRegistry.h"
+
+namespace {
+
+// The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", then the form
+// list. Each window joins here, in its place, when it is built.
+void registraJanelas(WindowRegistry& janelas) {
+    Q_UNUSED(janelas);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    return ProgramStub::run(argc, argv, QStringLiteral("MIREL"));
+    Programa mirel;
+    mirel.modulo = QStringLiteral("MIREL");
+    mirel.titulo = QStringLiteral("MIREL - Controle de Almoxarifado");
+    mirel.maximoBarra = 60;
+    mirel.exibeErros = true;
+    mirel.leAlteraValorSaida = true;
+    mirel.leGeraContaPagar = true;
+    mirel.registraJanelas = registraJanelas;
+    return Inicializacao::executa(argc, argv, mirel);
 }

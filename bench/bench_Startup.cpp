@@ -1,0 +1,75 @@
+// Start-up of Mirel up to its main window shown (offscreen, embedded database, a configured settings
+// row) against a bare Qt program that opens the same database and shows an empty window. Each is a
+// process of its own, run in turns; the medians are compared.
+
+#include "core/Database.h"
+#include "tests/support/BenchSupport.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+double mediana(std::vector<double> tempos) {
+    std::sort(tempos.begin(), tempos.end());
+    return tempos.at(tempos.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchSupport::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+
+    // An install tree: MIREL/ with the program and its settings file, BD/VORN.FDB.
+    TestDatabase base;
+    QTemporaryDir arvore;
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString pasta = arvore.filePath(QStringLiteral("MIREL"));
+    const QString banco = arvore.filePath(QStringLiteral("BD/VORN.FDB"));
+    QDir().mkpath(pasta);
+    QDir().mkpath(arvore.filePath(QStringLiteral("BD")));
+    const QString mirel = pasta + QStringLiteral("/Mirel");
+    if (!QFile::copy(build + QStringLiteral("/warehouse/Mirel"), mirel) || !QFile::copy(base.path(), banco))
+        return 1;
+    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+    QFile ini(pasta + QStringLiteral("/MIREL.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 1;
+    ini.write("[Config]\r\nServidor=\r\n");
+    ini.close();
+    {
+        Database db(QStringLiteral("prepara"));
+        ConnectionSettings conexao = base.embedded();
+        conexao.path = banco;
+        db.open(conexao);
+        db.exec(QStringLiteral("insert into configuracoes (modulo, nome) values ('MIREL', 'Prefeitura')"));
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_BareStartup");
+    const QStringList ours{QStringLiteral("--encerra-apos-iniciar")};
+    // A first run of each warms the file cache.
+    BenchSupport::runSeconds(mirel, ours);
+    BenchSupport::runSeconds(bare, {banco});
+    std::vector<double> nossos;
+    std::vector<double> base_;
+    for (int i = 0; i < 9; ++i) {
+        nossos.push_back(BenchSupport::runSeconds(mirel, ours));
+        base_.push_back(BenchSupport::runSeconds(bare, {banco}));
+    }
+    if (*std::min_element(nossos.begin(), nossos.end()) < 0 ||
+        *std::min_element(base_.begin(), base_.end()) < 0)
+        return 1;
+    BenchSupport::report(QStringLiteral("Mirel start-up to its main window, against a bare Qt program"),
+                         mediana(nossos), mediana(base_), 1.5);
+    return 0;
+}
