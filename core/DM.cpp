@@ -181,6 +181,14 @@ void TDM::GravaErro(QObject* sender, const std::exception& erro) {
     }
 }
 
+void TDM::RegistraErro(QObject* sender, const std::exception& erro) const {
+    try {
+        escreveLog(sender, classeDe(erro), mensagemDe(erro));
+    } catch (...) {
+        // logging must not fail in its turn
+    }
+}
+
 bool TDM::escreveLog(QObject* sender, const QString& classe, const QString& mensagem) const {
     QFile log(DM1::Caminho + DM1::Modulo + QStringLiteral(".log"));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))

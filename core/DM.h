@@ -39,6 +39,8 @@ public:
     // The error handler of the application: appends the error's block to the error log, shows it when
     // ExibeErros is on, and on a lost server connection offers to connect again. Never throws.
     void GravaErro(QObject* sender, const std::exception& erro);
+    // Only the error log's block, for failures the caller shows in its own way. Never throws.
+    void RegistraErro(QObject* sender, const std::exception& erro) const;
 
     // A date typed into a date field of the editor: stored when it is a date, otherwise the field is
     // cleared; a date before 1900 or more than three years ahead is stored with a warning (in the

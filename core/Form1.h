@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+// The main window of each program and, shown modally, its main loop: the tool bar with the login
+// button, the menus, the status bar with its clock, everything disabled until a user logs in, and
+// leaving the program (audit row, automatic backup, disconnection). Each program adds its own buttons
+// and menus; the handlers of the shared windows are here.
+class TForm1 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    Q_INVOKABLE void HabilitaTudo();
+    Q_INVOKABLE void DesabilitaTudo();
+    void ToolButton1Click();
+    // The status panels 3 and 4: the long date and the time.
+    void Timer1Timer();
+    // The whole exit path after the question; it ends the application.
+    void Sai();
+
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton5;
+    QStatusBar* StatusBar1;
+    QMenuBar* MainMenu1;
+    QMenu* MenuPrincipal;
+    QTimer* Timer1;
+    QLabel* Image1;
+
+    QString painel(int indice) const;
+    void setPainel(int indice, const QString& texto);
+
+protected:
+    // A tool button of the program, before "Sair [ESC]"; its function key works only after login.
+    QToolButton* adicionaBotao(const QString& nome, const QString& texto, int tecla, std::function<void()> acao);
+    // A menu item that opens a shared window: access check with the main window's name, the
+    // institution requirement when a message is given, then the action.
+    QAction* adicionaItem(QMenu* menu, const QString& nome, const QString& texto, std::function<void()> acao,
+                          const QString& recusa, const QString& exigeInstituicao = {});
+    // The shared menu items, for the programs to place in their menus.
+    QAction* itemUsuarios(QMenu* menu);
+    QAction* itemGerarBackup(QMenu* menu);
+    QAction* itemSobre(QMenu* menu);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Gerarbackup1Click();
+    void logado();
+    void backupAutomatico();
+    void posicionaLogo();
+
+    QToolBar* ToolBar1;
+    QList<std::pair<int, QToolButton*>> teclas_;
+    QList<QLabel*> paineis_;
+};
