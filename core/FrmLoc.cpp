@@ -118,6 +118,14 @@ bool TFrmLoc::nomeValido(const QString& nome) {
     return identificador.match(nome).hasMatch();
 }
 
+void TFrmLoc::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing a dialog hands the focus in as if by Tab, which selects the whole box: the key typed
+    // next would replace the first one instead of following it.
+    if (visible)
+        Edit1->end(false);
+}
+
 void TFrmLoc::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous() && !lista_)
@@ -155,7 +163,6 @@ void TFrmLoc::abre() {
     mostraCampo();
     Edit1->setFocus();
     Edit1->setText(TextoInicial.trimmed());
-    Edit1->end(false);
 }
 
 bool TFrmLoc::abreConsulta() {

@@ -64,6 +64,7 @@ public:
     static bool nomeValido(const QString& nome);
 
 public Q_SLOTS:
+    void setVisible(bool visible) override;
     void confirma();
     // Cancela: IDSelecionado -1, Cancelou true.
     void reject() override;

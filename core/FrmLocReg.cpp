@@ -63,6 +63,14 @@ void TFrmLocReg::preencheColunas() {
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 }
 
+void TFrmLocReg::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing a dialog hands the focus in as if by Tab, which selects the whole box: the key typed
+    // next would replace the first one instead of following it.
+    if (visible)
+        Edit1->end(false);
+}
+
 void TFrmLocReg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -70,7 +78,6 @@ void TFrmLocReg::showEvent(QShowEvent* event) {
     preencheColunas();
     Edit1->setText(TextoInicial);
     Edit1->setFocus();
-    Edit1->end(false);
 }
 
 void TFrmLocReg::escolheColuna(int indice) {

@@ -180,14 +180,16 @@ private Q_SLOTS:
         loc.TextoInicial = QStringLiteral(" b ");
         QString caixa, titulo, campo, noCursor;
         mostra(loc, [&](TFrmLoc& janela) {
-            caixa = janela.Edit1->text();
+            QCOMPARE(janela.Edit1->text(), QStringLiteral("b"));
             titulo = janela.GroupBox1->title();
             campo = janela.Campo;
             noCursor = nomeNoCursor(janela);
-            QCOMPARE(janela.Edit1->cursorPosition(), 1);
             QVERIFY(janela.DBGrid1->isColumnHidden(0));
+            // The next key follows the first one.
+            QTest::keyClicks(janela.Edit1, QStringLiteral("R"));
+            caixa = janela.Edit1->text();
         });
-        QCOMPARE(caixa, QStringLiteral("b"));
+        QCOMPARE(caixa, QStringLiteral("bR"));
         QCOMPARE(campo, QStringLiteral("Nome"));
         QCOMPARE(titulo, QStringLiteral("Localizar / Filtrar por: Nome "));
         QCOMPARE(noCursor, QStringLiteral("Bruno"));
