@@ -60,6 +60,7 @@ private:
         QStringList partes;
     };
 
+    void refiltra();
     std::optional<Criterio> criterio(int coluna, const QString& texto) const;
     static bool aceita(const Criterio& criterio, const QVariant& valor);
     static bool contem(const QString& texto, const QStringList& partes);
