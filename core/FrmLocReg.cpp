@@ -26,6 +26,7 @@ TFrmLocReg::TFrmLocReg(QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Button1 = DialogoPadrao::botao(this, QStringLiteral("Button1"), QStringLiteral("OK"));
+    Button1->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DialogoPadrao::cabecalho(this, QStringLiteral("Localizar registro...")));

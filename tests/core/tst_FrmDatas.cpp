@@ -145,9 +145,13 @@ private Q_SLOTS:
             focos << focado();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             focos << focado();
+            // Enter on the focused Confirma confirms.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         QCOMPARE(focos, (QStringList{"DataIni", "DataFim", "DataIni", "DataFim", "Button1"}));
         QCOMPARE(periodo.DataIni->date(), QDate(2024, 1, 1));
+        QCOMPARE(periodo.result(), int(QDialog::Accepted));
+        QVERIFY(!DM1::Cancelou);
     }
 
 private:
