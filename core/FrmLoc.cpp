@@ -165,13 +165,17 @@ void TFrmLoc::abre() {
     Edit1->setText(TextoInicial.trimmed());
 }
 
+void TFrmLoc::abreLista(const QString& sql) {
+    if (!DM)
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
+    lista_->open(DM->ZConnection1, sql);
+}
+
 bool TFrmLoc::abreConsulta() {
     setWindowTitle(QStringLiteral("Localizar informação"));
     Label1->setText(QStringLiteral("Localizar informação..."));
     try {
-        if (!DM)
-            throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
-        lista_->open(DM->ZConnection1, SQL);
+        abreLista(SQL);
         return true;
     } catch (const AppError& e) {
         UiService::instance().erro(
@@ -192,11 +196,8 @@ bool TFrmLoc::abreCampoTabela() {
         return false;
     }
     try {
-        if (!DM)
-            throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
-        lista_->open(DM->ZConnection1, QStringLiteral("select ") + Campo + QStringLiteral(" from ") + tabela +
-                                           QStringLiteral(" group by ") + Campo +
-                                           QStringLiteral(" order by ") + Campo);
+        abreLista(QStringLiteral("select ") + Campo + QStringLiteral(" from ") + tabela +
+                  QStringLiteral(" group by ") + Campo + QStringLiteral(" order by ") + Campo);
         DataSource1->setHeaderData(0, Qt::Horizontal, Campo);
         return true;
     } catch (const AppError& e) {

@@ -77,6 +77,7 @@ protected:
 
 private:
     void abre();
+    void abreLista(const QString& sql);
     bool abreConsulta();
     bool abreCampoTabela();
     void ajustaColunas();
