@@ -27,7 +27,6 @@ QLabel* cabecalho(QWidget* janela, const QString& texto) {
 QPushButton* botao(QWidget* janela, const QString& nome, const QString& texto) {
     auto* b = new QPushButton(texto, janela);
     b->setObjectName(nome);
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -15,7 +15,7 @@ namespace DialogoPadrao {
 
 // The bold line across the top of a dialog ("Informe a data...").
 QLabel* cabecalho(QWidget* janela, const QString& texto);
-// A button that Enter does not press by itself: each window says what Enter does.
+// A button named as the window's component; Enter presses it while it has the focus.
 QPushButton* botao(QWidget* janela, const QString& nome, const QString& texto);
 // A date picker showing dd/MM/yyyy, with a calendar.
 QDateEdit* seletorData(QWidget* janela, const QString& nome);

@@ -98,7 +98,7 @@ bool FiltroLista::filtra(int coluna, const QString& texto) {
         return false;
     leTudo();
     criterio_ = std::move(novo);
-    invalidateRowsFilter();
+    refiltra();
     return true;
 }
 
@@ -106,7 +106,13 @@ void FiltroLista::semFiltro() {
     if (!criterio_)
         return;
     criterio_.reset();
-    invalidateRowsFilter();
+    refiltra();
+}
+
+void FiltroLista::refiltra() {
+    // One new layout rather than the removal of each run of rows the filter hides: with many rows the
+    // grid's header pays for every removal.
+    invalidate();
 }
 
 void FiltroLista::ordena(int coluna) {

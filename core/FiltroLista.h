@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlField>
+#include <QSqlQueryModel>
 #include <QStringList>
 #include <optional>
-
-class QSqlQueryModel;
 
 // Between a list query and its grid: shows the values as the user reads them, and filters and sorts on
 // the client, so that what the user types never becomes part of a statement. Rows arrive lazily; a
@@ -60,11 +60,12 @@ private:
         QStringList partes;
     };
 
+    void refiltra();
     std::optional<Criterio> criterio(int coluna, const QString& texto) const;
     static bool aceita(const Criterio& criterio, const QVariant& valor);
     static bool contem(const QString& texto, const QStringList& partes);
 
-    QSqlQueryModel* lista_ = nullptr;
+    QPointer<QSqlQueryModel> lista_;
     std::optional<Criterio> criterio_;
     QSet<int> moeda_;
 };

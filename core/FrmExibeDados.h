@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/ListModel.h"
+
 #include <QDialog>
+#include <QPointer>
 
 class FiltroLista;
-class ListModel;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -35,5 +37,5 @@ protected:
 private:
     void ordena(int coluna);
 
-    ListModel* consulta_ = nullptr;
+    QPointer<ListModel> consulta_;
 };

@@ -118,6 +118,14 @@ bool TFrmLoc::nomeValido(const QString& nome) {
     return identificador.match(nome).hasMatch();
 }
 
+void TFrmLoc::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing a dialog hands the focus in as if by Tab, which selects the whole box: the key typed
+    // next would replace the first one instead of following it.
+    if (visible)
+        Edit1->end(false);
+}
+
 void TFrmLoc::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous() && !lista_)
@@ -155,16 +163,19 @@ void TFrmLoc::abre() {
     mostraCampo();
     Edit1->setFocus();
     Edit1->setText(TextoInicial.trimmed());
-    Edit1->end(false);
+}
+
+void TFrmLoc::abreLista(const QString& sql) {
+    if (!DM)
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
+    lista_->open(DM->ZConnection1, sql);
 }
 
 bool TFrmLoc::abreConsulta() {
     setWindowTitle(QStringLiteral("Localizar informação"));
     Label1->setText(QStringLiteral("Localizar informação..."));
     try {
-        if (!DM)
-            throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
-        lista_->open(DM->ZConnection1, SQL);
+        abreLista(SQL);
         return true;
     } catch (const AppError& e) {
         UiService::instance().erro(
@@ -185,11 +196,8 @@ bool TFrmLoc::abreCampoTabela() {
         return false;
     }
     try {
-        if (!DM)
-            throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
-        lista_->open(DM->ZConnection1, QStringLiteral("select ") + Campo + QStringLiteral(" from ") + tabela +
-                                           QStringLiteral(" group by ") + Campo +
-                                           QStringLiteral(" order by ") + Campo);
+        abreLista(QStringLiteral("select ") + Campo + QStringLiteral(" from ") + tabela +
+                  QStringLiteral(" group by ") + Campo + QStringLiteral(" order by ") + Campo);
         DataSource1->setHeaderData(0, Qt::Horizontal, Campo);
         return true;
     } catch (const AppError& e) {

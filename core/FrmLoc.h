@@ -64,6 +64,7 @@ public:
     static bool nomeValido(const QString& nome);
 
 public Q_SLOTS:
+    void setVisible(bool visible) override;
     void confirma();
     // Cancela: IDSelecionado -1, Cancelou true.
     void reject() override;
@@ -76,6 +77,7 @@ protected:
 
 private:
     void abre();
+    void abreLista(const QString& sql);
     bool abreConsulta();
     bool abreCampoTabela();
     void ajustaColunas();

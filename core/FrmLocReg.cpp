@@ -26,6 +26,7 @@ TFrmLocReg::TFrmLocReg(QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Button1 = DialogoPadrao::botao(this, QStringLiteral("Button1"), QStringLiteral("OK"));
+    Button1->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DialogoPadrao::cabecalho(this, QStringLiteral("Localizar registro...")));
@@ -63,6 +64,14 @@ void TFrmLocReg::preencheColunas() {
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 }
 
+void TFrmLocReg::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing a dialog hands the focus in as if by Tab, which selects the whole box: the key typed
+    // next would replace the first one instead of following it.
+    if (visible)
+        Edit1->end(false);
+}
+
 void TFrmLocReg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -70,7 +79,6 @@ void TFrmLocReg::showEvent(QShowEvent* event) {
     preencheColunas();
     Edit1->setText(TextoInicial);
     Edit1->setFocus();
-    Edit1->end(false);
 }
 
 void TFrmLocReg::escolheColuna(int indice) {

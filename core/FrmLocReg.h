@@ -30,6 +30,7 @@ public:
     QPushButton* Button1; // OK
 
 public Q_SLOTS:
+    void setVisible(bool visible) override;
     void done(int resultado) override;
 
 protected:

@@ -4,6 +4,8 @@
 #include "core/FrmLoc.h"
 #include "core/IniFile.h"
 #include "core/ListModel.h"
+#include "core/QtUiService.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
@@ -11,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -126,6 +129,7 @@ private Q_SLOTS:
                 janela.Edit1->setText(texto);
             vistos = coluna(janela, 1);
             noCursor = nomeNoCursor(janela);
+            QCOMPARE(janela.DBGrid1->verticalHeader()->count(), vistos.size());
         });
         QCOMPARE(vistos, nomes);
         QCOMPARE(noCursor, nomes.value(0));
@@ -180,14 +184,16 @@ private Q_SLOTS:
         loc.TextoInicial = QStringLiteral(" b ");
         QString caixa, titulo, campo, noCursor;
         mostra(loc, [&](TFrmLoc& janela) {
-            caixa = janela.Edit1->text();
+            QCOMPARE(janela.Edit1->text(), QStringLiteral("b"));
             titulo = janela.GroupBox1->title();
             campo = janela.Campo;
             noCursor = nomeNoCursor(janela);
-            QCOMPARE(janela.Edit1->cursorPosition(), 1);
             QVERIFY(janela.DBGrid1->isColumnHidden(0));
+            // The next key follows the first one.
+            QTest::keyClicks(janela.Edit1, QStringLiteral("R"));
+            caixa = janela.Edit1->text();
         });
-        QCOMPARE(caixa, QStringLiteral("b"));
+        QCOMPARE(caixa, QStringLiteral("bR"));
         QCOMPARE(campo, QStringLiteral("Nome"));
         QCOMPARE(titulo, QStringLiteral("Localizar / Filtrar por: Nome "));
         QCOMPARE(noCursor, QStringLiteral("Bruno"));
@@ -332,6 +338,33 @@ private Q_SLOTS:
         QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Informação"));
         QVERIFY(DM1::Cancelou);
         QCOMPARE(loc.IDSelecionado, qint64(-1));
+    }
+
+    // The same through the real modal loop: the box of the empty list comes up over the opening
+    // window, and the window waits for Cancela after it.
+    void emptyListInTheRealModalLoop() {
+        UiService::setInstance(std::make_unique<QtUiService>());
+        TFrmLoc loc;
+        loc.SQL = QStringLiteral("select id, nome as \"Banco\" from pessoas where idade < 0");
+        loc.MensagemVazia = QStringLiteral("Não existem bancos cadastrados!");
+        ModalDriver driver;
+        QString texto;
+        driver.whenShown([&](QWidget* caixa) {
+            texto = qobject_cast<QMessageBox*>(caixa) ? qobject_cast<QMessageBox*>(caixa)->text() : QString();
+            ModalDriver::click(caixa, QStringLiteral("OK"));
+        });
+        driver.whenShown([](QWidget* janela) {
+            QCOMPARE(janela->objectName(), QStringLiteral("FrmLoc"));
+            QTest::keyClick(ModalDriver::child<QLineEdit>(janela, QStringLiteral("Edit1")), Qt::Key_Escape);
+        });
+        DM1::Cancelou = true;
+        loc.IDSelecionado = 7;
+        QCOMPARE(UiService::instance().executaModal(loc), int(QDialog::Rejected));
+        QVERIFY2(driver.done(), qPrintable(driver.failures().join(QLatin1Char('\n'))));
+        QCOMPARE(texto, QStringLiteral("Não existem bancos cadastrados!"));
+        QVERIFY(DM1::Cancelou);
+        QCOMPARE(loc.IDSelecionado, qint64(-1));
+        ui_ = &ScriptedUiService::install();
     }
 
     void failingStatementShowsTheErrorAndConfirmReturnsNoRow() {
