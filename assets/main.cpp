@@ -1,6 +1,12 @@
 // Varudevuvu: the fixed-asset register.
 
+#include "assets/Form1Varudevuvu.h"
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmSenha.h"
+#include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
+#include "core/JanelasComuns.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
 
@@ -10,7 +16,18 @@ namespace {
 // windows, then the asset and incoming-note windows. Each window joins here, in its place, when it is
 // built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
+    janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
+    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
+    janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
+    JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
+    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
 }
 
 } // namespace

@@ -55,8 +55,8 @@ void aguarda(int milissegundos) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QDialog(parent), StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)), Timer1(new QTimer(this)),
-      Image1(new QLabel(this)), ToolBar1(new QToolBar(this)) {
+    : QDialog(parent), StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)),
+      Timer1(new QTimer(this)), Image1(new QLabel(this)), ToolBar1(new QToolBar(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(TAplicacao::titulo().toUpper() + QStringLiteral(" [") + DM1::Versao + QStringLiteral("]"));
     setWindowFlags(Qt::Window);
@@ -90,7 +90,8 @@ TForm1::TForm1(QWidget* parent)
     layout->addWidget(StatusBar1);
     Image1->lower();
 
-    connect(ToolButton1, &QToolButton::clicked, this, [this] { TAplicacao::protege(ToolButton1, [this] { ToolButton1Click(); }); });
+    connect(ToolButton1, &QToolButton::clicked, this,
+            [this] { TAplicacao::protege(ToolButton1, [this] { ToolButton1Click(); }); });
     connect(ToolButton5, &QToolButton::clicked, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
@@ -102,7 +103,9 @@ TForm1::TForm1(QWidget* parent)
     Timer1->start(15000);
 }
 
-QString TForm1::painel(int indice) const { return paineis_.value(indice) ? paineis_.at(indice)->text() : QString(); }
+QString TForm1::painel(int indice) const {
+    return paineis_.value(indice) ? paineis_.at(indice)->text() : QString();
+}
 
 void TForm1::setPainel(int indice, const QString& texto) {
     if (indice >= 0 && indice < paineis_.size())
@@ -118,7 +121,8 @@ void TForm1::Timer1Timer() {
     setPainel(4, QTime::currentTime().toString(QStringLiteral("hh:mm")));
 }
 
-QToolButton* TForm1::adicionaBotao(const QString& nome, const QString& texto, int tecla, std::function<void()> acao) {
+QToolButton* TForm1::adicionaBotao(const QString& nome, const QString& texto, int tecla,
+                                   std::function<void()> acao) {
     QToolButton* button = botao(ToolBar1, nome, texto);
     ToolBar1->insertWidget(ToolBar1->actions().last(), button);
     connect(button, &QToolButton::clicked, this,
@@ -128,23 +132,25 @@ QToolButton* TForm1::adicionaBotao(const QString& nome, const QString& texto, in
     return button;
 }
 
-QAction* TForm1::adicionaItem(QMenu* menu, const QString& nome, const QString& texto, std::function<void()> acao,
-                              const QString& recusa, const QString& exigeInstituicao) {
+QAction* TForm1::adicionaItem(QMenu* menu, const QString& nome, const QString& texto,
+                              std::function<void()> acao, const QString& recusa,
+                              const QString& exigeInstituicao) {
     QAction* item = menu->addAction(texto);
     item->setObjectName(nome);
-    connect(item, &QAction::triggered, this, [this, item, nome, recusa, exigeInstituicao, acao = std::move(acao)] {
-        TAplicacao::protege(item, [&] {
-            if (!exigeInstituicao.isEmpty() && DM1::IDInstituicao <= 0) {
-                UiService::instance().informacao(exigeInstituicao);
-                return;
-            }
-            if (!recusa.isEmpty() && !Acesso::TemAcesso(nome, objectName())) {
-                UiService::instance().informacao(recusa);
-                return;
-            }
-            acao();
-        });
-    });
+    connect(item, &QAction::triggered, this,
+            [this, item, nome, recusa, exigeInstituicao, acao = std::move(acao)] {
+                TAplicacao::protege(item, [&] {
+                    if (!exigeInstituicao.isEmpty() && DM1::IDInstituicao <= 0) {
+                        UiService::instance().informacao(exigeInstituicao);
+                        return;
+                    }
+                    if (!recusa.isEmpty() && !Acesso::TemAcesso(nome, objectName())) {
+                        UiService::instance().informacao(recusa);
+                        return;
+                    }
+                    acao();
+                });
+            });
     item->setEnabled(ToolButton1->text() == textoLogoff);
     return item;
 }
@@ -152,20 +158,26 @@ QAction* TForm1::adicionaItem(QMenu* menu, const QString& nome, const QString& t
 QAction* TForm1::itemUsuarios(QMenu* menu) {
     return adicionaItem(
         menu, QStringLiteral("Usuarios1"), QStringLiteral("Usuarios"),
-        [] { UiService::instance().executaModal(WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmUsuarios"))); },
+        [] {
+            UiService::instance().executaModal(
+                WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmUsuarios")));
+        },
         Acesso::SemAcessoFuncao);
 }
 
 QAction* TForm1::itemGerarBackup(QMenu* menu) {
-    return adicionaItem(menu, QStringLiteral("Gerarbackup1"), QStringLiteral("Gerar backup"),
-                        [this] { Gerarbackup1Click(); }, Acesso::SemAcessoFuncao);
+    return adicionaItem(
+        menu, QStringLiteral("Gerarbackup1"), QStringLiteral("Gerar backup"), [this] { Gerarbackup1Click(); },
+        Acesso::SemAcessoFuncao);
 }
 
 QAction* TForm1::itemSobre(QMenu* menu) {
-    return adicionaItem(
-        menu, QStringLiteral("Sobre1"), QStringLiteral("Sobre"),
-        [] { UiService::instance().executaModal(WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmSobre"))); },
-        {});
+    return adicionaItem(menu, QStringLiteral("Sobre1"), QStringLiteral("Sobre"),
+                        [] {
+                            UiService::instance().executaModal(
+                                WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmSobre")));
+                        },
+                        {});
 }
 
 void TForm1::HabilitaTudo() {
@@ -173,14 +185,17 @@ void TForm1::HabilitaTudo() {
         button->setEnabled(true);
     for (QAction* item : MainMenu1->findChildren<QAction*>())
         item->setEnabled(true);
-    if (DM->ZConnection1.scalar(QStringLiteral("select first 1 id from instituicoes where status = 1")).isValid())
+    if (DM->ZConnection1.scalar(QStringLiteral("select first 1 id from instituicoes where status = 1"))
+            .isValid())
         return;
     const auto resposta = UiService::instance().confirmacao(
-        QStringLiteral("ATENÇÃO: não exitem instituições cadastradas no momento! Algumas das principais funções do "
-                       "sistema somente poderão ser utilizadas após o cadastro de ao menos uma instituição! Gostaria "
-                       "de cadastrar uma instituição agora?"),
+        QStringLiteral(
+            "ATENÇÃO: não exitem instituições cadastradas no momento! Algumas das principais funções do "
+            "sistema somente poderão ser utilizadas após o cadastro de ao menos uma instituição! Gostaria "
+            "de cadastrar uma instituição agora?"),
         UiService::Resposta::Sim);
-    if (resposta == UiService::Resposta::Sim && WindowRegistry::instance().existe(QStringLiteral("FrmInstituicoes")))
+    if (resposta == UiService::Resposta::Sim &&
+        WindowRegistry::instance().existe(QStringLiteral("FrmInstituicoes")))
         WindowRegistry::instance().get<ListWindow>(QStringLiteral("FrmInstituicoes")).ToolButton1Click();
 }
 
@@ -195,10 +210,12 @@ void TForm1::DesabilitaTudo() {
 void TForm1::ToolButton1Click() {
     UiService& ui = UiService::instance();
     WindowRegistry& janelas = WindowRegistry::instance();
-    if (!DM->ZConnection1.scalar(QStringLiteral("select first 1 id from usuarios where modulo = ?"), {DM1::Modulo})
+    if (!DM->ZConnection1
+             .scalar(QStringLiteral("select first 1 id from usuarios where modulo = ?"), {DM1::Modulo})
              .isValid()) {
         DM1::Cancelou = true;
-        ui.informacao(QStringLiteral("Não existem usuários cadastrados! Cadastre um usuário antes de fazer login."));
+        ui.informacao(
+            QStringLiteral("Não existem usuários cadastrados! Cadastre um usuário antes de fazer login."));
         auto& cadastro = janelas.get<EditWindow>(QStringLiteral("FrmCadUsuario"));
         cadastro.editor().openEmpty();
         cadastro.editor().setValue(QStringLiteral("idinstituicao"), 0);
@@ -210,18 +227,27 @@ void TForm1::ToolButton1Click() {
     if (ToolButton1->text() == textoLogin) {
         auto& senha = janelas.get<TFrmSenha>(QStringLiteral("FrmSenha"));
         connect(&senha, &TFrmSenha::autenticado, this, &TForm1::logado, Qt::UniqueConnection);
-        connect(&senha, &TFrmSenha::instituicaoEscolhida, this, [this](const QString& texto) { setPainel(6, texto); },
+        connect(&senha, &TFrmSenha::instituicaoEscolhida, this, &TForm1::mostraInstituicao,
                 Qt::UniqueConnection);
-        connect(&senha, &TFrmSenha::acessoNegado, this, [] { TAplicacao::termina(); }, Qt::UniqueConnection);
+        connect(&senha, &TFrmSenha::acessoNegado, this, &TForm1::acessoNegado, Qt::UniqueConnection);
         ui.executaModal(senha);
         if (DM1::Terminando)
             close();
         return;
     }
-    if (ui.confirmacao(QStringLiteral("Fazer logoff do sistema?"), UiService::Resposta::Nao) == UiService::Resposta::Nao)
+    if (ui.confirmacao(QStringLiteral("Fazer logoff do sistema?"), UiService::Resposta::Nao) ==
+        UiService::Resposta::Nao)
         return;
     ToolButton1->setText(textoLogin);
     DesabilitaTudo();
+}
+
+void TForm1::mostraInstituicao(const QString& painel) {
+    setPainel(6, painel);
+}
+
+void TForm1::acessoNegado() {
+    TAplicacao::termina();
 }
 
 void TForm1::logado() {
@@ -249,21 +275,23 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm1::reject() { close(); }
+void TForm1::reject() {
+    close();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A program asked to end (a second instance, a replaced program file, three failed logins) closes
     // without the question and the backup.
     if (!DM1::Terminando) {
-        if (UiService::instance().confirmacao(QStringLiteral("Confirma a saida do sistema?"), UiService::Resposta::Nao) !=
-            UiService::Resposta::Sim) {
+        if (UiService::instance().confirmacao(QStringLiteral("Confirma a saida do sistema?"),
+                                              UiService::Resposta::Nao) != UiService::Resposta::Sim) {
             event->ignore();
             return;
         }
         Sai();
     }
+    // Not QDialog's own close handling: it would reject() again, which asks again.
     event->accept();
-    QDialog::closeEvent(event);
 }
 
 void TForm1::Sai() {
@@ -310,16 +338,17 @@ void TForm1::Gerarbackup1Click() {
     const QString nome = Backup::NomeBackupManual(QDate::currentDate());
     QString arquivo;
     if (Backup::NoServidor(DM1::Servidor)) {
-        const auto escolhido = ui.salvarArquivo(QStringLiteral("Salvar backup"), QStringLiteral("Arquivos de backup|*.fbk"),
-                                                DM1::Caminho, nome);
+        const auto escolhido = ui.salvarArquivo(
+            QStringLiteral("Salvar backup"), QStringLiteral("Arquivos de backup|*.fbk"), DM1::Caminho, nome);
         if (!escolhido)
             return;
         arquivo = *escolhido;
     } else {
         arquivo = Backup::CaminhoNoServidor(DM1::PathBanco, nome);
-        ui.informacao(QStringLiteral("ATENÇÃO: o backup sempre é executado no servidor e no momento você esta tentando "
-                                     "criar um backup em um terminal de rede! O backup será criado como \"") +
-                      arquivo + QStringLiteral("\" no servidor!"));
+        ui.informacao(
+            QStringLiteral("ATENÇÃO: o backup sempre é executado no servidor e no momento você esta tentando "
+                           "criar um backup em um terminal de rede! O backup será criado como \"") +
+            arquivo + QStringLiteral("\" no servidor!"));
     }
     if (Backup::GeraBackupBanco(arquivo, true))
         Acesso::GravaAcesso(QStringLiteral("Gerou backup"));
@@ -340,10 +369,12 @@ void TForm1::posicionaLogo() {
     if (logo.width() > width()) {
         Image1->setPixmap(logo.scaled(width(), logo.height() * width() / logo.width(), Qt::IgnoreAspectRatio,
                                       Qt::SmoothTransformation));
-        Image1->setGeometry(0, (height() - Image1->pixmap().height()) / 2, width(), Image1->pixmap().height());
+        Image1->setGeometry(0, (height() - Image1->pixmap().height()) / 2, width(),
+                            Image1->pixmap().height());
     } else {
         Image1->setPixmap(logo);
-        Image1->setGeometry((width() - logo.width()) / 2, (height() - logo.height()) / 2, logo.width(), logo.height());
+        Image1->setGeometry((width() - logo.width()) / 2, (height() - logo.height()) / 2, logo.width(),
+                            logo.height());
     }
     Image1->show();
     Image1->lower();

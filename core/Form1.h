@@ -43,7 +43,8 @@ public:
 
 protected:
     // A tool button of the program, before "Sair [ESC]"; its function key works only after login.
-    QToolButton* adicionaBotao(const QString& nome, const QString& texto, int tecla, std::function<void()> acao);
+    QToolButton* adicionaBotao(const QString& nome, const QString& texto, int tecla,
+                               std::function<void()> acao);
     // A menu item that opens a shared window: access check with the main window's name, the
     // institution requirement when a message is given, then the action.
     QAction* adicionaItem(QMenu* menu, const QString& nome, const QString& texto, std::function<void()> acao,
@@ -61,6 +62,8 @@ protected:
 private:
     void Gerarbackup1Click();
     void logado();
+    void mostraInstituicao(const QString& painel);
+    void acessoNegado();
     void backupAutomatico();
     void posicionaLogo();
 

@@ -1,15 +1,32 @@
 // Tavon: the vehicle fleet program.
 
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmSenha.h"
+#include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
+#include "core/JanelasComuns.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
+#include "fleet/Form1Tavon.h"
 
 namespace {
 
 // The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", the shared
 // windows, then the fleet's own. Each window joins here, in its place, when it is built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
+    janelas.registra<TForm1Tavon>(QStringLiteral("Form1"));
+    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
+    janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
+    JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
+    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#include "assets/Form1Varudevuvu.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
+    QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
+    itemUsuarios(cadastro);
+    QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
+    itemGerarBackup(ferramentas);
+    MainMenu1->addMenu(MenuPrincipal);
+    QMenu* ajuda = MainMenu1->addMenu(QStringLiteral("Ajuda"));
+    itemSobre(ajuda);
+    DesabilitaTudo();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/Form1.h"
+
+// The main window of Tavon: its tool buttons and menus on the shared main window.
+class TForm1Tavon : public TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1Tavon(QWidget* parent = nullptr);
+};

@@ -1,0 +1,239 @@
+#include "core/DM.h"
+#include "core/DM1.h"
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmSenha.h"
+#include "core/FrmUsuarios.h"
+#include "core/JanelasComuns.h"
+#include "core/SenhaUsuario.h"
+#include "core/WindowRegistry.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/TestDatabase.h"
+#include "warehouse/Form1Mirel.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QtTest>
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private:
+    Database& db() { return DM->ZConnection1; }
+    WindowRegistry& windows() { return WindowRegistry::instance(); }
+    QStringList enabledControls() {
+        QStringList names;
+        for (QToolButton* button : form_->findChildren<QToolButton*>())
+            if (button->isEnabled() && !button->objectName().isEmpty() &&
+                !button->objectName().startsWith("qt_"))
+                names << button->objectName();
+        for (QAction* item : form_->MainMenu1->findChildren<QAction*>())
+            if (item->isEnabled() && !item->objectName().isEmpty())
+                names << item->objectName();
+        names.sort();
+        return names;
+    }
+    // The login window answered with these credentials.
+    void loginAs(const QString& login, const QString& senha) {
+        ui_->onModal([login, senha](QDialog& dialog) -> int {
+            dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(login);
+            dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(senha);
+            static_cast<TFrmSenha&>(dialog).Button1Click();
+            return dialog.result();
+        });
+    }
+    int audit(const QString& text) {
+        return db()
+            .scalar(QStringLiteral("select count(*) from acessos where descricao = ?"), {text})
+            .toInt();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        DM1::Caminho = folder_.path() + QLatin1Char('/');
+        DM1::Modulo = QStringLiteral("MIREL");
+        DM1::Terminal = QStringLiteral("estacao [10.1.1.7]");
+        DM1::Servidor = QString();
+        DM1::Versao = QStringLiteral("Versão : 2.0.0.1");
+        db().open(base_.embedded());
+        DM1::PathBanco = base_.path();
+        DM1::UsuarioBanco = base_.embedded().user;
+        DM1::SenhaBanco = base_.embedded().password;
+        JanelasComuns::registra(QStringLiteral("FrmEvolucao"), windows());
+        windows().registra<TForm1Mirel>(QStringLiteral("Form1"));
+        windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+        windows().registra<TFrmSenha>(QStringLiteral("FrmSenha"));
+        windows().registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
+        windows().registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+        JanelasComuns::registra(QStringLiteral("FrmLoc"), windows());
+        JanelasComuns::registra(QStringLiteral("FrmSobre"), windows());
+        windows().criaTodas();
+        form_ = &windows().get<TForm1Mirel>(QStringLiteral("Form1"));
+    }
+    void init() {
+        ui_ = &ScriptedUiService::install();
+        DM1::Terminando = false;
+        if (!db().isOpen())
+            db().open(base_.embedded());
+    }
+    void cleanupTestCase() { windows().destroiTodas(); }
+
+    void beforeLoginOnlyTheLoginButtonWorks() {
+        QCOMPARE(enabledControls(), QStringList{"ToolButton1"});
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
+        QVERIFY(form_->windowTitle().endsWith(QStringLiteral(" [Versão : 2.0.0.1]")));
+    }
+
+    void statusPanelsAndClock() {
+        QCOMPARE(form_->painel(0), QStringLiteral("Terminal: estacao [10.1.1.7]"));
+        QCOMPARE(form_->painel(1), QStringLiteral("Servidor: "));
+        form_->Timer1Timer();
+        const QString data = form_->painel(3);
+        QVERIFY2(data.contains(QStringLiteral(" de ")) && data.at(0).isUpper(), qPrintable(data));
+        QVERIFY(data.contains(QString::number(QDate::currentDate().year())));
+        QCOMPARE(form_->painel(4), QTime::currentTime().toString(QStringLiteral("hh:mm")));
+        QCOMPARE(form_->Timer1->interval(), 15000);
+        QVERIFY(form_->Timer1->isActive());
+    }
+
+    void withoutUsersTheUserWindowComesFirst() {
+        ui_->onModal([](QDialog& dialog) -> int {
+            static_cast<EditWindow&>(dialog).Button2Click(); // cancelled
+            return dialog.result();
+        });
+        form_->ToolButton1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"Não existem usuários cadastrados! Cadastre um usuário antes de fazer login."});
+        QCOMPARE(ui_->messages().last().text, QStringLiteral("FrmCadUsuario"));
+        QCOMPARE(ui_->pending(), 0); // no login window after the cancel
+    }
+
+    void loginEnablesEverythingAndLogoffDisablesItAgain() {
+        db().exec(
+            QStringLiteral(
+                "insert into usuarios (modulo, usuario, senha, nome) values ('MIREL', 'ana', ?, 'Ana')"),
+            {SenhaUsuario::Gera(QStringLiteral("segredo"))});
+        loginAs(QStringLiteral("ana"), QStringLiteral("segredo"));
+        ui_->answer(UiService::Resposta::Nao); // no institution yet: do not register one now
+        form_->ToolButton1Click();
+        QVERIFY(ui_->messages().last().text.startsWith(QStringLiteral("ATENÇÃO: não exitem instituições")));
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Logoff [F1]"));
+        QVERIFY(enabledControls().contains(QStringLiteral("Usuarios1")));
+        QVERIFY(enabledControls().contains(QStringLiteral("ToolButton5")));
+        QCOMPARE(form_->painel(2), QStringLiteral("Usuário: ana"));
+        QCOMPARE(form_->painel(6), QStringLiteral("Instituição: "));
+
+        ui_->answer(UiService::Resposta::Nao);
+        form_->ToolButton1Click();
+        QCOMPARE(ui_->messages().last().text, QStringLiteral("Fazer logoff do sistema?"));
+        QCOMPARE(ui_->messages().last().defaultButton, UiService::Resposta::Nao);
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Logoff [F1]"));
+        ui_->answer(UiService::Resposta::Sim);
+        form_->ToolButton1Click();
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
+        QCOMPARE(enabledControls(), QStringList{"ToolButton1"});
+    }
+
+    void functionKeys() {
+        form_->show();
+        loginAs(QStringLiteral("ana"), QStringLiteral("segredo"));
+        ui_->answer(UiService::Resposta::Nao);
+        QTest::keyClick(form_, Qt::Key_F1);
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Logoff [F1]"));
+        ui_->answer(UiService::Resposta::Sim);
+        QTest::keyClick(form_, Qt::Key_F1);
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
+    }
+
+    void leavingCanBeRefused() {
+        form_->show();
+        ui_->answer(UiService::Resposta::Nao);
+        QVERIFY(!form_->close());
+        QCOMPARE(ui_->messages().last().text, QStringLiteral("Confirma a saida do sistema?"));
+        QCOMPARE(ui_->messages().last().defaultButton, UiService::Resposta::Nao);
+        QVERIFY(form_->isVisible());
+        QVERIFY(!DM1::Terminando);
+    }
+
+    void leavingWritesItsAuditRowAndARestorableBackup() {
+        DM1::NomeUsuario = QStringLiteral("ana");
+        DM1::BackupAutomatico = true;
+        DM1::PathBackupAutomatico = folder_.filePath(QStringLiteral("BACKUP"));
+        QDir().mkpath(DM1::PathBackupAutomatico);
+        // An old backup of ours, a newer one and a file that is not ours.
+        const QString old = DM1::PathBackupAutomatico + QStringLiteral("/VORN_01_01_2020_10_00.fbk");
+        const QString recent = DM1::PathBackupAutomatico + QStringLiteral("/") + QStringLiteral("VORN_") +
+                               QDate::currentDate().addDays(-3).toString(QStringLiteral("dd_MM_yyyy")) +
+                               QStringLiteral("_08_00.fbk");
+        const QString foreign = DM1::PathBackupAutomatico + QStringLiteral("/notas_01_01_2020.txt");
+        for (const QString& file : {old, recent, foreign}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const int before = audit(QStringLiteral("Abandonou o sistema."));
+        form_->show();
+        ui_->answer(UiService::Resposta::Sim);
+        QVERIFY(form_->close());
+        QVERIFY(DM1::Terminando);
+        QVERIFY(!db().isOpen());
+        db().open(base_.embedded());
+        QCOMPARE(audit(QStringLiteral("Abandonou o sistema.")), before + 1);
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(QFile::exists(recent));
+        QVERIFY(QFile::exists(foreign));
+
+        const QStringList made = QDir(DM1::PathBackupAutomatico)
+                                     .entryList({QStringLiteral("VORN_*.fbk")}, QDir::Files, QDir::Time);
+        QVERIFY(!made.isEmpty());
+        const QString restored = folder_.filePath(QStringLiteral("restaurado.fdb"));
+        QProcess gbak;
+        gbak.start(QStringLiteral("gbak"),
+                   {QStringLiteral("-c"), QStringLiteral("-user"), base_.embedded().user,
+                    DM1::PathBackupAutomatico + QLatin1Char('/') + made.first(), restored});
+        QVERIFY(gbak.waitForFinished(60000));
+        QCOMPARE(gbak.exitCode(), 0);
+        Database copy(QStringLiteral("copy"));
+        ConnectionSettings settings = base_.embedded();
+        settings.path = restored;
+        copy.open(settings);
+        QCOMPARE(copy.scalar(QStringLiteral("select count(*) from usuarios where usuario = 'ana'")).toInt(),
+                 1);
+    }
+
+    void aFailedBackupStillLeavesAndPrunesNothing() {
+        DM1::Terminando = false;
+        DM1::BackupAutomatico = true;
+        DM1::PathBackupAutomatico = folder_.filePath(QStringLiteral("ruim"));
+        QDir().mkpath(DM1::PathBackupAutomatico);
+        const QString old = DM1::PathBackupAutomatico + QStringLiteral("/VORN_01_01_2020_10_00.fbk");
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        // The server cannot write into a folder without permissions.
+        QFile::setPermissions(DM1::PathBackupAutomatico, QFile::ReadOwner | QFile::ExeOwner);
+        DM1::PathBanco = base_.folder() + QStringLiteral("/nao_existe.fdb");
+        form_->show();
+        ui_->answer(UiService::Resposta::Sim);
+        QVERIFY(form_->close());
+        QVERIFY(DM1::Terminando);
+        QVERIFY(QFile::exists(old));
+        QFile log(DM1::Caminho + QStringLiteral("MIREL.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Classe do erro: "));
+        DM1::PathBanco = base_.path();
+    }
+
+private:
+    QTemporaryDir folder_;
+    TestDatabase base_;
+    TDM dm_;
+    ScriptedUiService* ui_ = nullptr;
+    TForm1Mirel* form_ = nullptr;
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_Form1.moc"
