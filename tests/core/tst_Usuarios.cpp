@@ -67,8 +67,8 @@ private Q_SLOTS:
         QVERIFY(!DM1::Cancelou);
         QCOMPARE(ui_->texts().size(), 1);
         QVERIFY(ui_->texts().first().startsWith(QStringLiteral("ATENÇÃO: aparentemente este é o único usuário")));
-        QVERIFY(ui_->texts().first().contains(QStringLiteral("Existem 3 ações")));
         const int funcoes = count(QStringLiteral("select count(*) from tipo_nivel_acesso where modulo = 'MIREL'"));
+        QVERIFY(ui_->texts().first().contains(QStringLiteral("Existem %1 ações").arg(funcoes)));
         QCOMPARE(count(QStringLiteral("select count(*) from niveis_acesso n join usuarios u on u.id = n.idusuario "
                                       "where u.usuario = 'admin'")),
                  funcoes);
@@ -138,10 +138,11 @@ private Q_SLOTS:
             QFAIL(qPrintable(e.message()));
         }
         QVERIFY(cad().editor().id() > 0);
+        const int funcoes = count(QStringLiteral("select count(*) from tipo_nivel_acesso where modulo = 'MIREL'"));
         QCOMPARE(cad().permitidas().count(), 1);
-        QCOMPARE(cad().disponiveis().count(), 2);
+        QCOMPARE(cad().disponiveis().count(), funcoes - 1);
         cad().SpeedButton2Click();
-        QCOMPARE(cad().permitidas().count(), 3);
+        QCOMPARE(cad().permitidas().count(), funcoes);
         QCOMPARE(cad().disponiveis().count(), 0);
         cad().SpeedButton4Click();
         QCOMPARE(cad().permitidas().count(), 0);
