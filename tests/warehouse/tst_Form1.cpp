@@ -149,6 +149,29 @@ private Q_SLOTS:
         QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
     }
 
+    void manualBackupOnTheServer() {
+        const int ana = db().scalar(QStringLiteral("select id from usuarios where usuario = 'ana'")).toInt();
+        DM1::IDUsuario = ana;
+        auto* item = form_->MainMenu1->findChild<QAction*>(QStringLiteral("Gerarbackup1"));
+        item->setEnabled(true);
+        item->trigger();
+        QCOMPARE(ui_->texts(), QStringList{"Você não tem acesso a esta função!"});
+        db().exec(QStringLiteral(
+                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', ?, id "
+                      "from tipo_nivel_acesso where modulo = 'MIREL' and controle = 'Gerarbackup1'"),
+                  {ana});
+        const QString file = folder_.filePath(QStringLiteral("manual.fbk"));
+        ui_->choose(file);
+        item->trigger();
+        QCOMPARE(ui_->messages().at(1).caption, QStringLiteral("Salvar backup"));
+        QCOMPARE(ui_->messages().at(1).defaultText,
+                 QStringLiteral("VORN_") + QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy")) +
+                     QStringLiteral(".fbk"));
+        QCOMPARE(ui_->texts().last(), QStringLiteral("Backup executado com sucesso."));
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(audit(QStringLiteral("Gerou backup")), 1);
+    }
+
     void leavingCanBeRefused() {
         form_->show();
         ui_->answer(UiService::Resposta::Nao);
