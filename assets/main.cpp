@@ -1,5 +1,6 @@
 // Varudevuvu: the fixed-asset register.
 
+#include "core/FrmSetup.h"
 #include "core/Inicializacao.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
@@ -10,7 +11,8 @@ namespace {
 // windows, then the asset and incoming-note windows. Each window joins here, in its place, when it is
 // built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    // After FrmSenha, before FrmSobre.
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tavon: the vehicle fleet program.
 
+#include "core/FrmSetup.h"
 #include "core/Inicializacao.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
@@ -9,7 +10,8 @@ namespace {
 // The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", the shared
 // windows, then the fleet's own. Each window joins here, in its place, when it is built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    // After FrmValPropriedade, before the fleet windows.
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Mirel: the warehouse program.
 
+#include "core/FrmSetup.h"
 #include "core/Inicializacao.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
@@ -9,7 +10,8 @@ namespace {
 // The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", then the form
 // list. Each window joins here, in its place, when it is built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    // After FrmBackupRestaura.
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
 }
 
 } // namespace
