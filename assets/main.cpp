@@ -4,6 +4,7 @@
 #include "core/FrmCadUsuario.h"
 #include "core/FrmConfirmaSenha.h"
 #include "core/FrmSenha.h"
+#include "core/FrmSetup.h"
 #include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
 #include "core/JanelasComuns.h"
@@ -26,6 +27,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
 }

@@ -171,6 +171,13 @@ QAction* TForm1::itemGerarBackup(QMenu* menu) {
         Acesso::SemAcessoFuncao);
 }
 
+QAction* TForm1::itemConfiguracoes(QMenu* menu) {
+    return adicionaItem(
+        menu, QStringLiteral("Setup1"), QStringLiteral("Configurações"),
+        [] { UiService::instance().executaModal(WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmSetup"))); },
+        Acesso::SemAcessoFuncao);
+}
+
 QAction* TForm1::itemSobre(QMenu* menu) {
     return adicionaItem(menu, QStringLiteral("Sobre1"), QStringLiteral("Sobre"),
                         [] {

@@ -52,6 +52,7 @@ protected:
     // The shared menu items, for the programs to place in their menus.
     QAction* itemUsuarios(QMenu* menu);
     QAction* itemGerarBackup(QMenu* menu);
+    QAction* itemConfiguracoes(QMenu* menu);
     QAction* itemSobre(QMenu* menu);
 
     void keyPressEvent(QKeyEvent* event) override;

@@ -233,6 +233,10 @@ void AbreConfiguracoes() {
         UiService::instance().executaModal(*janela);
 }
 
+void AbreConfiguracao() {
+    abreConfiguracao(*DM);
+}
+
 ConnectionSettings ConexaoSessao() {
     ConnectionSettings settings;
     settings.server = DM1::Servidor;

@@ -19,6 +19,10 @@ bool ConectaBanco();
 // registry as "FrmSetup"; until it is registered nothing is shown.
 void AbreConfiguracoes();
 
+// Opens the program's settings row again in DM->TConfiguracoes, in edit state (a new row carrying the
+// module code on a database never configured), dropping what was not saved.
+void AbreConfiguracao();
+
 // The connection of the session state (server, port, file, user, password).
 ConnectionSettings ConexaoSessao();
 

@@ -3,6 +3,7 @@
 #include "core/FrmCadUsuario.h"
 #include "core/FrmConfirmaSenha.h"
 #include "core/FrmSenha.h"
+#include "core/FrmSetup.h"
 #include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
 #include "core/JanelasComuns.h"
@@ -27,6 +28,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
 }
 
 } // namespace

@@ -8,6 +8,8 @@ TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
     itemUsuarios(cadastro);
     QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     itemGerarBackup(ferramentas);
+    ferramentas->addSeparator();
+    itemConfiguracoes(ferramentas);
     MainMenu1->addMenu(MenuPrincipal);
     QMenu* ajuda = MainMenu1->addMenu(QStringLiteral("Ajuda"));
     itemSobre(ajuda);

@@ -3,6 +3,7 @@
 #include "core/FrmCadUsuario.h"
 #include "core/FrmConfirmaSenha.h"
 #include "core/FrmSenha.h"
+#include "core/FrmSetup.h"
 #include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
 #include "core/JanelasComuns.h"
@@ -20,6 +21,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
