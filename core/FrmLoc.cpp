@@ -158,7 +158,7 @@ void TFrmLoc::abre() {
     if (Campo.isEmpty()) {
         for (int coluna = 0; coluna < DataSource1->columnCount() && Campo.isEmpty(); ++coluna)
             if (!DBGrid1->isColumnHidden(coluna))
-                Campo = lista_->record().fieldName(coluna);
+                Campo = lista_->fieldName(coluna);
     }
     mostraCampo();
     Edit1->setFocus();
@@ -266,7 +266,7 @@ void TFrmLoc::ordena(int coluna) {
         return;
     DataSource1->ordena(coluna);
     DBGrid1->scrollTo(DBGrid1->currentIndex());
-    Campo = lista_->record().fieldName(coluna);
+    Campo = lista_->fieldName(coluna);
     mostraCampo();
     Edit1->setFocus();
 }

@@ -45,7 +45,7 @@ TFrmLocReg::TFrmLocReg(QWidget* parent)
 }
 
 QString TFrmLocReg::nomeCampo(int coluna) const {
-    return Consulta ? Consulta->record().fieldName(coluna) : QString();
+    return Consulta ? Consulta->fieldName(coluna) : QString();
 }
 
 void TFrmLocReg::preencheColunas() {

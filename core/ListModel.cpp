@@ -18,6 +18,8 @@ void ListModel::open(Database& db, const QString& sql, const QVariantList& param
     sql_ = sql;
     params_ = params;
     setQuery(std::move(query));
+    for (int column = 0; column < columnCount(); ++column)
+        setHeaderData(column, Qt::Horizontal, fieldName(column));
     // Rows read later would need the transaction the statement ran in: read them all while it lasts.
     if (db.inTransaction())
         while (canFetchMore())
@@ -45,10 +47,18 @@ int ListModel::count() {
         .toInt();
 }
 
+QString ListModel::fieldName(int column) const {
+    // The driver reads the names as Latin-1 while the attachment sends UTF-8: "Código" arrives as
+    // "CÃ³digo". A name whose bytes are valid UTF-8 is read again as such.
+    const QString name = record().fieldName(column);
+    const QByteArray bytes = name.toLatin1();
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.toUtf8() == bytes && QString::fromLatin1(bytes) == name ? utf8 : name;
+}
+
 int ListModel::fieldIndex(const QString& name) const {
-    const QSqlRecord fields = record();
-    for (int i = 0; i < fields.count(); ++i)
-        if (fields.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columnCount(); ++i)
+        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -23,6 +23,8 @@ public:
     bool hasRows() const;
     // The number of rows of the whole result, asking the database when not all are read yet.
     int count();
+    // A column's name as the statement wrote it (accents included).
+    QString fieldName(int column) const;
     // Index of a column by name, without regard to case; -1 when absent.
     int fieldIndex(const QString& name) const;
     QVariant value(int row, const QString& column) const;

@@ -58,6 +58,14 @@ private Q_SLOTS:
         QCOMPARE(model.count(), 1);
     }
 
+    void accentedColumnNamesKeepTheirAccents() {
+        ListModel model;
+        model.open(db_, QStringLiteral("select id, nome as \"Descrição\" from itens"));
+        QCOMPARE(model.fieldName(1), QStringLiteral("Descrição"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+        QCOMPARE(model.fieldIndex(QStringLiteral("DESCRIÇÃO")), 1);
+    }
+
     void aBadStatementRaisesTheDatabaseMessage() {
         ListModel model;
         QVERIFY_THROWS_EXCEPTION(AppError, model.open(db_, QStringLiteral("select * from nao_existe")));
