@@ -28,7 +28,8 @@ private:
         window.findChild<QLineEdit*>(name)->setText(text);
     }
     // Opens the user edit window on a new user and types its fields.
-    void typeNewUser(const QString& nome, const QString& login, const QString& senha, const QString& confirmacao) {
+    void typeNewUser(const QString& nome, const QString& login, const QString& senha,
+                     const QString& confirmacao) {
         cad().editor().openEmpty();
         cad().editor().setValue(QStringLiteral("idinstituicao"), 0);
         cad().show();
@@ -37,9 +38,17 @@ private:
         set(cad(), QStringLiteral("Edit1"), senha);
         set(cad(), QStringLiteral("Edit2"), confirmacao);
     }
-    int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }
+    int count(const QString& sql, const QVariantList& params = {}) {
+        return db().scalar(sql, params).toInt();
+    }
+    // The module's protectable functions: every window of the program adds its own.
+    int functions() {
+        return count(QStringLiteral("select count(*) from tipo_nivel_acesso where modulo = 'MIREL'"));
+    }
     QString storedPassword(const QString& login) {
-        return db().scalar(QStringLiteral("select senha from usuarios where usuario = ?"), {login}).toString();
+        return db()
+            .scalar(QStringLiteral("select senha from usuarios where usuario = ?"), {login})
+            .toString();
     }
 
 private Q_SLOTS:
@@ -66,17 +75,20 @@ private Q_SLOTS:
         cad().Button1Click();
         QVERIFY(!DM1::Cancelou);
         QCOMPARE(ui_->texts().size(), 1);
-        QVERIFY(ui_->texts().first().startsWith(QStringLiteral("ATENÇÃO: aparentemente este é o único usuário")));
-        QVERIFY(ui_->texts().first().contains(QStringLiteral("Existem 3 ações")));
-        const int funcoes = count(QStringLiteral("select count(*) from tipo_nivel_acesso where modulo = 'MIREL'"));
-        QCOMPARE(count(QStringLiteral("select count(*) from niveis_acesso n join usuarios u on u.id = n.idusuario "
-                                      "where u.usuario = 'admin'")),
-                 funcoes);
+        QVERIFY(
+            ui_->texts().first().startsWith(QStringLiteral("ATENÇÃO: aparentemente este é o único usuário")));
+        const int funcoes = functions();
+        QVERIFY(ui_->texts().first().contains(QStringLiteral("Existem %1 ações").arg(funcoes)));
+        QCOMPARE(
+            count(QStringLiteral("select count(*) from niveis_acesso n join usuarios u on u.id = n.idusuario "
+                                 "where u.usuario = 'admin'")),
+            funcoes);
         QVERIFY(SenhaUsuario::Confere(QStringLiteral("chave"), storedPassword(QStringLiteral("admin"))));
-        const QString audit = db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc"))
-                                  .toString();
-        QVERIFY(audit.startsWith(QStringLiteral("Cadastrou registro na tabela \"usuarios\" [Cadastro de usuários - "
-                                                "Usuário: Administrador]")));
+        const QString audit =
+            db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString();
+        QVERIFY(audit.startsWith(
+            QStringLiteral("Cadastrou registro na tabela \"usuarios\" [Cadastro de usuários - "
+                           "Usuário: Administrador]")));
         QVERIFY(!audit.contains(QStringLiteral("pbkdf2")));
     }
 
@@ -86,12 +98,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("senha");
         QTest::addColumn<QString>("confirmacao");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << "x" << "ab" << "ab" << "Informe o nome do usuário!";
-        QTest::newRow("no login") << "X" << " " << "ab" << "ab" << "Informe o login do usuário!";
-        QTest::newRow("short password") << "X" << "x" << " a " << " a " << "A senha de usuário deve ter ao menos 2 caracteres!";
-        QTest::newRow("no password") << "X" << "x" << "" << "" << "A senha de usuário deve ter ao menos 2 caracteres!";
-        QTest::newRow("mismatch") << "X" << "x" << "ab" << "abc" << "A senha e sua confirmação devem ser idênticas!";
-        QTest::newRow("login taken") << "X" << "admin" << "ab" << "ab"
+        QTest::newRow("no name") << ""
+                                 << "x"
+                                 << "ab"
+                                 << "ab"
+                                 << "Informe o nome do usuário!";
+        QTest::newRow("no login") << "X"
+                                  << " "
+                                  << "ab"
+                                  << "ab"
+                                  << "Informe o login do usuário!";
+        QTest::newRow("short password") << "X"
+                                        << "x"
+                                        << " a "
+                                        << " a "
+                                        << "A senha de usuário deve ter ao menos 2 caracteres!";
+        QTest::newRow("no password") << "X"
+                                     << "x"
+                                     << ""
+                                     << ""
+                                     << "A senha de usuário deve ter ao menos 2 caracteres!";
+        QTest::newRow("mismatch") << "X"
+                                  << "x"
+                                  << "ab"
+                                  << "abc"
+                                  << "A senha e sua confirmação devem ser idênticas!";
+        QTest::newRow("login taken") << "X"
+                                     << "admin"
+                                     << "ab"
+                                     << "ab"
                                      << "Já existe um outro usuário cadastrado com este mesmo login! ";
     }
     void checks() {
@@ -111,7 +146,8 @@ private Q_SLOTS:
 
     void anEmptyPasswordKeepsTheStoredOne() {
         const QString before = storedPassword(QStringLiteral("admin"));
-        const qint64 id = db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toLongLong();
+        const qint64 id =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toLongLong();
         QVERIFY(cad().editor().openById(id));
         cad().editor().edit();
         cad().show();
@@ -129,7 +165,8 @@ private Q_SLOTS:
     }
 
     void grantingSavesANewUserFirst() {
-        typeNewUser(QStringLiteral("Beatriz"), QStringLiteral("bia"), QStringLiteral("bb"), QStringLiteral("bb"));
+        typeNewUser(QStringLiteral("Beatriz"), QStringLiteral("bia"), QStringLiteral("bb"),
+                    QStringLiteral("bb"));
         auto* available = cad().findChild<QTableView*>(QStringLiteral("DBGrid1"));
         available->selectRow(0);
         try {
@@ -139,9 +176,9 @@ private Q_SLOTS:
         }
         QVERIFY(cad().editor().id() > 0);
         QCOMPARE(cad().permitidas().count(), 1);
-        QCOMPARE(cad().disponiveis().count(), 2);
+        QCOMPARE(cad().disponiveis().count(), functions() - 1);
         cad().SpeedButton2Click();
-        QCOMPARE(cad().permitidas().count(), 3);
+        QCOMPARE(cad().permitidas().count(), functions());
         QCOMPARE(cad().disponiveis().count(), 0);
         cad().SpeedButton4Click();
         QCOMPARE(cad().permitidas().count(), 0);
@@ -149,7 +186,8 @@ private Q_SLOTS:
     }
 
     void theListRefusesNewUsersWithoutAnInstitution() {
-        DM1::IDUsuario = db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toInt();
+        DM1::IDUsuario =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toInt();
         DM1::IDInstituicao = 0;
         lista().show();
         lista().ToolButton1Click();
@@ -169,7 +207,8 @@ private Q_SLOTS:
     void deletingAUserAsksThePasswordThenTheQuestion() {
         DM1::ConfirmaAcao = true;
         DM1::NomeUsuario = QStringLiteral("admin");
-        DM1::IDUsuario = db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toInt();
+        DM1::IDUsuario =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toInt();
         lista().show();
         const int row = lista().list().locate(QStringLiteral("usuario"), QStringLiteral("bia"));
         lista().grid()->selectRow(row);
@@ -183,8 +222,9 @@ private Q_SLOTS:
         QCOMPARE(ui_->messages().last().text, QStringLiteral("Confirma a exclusão do usuário \"Beatriz\"?"));
         QCOMPARE(ui_->messages().last().defaultButton, UiService::Resposta::Nao);
         QCOMPARE(count(QStringLiteral("select count(*) from usuarios where usuario = 'bia'")), 0);
-        QCOMPARE(db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString(),
-                 QStringLiteral("Excluiu usuário - Módulo: MIREL - Usuário: Beatriz"));
+        QCOMPARE(
+            db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString(),
+            QStringLiteral("Excluiu usuário - Módulo: MIREL - Usuário: Beatriz"));
     }
 
 private:
