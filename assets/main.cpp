@@ -1,8 +1,13 @@
 // Varudevuvu: the fixed-asset register.
 
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
 
 namespace {
 
@@ -10,7 +15,11 @@ namespace {
 // windows, then the asset and incoming-note windows. Each window joins here, in its place, when it is
 // built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
 }
 
 } // namespace

@@ -1,15 +1,24 @@
 // Tavon: the vehicle fleet program.
 
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
 
 namespace {
 
 // The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", the shared
 // windows, then the fleet's own. Each window joins here, in its place, when it is built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
 }
 
 } // namespace

@@ -1,15 +1,24 @@
 // Mirel: the warehouse program.
 
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
 
 namespace {
 
 // The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", then the form
 // list. Each window joins here, in its place, when it is built.
 void registraJanelas(WindowRegistry& janelas) {
-    Q_UNUSED(janelas);
+    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
+    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
 }
 
 } // namespace
