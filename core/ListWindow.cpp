@@ -99,9 +99,11 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
     connect(Excluir1, &QAction::triggered, this, [this] { ToolButton3Click(); });
     connect(Sair1, &QAction::triggered, this, &QDialog::close);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ToolButton2Click(); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section >= 0 && section < columns_.size())
-            sortBy(columns_.at(section).field);
+    // The header gives the statement's column, whatever place the grid shows it in.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        for (const Column& column : columns_)
+            if (list_->fieldIndex(column.field) == logical)
+                return sortBy(column.field);
     });
 }
 
