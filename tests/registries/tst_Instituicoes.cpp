@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -373,6 +374,54 @@ private Q_SLOTS:
             shown);
     }
 
+    void contactFieldsAreFormatted_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("phone") << "DBEdit9"
+                               << "telefone"
+                               << "4133221100"
+                               << "(41) 3322 1100";
+        QTest::newRow("mobile fax") << "DBEdit10"
+                                    << "fax"
+                                    << "41 99876-5432"
+                                    << "(41) 99876 5432";
+        // FormataTelefone leaves other lengths as digits: no more are taken than the column holds.
+        QTest::newRow("too many digits") << "DBEdit9"
+                                         << "telefone"
+                                         << "1234567890123456789012345"
+                                         << "123 (45) 67890 1234";
+        QTest::newRow("number") << "DBEdit5"
+                                << "numero"
+                                << "12-A"
+                                << "12";
+        QTest::newRow("postal code") << "DBEdit8"
+                                     << "cep"
+                                     << "80010000"
+                                     << "80.010-000";
+    }
+    void contactFieldsAreFormatted() {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const int codigo = scalar(QStringLiteral("select max(codigo) + 1 from instituicoes")).toInt();
+        typeNew(QString::number(codigo), QStringLiteral("Contatos"), QString());
+        QLineEdit* campo = edit(cad(), field);
+        campo->home(false);
+        QTest::keyClicks(campo, typed);
+        leave(campo);
+        QCOMPARE(campo->text(), stored);
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(
+            scalar(QStringLiteral("select ") + column + QStringLiteral(" from instituicoes where codigo = ?"),
+                   {codigo})
+                .toString(),
+            stored);
+    }
+
     void anApostropheInTheNamesBecomesTheAcuteAccent() {
         typeNew(QStringLiteral("50"), QString(), QString());
         QLineEdit* razao = edit(cad(), QStringLiteral("DBEdit1"));
@@ -408,6 +457,20 @@ private Q_SLOTS:
         lista().show();
         QCOMPARE(lista().sortFields(), QStringList());
         QCOMPARE(codes(), QList<int>({3, 2, 1}));
+    }
+
+    void theReportsMenuIsFilledOnShow() {
+        QStringList filled;
+        ListWindow::loadReportsMenu = [&filled](QMenu& menu, const QString& registry) {
+            menu.clear();
+            menu.addAction(registry);
+            filled << menu.objectName();
+        };
+        lista().show();
+        ListWindow::loadReportsMenu = nullptr;
+        QCOMPARE(filled, QStringList{"MenuInstituicoes"});
+        QCOMPARE(lista().reportsMenu()->title(), QStringLiteral("Relatórios"));
+        QCOMPARE(lista().reportsMenu()->actions().size(), 1);
     }
 
     void aDigitTypedInTheGridLocatesAndEscClosesTheBoxFirst() {
