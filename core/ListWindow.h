@@ -11,13 +11,13 @@
 class EditWindow;
 class ListModel;
 class QAction;
-class TFrmLocReg;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class TFrmLocReg;
 
 // The list window every registry and document uses: a tool bar (New, Change, Delete, the window's own
 // buttons from F4 on, Leave), a grid over the registry's list, a status bar, the "Cadastro" and
