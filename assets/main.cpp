@@ -10,6 +10,8 @@
 #include "core/JanelasComuns.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
 
 namespace {
 
@@ -19,10 +21,12 @@ namespace {
 void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
+    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);

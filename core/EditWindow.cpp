@@ -38,7 +38,9 @@ EditWindow::EditWindow(const QString& name, const QString& caption, const QStrin
     connect(Button2, &QPushButton::clicked, this, &EditWindow::Button2Click);
 }
 
-EditWindow::~EditWindow() { delete editor_; }
+EditWindow::~EditWindow() {
+    delete editor_;
+}
 
 void EditWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -49,7 +51,15 @@ void EditWindow::showEvent(QShowEvent* event) {
         setProperty(installed, true);
     }
     fields_->load();
+    for (LookupEdit* lookup : lookups_)
+        lookup->display();
     prepare();
+}
+
+LookupEdit& EditWindow::addLookup(QLineEdit* edit, QToolButton* search,
+                                  const LookupEdit::Definition& definition) {
+    lookups_.append(new LookupEdit(*editor_, edit, search, definition, this));
+    return *lookups_.last();
 }
 
 bool EditWindow::fail(const QString& message, QWidget* focus) const {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/LookupEdit.h"
+
 #include <QDialog>
+#include <QList>
 #include <QVariantList>
 
 class FieldBinder;
 class HeadingPanel;
 class ListWindow;
 class QPushButton;
+class QLineEdit;
+class QToolButton;
 class RecordEditor;
 
 // The modal edit window of a registry: a heading, the fields bound to the registry's record editor,
@@ -46,6 +51,9 @@ protected:
     virtual void prepare() {}
     virtual void afterSave() {}
 
+    // A look-up edit of the window; it is filled from the editor whenever the window shows.
+    LookupEdit& addLookup(QLineEdit* edit, QToolButton* search, const LookupEdit::Definition& definition);
+
     // Shows the check's message and puts the focus on the field.
     bool fail(const QString& message, QWidget* focus) const;
     // The first column of another row matching the condition ("select nome from t where codigo = ?"),
@@ -64,5 +72,6 @@ private:
     RecordEditor* editor_;
     FieldBinder* fields_;
     QWidget* body_;
+    QList<LookupEdit*> lookups_;
     ListWindow* listWindow_ = nullptr;
 };

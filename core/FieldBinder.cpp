@@ -9,17 +9,39 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-FieldBinder::FieldBinder(RecordEditor& editor, QObject* parent) : QObject(parent), editor_(editor) {}
+FieldBinder::FieldBinder(RecordEditor& editor, QObject* parent) : QObject(parent), editor_(editor) {
+}
 
-void FieldBinder::digitsOnly(QLineEdit* campo) {
+namespace {
+
+// The most digits FormataTelefone formats; more would be stored raw and overflow the column.
+constexpr int phoneDigits = 14;
+
+// Replaces the text the user edited, keeping the cursor where it was relative to what remains.
+void replaceEdited(QLineEdit* campo, const QString& text, const QString& replaced, int cursor) {
+    if (replaced == text)
+        return;
+    campo->setText(replaced);
+    campo->setCursorPosition(qBound(0, cursor, int(replaced.size())));
+}
+
+} // namespace
+
+void FieldBinder::digitsOnly(QLineEdit* campo, int maxDigits) {
+    connect(campo, &QLineEdit::textEdited, campo, [campo, maxDigits](const QString& text) {
+        QString digits = Funcoes::SoNumeros(text);
+        if (maxDigits >= 0)
+            digits.truncate(maxDigits);
+        const int cursor = int(Funcoes::SoNumeros(text.left(campo->cursorPosition())).size());
+        replaceEdited(campo, text, digits, cursor);
+    });
+}
+
+void FieldBinder::apostropheToAcute(QLineEdit* campo) {
     connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& text) {
-        const QString digits = Funcoes::SoNumeros(text);
-        if (digits == text)
-            return;
-        const int cursor = campo->cursorPosition() - int(text.left(campo->cursorPosition()).size() -
-                                                         Funcoes::SoNumeros(text.left(campo->cursorPosition())).size());
-        campo->setText(digits);
-        campo->setCursorPosition(qMax(0, cursor));
+        QString replaced = text;
+        replaced.replace(QLatin1Char('\''), QChar(0x00B4));
+        replaceEdited(campo, text, replaced, campo->cursorPosition());
     });
 }
 
@@ -33,22 +55,30 @@ void FieldBinder::trimOnLeave(QLineEdit* campo) {
 void FieldBinder::bind(QLineEdit* campo, const QString& coluna, Format formato) {
     ligacoes_.append({campo, coluna.toUpper(), formato, {}});
     trimOnLeave(campo);
-    if (formato == Format::Digits || formato == Format::Phone || formato == Format::Integer)
+    if (formato == Format::Digits || formato == Format::Integer)
         digitsOnly(campo);
+    if (formato == Format::Phone)
+        digitsOnly(campo, phoneDigits);
     if (formato == Format::Phone)
         connect(campo, &QLineEdit::editingFinished, campo,
                 [campo] { campo->setText(Funcoes::FormataTelefone(campo->text())); });
 }
 
-void FieldBinder::bind(QCheckBox* campo, const QString& coluna) { ligacoes_.append({campo, coluna.toUpper(), Format::Text, {}}); }
+void FieldBinder::bind(QCheckBox* campo, const QString& coluna) {
+    ligacoes_.append({campo, coluna.toUpper(), Format::Text, {}});
+}
 
 void FieldBinder::bind(QPlainTextEdit* campo, const QString& coluna) {
     ligacoes_.append({campo, coluna.toUpper(), Format::Text, {}});
 }
 
 QString FieldBinder::texto(const Ligacao& ligacao) const {
-    if (const auto* line = qobject_cast<const QLineEdit*>(ligacao.campo))
+    if (const auto* line = qobject_cast<const QLineEdit*>(ligacao.campo)) {
+        // An empty masked field still shows its separators ("  .   -   ").
+        if (!line->inputMask().isEmpty() && Funcoes::SoNumeros(line->text()).isEmpty())
+            return {};
         return line->text();
+    }
     if (const auto* check = qobject_cast<const QCheckBox*>(ligacao.campo))
         return check->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(ligacao.campo))
@@ -71,7 +101,8 @@ void FieldBinder::load() {
         // The column's length is known once the editor has read the table.
         const int length = editor_.length(ligacao.coluna);
         auto* line = qobject_cast<QLineEdit*>(ligacao.campo);
-        if (line != nullptr && length > 0 && (ligacao.formato == Format::Text || ligacao.formato == Format::Digits))
+        if (line != nullptr && length > 0 &&
+            (ligacao.formato == Format::Text || ligacao.formato == Format::Digits))
             line->setMaxLength(length);
         const QVariant value = editor_.value(ligacao.coluna);
         QString text = ValueText::of(value, editor_.scale(ligacao.coluna));
@@ -94,7 +125,10 @@ void FieldBinder::store() {
                 value = trimmed.toLongLong();
                 break;
             case Format::Decimal:
-                value = QString(trimmed).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+                value = QString(trimmed)
+                            .remove(QLatin1Char('.'))
+                            .replace(QLatin1Char(','), QLatin1Char('.'))
+                            .toDouble();
                 break;
             case Format::Date:
                 if (Funcoes::ValidaData(trimmed))

@@ -12,7 +12,8 @@ class RecordEditor;
 
 // Binds the plain widgets of an edit window to the columns of its record editor, and gives the fields
 // the behaviour every edit window has: text trimmed when left, digits-only fields (typed or pasted),
-// phone numbers formatted when left, the column's length as the most that can be typed.
+// phone numbers formatted when left, the column's length as the most that can be typed. A field with
+// an input mask and no digits typed is empty, not its separators.
 class FieldBinder : public QObject {
     Q_OBJECT
 
@@ -33,9 +34,12 @@ public:
     // The widget bound to the column, to put the focus on it after a failed check.
     QWidget* widget(const QString& coluna) const;
 
-    // The shared behaviours, also for fields that are not bound to a column.
-    static void digitsOnly(QLineEdit* campo);
+    // The shared behaviours, also for fields that are not bound to a column. A digits-only field may
+    // also cap the number of digits (-1: no cap).
+    static void digitsOnly(QLineEdit* campo, int maxDigits = -1);
     static void trimOnLeave(QLineEdit* campo);
+    // Names never hold a single quote: a typed or pasted one becomes the acute accent.
+    static void apostropheToAcute(QLineEdit* campo);
 
 private:
     struct Ligacao {

@@ -155,12 +155,28 @@ QAction* TForm1::adicionaItem(QMenu* menu, const QString& nome, const QString& t
     return item;
 }
 
-QAction* TForm1::itemUsuarios(QMenu* menu) {
+QAction* TForm1::itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
+                            const QString& recusa, const QString& exigeInstituicao) {
     return adicionaItem(
-        menu, QStringLiteral("Usuarios1"), QStringLiteral("Usuarios"),
-        [] {
-            UiService::instance().executaModal(
-                WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmUsuarios")));
+        menu, nome, texto,
+        [janela] { UiService::instance().executaModal(WindowRegistry::instance().get<QDialog>(janela)); },
+        recusa, exigeInstituicao);
+}
+
+QAction* TForm1::itemUsuarios(QMenu* menu) {
+    return itemJanela(menu, QStringLiteral("Usuarios1"), QStringLiteral("Usuarios"),
+                      QStringLiteral("FrmUsuarios"), Acesso::SemAcessoFuncao);
+}
+
+QAction* TForm1::itemInstituicoes(QMenu* menu) {
+    return adicionaItem(
+        menu, QStringLiteral("Instituies1"), QStringLiteral("Instituições"),
+        [this] {
+            QWidget& instituicoes = WindowRegistry::instance().janela(QStringLiteral("FrmInstituicoes"));
+            // "Selecionar [F4]" makes another institution current: the status bar follows.
+            connect(&instituicoes, SIGNAL(instituicaoSelecionada(QString)), this,
+                    SLOT(mostraInstituicao(QString)), Qt::UniqueConnection);
+            UiService::instance().executaModal(static_cast<QDialog&>(instituicoes));
         },
         Acesso::SemAcessoFuncao);
 }
@@ -172,19 +188,13 @@ QAction* TForm1::itemGerarBackup(QMenu* menu) {
 }
 
 QAction* TForm1::itemConfiguracoes(QMenu* menu) {
-    return adicionaItem(
-        menu, QStringLiteral("Setup1"), QStringLiteral("Configurações"),
-        [] { UiService::instance().executaModal(WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmSetup"))); },
-        Acesso::SemAcessoFuncao);
+    return itemJanela(menu, QStringLiteral("Setup1"), QStringLiteral("Configurações"),
+                      QStringLiteral("FrmSetup"), Acesso::SemAcessoFuncao);
 }
 
 QAction* TForm1::itemSobre(QMenu* menu) {
-    return adicionaItem(menu, QStringLiteral("Sobre1"), QStringLiteral("Sobre"),
-                        [] {
-                            UiService::instance().executaModal(
-                                WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmSobre")));
-                        },
-                        {});
+    return itemJanela(menu, QStringLiteral("Sobre1"), QStringLiteral("Sobre"), QStringLiteral("FrmSobre"),
+                      {});
 }
 
 void TForm1::HabilitaTudo() {

@@ -41,6 +41,10 @@ public:
     QString painel(int indice) const;
     void setPainel(int indice, const QString& texto);
 
+public Q_SLOTS:
+    // Status panel 6: "Instituição: " and the current institution.
+    void mostraInstituicao(const QString& painel);
+
 protected:
     // A tool button of the program, before "Sair [ESC]"; its function key works only after login.
     QToolButton* adicionaBotao(const QString& nome, const QString& texto, int tecla,
@@ -49,8 +53,12 @@ protected:
     // institution requirement when a message is given, then the action.
     QAction* adicionaItem(QMenu* menu, const QString& nome, const QString& texto, std::function<void()> acao,
                           const QString& recusa, const QString& exigeInstituicao = {});
+    // An item that opens the registered window of that name modally.
+    QAction* itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
+                        const QString& recusa, const QString& exigeInstituicao = {});
     // The shared menu items, for the programs to place in their menus.
     QAction* itemUsuarios(QMenu* menu);
+    QAction* itemInstituicoes(QMenu* menu);
     QAction* itemGerarBackup(QMenu* menu);
     QAction* itemConfiguracoes(QMenu* menu);
     QAction* itemSobre(QMenu* menu);
@@ -63,7 +71,6 @@ protected:
 private:
     void Gerarbackup1Click();
     void logado();
-    void mostraInstituicao(const QString& painel);
     void acessoNegado();
     void backupAutomatico();
     void posicionaLogo();

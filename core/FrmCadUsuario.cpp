@@ -3,20 +3,17 @@
 #include "core/DM.h"
 #include "core/DM1.h"
 #include "core/FieldBinder.h"
-#include "core/FrmLoc.h"
 #include "core/ListModel.h"
 #include "core/ListWindow.h"
 #include "core/RecordEditor.h"
 #include "core/SenhaUsuario.h"
 #include "core/UiService.h"
-#include "core/WindowRegistry.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -47,8 +44,8 @@ QTableView* makeGrid(QWidget* parent, const QString& name, ListModel* model) {
 } // namespace
 
 TFrmCadUsuario::TFrmCadUsuario(QWidget* parent)
-    : EditWindow(QStringLiteral("FrmCadUsuario"), QStringLiteral("Cadastro de usuários"), QStringLiteral("usuarios"),
-                 parent),
+    : EditWindow(QStringLiteral("FrmCadUsuario"), QStringLiteral("Cadastro de usuários"),
+                 QStringLiteral("usuarios"), parent),
       DBEdit1(new QLineEdit(body())), DBEdit2(new QLineEdit(body())), Edit1(new QLineEdit(body())),
       Edit2(new QLineEdit(body())), Edit3(new QLineEdit(body())), QAux3(new ListModel(this)),
       QAux4(new ListModel(this)) {
@@ -61,10 +58,22 @@ TFrmCadUsuario::TFrmCadUsuario(QWidget* parent)
         senha->setEchoMode(QLineEdit::Password);
         senha->setMaxLength(10);
     }
-    Edit3->setReadOnly(true);
-    Edit3->installEventFilter(this);
     SpeedButton5 = makeButton(body(), QStringLiteral("SpeedButton5"), QStringLiteral("..."),
                               QStringLiteral("Localizar instituição"));
+    LookupEdit::Definition instituicao;
+    instituicao.column = QStringLiteral("idinstituicao");
+    instituicao.pickList = QStringLiteral(
+        "select 0 as id, 'Todas' as \"Instituição\" from rdb$database union all select id, razao as "
+        "\"Instituição\" from instituicoes where status > 0");
+    instituicao.searchColumn = QStringLiteral("Instituição");
+    instituicao.emptyMessage = QStringLiteral("Não existem instituições cadastradas");
+    instituicao.widths = {0, 600};
+    instituicao.read = QStringLiteral("select id, razao from instituicoes where id = ?");
+    instituicao.noneText = QStringLiteral("Todas");
+    // A cancelled pick means every institution.
+    instituicao.cancelledValue = 0;
+    instituicao.backspace = true;
+    instituicao_ = &addLookup(Edit3, SpeedButton5, instituicao);
     SpeedButton1 = makeButton(body(), QStringLiteral("SpeedButton1"), QStringLiteral(">"),
                               QStringLiteral("Adicionar ação selecionada"));
     SpeedButton2 = makeButton(body(), QStringLiteral("SpeedButton2"), QStringLiteral(">>"),
@@ -84,10 +93,10 @@ TFrmCadUsuario::TFrmCadUsuario(QWidget* parent)
     dados->addRow(QStringLiteral("Login:"), DBEdit2);
     dados->addRow(QStringLiteral("Senha:"), Edit1);
     dados->addRow(QStringLiteral("Confirmação da senha:"), Edit2);
-    auto* instituicao = new QHBoxLayout;
-    instituicao->addWidget(Edit3);
-    instituicao->addWidget(SpeedButton5);
-    dados->addRow(QStringLiteral("Instituição:"), instituicao);
+    auto* linhaInstituicao = new QHBoxLayout;
+    linhaInstituicao->addWidget(Edit3);
+    linhaInstituicao->addWidget(SpeedButton5);
+    dados->addRow(QStringLiteral("Instituição:"), linhaInstituicao);
 
     auto* disponiveisBox = new QGroupBox(QStringLiteral(" Ações disponíveis: "), body());
     (new QVBoxLayout(disponiveisBox))->addWidget(DBGrid1);
@@ -111,7 +120,6 @@ TFrmCadUsuario::TFrmCadUsuario(QWidget* parent)
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrmCadUsuario::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFrmCadUsuario::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TFrmCadUsuario::SpeedButton4Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TFrmCadUsuario::SpeedButton5Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmCadUsuario::SpeedButton1Click);
     connect(DBGrid2, &QTableView::doubleClicked, this, &TFrmCadUsuario::SpeedButton3Click);
 }
@@ -120,12 +128,6 @@ void TFrmCadUsuario::prepare() {
     // A stored password is never shown: an empty box keeps it.
     Edit1->clear();
     Edit2->clear();
-    const qint64 instituicao = editor().value(QStringLiteral("idinstituicao")).toLongLong();
-    Edit3->setText(instituicao > 0 ? DM->ZConnection1
-                                         .scalar(QStringLiteral("select razao from instituicoes where id = ?"),
-                                                 {instituicao})
-                                         .toString()
-                                   : QStringLiteral("Todas"));
     carregaFuncoes();
     DBEdit1->setFocus();
 }
@@ -137,11 +139,12 @@ void TFrmCadUsuario::carregaFuncoes() {
                                "(select idnivelacesso from niveis_acesso where modulo = ? and idusuario = ?) "
                                "order by descricao"),
                 {DM1::Modulo, DM1::Modulo, id});
-    QAux4->open(DM->ZConnection1,
-                QStringLiteral("select n.id, tn.descricao from niveis_acesso n inner join tipo_nivel_acesso tn "
-                               "on tn.id = n.idnivelacesso where tn.modulo = ? and n.idusuario = ? "
-                               "order by tn.descricao"),
-                {DM1::Modulo, id});
+    QAux4->open(
+        DM->ZConnection1,
+        QStringLiteral("select n.id, tn.descricao from niveis_acesso n inner join tipo_nivel_acesso tn "
+                       "on tn.id = n.idnivelacesso where tn.modulo = ? and n.idusuario = ? "
+                       "order by tn.descricao"),
+        {DM1::Modulo, id});
     for (auto [grid, model] : {std::pair{DBGrid1, QAux3}, std::pair{DBGrid2, QAux4}}) {
         model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
         grid->setColumnHidden(0, true);
@@ -151,7 +154,9 @@ void TFrmCadUsuario::carregaFuncoes() {
     }
 }
 
-bool TFrmCadUsuario::senhaDigitada() const { return editor().isInsert() || !Edit1->text().isEmpty() || !Edit2->text().isEmpty(); }
+bool TFrmCadUsuario::senhaDigitada() const {
+    return editor().isInsert() || !Edit1->text().isEmpty() || !Edit2->text().isEmpty();
+}
 
 bool TFrmCadUsuario::validate() {
     if (editor().value(QStringLiteral("nome")).toString().trimmed().isEmpty())
@@ -165,7 +170,8 @@ bool TFrmCadUsuario::validate() {
         if (Edit1->text().trimmed() != Edit2->text().trimmed())
             return fail(QStringLiteral("A senha e sua confirmação devem ser idênticas!"), Edit2);
     }
-    if (findOther(QStringLiteral("select id from usuarios where modulo = ? and usuario = ?"), {DM1::Modulo, login})
+    if (findOther(QStringLiteral("select id from usuarios where modulo = ? and usuario = ?"),
+                  {DM1::Modulo, login})
             .isValid())
         return fail(QStringLiteral("Já existe um outro usuário cadastrado com este mesmo login! "), DBEdit2);
     return true;
@@ -178,7 +184,8 @@ void TFrmCadUsuario::setFixedColumns() {
 }
 
 QString TFrmCadUsuario::auditText() const {
-    return QStringLiteral("Cadastro de usuários - Usuário: ") + editor().value(QStringLiteral("nome")).toString();
+    return QStringLiteral("Cadastro de usuários - Usuário: ") +
+           editor().value(QStringLiteral("nome")).toString();
 }
 
 void TFrmCadUsuario::Button1Click() {
@@ -197,21 +204,25 @@ void TFrmCadUsuario::afterSave() {
     Edit1->clear();
     Edit2->clear();
     carregaFuncoes();
-    const int outros = DM->ZConnection1
-                           .scalar(QStringLiteral("select count(id) from usuarios where modulo = ? and id <> ?"),
-                                   {DM1::Modulo, editor().id()})
-                           .toInt();
+    const int outros =
+        DM->ZConnection1
+            .scalar(QStringLiteral("select count(id) from usuarios where modulo = ? and id <> ?"),
+                    {DM1::Modulo, editor().id()})
+            .toInt();
     if (outros == 0 && doBotaoConfirma_ && QAux3->hasRows()) {
         UiService::instance().informacao(
-            QStringLiteral("ATENÇÃO: aparentemente este é o único usuário cadastrado no sistema até este momento. É "
-                           "importante que o usuário inicial (administrador) tenha todos os privilégios de ações "
-                           "disponíveis no sistema! Existem ") +
+            QStringLiteral(
+                "ATENÇÃO: aparentemente este é o único usuário cadastrado no sistema até este momento. É "
+                "importante que o usuário inicial (administrador) tenha todos os privilégios de ações "
+                "disponíveis no sistema! Existem ") +
             QString::number(QAux3->count()) +
-            QStringLiteral(" ações que não forma disponibilizadas para o usuário atual e isto pode comprometer a "
-                           "utilzação do sistema posteriormente! Todas as funções serão atribuidas ao usuário atual."));
-        concede(QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select ?, ?, id from "
-                               "tipo_nivel_acesso where modulo = ? and id not in (select idnivelacesso from "
-                               "niveis_acesso where modulo = ? and idusuario = ?)"),
+            QStringLiteral(
+                " ações que não forma disponibilizadas para o usuário atual e isto pode comprometer a "
+                "utilzação do sistema posteriormente! Todas as funções serão atribuidas ao usuário atual."));
+        concede(QStringLiteral(
+                    "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select ?, ?, id from "
+                    "tipo_nivel_acesso where modulo = ? and id not in (select idnivelacesso from "
+                    "niveis_acesso where modulo = ? and idusuario = ?)"),
                 {DM1::Modulo, editor().id(), DM1::Modulo, DM1::Modulo, editor().id()});
     }
 }
@@ -233,10 +244,11 @@ void TFrmCadUsuario::SpeedButton1Click() {
 void TFrmCadUsuario::SpeedButton2Click() {
     if (!QAux3->hasRows() || !Gravar(false))
         return;
-    concede(QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select ?, ?, id from "
-                           "tipo_nivel_acesso where modulo = ? and id not in (select idnivelacesso from "
-                           "niveis_acesso where modulo = ? and idusuario = ?)"),
-            {DM1::Modulo, editor().id(), DM1::Modulo, DM1::Modulo, editor().id()});
+    concede(
+        QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select ?, ?, id from "
+                       "tipo_nivel_acesso where modulo = ? and id not in (select idnivelacesso from "
+                       "niveis_acesso where modulo = ? and idusuario = ?)"),
+        {DM1::Modulo, editor().id(), DM1::Modulo, DM1::Modulo, editor().id()});
 }
 
 void TFrmCadUsuario::SpeedButton3Click() {
@@ -250,37 +262,10 @@ void TFrmCadUsuario::SpeedButton3Click() {
 void TFrmCadUsuario::SpeedButton4Click() {
     if (!QAux4->hasRows() || !Gravar(false))
         return;
-    concede(QStringLiteral("delete from niveis_acesso where modulo = ? and idusuario = ?"), {DM1::Modulo, editor().id()});
+    concede(QStringLiteral("delete from niveis_acesso where modulo = ? and idusuario = ?"),
+            {DM1::Modulo, editor().id()});
 }
 
-void TFrmCadUsuario::SpeedButton5Click() { escolheInstituicao({}); }
-
-void TFrmCadUsuario::escolheInstituicao(const QString& texto) {
-    auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
-    DM1::Cancelou = true;
-    loc.SQL = QStringLiteral("select 0 as id, 'Todas' as \"Instituição\" from rdb$database union all select id, "
-                             "razao as \"Instituição\" from instituicoes where status > 0");
-    loc.MensagemVazia = QStringLiteral("Não existem instituições cadastradas");
-    loc.Campo = QStringLiteral("Instituição");
-    loc.TextoInicial = texto;
-    DM1::ColunasLoc[0].largura = 0;
-    DM1::ColunasLoc[1].largura = 600;
-    UiService::instance().executaModal(loc);
-    const qint64 id = DM1::Cancelou ? 0 : loc.IDSelecionado;
-    editor().setValue(QStringLiteral("idinstituicao"), qMax<qint64>(0, id));
-    Edit3->setText(id > 0 ? DM->ZConnection1
-                                .scalar(QStringLiteral("select razao from instituicoes where id = ?"), {id})
-                                .toString()
-                          : QStringLiteral("Todas"));
-}
-
-bool TFrmCadUsuario::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit3 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->text().size() == 1 && key->text().at(0).isLetter()) || key->key() == Qt::Key_Backspace) {
-            escolheInstituicao(key->key() == Qt::Key_Backspace ? QString() : key->text());
-            return true;
-        }
-    }
-    return EditWindow::eventFilter(watched, event);
+void TFrmCadUsuario::SpeedButton5Click() {
+    instituicao_->pick();
 }

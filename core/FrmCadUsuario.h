@@ -34,11 +34,9 @@ protected:
     QString auditText() const override;
     void prepare() override;
     void afterSave() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void carregaFuncoes();
-    void escolheInstituicao(const QString& texto);
     void concede(const QString& sql, const QVariantList& params);
     bool senhaDigitada() const;
 
@@ -56,5 +54,6 @@ private:
     QTableView* DBGrid2;
     ListModel* QAux3;
     ListModel* QAux4;
+    LookupEdit* instituicao_;
     bool doBotaoConfirma_ = false;
 };

@@ -2,8 +2,8 @@
 
 #include "core/DM.h"
 #include "core/DM1.h"
-#include "core/KeyNavigation.h"
 #include "core/HeadingPanel.h"
+#include "core/KeyNavigation.h"
 #include "core/SenhaUsuario.h"
 #include "core/UiService.h"
 #include "core/WindowRegistry.h"

@@ -3,9 +3,9 @@
 #include "core/Acesso.h"
 #include "core/DM.h"
 #include "core/DM1.h"
+#include "core/HeadingPanel.h"
 #include "core/IniFile.h"
 #include "core/KeyNavigation.h"
-#include "core/HeadingPanel.h"
 #include "core/SenhaUsuario.h"
 #include "core/UiService.h"
 

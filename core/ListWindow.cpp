@@ -4,6 +4,7 @@
 #include "core/DM1.h"
 #include "core/EditWindow.h"
 #include "core/FrmConfirmaSenha.h"
+#include "core/FrmLocReg.h"
 #include "core/ListModel.h"
 #include "core/RecordEditor.h"
 #include "core/UiService.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -41,12 +43,14 @@ QAction* makeItem(QMenu* menu, const QString& objectName, const QString& caption
 } // namespace
 
 ListWindow::ListWindow(const QString& name, const QString& caption, const QString& registry, QWidget* parent)
-    : QDialog(parent), ToolBar1(new QToolBar(this)), DBGrid1(new QTableView(this)), StatusBar1(new QStatusBar(this)),
-      MainMenu1(new QMenuBar(this)), registry_(registry), list_(new ListModel(this)) {
+    : QDialog(parent), ToolBar1(new QToolBar(this)), DBGrid1(new QTableView(this)),
+      StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)), registry_(registry),
+      list_(new ListModel(this)) {
     setObjectName(name);
     setWindowTitle(caption);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = makeButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("      Novo [F1]      "));
+    ToolButton1 =
+        makeButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("      Novo [F1]      "));
     ToolButton2 = makeButton(ToolBar1, QStringLiteral("ToolButton2"), QStringLiteral("Alterar [F2]"));
     ToolButton3 = makeButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("Excluir [F3]"));
     ownButtonsEnd_ = ToolBar1->addSeparator();
@@ -95,13 +99,19 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
     connect(Excluir1, &QAction::triggered, this, [this] { ToolButton3Click(); });
     connect(Sair1, &QAction::triggered, this, &QDialog::close);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ToolButton2Click(); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section >= 0 && section < columns_.size())
-            sortBy(columns_.at(section).field);
+    // The header gives the statement's column, whatever place the grid shows it in.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        for (const Column& column : columns_)
+            if (list_->fieldIndex(column.field) == logical)
+                return sortBy(column.field);
     });
 }
 
-ListWindow::~ListWindow() = default;
+ListWindow::~ListWindow() {
+    // The box belongs to the window registry: it must not go with this window.
+    if (TFrmLocReg* box = locateBox())
+        box->setParent(nullptr, box->windowFlags());
+}
 
 QToolButton* ListWindow::addButton(const QString& objectName, const QString& caption, int functionKey,
                                    std::function<void()> handler) {
@@ -116,7 +126,9 @@ QToolButton* ListWindow::addButton(const QString& objectName, const QString& cap
     return button;
 }
 
-EditWindow& ListWindow::editWindow() const { return WindowRegistry::instance().get<EditWindow>(editWindowName_); }
+EditWindow& ListWindow::editWindow() const {
+    return WindowRegistry::instance().get<EditWindow>(editWindowName_);
+}
 
 bool ListWindow::checkAccess(const QString& button) const {
     if (Acesso::TemAcesso(button, objectName()))
@@ -127,7 +139,12 @@ bool ListWindow::checkAccess(const QString& button) const {
 
 void ListWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     open();
+    selectId(rowOnShow());
+    if (loadReportsMenu)
+        loadReportsMenu(*reportsMenu_, registry_);
 }
 
 void ListWindow::open() {
@@ -135,16 +152,13 @@ void ListWindow::open() {
     QStringList order = sortFields_;
     if (!q.order.isEmpty())
         order << q.order;
-    list_->open(DM->ZConnection1, q.order.isEmpty() && order.isEmpty() ? q.select
-                                                                      : q.select + QStringLiteral(" order by ") +
-                                                                            order.join(QStringLiteral(", ")),
+    list_->open(DM->ZConnection1,
+                order.isEmpty() ? q.select
+                                : q.select + QStringLiteral(" order by ") + order.join(QStringLiteral(", ")),
                 q.params);
     applyColumns();
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListWindow::rowChanged,
             Qt::UniqueConnection);
-    if (hasRows())
-        DBGrid1->selectRow(0);
-    rowChanged();
 }
 
 void ListWindow::applyColumns() {
@@ -170,18 +184,23 @@ void ListWindow::sortBy(const QString& field) {
     sortFields_.prepend(field);
     const qint64 id = currentId();
     open();
-    refresh(id);
+    selectId(id);
 }
 
-void ListWindow::closeEvent(QCloseEvent* event) {
+void ListWindow::done(int result) {
     sortFields_.clear();
-    QDialog::closeEvent(event);
+    closeLocateBox();
+    QDialog::done(result);
 }
 
 void ListWindow::refresh(qint64 locateId) {
     list_->refresh();
     applyColumns();
-    const int row = locateId > 0 ? list_->locate(QStringLiteral("id"), locateId) : -1;
+    selectId(locateId);
+}
+
+void ListWindow::selectId(qint64 id) {
+    const int row = id > 0 ? list_->locate(QStringLiteral("id"), id) : -1;
     if (row >= 0)
         DBGrid1->selectRow(row);
     else if (hasRows())
@@ -189,9 +208,13 @@ void ListWindow::refresh(qint64 locateId) {
     rowChanged();
 }
 
-bool ListWindow::hasRows() const { return list_->hasRows(); }
+bool ListWindow::hasRows() const {
+    return list_->hasRows();
+}
 
-qint64 ListWindow::currentId() const { return currentValue(QStringLiteral("id")).toLongLong(); }
+qint64 ListWindow::currentId() const {
+    return currentValue(QStringLiteral("id")).toLongLong();
+}
 
 QVariant ListWindow::currentValue(const QString& field) const {
     const QModelIndex current = DBGrid1->currentIndex();
@@ -201,6 +224,11 @@ QVariant ListWindow::currentValue(const QString& field) const {
 void ListWindow::rowChanged() {
     const qint64 id = currentId();
     currentRowChanged(id > 0 ? id : 0);
+}
+
+void ListWindow::currentRowChanged(qint64 id) {
+    if (currentIdTarget_ != nullptr)
+        *currentIdTarget_ = id;
 }
 
 void ListWindow::ToolButton1Click() {
@@ -232,7 +260,8 @@ void ListWindow::ToolButton2Click() {
 
 bool ListWindow::confirmQuestion(const QString& name) const {
     const auto answer = UiService::instance().confirmacao(
-        deletion_.question + QLatin1Char('"') + name + QStringLiteral("\"?"),
+        deletion_.nameInQuestion ? deletion_.question + QLatin1Char('"') + name + QStringLiteral("\"?")
+                                 : deletion_.question,
         deletion_.yesIsDefault ? UiService::Resposta::Sim : UiService::Resposta::Nao);
     return answer == UiService::Resposta::Sim;
 }
@@ -240,6 +269,7 @@ bool ListWindow::confirmQuestion(const QString& name) const {
 void ListWindow::ToolButton3Click() {
     if (!hasRows() || !checkAccess(QStringLiteral("ToolButton3")))
         return;
+    const qint64 id = currentId();
     const QString name = currentValue(deletion_.nameField).toString();
     using Steps = Deletion::Steps;
     if (deletion_.steps == Steps::PasswordThenQuestion && !TFrmConfirmaSenha::Confirma())
@@ -251,37 +281,90 @@ void ListWindow::ToolButton3Click() {
     const QString audit = deletion_.auditText ? deletion_.auditText(name) : QString();
     if (deletion_.auditBefore)
         Acesso::GravaAcesso(audit);
-    remove();
+    remove(id);
+    removed(id);
     if (!deletion_.auditBefore)
         Acesso::GravaAcesso(audit);
     refresh();
 }
 
-void ListWindow::remove() {
-    const QString table = editWindow().editor().table();
-    if (deletion_.removal == Deletion::Removal::Status)
-        DM->ZConnection1.exec(QStringLiteral("update ") + table + QStringLiteral(" set status = 0 where id = ?"),
-                              {currentId()});
-    else
-        DM->ZConnection1.exec(QStringLiteral("delete from ") + table + QStringLiteral(" where id = ?"), {currentId()});
+void ListWindow::remove(qint64 id) {
+    RecordEditor& editor = editWindow().editor();
+    switch (deletion_.removal) {
+    case Deletion::Removal::Status:
+        DM->ZConnection1.exec(QStringLiteral("update ") + editor.table() +
+                                  QStringLiteral(" set status = 0 where id = ?"),
+                              {id});
+        break;
+    case Deletion::Removal::Delete:
+        DM->ZConnection1.exec(
+            QStringLiteral("delete from ") + editor.table() + QStringLiteral(" where id = ?"), {id});
+        break;
+    case Deletion::Removal::EditorRow:
+        if (editor.openById(id))
+            editor.remove();
+        break;
+    }
 }
 
-void ListWindow::typeToLocate(const QString& text) { Q_UNUSED(text); }
+TFrmLocReg* ListWindow::locateBox() const {
+    return findChild<TFrmLocReg*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
-void ListWindow::keyPressEvent(QKeyEvent* event) {
+void ListWindow::closeLocateBox() {
+    TFrmLocReg* box = locateBox();
+    if (box == nullptr)
+        return;
+    if (box->isVisible())
+        box->reject();
+    box->setParent(nullptr, box->windowFlags());
+}
+
+void ListWindow::typeToLocate(const QString& text) {
+    auto& box = WindowRegistry::instance().get<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+    if (box.isVisible())
+        box.reject();
+    // Made a child of this window while it shows, so that this modal window does not block it.
+    if (box.parentWidget() != this)
+        box.setParent(this, box.windowFlags());
+    box.Consulta = list_;
+    box.Grade = DBGrid1;
+    box.TextoInicial = text;
+    box.show();
+}
+
+bool ListWindow::functionKey(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        TFrmLocReg* box = locateBox();
+        if (box != nullptr && box->isVisible())
+            box->reject();
+        else
+            reject();
+        return true;
+    }
     for (const auto& [key, button] : keys_) {
-        if (event->key() == key && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == key) {
             if (button->isEnabled())
                 button->click();
-            return;
+            return true;
         }
     }
-    QDialog::keyPressEvent(event);
+    return false;
+}
+
+void ListWindow::keyPressEvent(QKeyEvent* event) {
+    if (!functionKey(event))
+        QDialog::keyPressEvent(event);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The window sees the keys before its grid.
+        if (functionKey(key))
+            return true;
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
         const QString text = key->text();

@@ -17,6 +17,7 @@ class QStatusBar;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class TFrmLocReg;
 
 // The list window every registry and document uses: a tool bar (New, Change, Delete, the window's own
 // buttons from F4 on, Leave), a grid over the registry's list, a status bar, the "Cadastro" and
@@ -36,9 +37,12 @@ public:
     // before or after the question, how the row goes, and the audit text and when it is written.
     struct Deletion {
         enum class Steps { QuestionThenPassword, PasswordThenQuestion, QuestionOnly };
-        enum class Removal { Status, Delete };
-        QString question;  // followed by the row's name in double quotes and "?"
+        // Status: "status = 0"; Delete: the row is deleted; EditorRow: the edit window's editor is put on
+        // the row and deletes it.
+        enum class Removal { Status, Delete, EditorRow };
+        QString question; // followed by the row's name in double quotes and "?", unless nameInQuestion is off
         QString nameField; // the list's column with the row's name
+        bool nameInQuestion = true;
         bool yesIsDefault = true;
         Steps steps = Steps::QuestionThenPassword;
         Removal removal = Removal::Delete;
@@ -46,8 +50,12 @@ public:
         bool auditBefore = true;
     };
 
+    // Fills a list window's "Relatórios" menu when it shows (the reports, once the program has them).
+    static inline std::function<void(QMenu& menu, const QString& registry)> loadReportsMenu;
+
     // name: the window's name ("FrmInstituicoes"); registry: the menu's suffix ("Instituicoes").
-    ListWindow(const QString& name, const QString& caption, const QString& registry, QWidget* parent = nullptr);
+    ListWindow(const QString& name, const QString& caption, const QString& registry,
+               QWidget* parent = nullptr);
     ~ListWindow() override;
 
     void setEditWindow(const QString& editWindowName) { editWindowName_ = editWindowName; }
@@ -56,7 +64,8 @@ public:
     QTableView* grid() const { return DBGrid1; }
     QMenu* reportsMenu() const { return reportsMenu_; }
 
-    // New, Change, Delete: the buttons' handlers, also run by the menu items and the keys.
+    // New, Change, Delete: the buttons' handlers, also run by the menu items, the keys and other windows'
+    // quick adds (New).
     virtual void ToolButton1Click();
     virtual void ToolButton2Click();
     virtual void ToolButton3Click();
@@ -86,16 +95,22 @@ protected:
     // Registries bound to the current institution refuse new rows while there is none.
     void setInstitutionBound(const QString& message) { institutionMessage_ = message; }
     void setRefusal(const QString& message) { refusal_ = message; }
+    // The session value that follows the current row's id (0 when there is none).
+    void setCurrentIdTarget(qint64& target) { currentIdTarget_ = &target; }
     // Values a new row starts with (code, institution...), set on the editor after it is opened empty.
     virtual void newRowDefaults() {}
-    // The current row changed: the registry's session value follows it.
-    virtual void currentRowChanged(qint64 id) { Q_UNUSED(id); }
-    // A letter or digit typed in the grid.
+    // The current row changed (id 0: none); by default the session value follows it.
+    virtual void currentRowChanged(qint64 id);
+    // The row to make current when the window shows (0: the first).
+    virtual qint64 rowOnShow() const { return 0; }
+    // A row was removed by Delete.
+    virtual void removed(qint64 id) { Q_UNUSED(id); }
+    // A letter or digit typed in the grid: the type-to-locate box, not modal, on this list.
     virtual void typeToLocate(const QString& text);
 
     bool checkAccess(const QString& button) const;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,8 +131,13 @@ private:
     void open();
     void applyColumns();
     void rowChanged();
-    void remove();
+    void remove(qint64 id);
     bool confirmQuestion(const QString& name) const;
+    bool functionKey(QKeyEvent* event);
+    void selectId(qint64 id);
+    // The type-to-locate box while it is this window's; null otherwise.
+    TFrmLocReg* locateBox() const;
+    void closeLocateBox();
 
     QString registry_;
     QString editWindowName_;
@@ -130,4 +150,5 @@ private:
     ListModel* list_;
     QMenu* reportsMenu_;
     QAction* ownButtonsEnd_;
+    qint64* currentIdTarget_ = nullptr;
 };

@@ -97,6 +97,13 @@ void RecordEditor::cancel() {
     assigned_.clear();
 }
 
+void RecordEditor::remove() {
+    if (state_ == State::Browse || state_ == State::Edit)
+        db_.exec(QStringLiteral("delete from ") + table_ + QStringLiteral(" where ID = ?"), {id()});
+    state_ = State::Inactive;
+    assigned_.clear();
+}
+
 QString RecordEditor::returningAll() const {
     return selectList_;
 }

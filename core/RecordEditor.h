@@ -32,6 +32,8 @@ public:
     // Browse -> edit (assigning a value does it too).
     void edit();
     void cancel();
+    // Deletes the stored row the editor is on; afterwards it holds no row.
+    void remove();
     // Writes the row and takes it back as stored (defaults and triggers fill columns); returns its id.
     qint64 post();
 

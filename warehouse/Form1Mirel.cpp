@@ -5,6 +5,7 @@
 
 TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
     QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
+    itemInstituicoes(cadastro);
     itemUsuarios(cadastro);
     QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     itemGerarBackup(ferramentas);

@@ -9,6 +9,8 @@
 #include "core/JanelasComuns.h"
 #include "core/Programa.h"
 #include "core/WindowRegistry.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
 #include "warehouse/Form1Mirel.h"
 
 namespace {
@@ -24,6 +26,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);

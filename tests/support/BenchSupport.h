@@ -12,4 +12,14 @@ double peakMemoryMiB();
 // Seconds a command takes, run to its end; negative when it fails.
 double runSeconds(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 void report(const QString& what, double ours, double baseline, double goal);
+
+// A command run to its end with the time it took and its own peak resident memory (MiB); seconds is
+// negative when it fails.
+struct Run {
+    double seconds = -1;
+    double peakMiB = 0;
+};
+Run runMeasured(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+// Like report, for memory in MiB.
+void reportMemory(const QString& what, double ours, double baseline, double goal);
 } // namespace BenchSupport

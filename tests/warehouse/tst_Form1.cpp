@@ -7,6 +7,8 @@
 #include "core/JanelasComuns.h"
 #include "core/SenhaUsuario.h"
 #include "core/WindowRegistry.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 #include "warehouse/Form1Mirel.h"
@@ -70,6 +72,8 @@ private Q_SLOTS:
         windows().registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
         windows().registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
         JanelasComuns::registra(QStringLiteral("FrmLoc"), windows());
+        windows().registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+        windows().registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
         JanelasComuns::registra(QStringLiteral("FrmSobre"), windows());
         windows().criaTodas();
         form_ = &windows().get<TForm1Mirel>(QStringLiteral("Form1"));
@@ -170,6 +174,28 @@ private Q_SLOTS:
         QCOMPARE(ui_->texts().last(), QStringLiteral("Backup executado com sucesso."));
         QVERIFY(QFileInfo(file).size() > 0);
         QCOMPARE(audit(QStringLiteral("Gerou backup")), 1);
+    }
+
+    void selectingAnInstitutionShowsItInTheStatusBar() {
+        const int ana = db().scalar(QStringLiteral("select id from usuarios where usuario = 'ana'")).toInt();
+        DM1::IDUsuario = ana;
+        db().exec(
+            QStringLiteral("insert into instituicoes (codigo, razao, nome) values (7, 'Prefeitura de Ipê', "
+                           "'Prefeitura')"));
+        db().exec(QStringLiteral(
+                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', ?, id "
+                      "from tipo_nivel_acesso where modulo = 'MIREL' and controle = 'Instituies1'"),
+                  {ana});
+        ui_->onModal([](QDialog& dialog) -> int {
+            static_cast<TFrmInstituicoes&>(dialog).ToolButton4Click();
+            return 0;
+        });
+        ui_->answer(UiService::Resposta::Sim);
+        auto* item = form_->MainMenu1->findChild<QAction*>(QStringLiteral("Instituies1"));
+        item->setEnabled(true);
+        item->trigger();
+        QCOMPARE(form_->painel(6), QStringLiteral("Instituição: Prefeitura de Ipê"));
+        QVERIFY(DM1::IDInstituicao > 0);
     }
 
     void leavingCanBeRefused() {
