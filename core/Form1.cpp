@@ -197,6 +197,20 @@ QAction* TForm1::itemSobre(QMenu* menu) {
                       {});
 }
 
+void TForm1::menusComuns() {
+    QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
+    itemInstituicoes(cadastro);
+    itemUsuarios(cadastro);
+    QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
+    itemGerarBackup(ferramentas);
+    ferramentas->addSeparator();
+    itemConfiguracoes(ferramentas);
+    MainMenu1->addMenu(MenuPrincipal);
+    QMenu* ajuda = MainMenu1->addMenu(QStringLiteral("Ajuda"));
+    itemSobre(ajuda);
+    DesabilitaTudo();
+}
+
 void TForm1::HabilitaTudo() {
     for (QToolButton* button : ToolBar1->findChildren<QToolButton*>())
         button->setEnabled(true);

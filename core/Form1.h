@@ -56,6 +56,9 @@ protected:
     // An item that opens the registered window of that name modally.
     QAction* itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
                         const QString& recusa, const QString& exigeInstituicao = {});
+    // The menus every program has: Cadastro (Instituições, Usuarios), Ferramentas (Gerar backup,
+    // Configurações), Relatórios and Ajuda (Sobre). A program with its own menus places the items itself.
+    void menusComuns();
     // The shared menu items, for the programs to place in their menus.
     QAction* itemUsuarios(QMenu* menu);
     QAction* itemInstituicoes(QMenu* menu);
