@@ -35,7 +35,6 @@ QDateEdit* seletorData(QWidget* janela, const QString& nome) {
     seletor->setObjectName(nome);
     seletor->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     seletor->setCalendarPopup(true);
-    seletor->installEventFilter(janela);
     return seletor;
 }
 
@@ -62,21 +61,6 @@ void ajustaLarguras(QTableView* grade) {
     for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
         if (grade->columnWidth(coluna) > maxima)
             grade->setColumnWidth(coluna, maxima);
-    }
-}
-
-int passoFoco(QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress)
-        return 0;
-    switch (static_cast<QKeyEvent*>(evento)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-        return 1;
-    case Qt::Key_Up:
-        return -1;
-    default:
-        return 0;
     }
 }
 

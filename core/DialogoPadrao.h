@@ -23,8 +23,5 @@ QDateEdit* seletorData(QWidget* janela, const QString& nome);
 QTableView* grade(QWidget* janela, FiltroLista& lista);
 // Widths from the rows read so far, none wider than a readable start.
 void ajustaLarguras(QTableView* grade);
-// Where a key pressed in a date picker moves the focus: Enter and Down to the next control (1), Up to
-// the previous one (-1); 0 for other events.
-int passoFoco(QEvent* evento);
 
 } // namespace DialogoPadrao

@@ -3,6 +3,7 @@
 #include "core/DM1.h"
 #include "core/DialogoPadrao.h"
 #include "core/Funcoes.h"
+#include "core/KeyNavigation.h"
 #include "core/UiService.h"
 
 #include <QDateEdit>
@@ -31,19 +32,12 @@ TFrmData::TFrmData(QWidget* parent) : QDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, &TFrmData::confirma);
     connect(Button2, &QPushButton::clicked, this, &TFrmData::reject);
+    KeyNavigation::install(this);
 }
 
 void TFrmData::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     DataIni->setFocus();
-}
-
-bool TFrmData::eventFilter(QObject* objeto, QEvent* evento) {
-    if (const int passo = DialogoPadrao::passoFoco(evento)) {
-        passo > 0 ? focusNextChild() : focusPreviousChild();
-        return true;
-    }
-    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFrmData::confirma() {

@@ -3,6 +3,7 @@
 #include "core/DM1.h"
 #include "core/DialogoPadrao.h"
 #include "core/Funcoes.h"
+#include "core/KeyNavigation.h"
 #include "core/UiService.h"
 
 #include <QDateEdit>
@@ -33,19 +34,12 @@ TFrmPeriodo::TFrmPeriodo(QWidget* parent) : QDialog(parent) {
 
     connect(Button1, &QPushButton::clicked, this, &TFrmPeriodo::confirma);
     connect(Button2, &QPushButton::clicked, this, &TFrmPeriodo::reject);
+    KeyNavigation::install(this);
 }
 
 void TFrmPeriodo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     DataIni->setFocus();
-}
-
-bool TFrmPeriodo::eventFilter(QObject* objeto, QEvent* evento) {
-    if (const int passo = DialogoPadrao::passoFoco(evento)) {
-        passo > 0 ? focusNextChild() : focusPreviousChild();
-        return true;
-    }
-    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFrmPeriodo::confirma() {

@@ -28,8 +28,11 @@ void moveFocus(QWidget* from, bool forward) {
     QWidget* candidate = from;
     do {
         candidate = forward ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        // A control's own parts (the text box inside a date picker) and widgets that hand their focus
+        // to another are not stops of their own.
         if (candidate->window() == from->window() && candidate->isVisible() && candidate->isEnabled() &&
-            (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !from->isAncestorOf(candidate) &&
+            candidate->focusProxy() == nullptr) {
             candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
