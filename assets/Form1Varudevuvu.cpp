@@ -1,3 +1,5 @@
 #include "assets/Form1Varudevuvu.h"
 
-TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) { menusComuns(); }
+TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
+    menusComuns();
+}

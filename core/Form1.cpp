@@ -137,6 +137,8 @@ QAction* TForm1::adicionaItem(QMenu* menu, const QString& nome, const QString& t
                               const QString& exigeInstituicao) {
     QAction* item = menu->addAction(texto);
     item->setObjectName(nome);
+    // Checked controls need their row in the catalogue of functions; the catalogue test finds them so.
+    item->setProperty("protegido", !recusa.isEmpty());
     connect(item, &QAction::triggered, this,
             [this, item, nome, recusa, exigeInstituicao, acao = std::move(acao)] {
                 TAplicacao::protege(item, [&] {

@@ -56,6 +56,9 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
     ownButtonsEnd_ = ToolBar1->addSeparator();
     ToolBar1->addSeparator();
     ToolButton5 = makeButton(ToolBar1, QStringLiteral("ToolButton5"), QStringLiteral("Sair [ESC]"));
+    // New, Change and Delete ask for an access level: their rows must be in the catalogue of functions.
+    for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton3})
+        button->setProperty("protegido", true);
     keys_ = {{Qt::Key_F1, ToolButton1}, {Qt::Key_F2, ToolButton2}, {Qt::Key_F3, ToolButton3}};
 
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));

@@ -24,6 +24,13 @@ void WindowRegistry::registra(const QString& nome, std::unique_ptr<QWidget> jane
     adota(entradas_.back(), std::move(janela));
 }
 
+QStringList WindowRegistry::nomes() const {
+    QStringList lista;
+    for (const Entrada& entrada : entradas_)
+        lista << entrada.nome;
+    return lista;
+}
+
 bool WindowRegistry::existe(const QString& nome) const {
     return std::any_of(entradas_.begin(), entradas_.end(), [&](const Entrada& e) { return e.nome == nome; });
 }

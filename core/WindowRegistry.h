@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     }
 
     bool existe(const QString& nome) const;
+    // The registered names, in registration order.
+    QStringList nomes() const;
     int quantidade() const { return int(entradas_.size()); }
 
     // Creates, in registration order, every window not created yet; aCadaJanela is called after each

@@ -1,3 +1,5 @@
 #include "fleet/Form1Tavon.h"
 
-TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) { menusComuns(); }
+TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) {
+    menusComuns();
+}

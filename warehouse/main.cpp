@@ -1,50 +1,8 @@
 // Mirel: the warehouse program.
 
-#include "core/FrmCadUsuario.h"
-#include "core/FrmConfirmaSenha.h"
-#include "core/FrmSenha.h"
-#include "core/FrmSetup.h"
-#include "core/FrmUsuarios.h"
 #include "core/Inicializacao.h"
-#include "core/JanelasComuns.h"
-#include "core/Programa.h"
-#include "core/WindowRegistry.h"
-#include "registries/FrmCadInstituicao.h"
-#include "registries/FrmInstituicoes.h"
-#include "warehouse/Form1Mirel.h"
-
-namespace {
-
-// The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", then the form
-// list. Each window joins here, in its place, when it is built.
-void registraJanelas(WindowRegistry& janelas) {
-    JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
-    janelas.registra<TForm1Mirel>(QStringLiteral("Form1"));
-    JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
-    JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
-    JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
-    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
-    JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
-    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
-    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
-    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
-    janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
-    JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
-    JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
-    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
-    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
-}
-
-} // namespace
+#include "warehouse/ProgramaMirel.h"
 
 int main(int argc, char** argv) {
-    Programa mirel;
-    mirel.modulo = QStringLiteral("MIREL");
-    mirel.titulo = QStringLiteral("MIREL - Controle de Almoxarifado");
-    mirel.maximoBarra = 60;
-    mirel.exibeErros = true;
-    mirel.leAlteraValorSaida = true;
-    mirel.leGeraContaPagar = true;
-    mirel.registraJanelas = registraJanelas;
-    return Inicializacao::executa(argc, argv, mirel);
+    return Inicializacao::executa(argc, argv, ProgramaMirel());
 }

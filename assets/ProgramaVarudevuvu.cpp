@@ -1,0 +1,48 @@
+#include "assets/ProgramaVarudevuvu.h"
+
+#include "assets/Form1Varudevuvu.h"
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmSenha.h"
+#include "core/FrmSetup.h"
+#include "core/FrmUsuarios.h"
+#include "core/JanelasComuns.h"
+#include "core/Programa.h"
+#include "core/WindowRegistry.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
+
+namespace {
+
+// The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", the shared
+// windows, then the asset and incoming-note windows. Each window joins here, in its place, when it is
+// built.
+void registraJanelas(WindowRegistry& janelas) {
+    JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
+    janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
+    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
+    janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
+    JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
+    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
+}
+
+} // namespace
+
+Programa ProgramaVarudevuvu() {
+    Programa varudevuvu;
+    varudevuvu.modulo = QStringLiteral("VARUDEVUVU");
+    varudevuvu.titulo = QStringLiteral("Teskal - Módulo Roduvidiro");
+    varudevuvu.maximoBarra = 50;
+    varudevuvu.leGeraContaPagar = true;
+    varudevuvu.registraJanelas = registraJanelas;
+    return varudevuvu;
+}

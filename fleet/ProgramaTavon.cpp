@@ -1,0 +1,49 @@
+#include "fleet/ProgramaTavon.h"
+
+#include "core/FrmCadUsuario.h"
+#include "core/FrmConfirmaSenha.h"
+#include "core/FrmSenha.h"
+#include "core/FrmSetup.h"
+#include "core/FrmUsuarios.h"
+#include "core/JanelasComuns.h"
+#include "core/Programa.h"
+#include "core/WindowRegistry.h"
+#include "fleet/Form1Tavon.h"
+#include "registries/FrmCadInstituicao.h"
+#include "registries/FrmInstituicoes.h"
+
+namespace {
+
+// The windows of the program in the order start-up creates them: "FrmEvolucao", "Form1", the shared
+// windows, then the fleet's own. Each window joins here, in its place, when it is built.
+void registraJanelas(WindowRegistry& janelas) {
+    JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
+    janelas.registra<TForm1Tavon>(QStringLiteral("Form1"));
+    janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
+    JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
+    janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
+    JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
+    janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
+    janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
+}
+
+} // namespace
+
+Programa ProgramaTavon() {
+    Programa tavon;
+    tavon.modulo = QStringLiteral("TAVON");
+    tavon.titulo = QStringLiteral("TAVON - Controle de Frota");
+    tavon.maximoBarra = 50;
+    // The fleet program reads neither AlteraValorSaida nor GeraContaPagar, and stores a typed date
+    // without the "Valor improvável" warning.
+    tavon.avisaDataImprovavel = false;
+    tavon.registraJanelas = registraJanelas;
+    return tavon;
+}
