@@ -1,10 +1,5 @@
 #include "assets/ProgramaVarudevuvu.h"
-#include "core/DM.h"
-#include "core/DM1.h"
-#include "core/WindowRegistry.h"
 #include "tests/support/CatalogoFuncoes.h"
-#include "tests/support/ScriptedUiService.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QtTest>
 
@@ -15,19 +10,7 @@ class TestCatalogoVarudevuvu : public QObject {
 
 private Q_SLOTS:
     void everyProtectedControlCanBeGranted() {
-        ScriptedUiService::install();
-        QTemporaryDir folder;
-        DM1::Caminho = folder.path() + QLatin1Char('/');
-        DM1::Modulo = QStringLiteral("VARUDEVUVU");
-        TestDatabase base;
-        TDM dm;
-        dm.ZConnection1.open(base.embedded());
-        WindowRegistry& janelas = WindowRegistry::instance();
-        ProgramaVarudevuvu().registraJanelas(janelas);
-        janelas.criaTodas();
-        const QStringList faltando = FuncoesSemCadastro(dm.ZConnection1, DM1::Modulo, janelas);
-        janelas.destroiTodas();
-        QCOMPARE(faltando, QStringList());
+        QCOMPARE(FuncoesSemCadastro(ProgramaVarudevuvu()), QStringList());
     }
 };
 

@@ -1,10 +1,5 @@
-#include "core/DM.h"
-#include "core/DM1.h"
-#include "core/WindowRegistry.h"
 #include "fleet/ProgramaTavon.h"
 #include "tests/support/CatalogoFuncoes.h"
-#include "tests/support/ScriptedUiService.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QtTest>
 
@@ -14,21 +9,7 @@ class TestCatalogoTavon : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void everyProtectedControlCanBeGranted() {
-        ScriptedUiService::install();
-        QTemporaryDir folder;
-        DM1::Caminho = folder.path() + QLatin1Char('/');
-        DM1::Modulo = QStringLiteral("TAVON");
-        TestDatabase base;
-        TDM dm;
-        dm.ZConnection1.open(base.embedded());
-        WindowRegistry& janelas = WindowRegistry::instance();
-        ProgramaTavon().registraJanelas(janelas);
-        janelas.criaTodas();
-        const QStringList faltando = FuncoesSemCadastro(dm.ZConnection1, DM1::Modulo, janelas);
-        janelas.destroiTodas();
-        QCOMPARE(faltando, QStringList());
-    }
+    void everyProtectedControlCanBeGranted() { QCOMPARE(FuncoesSemCadastro(ProgramaTavon()), QStringList()); }
 };
 
 QTEST_MAIN(TestCatalogoTavon)

@@ -1,9 +1,17 @@
 #include "tests/support/CatalogoFuncoes.h"
 
-#include "core/Database.h"
+#include "core/DM.h"
+#include "core/DM1.h"
+#include "core/Programa.h"
 #include "core/WindowRegistry.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/TestDatabase.h"
 
-QStringList FuncoesSemCadastro(Database& db, const QString& modulo, WindowRegistry& janelas) {
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList semCadastro(Database& db, const QString& modulo, WindowRegistry& janelas) {
     QStringList faltando;
     for (const QString& nome : janelas.nomes()) {
         QWidget& janela = janelas.janela(nome);
@@ -19,5 +27,23 @@ QStringList FuncoesSemCadastro(Database& db, const QString& modulo, WindowRegist
                 faltando << janela.objectName() + QLatin1Char('.') + controle->objectName();
         }
     }
+    return faltando;
+}
+
+} // namespace
+
+QStringList FuncoesSemCadastro(const Programa& programa) {
+    ScriptedUiService::install();
+    QTemporaryDir folder;
+    DM1::Caminho = folder.path() + QLatin1Char('/');
+    DM1::Modulo = programa.modulo;
+    TestDatabase base;
+    TDM dm;
+    dm.ZConnection1.open(base.embedded());
+    WindowRegistry& janelas = WindowRegistry::instance();
+    programa.registraJanelas(janelas);
+    janelas.criaTodas();
+    const QStringList faltando = semCadastro(dm.ZConnection1, programa.modulo, janelas);
+    janelas.destroiTodas();
     return faltando;
 }

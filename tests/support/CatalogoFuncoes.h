@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-class Database;
-class WindowRegistry;
+struct Programa;
 
-// The controls of the created windows that ask for an access level (property "protegido") and have no row
-// in the module's catalogue of functions, as "window.control": nobody could ever be granted them.
-QStringList FuncoesSemCadastro(Database& db, const QString& modulo, WindowRegistry& janelas);
+// Creates every window of the program on a fresh database and answers the controls that ask for an access
+// level (property "protegido") and have no row in the module's catalogue of functions, as "window.control":
+// nobody could ever be granted them.
+QStringList FuncoesSemCadastro(const Programa& programa);
