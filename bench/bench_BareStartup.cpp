@@ -1,8 +1,8 @@
 // The baseline of bench_Startup: a bare Qt program that opens the database given and shows an empty
 // window, then ends. Run without a database (as scripts/bench does) it only says what it is.
 
-#include "core/Database.h"
-#include "core/Seguranca.h"
+#include "core/base/Seguranca.h"
+#include "core/data/Database.h"
 
 #include <QApplication>
 #include <QTextStream>

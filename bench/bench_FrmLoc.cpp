@@ -1,11 +1,11 @@
 // The pick list over 100,000 rows: connecting, opening the list and typing one key in filter mode, up to
 // the filtered grid, against isql-fb running the same filtered select on the same file.
 
-#include "core/DM.h"
-#include "core/DM1.h"
-#include "core/FiltroLista.h"
-#include "core/FrmLoc.h"
-#include "core/IniFile.h"
+#include "core/app/DM.h"
+#include "core/base/DM1.h"
+#include "core/base/IniFile.h"
+#include "core/data/FiltroLista.h"
+#include "core/dialogs/FrmLoc.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/TestDatabase.h"
 

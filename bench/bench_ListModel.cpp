@@ -1,8 +1,8 @@
 // A list over a 1,000,000-row table: connecting, opening and reading the first 100 rows, against isql-fb
 // fetching the same first rows from the same file.
 
-#include "core/Database.h"
-#include "core/ListModel.h"
+#include "core/data/Database.h"
+#include "core/data/ListModel.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/TestDatabase.h"
 

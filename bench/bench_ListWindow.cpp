@@ -3,9 +3,9 @@
 // add to the running program against the whole isql-fb process (the report's "peak memory" is this
 // process's total, Qt included).
 
-#include "core/DM.h"
-#include "core/ListModel.h"
-#include "core/ListWindow.h"
+#include "core/app/DM.h"
+#include "core/data/ListModel.h"
+#include "core/windows/ListWindow.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/TestDatabase.h"
 

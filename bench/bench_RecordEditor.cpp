@@ -1,9 +1,9 @@
 // Inserting 100,000 rows through the record editor against a plain prepared-statement loop, each in one
 // transaction on the embedded engine.
 
-#include "core/Database.h"
-#include "core/RecordEditor.h"
-#include "core/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/RecordEditor.h"
+#include "core/data/Transaction.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/TestDatabase.h"
 

@@ -2,7 +2,7 @@
 // row) against a bare Qt program that opens the same database and shows an empty window. Each is a
 // process of its own, run in turns; the medians are compared.
 
-#include "core/Database.h"
+#include "core/data/Database.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/TestDatabase.h"
 

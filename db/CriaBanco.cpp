@@ -1,7 +1,7 @@
 // vorn-criabanco [--schema DIR] FILE: creates a new database FILE (character set WIN1252) from the
 // ordered scripts of the schema folder, owned by the default database user.
 
-#include "core/Seguranca.h"
+#include "core/base/Seguranca.h"
 
 #include <QCoreApplication>
 #include <QDir>

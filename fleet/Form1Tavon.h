@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Form1.h"
+#include "core/app/Form1.h"
 
 // The main window of Tavon: its tool buttons and menus on the shared main window.
 class TForm1Tavon : public TForm1 {

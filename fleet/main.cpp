@@ -1,6 +1,6 @@
 // Tavon: the vehicle fleet program.
 
-#include "core/Inicializacao.h"
+#include "core/app/Inicializacao.h"
 #include "fleet/ProgramaTavon.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,11 @@
 #include "registries/FrmCadInstituicao.h"
 
-#include "core/DM.h"
-#include "core/DM1.h"
-#include "core/FieldBinder.h"
-#include "core/Funcoes.h"
-#include "core/RecordEditor.h"
-#include "core/UiService.h"
+#include "core/app/DM.h"
+#include "core/base/DM1.h"
+#include "core/base/Funcoes.h"
+#include "core/data/RecordEditor.h"
+#include "core/ui/FieldBinder.h"
+#include "core/ui/UiService.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EditWindow.h"
+#include "core/windows/EditWindow.h"
 
 class QLineEdit;
 class QToolButton;

@@ -1,10 +1,11 @@
 #include "registries/FrmInstituicoes.h"
 
-#include "core/DM.h"
-#include "core/DM1.h"
-#include "core/EditWindow.h"
-#include "core/RecordEditor.h"
-#include "core/UiService.h"
+#include "core/app/DM.h"
+#include "core/base/DM1.h"
+#include "core/data/RecordEditor.h"
+#include "core/ui/Icones.h"
+#include "core/ui/UiService.h"
+#include "core/windows/EditWindow.h"
 
 const QString TFrmInstituicoes::InstituicaoNaoPermitida =
     QStringLiteral("Seu usuário está vinculado a outra instituição e não pode selecionar esta!");
@@ -32,6 +33,7 @@ TFrmInstituicoes::TFrmInstituicoes(QWidget* parent)
     setDeletion(deletion);
     ToolButton4 = addButton(QStringLiteral("ToolButton4"), QStringLiteral("Selecionar [F4]"), Qt::Key_F4,
                             [this] { ToolButton4Click(); });
+    Icones::aplica(ToolButton4, Icones::Icone::Selecionar);
 }
 
 ListWindow::Query TFrmInstituicoes::query() const {

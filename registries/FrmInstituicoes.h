@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListWindow.h"
+#include "core/windows/ListWindow.h"
 
 // The institutions the programs serve, and the choice of the current one ("Selecionar [F4]").
 class TFrmInstituicoes : public ListWindow {

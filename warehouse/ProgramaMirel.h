@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Programa.h"
+#include "core/base/Programa.h"
 
 // What Mirel is at start-up: its module, title, settings and the windows it creates, in order.
 Programa ProgramaMirel();

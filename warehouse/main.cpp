@@ -1,6 +1,6 @@
 // Mirel: the warehouse program.
 
-#include "core/Inicializacao.h"
+#include "core/app/Inicializacao.h"
 #include "warehouse/ProgramaMirel.h"
 
 int main(int argc, char** argv) {

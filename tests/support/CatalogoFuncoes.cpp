@@ -1,9 +1,9 @@
 #include "tests/support/CatalogoFuncoes.h"
 
-#include "core/DM.h"
-#include "core/DM1.h"
-#include "core/Programa.h"
-#include "core/WindowRegistry.h"
+#include "core/app/DM.h"
+#include "core/base/DM1.h"
+#include "core/base/Programa.h"
+#include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 

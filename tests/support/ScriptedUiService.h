@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UiService.h"
+#include "core/ui/UiService.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,6 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
-#include "core/Seguranca.h"
+#include "core/base/Seguranca.h"
 
 #include <QFile>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ConnectionSettings.h"
+#include "core/data/ConnectionSettings.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "tests/support/TestServer.h"
 
-#include "core/Seguranca.h"
+#include "core/base/Seguranca.h"
 
 #include <QProcess>
 #include <QTcpServer>

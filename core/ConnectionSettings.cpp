@@ -1,7 +1,0 @@
-#include "core/ConnectionSettings.h"
-
-QString ConnectionSettings::databaseName() const {
-    if (server.trimmed().isEmpty())
-        return path;
-    return server.trimmed() + QLatin1Char('/') + QString::number(port) + QLatin1Char(':') + path;
-}

@@ -1,0 +1,124 @@
+#include "core/app/Backup.h"
+
+#include "core/app/FuncDB.h"
+#include "core/base/AppError.h"
+#include "core/ui/UiService.h"
+
+#include <QDir>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+
+namespace Backup {
+
+namespace {
+
+const QString prefixo = QStringLiteral("VORN_");
+const QString extensao = QStringLiteral(".fbk");
+constexpr int diasGuardados = 30;
+
+// The day in a name of ours; null for any other name.
+QDate diaDoBackup(const QString& nome) {
+    static const QRegularExpression forma(
+        QStringLiteral("^VORN_(\\d{2})_(\\d{2})_(\\d{4})(?:_(\\d{2})_(\\d{2}))?\\.fbk$"));
+    const QRegularExpressionMatch m = forma.match(nome);
+    if (!m.hasMatch())
+        return {};
+    const auto parte = [&](int n) { return m.captured(n).toInt(); };
+    const QDate dia(parte(3), parte(2), parte(1));
+    if (m.hasCaptured(4) && !QTime(parte(4), parte(5)).isValid())
+        return {};
+    return dia;
+}
+
+// The folder with a separator at its end; a server's folder may be written the other system's way.
+QString comBarra(const QString& pasta) {
+    if (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\')))
+        return pasta;
+    return pasta + QLatin1Char('/');
+}
+
+} // namespace
+
+QString NomeBackupManual(const QDate& dia) {
+    return prefixo + dia.toString(QStringLiteral("dd_MM_yyyy")) + extensao;
+}
+
+QString NomeBackupAutomatico(const QDateTime& momento) {
+    return prefixo + momento.toString(QStringLiteral("dd_MM_yyyy_HH_mm")) + extensao;
+}
+
+void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
+                const FbService::LineHandler& aoLer) {
+    FbService(conexao).backup(conexao.path, arquivo, aoLer);
+}
+
+bool GeraBackupBanco(const QString& arquivo, bool informa) {
+    if (!informa) {
+        GeraBackup(FuncDB::ConexaoSessao(), arquivo);
+        return true;
+    }
+    bool sucesso = true;
+    try {
+        GeraBackup(FuncDB::ConexaoSessao(), arquivo);
+    } catch (const AppError&) {
+        sucesso = false;
+    }
+    UiService::instance().informacao(sucesso ? QStringLiteral("Backup executado com sucesso.")
+                                             : QStringLiteral("Houve um erro ao executar o backup."));
+    return sucesso;
+}
+
+QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora) {
+    // Without a folder the backup would land, and old files be deleted, wherever the program runs.
+    if (pasta.trimmed().isEmpty())
+        throw AppError(QStringLiteral("A pasta do backup automático não foi definida."));
+    // A folder that cannot be made shows in the backup's own failure.
+    QDir().mkpath(pasta);
+    const QString arquivo = comBarra(pasta) + NomeBackupAutomatico(agora);
+    GeraBackupBanco(arquivo, false);
+    ApagaBackupsAntigos(pasta, agora.date());
+    return arquivo;
+}
+
+QStringList ApagaBackupsAntigos(const QString& pasta, const QDate& hoje) {
+    QStringList apagados;
+    QDir dir(pasta);
+    for (const QString& nome : dir.entryList(QDir::Files)) {
+        const QDate dia = diaDoBackup(nome);
+        if (dia.isValid() && dia.daysTo(hoje) > diasGuardados && dir.remove(nome))
+            apagados << nome;
+    }
+    return apagados;
+}
+
+bool NoServidor(const QString& servidor) {
+    return NoServidor(servidor, QHostInfo::localHostName(), QNetworkInterface::allAddresses());
+}
+
+bool NoServidor(const QString& servidor, const QString& nomeComputador,
+                const QList<QHostAddress>& enderecos) {
+    const QString nome = servidor.trimmed();
+    if (nome.isEmpty() || nome.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (!nomeComputador.isEmpty() && nome.compare(nomeComputador, Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress endereco(nome);
+    if (endereco.isNull())
+        return false;
+    if (endereco.isLoopback())
+        return true;
+    for (const QHostAddress& proprio : enderecos) {
+        if (proprio.isEqual(endereco, QHostAddress::TolerantConversion))
+            return true;
+    }
+    return false;
+}
+
+QString CaminhoNoServidor(const QString& pathBanco, const QString& nome) {
+    const qsizetype barra =
+        qMax(pathBanco.lastIndexOf(QLatin1Char('/')), pathBanco.lastIndexOf(QLatin1Char('\\')));
+    return pathBanco.left(barra + 1) + nome;
+}
+
+} // namespace Backup

@@ -1,0 +1,425 @@
+#include "core/app/Form1.h"
+
+#include "core/app/Aplicacao.h"
+#include "core/app/Backup.h"
+#include "core/app/DM.h"
+#include "core/app/FrmSenha.h"
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/data/RecordEditor.h"
+#include "core/dialogs/FrmEvolucao.h"
+#include "core/dialogs/FrmSobre.h"
+#include "core/security/Acesso.h"
+#include "core/ui/Icones.h"
+#include "core/ui/UiService.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/windows/EditWindow.h"
+#include "core/windows/ListWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString textoLogin = QStringLiteral("Login [F1]");
+const QString textoLogoff = QStringLiteral("Logoff [F1]");
+
+QToolButton* botao(QToolBar* barra, const QString& nome, const QString& texto) {
+    auto* button = new QToolButton(barra);
+    button->setObjectName(nome);
+    button->setText(texto);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(117);
+    return button;
+}
+
+void aguarda(int milissegundos) {
+    QEventLoop loop;
+    QTimer::singleShot(milissegundos, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QDialog(parent), StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)),
+      Timer1(new QTimer(this)), Image1(new QLabel(this)), ToolBar1(new QToolBar(this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(TAplicacao::titulo().toUpper() + QStringLiteral(" [") + DM1::Versao + QStringLiteral("]"));
+    setWindowFlags(Qt::Window);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    ToolButton1 = botao(ToolBar1, QStringLiteral("ToolButton1"), textoLogin);
+    ToolButton1->setToolTip(QStringLiteral("Logar no sistema"));
+    Icones::aplica(ToolButton1, Icones::Icone::Login);
+    ToolBar1->addWidget(ToolButton1);
+    ToolButton5 = botao(ToolBar1, QStringLiteral("ToolButton5"), QStringLiteral("Sair [ESC]"));
+    Icones::aplica(ToolButton5, Icones::Icone::Sair);
+    ToolBar1->addWidget(ToolButton5);
+
+    for (int largura : {250, 200, 150, 220, 50, 100, 50}) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setMinimumWidth(largura);
+        StatusBar1->addWidget(panel);
+        paineis_ << panel;
+    }
+    paineis_.at(4)->setAlignment(Qt::AlignCenter);
+    MenuPrincipal = new QMenu(QStringLiteral("Relatórios"), MainMenu1);
+    MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(ToolBar1);
+    layout->addStretch(1);
+    layout->addWidget(StatusBar1);
+    Image1->lower();
+
+    connect(ToolButton1, &QToolButton::clicked, this,
+            [this] { TAplicacao::protege(ToolButton1, [this] { ToolButton1Click(); }); });
+    connect(ToolButton5, &QToolButton::clicked, this, &QWidget::close);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    DesabilitaTudo();
+    setWindowState(Qt::WindowMaximized);
+    setPainel(0, QStringLiteral("Terminal: ") + DM1::Terminal);
+    setPainel(1, QStringLiteral("Servidor: ") + DM1::Servidor);
+    Timer1Timer();
+    Timer1->start(15000);
+}
+
+QString TForm1::painel(int indice) const {
+    return paineis_.value(indice) ? paineis_.at(indice)->text() : QString();
+}
+
+void TForm1::setPainel(int indice, const QString& texto) {
+    if (indice >= 0 && indice < paineis_.size())
+        paineis_.at(indice)->setText(texto);
+}
+
+void TForm1::Timer1Timer() {
+    const QLocale portugues(QLocale::Portuguese, QLocale::Brazil);
+    QString data = portugues.toString(QDate::currentDate(), QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
+    if (!data.isEmpty())
+        data[0] = data.at(0).toUpper();
+    setPainel(3, data);
+    setPainel(4, QTime::currentTime().toString(QStringLiteral("hh:mm")));
+}
+
+QToolButton* TForm1::adicionaBotao(const QString& nome, const QString& texto, int tecla,
+                                   std::function<void()> acao) {
+    QToolButton* button = botao(ToolBar1, nome, texto);
+    ToolBar1->insertWidget(ToolBar1->actions().last(), button);
+    connect(button, &QToolButton::clicked, this,
+            [button, acao = std::move(acao)] { TAplicacao::protege(button, acao); });
+    teclas_.append({tecla, button});
+    button->setEnabled(ToolButton1->text() == textoLogoff);
+    return button;
+}
+
+QAction* TForm1::adicionaItem(QMenu* menu, const QString& nome, const QString& texto,
+                              std::function<void()> acao, const QString& recusa,
+                              const QString& exigeInstituicao) {
+    QAction* item = menu->addAction(texto);
+    item->setObjectName(nome);
+    // Checked controls need their row in the catalogue of functions; the catalogue test finds them so.
+    item->setProperty("protegido", !recusa.isEmpty());
+    connect(item, &QAction::triggered, this,
+            [this, item, nome, recusa, exigeInstituicao, acao = std::move(acao)] {
+                TAplicacao::protege(item, [&] {
+                    if (!exigeInstituicao.isEmpty() && DM1::IDInstituicao <= 0) {
+                        UiService::instance().informacao(exigeInstituicao);
+                        return;
+                    }
+                    if (!recusa.isEmpty() && !Acesso::TemAcesso(nome, objectName())) {
+                        UiService::instance().informacao(recusa);
+                        return;
+                    }
+                    acao();
+                });
+            });
+    item->setEnabled(ToolButton1->text() == textoLogoff);
+    return item;
+}
+
+QAction* TForm1::itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
+                            const QString& recusa, const QString& exigeInstituicao) {
+    return adicionaItem(
+        menu, nome, texto,
+        [janela] { UiService::instance().executaModal(WindowRegistry::instance().get<QDialog>(janela)); },
+        recusa, exigeInstituicao);
+}
+
+QAction* TForm1::itemUsuarios(QMenu* menu) {
+    QAction* item = itemJanela(menu, QStringLiteral("Usuarios1"), QStringLiteral("Usuarios"),
+                               QStringLiteral("FrmUsuarios"), Acesso::SemAcessoFuncao);
+    Icones::aplica(item, Icones::Icone::Usuarios);
+    return item;
+}
+
+QAction* TForm1::itemInstituicoes(QMenu* menu) {
+    return adicionaItem(
+        menu, QStringLiteral("Instituies1"), QStringLiteral("Instituições"),
+        [this] {
+            QWidget& instituicoes = WindowRegistry::instance().janela(QStringLiteral("FrmInstituicoes"));
+            // "Selecionar [F4]" makes another institution current: the status bar follows.
+            connect(&instituicoes, SIGNAL(instituicaoSelecionada(QString)), this,
+                    SLOT(mostraInstituicao(QString)), Qt::UniqueConnection);
+            UiService::instance().executaModal(static_cast<QDialog&>(instituicoes));
+        },
+        Acesso::SemAcessoFuncao);
+}
+
+QAction* TForm1::itemGerarBackup(QMenu* menu) {
+    QAction* item = adicionaItem(
+        menu, QStringLiteral("Gerarbackup1"), QStringLiteral("Gerar backup"), [this] { Gerarbackup1Click(); },
+        Acesso::SemAcessoFuncao);
+    Icones::aplica(item, Icones::Icone::Gravar);
+    return item;
+}
+
+QAction* TForm1::itemConfiguracoes(QMenu* menu) {
+    QAction* item = itemJanela(menu, QStringLiteral("Setup1"), QStringLiteral("Configurações"),
+                               QStringLiteral("FrmSetup"), Acesso::SemAcessoFuncao);
+    Icones::aplica(item, Icones::Icone::Configuracoes);
+    return item;
+}
+
+QAction* TForm1::itemSobre(QMenu* menu) {
+    QAction* item =
+        itemJanela(menu, QStringLiteral("Sobre1"), QStringLiteral("Sobre"), QStringLiteral("FrmSobre"), {});
+    Icones::aplica(item, Icones::Icone::Sobre);
+    return item;
+}
+
+void TForm1::menusComuns() {
+    QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
+    itemInstituicoes(cadastro);
+    itemUsuarios(cadastro);
+    QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
+    itemGerarBackup(ferramentas);
+    ferramentas->addSeparator();
+    itemConfiguracoes(ferramentas);
+    MainMenu1->addMenu(MenuPrincipal);
+    QMenu* ajuda = MainMenu1->addMenu(QStringLiteral("Ajuda"));
+    itemSobre(ajuda);
+    DesabilitaTudo();
+}
+
+void TForm1::HabilitaTudo() {
+    for (QToolButton* button : ToolBar1->findChildren<QToolButton*>())
+        button->setEnabled(true);
+    for (QAction* item : MainMenu1->findChildren<QAction*>())
+        item->setEnabled(true);
+    if (DM->ZConnection1.scalar(QStringLiteral("select first 1 id from instituicoes where status = 1"))
+            .isValid())
+        return;
+    const auto resposta = UiService::instance().confirmacao(
+        QStringLiteral(
+            "ATENÇÃO: não exitem instituições cadastradas no momento! Algumas das principais funções do "
+            "sistema somente poderão ser utilizadas após o cadastro de ao menos uma instituição! Gostaria "
+            "de cadastrar uma instituição agora?"),
+        UiService::Resposta::Sim);
+    if (resposta == UiService::Resposta::Sim &&
+        WindowRegistry::instance().existe(QStringLiteral("FrmInstituicoes")))
+        WindowRegistry::instance().get<ListWindow>(QStringLiteral("FrmInstituicoes")).ToolButton1Click();
+}
+
+void TForm1::DesabilitaTudo() {
+    for (QToolButton* button : ToolBar1->findChildren<QToolButton*>())
+        button->setEnabled(false);
+    for (QAction* item : MainMenu1->findChildren<QAction*>())
+        item->setEnabled(false);
+    ToolButton1->setEnabled(true);
+}
+
+void TForm1::ToolButton1Click() {
+    UiService& ui = UiService::instance();
+    WindowRegistry& janelas = WindowRegistry::instance();
+    if (!DM->ZConnection1
+             .scalar(QStringLiteral("select first 1 id from usuarios where modulo = ?"), {DM1::Modulo})
+             .isValid()) {
+        DM1::Cancelou = true;
+        ui.informacao(
+            QStringLiteral("Não existem usuários cadastrados! Cadastre um usuário antes de fazer login."));
+        auto& cadastro = janelas.get<EditWindow>(QStringLiteral("FrmCadUsuario"));
+        cadastro.editor().openEmpty();
+        cadastro.editor().setValue(QStringLiteral("idinstituicao"), 0);
+        cadastro.setOnSaved({});
+        ui.executaModal(cadastro);
+        if (DM1::Cancelou)
+            return;
+    }
+    if (ToolButton1->text() == textoLogin) {
+        auto& senha = janelas.get<TFrmSenha>(QStringLiteral("FrmSenha"));
+        connect(&senha, &TFrmSenha::autenticado, this, &TForm1::logado, Qt::UniqueConnection);
+        connect(&senha, &TFrmSenha::instituicaoEscolhida, this, &TForm1::mostraInstituicao,
+                Qt::UniqueConnection);
+        connect(&senha, &TFrmSenha::acessoNegado, this, &TForm1::acessoNegado, Qt::UniqueConnection);
+        ui.executaModal(senha);
+        if (DM1::Terminando)
+            close();
+        return;
+    }
+    if (ui.confirmacao(QStringLiteral("Fazer logoff do sistema?"), UiService::Resposta::Nao) ==
+        UiService::Resposta::Nao)
+        return;
+    ToolButton1->setText(textoLogin);
+    DesabilitaTudo();
+}
+
+void TForm1::mostraInstituicao(const QString& painel) {
+    setPainel(6, painel);
+}
+
+void TForm1::acessoNegado() {
+    TAplicacao::termina();
+}
+
+void TForm1::logado() {
+    HabilitaTudo();
+    setPainel(2, QStringLiteral("Usuário: ") + DM1::NomeUsuario);
+    ToolButton1->setText(textoLogoff);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        ToolButton1->click();
+        return;
+    }
+    for (const auto& [tecla, button] : teclas_) {
+        if (event->key() == tecla) {
+            if (button->isEnabled())
+                button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm1::reject() {
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A program asked to end (a second instance, a replaced program file, three failed logins) closes
+    // without the question and the backup.
+    if (!DM1::Terminando) {
+        if (UiService::instance().confirmacao(QStringLiteral("Confirma a saida do sistema?"),
+                                              UiService::Resposta::Nao) != UiService::Resposta::Sim) {
+            event->ignore();
+            return;
+        }
+        Sai();
+    }
+    // Not QDialog's own close handling: it would reject() again, which asks again.
+    event->accept();
+}
+
+void TForm1::Sai() {
+    // Leaving never stops on the audit row or the backup: their failures go to the error log.
+    try {
+        Acesso::GravaAcesso(QStringLiteral("Abandonou o sistema."));
+    } catch (const std::exception& erro) {
+        DM->RegistraErro(this, erro);
+    }
+    if (DM1::BackupAutomatico && DM->ZConnection1.isOpen())
+        backupAutomatico();
+    DM->ZConnection1.close();
+    TAplicacao::termina();
+}
+
+void TForm1::backupAutomatico() {
+    auto* evolucao = WindowRegistry::instance().existe(QStringLiteral("FrmEvolucao"))
+                         ? &WindowRegistry::instance().get<TFrmEvolucao>(QStringLiteral("FrmEvolucao"))
+                         : nullptr;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (evolucao != nullptr) {
+        evolucao->Barra1->setValue(0);
+        evolucao->Label1->setText(QStringLiteral("ATENÇÃO: aguarde, gerando backup automático.."));
+        evolucao->show();
+        QApplication::processEvents();
+    }
+    try {
+        Backup::GeraBackupAutomatico(DM1::PathBackupAutomatico, QDateTime::currentDateTime());
+    } catch (const std::exception& erro) {
+        DM->RegistraErro(this, erro);
+        if (evolucao != nullptr) {
+            evolucao->Label1->setText(QStringLiteral("Falha ao gerar o backup automático: ") +
+                                      QString::fromUtf8(erro.what()));
+            aguarda(2500);
+        }
+    }
+    if (evolucao != nullptr)
+        evolucao->close();
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm1::Gerarbackup1Click() {
+    UiService& ui = UiService::instance();
+    const QString nome = Backup::NomeBackupManual(QDate::currentDate());
+    QString arquivo;
+    if (Backup::NoServidor(DM1::Servidor)) {
+        const auto escolhido = ui.salvarArquivo(
+            QStringLiteral("Salvar backup"), QStringLiteral("Arquivos de backup|*.fbk"), DM1::Caminho, nome);
+        if (!escolhido)
+            return;
+        arquivo = *escolhido;
+    } else {
+        arquivo = Backup::CaminhoNoServidor(DM1::PathBanco, nome);
+        ui.informacao(
+            QStringLiteral("ATENÇÃO: o backup sempre é executado no servidor e no momento você esta tentando "
+                           "criar um backup em um terminal de rede! O backup será criado como \"") +
+            arquivo + QStringLiteral("\" no servidor!"));
+    }
+    if (Backup::GeraBackupBanco(arquivo, true))
+        Acesso::GravaAcesso(QStringLiteral("Gerou backup"));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!DM1::Terminando)
+        posicionaLogo();
+}
+
+void TForm1::posicionaLogo() {
+    const QPixmap logo(DM1::Caminho + QStringLiteral("logo.jpg"));
+    if (logo.isNull()) {
+        Image1->hide();
+        return;
+    }
+    if (logo.width() > width()) {
+        Image1->setPixmap(logo.scaled(width(), logo.height() * width() / logo.width(), Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation));
+        Image1->setGeometry(0, (height() - Image1->pixmap().height()) / 2, width(),
+                            Image1->pixmap().height());
+    } else {
+        Image1->setPixmap(logo);
+        Image1->setGeometry((width() - logo.width()) / 2, (height() - logo.height()) / 2, logo.width(),
+                            logo.height());
+    }
+    Image1->show();
+    Image1->lower();
+}

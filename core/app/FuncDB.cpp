@@ -1,0 +1,269 @@
+#include "core/app/FuncDB.h"
+
+#include "core/app/Aplicacao.h"
+#include "core/app/DM.h"
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Funcoes.h"
+#include "core/base/Seguranca.h"
+#include "core/base/VersaoPrograma.h"
+#include "core/data/Database.h"
+#include "core/data/SqlScript.h"
+#include "core/security/DistribuicaoPrograma.h"
+#include "core/ui/UiService.h"
+#include "core/ui/WindowRegistry.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace FuncDB {
+
+namespace {
+
+enum class Kind { Data, Definition, Commit, Rollback, ClientSetting };
+
+Kind kindOf(const QString& statement) {
+    static const QRegularExpression data(
+        QStringLiteral("^(insert|update|delete|merge|select|with|execute\\s+(procedure|block))\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commit(QStringLiteral("^commit(\\s+work)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rollback(QStringLiteral("^rollback(\\s+work)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    // Settings of the script tool itself, which the database does not take.
+    static const QRegularExpression client(QStringLiteral("^set\\s+(autoddl|names|sql\\s+dialect)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (commit.match(statement).hasMatch())
+        return Kind::Commit;
+    if (rollback.match(statement).hasMatch())
+        return Kind::Rollback;
+    if (client.match(statement).hasMatch())
+        return Kind::ClientSetting;
+    return data.match(statement).hasMatch() ? Kind::Data : Kind::Definition;
+}
+
+// Only a syntax error counts here: a statement may name objects that earlier statements of the same
+// script create, which its compilation cannot find yet.
+bool hasSyntaxError(const Database& db, const QString& statement) {
+    return db.compileError(statement) == Database::CompileError::Syntax;
+}
+
+bool run(Database& db, const QStringList& statements) {
+    for (const QString& statement : statements)
+        if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
+            kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
+            return false;
+    db.beginTransaction();
+    for (const QString& statement : statements) {
+        switch (kindOf(statement)) {
+        case Kind::ClientSetting:
+            continue;
+        case Kind::Rollback:
+            db.rollback();
+            break;
+        case Kind::Data:
+            db.exec(statement);
+            continue;
+        case Kind::Definition:
+            db.exec(statement);
+            db.commit();
+            break;
+        case Kind::Commit:
+            db.commit();
+            break;
+        }
+        db.beginTransaction();
+    }
+    db.commit();
+    return true;
+}
+
+// The commit trigger: a remote attachment commits only after proving itself with the session key.
+QString default2() {
+    QString chave = Seguranca::chaveSessao();
+    chave.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringList{
+        QStringLiteral("RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0"),
+        QStringLiteral("AS"),
+        QStringLiteral("BEGIN"),
+        QStringLiteral("  /* Database Trigger body */"),
+        QStringLiteral("  IF (TRIM(CAST(RDB$GET_CONTEXT('USER_SESSION','CHAVE') AS VARCHAR(20)))='") + chave +
+            QStringLiteral("') THEN EXIT;"),
+        QStringLiteral("  IF ((SELECT MON$REMOTE_PROCESS FROM MON$ATTACHMENTS WHERE "
+                       "MON$ATTACHMENT_ID=CURRENT_CONNECTION) IS NULL) THEN EXIT;"),
+        QStringLiteral("  EXCEPTION E_DEFAULT 'ACESSO NEGADO!';"),
+        QStringLiteral("END"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+bool conecta(TDM& dm) {
+    try {
+        dm.Conecta(ConexaoSessao());
+        dm.ZConnection1.exec(default2());
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+// The server's function library left in the program folder goes to the server's UDF folder beside it.
+void instalaBibliotecaFuncoes() {
+    const QString origem = DM1::Caminho + QStringLiteral("DB.dll");
+    if (!QFile::exists(origem))
+        return;
+    QDir pai(DM1::Caminho);
+    if (pai.cdUp() && Funcoes::CopiaArquivo(origem, pai.filePath(QStringLiteral("Firebird/UDF/DB.dll"))))
+        QFile::remove(origem);
+}
+
+const QStringList colunasConfiguracao{QStringLiteral("ID"),
+                                      QStringLiteral("MODULO"),
+                                      QStringLiteral("NOME"),
+                                      QStringLiteral("CNPJ"),
+                                      QStringLiteral("SLOGAN"),
+                                      QStringLiteral("CODCIDADE"),
+                                      QStringLiteral("ENDERECO"),
+                                      QStringLiteral("NUMERO"),
+                                      QStringLiteral("COMPLEMENTO"),
+                                      QStringLiteral("BAIRRO"),
+                                      QStringLiteral("CEP"),
+                                      QStringLiteral("TELEFONE"),
+                                      QStringLiteral("FAX"),
+                                      QStringLiteral("EMAIL"),
+                                      QStringLiteral("SITE"),
+                                      QStringLiteral("USABRASAO"),
+                                      QStringLiteral("POSICAOBRASAO"),
+                                      QStringLiteral("BRASAO"),
+                                      QStringLiteral("CABECALHO"),
+                                      QStringLiteral("RODAPE"),
+                                      QStringLiteral("LOGO"),
+                                      QStringLiteral("VERSAOEXE"),
+                                      QStringLiteral("DECIMALMONETARIO")};
+
+// The module's row in edit state; on a new database a new row that already carries the module code.
+void abreConfiguracao(TDM& dm) {
+    dm.TConfiguracoes =
+        std::make_unique<RecordEditor>(dm.ZConnection1, QStringLiteral("CONFIGURACOES"), colunasConfiguracao);
+    const QVariant id = dm.ZConnection1.scalar(
+        QStringLiteral("select ID from CONFIGURACOES where MODULO = ?"), {DM1::Modulo});
+    if (!id.isNull() && dm.TConfiguracoes->openById(id.toLongLong())) {
+        dm.TConfiguracoes->edit();
+        return;
+    }
+    dm.TConfiguracoes->openEmpty();
+    dm.TConfiguracoes->setValue(QStringLiteral("MODULO"), DM1::Modulo);
+}
+
+void defineMoeda(const RecordEditor& configuracao) {
+    const QVariant casas = configuracao.value(QStringLiteral("DECIMALMONETARIO"));
+    DM1::DecimaisMoeda = casas.isNull() ? 2 : casas.toInt();
+    DM1::FormatoMoeda = QStringLiteral("#,##0.") + QString(DM1::DecimaisMoeda, QLatin1Char('0'));
+}
+
+QByteArray chavePublica() {
+    QFile pem(Seguranca::chavePublicaPrograma());
+    return pem.fileName().isEmpty() || !pem.open(QIODevice::ReadOnly) ? QByteArray() : pem.readAll();
+}
+
+void distribuiPrograma(TDM& dm) {
+    using DistribuicaoPrograma::Resultado;
+    try {
+        const Resultado resultado = DistribuicaoPrograma::atualiza(
+            dm.ZConnection1, DM1::Modulo, QCoreApplication::applicationFilePath(),
+            VersaoPrograma::numero(DM1::Versao), chavePublica());
+        if (resultado == Resultado::Guardado && dm.TConfiguracoes->id() > 0) {
+            dm.TConfiguracoes->openById(dm.TConfiguracoes->id());
+            dm.TConfiguracoes->edit();
+        } else if (resultado == Resultado::Substituido) {
+            UiService::instance().informacao(
+                QStringLiteral("Uma nova versão foi encontrada e atualizada! Reinicie o sistema."));
+            TAplicacao::termina();
+        } else if (resultado == Resultado::AssinaturaInvalida) {
+            UiService::instance().atencao(
+                QStringLiteral("A nova versão do programa guardada no banco de dados não tem uma assinatura "
+                               "válida e não foi instalada."));
+        }
+    } catch (const AppError& erro) {
+        dm.GravaErro(nullptr, erro);
+    }
+}
+
+// Shows the settings window; true when the window connected again itself (its save runs ConectaBanco,
+// which then did the rest).
+bool configuraDeNovo(TDM& dm) {
+    const int antes = dm.ZConnection1.generation();
+    AbreConfiguracoes();
+    return dm.ZConnection1.generation() != antes;
+}
+
+} // namespace
+
+bool ConectaBanco() {
+    TDM& dm = *DM;
+    if (!conecta(dm)) {
+        UiService::instance().informacao(
+            QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as configurações do "
+                           "sistema e tente novamente."));
+        if (configuraDeNovo(dm) || !dm.ZConnection1.isOpen())
+            return dm.ZConnection1.isOpen();
+    }
+    instalaBibliotecaFuncoes();
+    abreConfiguracao(dm);
+    defineMoeda(*dm.TConfiguracoes);
+    if (dm.TConfiguracoes->value(QStringLiteral("NOME")).toString().trimmed().isEmpty()) {
+        UiService::instance().informacao(QStringLiteral("O sistema ainda não foi configurado!"));
+        if (configuraDeNovo(dm))
+            return dm.ZConnection1.isOpen();
+    }
+    distribuiPrograma(dm);
+    return true;
+}
+
+void AbreConfiguracoes() {
+    WindowRegistry& janelas = WindowRegistry::instance();
+    if (!janelas.existe(QStringLiteral("FrmSetup")))
+        return;
+    // Already open when its own save connects again: the user is in it.
+    auto* janela = qobject_cast<QDialog*>(&janelas.janela(QStringLiteral("FrmSetup")));
+    if (janela && !janela->isVisible())
+        UiService::instance().executaModal(*janela);
+}
+
+void AbreConfiguracao() {
+    abreConfiguracao(*DM);
+}
+
+ConnectionSettings ConexaoSessao() {
+    ConnectionSettings settings;
+    settings.server = DM1::Servidor;
+    settings.port = DM1::Porta;
+    settings.path = DM1::PathBanco;
+    settings.user = DM1::UsuarioBanco;
+    settings.password = DM1::SenhaBanco;
+    return settings;
+}
+
+bool ExecutaScript(const QStringList& linhas) {
+    return ExecutaScript(linhas, ConexaoSessao());
+}
+
+bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao) {
+    const auto statements = SqlScript::divide(linhas.join(QLatin1Char('\n')));
+    if (!statements)
+        return false;
+    static int scripts = 0;
+    Database db(QStringLiteral("ExecutaScript%1").arg(++scripts));
+    try {
+        db.open(conexao);
+        db.setSessionKey(Seguranca::chaveSessao());
+        return run(db, *statements);
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+} // namespace FuncDB

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/data/ConnectionSettings.h"
+
+#include <QStringList>
+
+// Database routines shared by the three programs.
+namespace FuncDB {
+
+// Connects the data module (DM) with the session's settings, proves the attachment with the session
+// key and re-creates the commit trigger, opens the program's settings row (DM->TConfiguracoes), sets
+// the money format, and keeps the program file current through the database. A failure to connect
+// shows its message and the settings window. Called at start-up, and again whenever the connection
+// settings change or the database was worked on. False when the database could not be reached: the
+// later steps need it and are left out.
+bool ConectaBanco();
+
+// Shows the settings window modally. It belongs to the settings module and joins through the window
+// registry as "FrmSetup"; until it is registered nothing is shown.
+void AbreConfiguracoes();
+
+// Opens the program's settings row again in DM->TConfiguracoes, in edit state (a new row carrying the
+// module code on a database never configured), dropping what was not saved.
+void AbreConfiguracao();
+
+// The connection of the session state (server, port, file, user, password).
+ConnectionSettings ConexaoSessao();
+
+// Runs a database alteration script on a connection of its own: the session key first, then the whole
+// script is checked and nothing runs when any statement has a syntax error; otherwise it runs in order,
+// each data definition committed as it runs. True when it ran to the end. When a statement fails, the
+// definitions already committed stay and the data changes since the last of them are undone.
+bool ExecutaScript(const QStringList& linhas);
+bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao);
+
+} // namespace FuncDB

@@ -1,0 +1,7 @@
+#include "core/data/ConnectionSettings.h"
+
+QString ConnectionSettings::databaseName() const {
+    if (server.trimmed().isEmpty())
+        return path;
+    return server.trimmed() + QLatin1Char('/') + QString::number(port) + QLatin1Char(':') + path;
+}

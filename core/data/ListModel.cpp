@@ -1,0 +1,93 @@
+#include "core/data/ListModel.h"
+
+#include "core/data/Database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+ListModel::ListModel(QObject* parent) : QSqlQueryModel(parent) {
+}
+
+void ListModel::open(Database& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery query = db.prepare(sql, false);
+    for (const QVariant& value : params)
+        query.addBindValue(value);
+    if (!query.exec())
+        Database::raise(query.lastError());
+    db_ = &db;
+    sql_ = sql;
+    params_ = params;
+    setQuery(std::move(query));
+    for (int column = 0; column < columnCount(); ++column)
+        setHeaderData(column, Qt::Horizontal, fieldName(column));
+    // Rows read later would need the transaction the statement ran in: read them all while it lasts.
+    if (db.inTransaction())
+        while (canFetchMore())
+            fetchMore();
+}
+
+void ListModel::refresh() {
+    if (db_ != nullptr)
+        open(*db_, sql_, params_);
+}
+
+void ListModel::close() {
+    clear();
+    db_ = nullptr;
+}
+
+bool ListModel::hasRows() const {
+    return rowCount() > 0 || const_cast<ListModel*>(this)->canFetchMore();
+}
+
+int ListModel::count() {
+    if (!canFetchMore() || db_ == nullptr)
+        return rowCount();
+    return db_->scalar(QStringLiteral("select count(*) from (") + sql_ + QStringLiteral(")"), params_)
+        .toInt();
+}
+
+QString ListModel::fieldName(int column) const {
+    // The driver reads the names as Latin-1 while the attachment sends UTF-8: "Código" arrives as
+    // "CÃ³digo". A name whose bytes are valid UTF-8 is read again as such.
+    const QString name = record().fieldName(column);
+    const QByteArray bytes = name.toLatin1();
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.toUtf8() == bytes && QString::fromLatin1(bytes) == name ? utf8 : name;
+}
+
+int ListModel::fieldIndex(const QString& name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant ListModel::value(int row, const QString& column) const {
+    const int field = fieldIndex(column);
+    return field < 0 ? QVariant() : data(index(row, field), Qt::EditRole);
+}
+
+bool ListModel::matches(const QVariant& cell, const QVariant& value, Match match) const {
+    if (cell.isNull())
+        return value.isNull();
+    const QString text = cell.toString();
+    const QString wanted = value.toString();
+    if (match == Match::StartsWith)
+        return text.startsWith(wanted, Qt::CaseInsensitive);
+    return text.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+int ListModel::locate(const QString& column, const QVariant& value, Match match, int fromRow) {
+    const int field = fieldIndex(column);
+    if (field < 0)
+        return -1;
+    for (int row = qMax(0, fromRow);; ++row) {
+        while (row >= rowCount() && canFetchMore())
+            fetchMore();
+        if (row >= rowCount())
+            return -1;
+        if (matches(data(index(row, field), Qt::EditRole), value, match))
+            return row;
+    }
+}

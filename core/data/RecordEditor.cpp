@@ -1,0 +1,226 @@
+#include "core/data/RecordEditor.h"
+
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/Transaction.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace {
+
+const QString idColumn = QStringLiteral("ID");
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == b.typeId())
+        return a == b;
+    QVariant converted = b;
+    if (converted.convert(a.metaType()))
+        return a == converted;
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+RecordEditor::RecordEditor(Database& db, QString table, QStringList columns)
+    : db_(db), table_(std::move(table).toUpper()), onlyColumns_(std::move(columns)) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    if (!identifier.match(table_).hasMatch())
+        throw AppError(QStringLiteral("Nome de tabela inválido: ") + table_);
+}
+
+void RecordEditor::ensureLayout() {
+    if (!layout_.isEmpty())
+        return;
+    // The table's own column list: the only names that ever reach the SQL text.
+    layout_ = db_.handle().record(table_);
+    if (layout_.isEmpty())
+        throw AppError(QStringLiteral("Tabela ") + table_ + QStringLiteral(" não encontrada."));
+    if (!onlyColumns_.isEmpty()) {
+        QSqlRecord chosen;
+        for (const QString& column : onlyColumns_)
+            chosen.append(layout_.field(indexOf(column)));
+        layout_ = chosen;
+    }
+    selectList_ = columns().join(u',');
+}
+
+void RecordEditor::openEmpty() {
+    ensureLayout();
+    original_ = QVariantList(layout_.count());
+    current_ = original_;
+    assigned_.clear();
+    state_ = State::Insert;
+}
+
+bool RecordEditor::openById(qint64 id) {
+    ensureLayout();
+    QSqlQuery query = db_.exec(QStringLiteral("select ") + returningAll() + QStringLiteral(" from ") +
+                                   table_ + QStringLiteral(" where ID = ?"),
+                               {id});
+    if (!query.next()) {
+        state_ = State::Inactive;
+        return false;
+    }
+    load(query);
+    return true;
+}
+
+void RecordEditor::load(const QSqlQuery& row) {
+    // Values by position: asking the driver for the row's record reads the catalogue every time.
+    original_ = QVariantList(layout_.count());
+    for (int i = 0; i < layout_.count(); ++i)
+        original_[i] = row.value(i);
+    current_ = original_;
+    assigned_.clear();
+    state_ = State::Browse;
+}
+
+void RecordEditor::edit() {
+    if (state_ == State::Inactive)
+        throw AppError(QStringLiteral("Nenhum registro aberto na tabela ") + table_ + QStringLiteral("."));
+    if (state_ == State::Browse)
+        state_ = State::Edit;
+}
+
+void RecordEditor::cancel() {
+    if (state_ == State::Insert) {
+        state_ = State::Inactive;
+        current_ = original_;
+    } else if (state_ == State::Edit) {
+        current_ = original_;
+        state_ = State::Browse;
+    }
+    assigned_.clear();
+}
+
+void RecordEditor::remove() {
+    if (state_ == State::Browse || state_ == State::Edit)
+        db_.exec(QStringLiteral("delete from ") + table_ + QStringLiteral(" where ID = ?"), {id()});
+    state_ = State::Inactive;
+    assigned_.clear();
+}
+
+QString RecordEditor::returningAll() const {
+    return selectList_;
+}
+
+QSqlQuery& RecordEditor::statement(const QString& sql) {
+    if (generation_ != db_.generation()) {
+        statements_.clear();
+        generation_ = db_.generation();
+    }
+    auto found = statements_.find(sql);
+    if (found == statements_.end())
+        found = statements_.insert(sql, db_.prepare(sql));
+    found->finish();
+    return *found;
+}
+
+qint64 RecordEditor::post() {
+    if (state_ != State::Insert && state_ != State::Edit)
+        throw AppError(QStringLiteral("O registro da tabela ") + table_ +
+                       QStringLiteral(" não está em edição."));
+    QVariantList params;
+    QStringList names;
+    for (int i = 0; i < layout_.count(); ++i) {
+        if (differs(i)) {
+            names << layout_.fieldName(i);
+            params << current_.at(i);
+        }
+    }
+    if (state_ == State::Edit && names.isEmpty()) {
+        state_ = State::Browse;
+        return id();
+    }
+    QString sql;
+    if (state_ == State::Insert) {
+        sql = names.isEmpty()
+                  ? QStringLiteral("insert into ") + table_ + QStringLiteral(" default values")
+                  : QStringLiteral("insert into ") + table_ + QStringLiteral(" (") + names.join(u',') +
+                        QStringLiteral(") values (") +
+                        QStringList(names.size(), QStringLiteral("?")).join(u',') + QStringLiteral(")");
+    } else {
+        sql = QStringLiteral("update ") + table_ + QStringLiteral(" set ") +
+              names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? where ID = ?");
+        params << id();
+    }
+    sql += QStringLiteral(" returning ") + returningAll();
+
+    Transaction transaction(db_);
+    QSqlQuery& query = statement(sql);
+    Database::run(query, params);
+    // An update of a row that another terminal deleted returns no row, or one of nulls.
+    if (!query.next() || query.value(layout_.indexOf(idColumn)).isNull())
+        throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
+    load(query);
+    query.finish();
+    transaction.commit();
+    return id();
+}
+
+qint64 RecordEditor::id() const {
+    const int index = layout_.indexOf(idColumn);
+    return index < 0 ? 0 : current_.value(index).toLongLong();
+}
+
+bool RecordEditor::hasColumn(const QString& column) const {
+    return layout_.indexOf(column.toUpper()) >= 0;
+}
+
+QStringList RecordEditor::columns() const {
+    QStringList names;
+    for (int i = 0; i < layout_.count(); ++i)
+        names << layout_.fieldName(i);
+    return names;
+}
+
+int RecordEditor::indexOf(const QString& column) const {
+    const int index = layout_.indexOf(column.toUpper());
+    if (index < 0)
+        throw AppError(QStringLiteral("Campo ") + column + QStringLiteral(" não encontrado na tabela ") +
+                       table_ + QStringLiteral("."));
+    return index;
+}
+
+QVariant RecordEditor::value(const QString& column) const {
+    return current_.at(indexOf(column));
+}
+
+QVariant RecordEditor::originalValue(const QString& column) const {
+    return original_.at(indexOf(column));
+}
+
+void RecordEditor::setValue(const QString& column, const QVariant& value) {
+    const int index = indexOf(column);
+    edit();
+    current_[index] = value;
+    assigned_.insert(index);
+}
+
+int RecordEditor::length(const QString& column) const {
+    const QSqlField field = layout_.field(indexOf(column));
+    return field.metaType().id() == QMetaType::QString ? field.length() : -1;
+}
+
+int RecordEditor::scale(const QString& column) const {
+    const QSqlField field = layout_.field(indexOf(column));
+    return field.metaType().id() == QMetaType::Double ? field.precision() : -1;
+}
+
+bool RecordEditor::differs(int index) const {
+    if (state_ == State::Insert)
+        return assigned_.contains(index);
+    return !sameValue(original_.at(index), current_.at(index));
+}
+
+QStringList RecordEditor::changedColumns() const {
+    QStringList names;
+    for (int i = 0; i < layout_.count(); ++i)
+        if (differs(i))
+            names << layout_.fieldName(i);
+    return names;
+}

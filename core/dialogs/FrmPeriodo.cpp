@@ -1,0 +1,63 @@
+#include "core/dialogs/FrmPeriodo.h"
+
+#include "core/base/DM1.h"
+#include "core/base/Funcoes.h"
+#include "core/ui/DialogoPadrao.h"
+#include "core/ui/KeyNavigation.h"
+#include "core/ui/UiService.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmPeriodo::TFrmPeriodo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmPeriodo"));
+    setWindowTitle(QStringLiteral("Período"));
+    DataIni = DialogoPadrao::seletorData(this, QStringLiteral("DataIni"));
+    DataFim = DialogoPadrao::seletorData(this, QStringLiteral("DataFim"));
+    Button1 = DialogoPadrao::botao(this, QStringLiteral("Button1"), QStringLiteral("Confirma"));
+    Button2 = DialogoPadrao::botao(this, QStringLiteral("Button2"), QStringLiteral("Cancela"));
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(Button1);
+    botoes->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Período inicial:"), this));
+    layout->addWidget(DataIni);
+    layout->addWidget(new QLabel(QStringLiteral("Período final:"), this));
+    layout->addWidget(DataFim);
+    layout->addLayout(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Button1, &QPushButton::clicked, this, &TFrmPeriodo::confirma);
+    connect(Button2, &QPushButton::clicked, this, &TFrmPeriodo::reject);
+    KeyNavigation::install(this);
+}
+
+void TFrmPeriodo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    DataIni->setFocus();
+}
+
+void TFrmPeriodo::confirma() {
+    if (!Funcoes::ValidaData(DataIni->text())) {
+        UiService::instance().informacao(QStringLiteral("Data inicial inválida!"));
+        DataIni->setFocus();
+        return;
+    }
+    if (!Funcoes::ValidaData(DataFim->text())) {
+        UiService::instance().informacao(QStringLiteral("Data final inválida!"));
+        DataFim->setFocus();
+        return;
+    }
+    DM1::Cancelou = false;
+    accept();
+}
+
+void TFrmPeriodo::reject() {
+    DM1::Cancelou = true;
+    QDialog::reject();
+}

@@ -1,0 +1,173 @@
+#include "core/richtext/RtfWriter.h"
+
+#include "core/base/Win1252.h"
+
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+QByteArray number(int value) {
+    return QByteArray::number(value);
+}
+
+// The character's \'hh escape, or nothing when the code page has no byte for it.
+QByteArray codePageEscape(QChar c) {
+    const QByteArray byte = Win1252::fromUnicode(QString(c));
+    if (byte == "?")
+        return {};
+    return "\\'" + byte.toHex();
+}
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument& document) {
+    RtfWriter writer(document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        writer.writeBlock(block);
+    return writer.header() + writer.body + "}\r\n";
+}
+
+QByteArray RtfWriter::escape(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(code);
+        } else if (code >= 0x20 && code < 0x7F) {
+            out += char(code);
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c == u'\n' || c == QChar::ParagraphSeparator) {
+            out += "\\par ";
+        } else if (c == QChar::LineSeparator) {
+            out += "\\line ";
+        } else if (code < 0x20 || c == QChar::ObjectReplacementCharacter) {
+            // Other control characters and marks of objects left behind carry no text.
+        } else if (const QByteArray escaped = codePageEscape(c); !escaped.isEmpty()) {
+            out += escaped;
+        } else {
+            // \uN takes a signed 16-bit number; the group keeps the one-character fallback right
+            // even inside text that counts fallbacks differently.
+            out += "{\\uc1\\u" + number(code > 0x7FFF ? int(code) - 0x10000 : int(code)) + "?}";
+        }
+    }
+    return out;
+}
+
+RtfWriter::RtfWriter(const QTextDocument& document) : document(document) {
+    // Font 0 is the document's default, the one \deff0 names.
+    fonts << document.defaultFont().family();
+}
+
+void RtfWriter::writeBlock(const QTextBlock& block) {
+    body += "\\pard";
+    const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignJustify)
+        body += "\\qj";
+    else if (alignment & Qt::AlignHCenter)
+        body += "\\qc";
+    else if (alignment & Qt::AlignRight)
+        body += "\\qr";
+    body += ' ';
+    bool hasText = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        QString text = fragment.text();
+        text.remove(QChar::ObjectReplacementCharacter);
+        if (!fragment.isValid() || text.isEmpty())
+            continue;
+        writeStyle(fragment.charFormat());
+        body += escape(text);
+        hasText = true;
+    }
+    // An empty line keeps the size and font it was given.
+    if (!hasText)
+        writeStyle(block.charFormat());
+    body += "\\par\r\n";
+}
+
+void RtfWriter::writeStyle(const QTextCharFormat& format) {
+    const Style style = styleOf(format);
+    const bool all = !current.has_value();
+    QByteArray words;
+    if (all || style.font != current->font)
+        words += "\\f" + number(style.font);
+    if (all || style.halfPoints != current->halfPoints)
+        words += "\\fs" + number(style.halfPoints);
+    if (all || style.bold != current->bold)
+        words += style.bold ? "\\b" : "\\b0";
+    if (all || style.italic != current->italic)
+        words += style.italic ? "\\i" : "\\i0";
+    if (all || style.underline != current->underline)
+        words += style.underline ? "\\ul" : "\\ulnone";
+    if (all || style.strike != current->strike)
+        words += style.strike ? "\\strike" : "\\strike0";
+    if (all || style.color != current->color)
+        words += "\\cf" + number(style.color);
+    if (!words.isEmpty())
+        body += words + ' ';
+    current = style;
+}
+
+RtfWriter::Style RtfWriter::styleOf(const QTextCharFormat& format) {
+    Style style;
+    QString family;
+    const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+    if (!families.isEmpty())
+        family = families.first();
+    if (family.isEmpty())
+        family = format.property(QTextFormat::FontFamily).toString();
+    style.font = family.isEmpty() ? 0 : fontIndex(family);
+
+    qreal points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                                  : document.defaultFont().pointSizeF();
+    if (points <= 0 && format.hasProperty(QTextFormat::FontPixelSize))
+        points = format.intProperty(QTextFormat::FontPixelSize) * 0.75; // pixels of a 96 dpi screen
+    style.halfPoints = points > 0 ? std::clamp(qRound(points * 2), 2, 3276) : 24;
+
+    style.bold = format.fontWeight() >= QFont::DemiBold;
+    style.italic = format.fontItalic();
+    style.underline = format.fontUnderline();
+    style.strike = format.fontStrikeOut();
+    style.color = format.foreground().style() == Qt::NoBrush ? 0 : colorIndex(format.foreground().color());
+    return style;
+}
+
+int RtfWriter::fontIndex(const QString& family) {
+    qsizetype index = fonts.indexOf(family);
+    if (index < 0) {
+        fonts << family;
+        index = fonts.size() - 1;
+    }
+    return int(index);
+}
+
+int RtfWriter::colorIndex(const QColor& color) {
+    const QRgb rgb = color.rgb();
+    const auto same = [rgb](const QColor& c) { return c.rgb() == rgb; };
+    auto it = std::find_if(colors.cbegin(), colors.cend(), same);
+    if (it == colors.cend()) {
+        colors << QColor::fromRgb(rgb);
+        it = colors.cend() - 1;
+    }
+    // Entry 0 of the table is the automatic colour.
+    return int(it - colors.cbegin()) + 1;
+}
+
+QByteArray RtfWriter::header() const {
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046{\\fonttbl";
+    for (qsizetype i = 0; i < fonts.size(); ++i)
+        out += "{\\f" + number(int(i)) + "\\fnil\\fcharset0 " + escape(fonts.at(i)) + ";}";
+    out += "}\r\n{\\colortbl ;";
+    for (const QColor& color : colors)
+        out += "\\red" + number(color.red()) + "\\green" + number(color.green()) + "\\blue" +
+               number(color.blue()) + ';';
+    out += "}\r\n\\viewkind4\\uc1\r\n";
+    return out;
+}

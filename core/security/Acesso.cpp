@@ -1,0 +1,96 @@
+#include "core/security/Acesso.h"
+
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/ValueText.h"
+#include "core/data/Database.h"
+#include "core/data/RecordEditor.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Acesso {
+
+namespace {
+
+const QString quebra = QStringLiteral("\r\n");
+
+bool isSecret(const QString& column) {
+    return column.contains(QStringLiteral("SENHA"), Qt::CaseInsensitive);
+}
+
+QString insertText(const QString& texto, const QString& tabela) {
+    QString descricao = QStringLiteral("Cadastrou registro na tabela \"") + tabela + QStringLiteral("\" ");
+    if (!texto.trimmed().isEmpty())
+        descricao += QLatin1Char('[') + texto + QLatin1Char(']');
+    return descricao;
+}
+
+QString editText(const QString& texto, const RecordEditor& editor, const QString& tabela) {
+    QString descricao =
+        QStringLiteral("Alterou registro da tabela \"") + tabela + QStringLiteral("\" ") + quebra;
+    if (!texto.trimmed().isEmpty())
+        descricao += QStringLiteral("Detalhes: ") + texto.trimmed() + quebra + quebra;
+    QSqlQuery stored = Database::principal().exec(
+        QStringLiteral("select * from ") + editor.table() + QStringLiteral(" where ID = ?"), {editor.id()});
+    const bool exists = stored.next();
+    const QSqlRecord layout = stored.record();
+    for (const QString& column : editor.columns()) {
+        if (isSecret(column))
+            continue;
+        const int at = layout.indexOf(column);
+        const QVariant before = exists && at >= 0 ? stored.value(at) : QVariant();
+        const QVariant after = editor.value(column);
+        const int scale = editor.scale(column);
+        const QString beforeText = ValueText::of(before, scale);
+        const QString afterText = ValueText::of(after, scale);
+        if (before.isNull() == after.isNull() && beforeText == afterText &&
+            (before.typeId() != QMetaType::QByteArray || before == after))
+            continue;
+        descricao += QStringLiteral("Campo: ") + column + quebra + QStringLiteral("Valor anterior: ") +
+                     beforeText + quebra + QStringLiteral("Valor novo: ") + afterText + quebra + quebra;
+    }
+    return descricao;
+}
+
+void insertRow(const QString& descricao) {
+    Database::principal().exec(
+        QStringLiteral(
+            "insert into acessos (modulo, data, terminal, usuario, descricao) values (?, ?, ?, ?, ?)"),
+        {DM1::Modulo, QDateTime::currentDateTime(), DM1::Terminal, DM1::NomeUsuario, descricao});
+}
+
+} // namespace
+
+bool TemAcesso(const QString& controle, const QString& janela) {
+    if (controle.isEmpty())
+        return false;
+    return Database::principal()
+        .scalar(QStringLiteral("select first 1 n.id from niveis_acesso n "
+                               "inner join tipo_nivel_acesso tn on tn.id = n.idnivelacesso "
+                               "inner join usuarios u on u.id = n.idusuario "
+                               "where u.idinstituicao in (0, ?) and tn.modulo = ? and n.modulo in ('', ?) "
+                               "and n.idusuario = ? and tn.formulario = ? and tn.controle = ?"),
+                {DM1::IDInstituicao, DM1::Modulo, DM1::Modulo, DM1::IDUsuario, janela, controle})
+        .isValid();
+}
+
+void GravaAcesso(const QString& texto, const RecordEditor* editor, const QString& tabela) {
+    QString descricao;
+    try {
+        if (editor != nullptr && editor->isInsert())
+            descricao = insertText(texto, tabela);
+        else if (editor != nullptr && editor->isEdit())
+            descricao = editText(texto, *editor, tabela);
+        else
+            descricao = texto.trimmed();
+        if (descricao.isEmpty())
+            return;
+        insertRow(descricao);
+    } catch (const AppError& e) {
+        insertRow(QStringLiteral("Erro ao gravar acesso!") + quebra + quebra + e.message());
+    }
+}
+
+} // namespace Acesso

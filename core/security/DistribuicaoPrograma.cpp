@@ -1,0 +1,97 @@
+#include "core/security/DistribuicaoPrograma.h"
+
+#include "core/base/AppError.h"
+#include "core/base/Funcoes.h"
+#include "core/data/Database.h"
+#include "core/security/Assinatura.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace DistribuicaoPrograma {
+
+namespace {
+
+QByteArray conteudo(const QString& arquivo) {
+    QFile file(arquivo);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool guarda(Database& db, qint64 id, const QString& arquivo, int versao, const QByteArray& chave) {
+    const QByteArray programa = conteudo(arquivo);
+    const QByteArray assinatura = conteudo(arquivoAssinatura(arquivo));
+    if (programa.isEmpty() || !Assinatura::confere(programa, assinatura, chave))
+        return false;
+    QFile::remove(arquivo + QLatin1Char('_'));
+    db.exec(QStringLiteral("update CONFIGURACOES set EXE = ?, ASSINATURAEXE = ?, VERSAOEXE = ? where ID = ?"),
+            {programa, assinatura, versao, id});
+    return true;
+}
+
+// Opens the new file beside the old one; commit() renames it into place in one step.
+void abre(QSaveFile& novo, const QByteArray& dados, QFileDevice::Permissions permissoes) {
+    if (!novo.open(QIODevice::WriteOnly) || novo.write(dados) != dados.size() ||
+        !novo.setPermissions(permissoes))
+        throw AppError(QStringLiteral("Não foi possível gravar a nova versão do programa em \"%1\" (%2).")
+                           .arg(novo.fileName(), novo.errorString()));
+}
+
+void confirma(QSaveFile& novo) {
+    if (!novo.commit())
+        throw AppError(QStringLiteral("Não foi possível gravar a nova versão do programa em \"%1\" (%2).")
+                           .arg(novo.fileName(), novo.errorString()));
+}
+
+Resultado instala(Database& db, qint64 id, const QString& arquivo, const QByteArray& chave) {
+    QSqlQuery linha =
+        db.exec(QStringLiteral("select EXE, ASSINATURAEXE from CONFIGURACOES where ID = ?"), {id});
+    if (!linha.next())
+        return Resultado::Nada;
+    const QByteArray programa = linha.value(0).toByteArray();
+    const QByteArray assinatura = linha.value(1).toByteArray();
+    if (programa.isEmpty() || !Assinatura::confere(programa, assinatura, chave))
+        return Resultado::AssinaturaInvalida;
+
+    QSaveFile novoPrograma(arquivo);
+    abre(novoPrograma, programa, QFileInfo(arquivo).permissions());
+    QSaveFile novaAssinatura(arquivoAssinatura(arquivo));
+    abre(novaAssinatura, assinatura,
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString anterior = arquivo + QLatin1Char('_');
+    QFile::remove(anterior);
+    if (!Funcoes::CopiaArquivo(arquivo, anterior))
+        throw AppError(
+            QStringLiteral("Não foi possível guardar uma cópia do programa em \"%1\".").arg(anterior));
+    confirma(novoPrograma);
+    confirma(novaAssinatura);
+    return Resultado::Substituido;
+}
+
+} // namespace
+
+QString arquivoAssinatura(const QString& arquivoPrograma) {
+    return arquivoPrograma + QStringLiteral(".sig");
+}
+
+Resultado atualiza(Database& db, const QString& modulo, const QString& arquivoPrograma, int versao,
+                   const QByteArray& chavePublicaPem) {
+    if (versao <= 0 || chavePublicaPem.isEmpty())
+        return Resultado::Nada;
+    QSqlQuery linha =
+        db.exec(QStringLiteral("select ID, VERSAOEXE from CONFIGURACOES where MODULO = ?"), {modulo});
+    // A new database's row is made by the settings window; the file waits for it.
+    if (!linha.next())
+        return Resultado::Nada;
+    const qint64 id = linha.value(0).toLongLong();
+    const int guardada = linha.value(1).toInt();
+    linha.finish();
+    if (guardada < versao)
+        return guarda(db, id, arquivoPrograma, versao, chavePublicaPem) ? Resultado::Guardado
+                                                                        : Resultado::Nada;
+    if (guardada > versao)
+        return instala(db, id, arquivoPrograma, chavePublicaPem);
+    return Resultado::Nada;
+}
+
+} // namespace DistribuicaoPrograma

@@ -1,0 +1,150 @@
+#include "core/ui/FieldBinder.h"
+
+#include "core/base/Funcoes.h"
+#include "core/base/ValueText.h"
+#include "core/data/RecordEditor.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+FieldBinder::FieldBinder(RecordEditor& editor, QObject* parent) : QObject(parent), editor_(editor) {
+}
+
+namespace {
+
+// The most digits FormataTelefone formats; more would be stored raw and overflow the column.
+constexpr int phoneDigits = 14;
+
+// Replaces the text the user edited, keeping the cursor where it was relative to what remains.
+void replaceEdited(QLineEdit* campo, const QString& text, const QString& replaced, int cursor) {
+    if (replaced == text)
+        return;
+    campo->setText(replaced);
+    campo->setCursorPosition(qBound(0, cursor, int(replaced.size())));
+}
+
+} // namespace
+
+void FieldBinder::digitsOnly(QLineEdit* campo, int maxDigits) {
+    connect(campo, &QLineEdit::textEdited, campo, [campo, maxDigits](const QString& text) {
+        QString digits = Funcoes::SoNumeros(text);
+        if (maxDigits >= 0)
+            digits.truncate(maxDigits);
+        const int cursor = int(Funcoes::SoNumeros(text.left(campo->cursorPosition())).size());
+        replaceEdited(campo, text, digits, cursor);
+    });
+}
+
+void FieldBinder::apostropheToAcute(QLineEdit* campo) {
+    connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& text) {
+        QString replaced = text;
+        replaced.replace(QLatin1Char('\''), QChar(0x00B4));
+        replaceEdited(campo, text, replaced, campo->cursorPosition());
+    });
+}
+
+void FieldBinder::trimOnLeave(QLineEdit* campo) {
+    connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+        if (campo->text() != campo->text().trimmed())
+            campo->setText(campo->text().trimmed());
+    });
+}
+
+void FieldBinder::bind(QLineEdit* campo, const QString& coluna, Format formato) {
+    ligacoes_.append({campo, coluna.toUpper(), formato, {}});
+    trimOnLeave(campo);
+    if (formato == Format::Digits || formato == Format::Integer)
+        digitsOnly(campo);
+    if (formato == Format::Phone)
+        digitsOnly(campo, phoneDigits);
+    if (formato == Format::Phone)
+        connect(campo, &QLineEdit::editingFinished, campo,
+                [campo] { campo->setText(Funcoes::FormataTelefone(campo->text())); });
+}
+
+void FieldBinder::bind(QCheckBox* campo, const QString& coluna) {
+    ligacoes_.append({campo, coluna.toUpper(), Format::Text, {}});
+}
+
+void FieldBinder::bind(QPlainTextEdit* campo, const QString& coluna) {
+    ligacoes_.append({campo, coluna.toUpper(), Format::Text, {}});
+}
+
+QString FieldBinder::texto(const Ligacao& ligacao) const {
+    if (const auto* line = qobject_cast<const QLineEdit*>(ligacao.campo)) {
+        // An empty masked field still shows its separators ("  .   -   ").
+        if (!line->inputMask().isEmpty() && Funcoes::SoNumeros(line->text()).isEmpty())
+            return {};
+        return line->text();
+    }
+    if (const auto* check = qobject_cast<const QCheckBox*>(ligacao.campo))
+        return check->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(ligacao.campo))
+        return plain->toPlainText();
+    return {};
+}
+
+void FieldBinder::defineTexto(Ligacao& ligacao, const QString& texto) {
+    if (auto* line = qobject_cast<QLineEdit*>(ligacao.campo))
+        line->setText(texto);
+    else if (auto* check = qobject_cast<QCheckBox*>(ligacao.campo))
+        check->setChecked(texto.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(ligacao.campo))
+        plain->setPlainText(texto);
+    ligacao.carregado = this->texto(ligacao);
+}
+
+void FieldBinder::load() {
+    for (Ligacao& ligacao : ligacoes_) {
+        // The column's length is known once the editor has read the table.
+        const int length = editor_.length(ligacao.coluna);
+        auto* line = qobject_cast<QLineEdit*>(ligacao.campo);
+        if (line != nullptr && length > 0 &&
+            (ligacao.formato == Format::Text || ligacao.formato == Format::Digits))
+            line->setMaxLength(length);
+        const QVariant value = editor_.value(ligacao.coluna);
+        QString text = ValueText::of(value, editor_.scale(ligacao.coluna));
+        if (ligacao.formato == Format::Date && value.typeId() == QMetaType::QDateTime)
+            text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        defineTexto(ligacao, text);
+    }
+}
+
+void FieldBinder::store() {
+    for (const Ligacao& ligacao : ligacoes_) {
+        const QString text = texto(ligacao);
+        if (text == ligacao.carregado)
+            continue;
+        const QString trimmed = text.trimmed();
+        QVariant value;
+        if (!trimmed.isEmpty()) {
+            switch (ligacao.formato) {
+            case Format::Integer:
+                value = trimmed.toLongLong();
+                break;
+            case Format::Decimal:
+                value = QString(trimmed)
+                            .remove(QLatin1Char('.'))
+                            .replace(QLatin1Char(','), QLatin1Char('.'))
+                            .toDouble();
+                break;
+            case Format::Date:
+                if (Funcoes::ValidaData(trimmed))
+                    value = QDate::fromString(trimmed.left(10), QStringLiteral("dd/MM/yyyy"));
+                break;
+            default:
+                value = text;
+            }
+        }
+        editor_.setValue(ligacao.coluna, value);
+    }
+}
+
+QWidget* FieldBinder::widget(const QString& coluna) const {
+    for (const Ligacao& ligacao : ligacoes_)
+        if (ligacao.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return ligacao.campo;
+    return nullptr;
+}

@@ -1,0 +1,114 @@
+#include "core/windows/EditWindow.h"
+
+#include "core/base/DM1.h"
+#include "core/data/Database.h"
+#include "core/data/RecordEditor.h"
+#include "core/data/Transaction.h"
+#include "core/security/Acesso.h"
+#include "core/ui/FieldBinder.h"
+#include "core/ui/HeadingPanel.h"
+#include "core/ui/KeyNavigation.h"
+#include "core/ui/UiService.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+EditWindow::EditWindow(const QString& name, const QString& caption, const QString& table, QWidget* parent)
+    : QDialog(parent), Panel1(new HeadingPanel(caption + QStringLiteral("..."), this)),
+      Button1(new QPushButton(QStringLiteral("Confirma"), this)),
+      Button2(new QPushButton(QStringLiteral("Cancela"), this)), table_(table),
+      editor_(new RecordEditor(Database::principal(), table)), fields_(new FieldBinder(*editor_, this)),
+      body_(new QWidget(this)) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1);
+    layout->addWidget(body_, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, &EditWindow::Button2Click);
+}
+
+EditWindow::~EditWindow() {
+    delete editor_;
+}
+
+void EditWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    static const char* installed = "keyNavigation";
+    if (!property(installed).toBool()) {
+        // Installed once the registry has laid out its fields.
+        KeyNavigation::install(this);
+        setProperty(installed, true);
+    }
+    fields_->load();
+    for (LookupEdit* lookup : lookups_)
+        lookup->display();
+    prepare();
+}
+
+LookupEdit& EditWindow::addLookup(QLineEdit* edit, QToolButton* search,
+                                  const LookupEdit::Definition& definition) {
+    lookups_.append(new LookupEdit(*editor_, edit, search, definition, this));
+    return *lookups_.last();
+}
+
+bool EditWindow::fail(const QString& message, QWidget* focus) const {
+    UiService::instance().informacao(message);
+    if (focus != nullptr)
+        focus->setFocus();
+    return false;
+}
+
+QVariant EditWindow::findOther(const QString& select, const QVariantList& params) const {
+    QString sql = select;
+    QVariantList values = params;
+    if (editor_->isEdit()) {
+        sql += QStringLiteral(" and id <> ?");
+        values << editor_->id();
+    }
+    return Database::principal().scalar(sql, values);
+}
+
+bool EditWindow::save() {
+    if (editor_->state() == RecordEditor::State::Browse)
+        editor_->edit();
+    fields_->store();
+    if (!validate())
+        return false;
+    setFixedColumns();
+    Transaction transaction(Database::principal());
+    Acesso::GravaAcesso(auditText(), editor_, table_);
+    const qint64 id = editor_->post();
+    transaction.commit();
+    fields_->load();
+    if (onSaved_)
+        onSaved_(id);
+    afterSave();
+    return true;
+}
+
+void EditWindow::Button1Click() {
+    if (!save())
+        return;
+    DM1::Cancelou = false;
+    accept();
+}
+
+void EditWindow::Button2Click() {
+    DM1::Cancelou = true;
+    reject();
+}
+
+void EditWindow::done(int result) {
+    editor_->cancel();
+    QDialog::done(result);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/windows/LookupEdit.h"
+
+#include <QDialog>
+#include <QList>
+#include <QVariantList>
+#include <functional>
+
+class FieldBinder;
+class HeadingPanel;
+class QPushButton;
+class QLineEdit;
+class QToolButton;
+class RecordEditor;
+
+// The modal edit window of a registry: a heading, the fields bound to the registry's record editor,
+// "Confirma" and "Cancela". Confirming checks the fields, writes the audit row and the record in one
+// transaction, refreshes the list window that opened it and clears Cancelou; cancelling sets it.
+// Closing the window in any way drops what was not saved.
+class EditWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // name: "FrmCadInstituicao"; caption: "Cadastro de instituições"; table: "instituicoes".
+    EditWindow(const QString& name, const QString& caption, const QString& table, QWidget* parent = nullptr);
+    ~EditWindow() override;
+
+    RecordEditor& editor() const { return *editor_; }
+    FieldBinder& fields() const { return *fields_; }
+    const QString& table() const { return table_; }
+    // The list to refresh after a save (none for a window opened from elsewhere).
+    // Called with the row's id after each successful save (the list that opened the window refreshes).
+    void setOnSaved(std::function<void(qint64)> onSaved) { onSaved_ = std::move(onSaved); }
+
+    virtual void Button1Click();
+    void Button2Click();
+    // Checks the fields and writes the audit row and the record in one transaction; false when a check
+    // failed (the window stays as it was).
+    bool save();
+
+protected:
+    // The area below the heading where the registry lays out its fields.
+    QWidget* body() const { return body_; }
+    // The registry's checks in its order; each failure calls fail() and answers false.
+    virtual bool validate() = 0;
+    // Columns the save sets itself (status, module...).
+    virtual void setFixedColumns() {}
+    virtual QString auditText() const = 0;
+    // On show, after the fields were loaded: look-up texts, focus.
+    virtual void prepare() {}
+    virtual void afterSave() {}
+
+    // A look-up edit of the window; it is filled from the editor whenever the window shows.
+    LookupEdit& addLookup(QLineEdit* edit, QToolButton* search, const LookupEdit::Definition& definition);
+
+    // Shows the check's message and puts the focus on the field.
+    bool fail(const QString& message, QWidget* focus) const;
+    // The first column of another row matching the condition ("select nome from t where codigo = ?"),
+    // leaving the row being edited out; invalid when there is none.
+    QVariant findOther(const QString& select, const QVariantList& params) const;
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+    HeadingPanel* Panel1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+private:
+    QString table_;
+    RecordEditor* editor_;
+    FieldBinder* fields_;
+    QWidget* body_;
+    QList<LookupEdit*> lookups_;
+    std::function<void(qint64)> onSaved_;
+};

@@ -1,0 +1,404 @@
+#include "core/windows/ListWindow.h"
+
+#include "core/base/DM1.h"
+#include "core/data/Database.h"
+#include "core/data/ListModel.h"
+#include "core/data/RecordEditor.h"
+#include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/dialogs/FrmLocReg.h"
+#include "core/ui/Icones.h"
+#include "core/ui/UiService.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/windows/EditWindow.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* makeButton(QToolBar* bar, const QString& objectName, const QString& caption,
+                        Icones::Icone icon) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(90);
+    Icones::aplica(button, icon);
+    bar->addWidget(button);
+    return button;
+}
+
+QAction* makeItem(QMenu* menu, const QString& objectName, const QString& caption, Icones::Icone icon) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(objectName);
+    Icones::aplica(item, icon);
+    return item;
+}
+
+} // namespace
+
+ListWindow::ListWindow(const QString& name, const QString& caption, const QString& registry, QWidget* parent)
+    : QDialog(parent), ToolBar1(new QToolBar(this)), DBGrid1(new QTableView(this)),
+      StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)), registry_(registry),
+      list_(new ListModel(this)) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolButton1 = makeButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("      Novo [F1]      "),
+                             Icones::Icone::Novo);
+    ToolButton2 = makeButton(ToolBar1, QStringLiteral("ToolButton2"), QStringLiteral("Alterar [F2]"),
+                             Icones::Icone::Alterar);
+    ToolButton3 = makeButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("Excluir [F3]"),
+                             Icones::Icone::Excluir);
+    ownButtonsEnd_ = ToolBar1->addSeparator();
+    ToolBar1->addSeparator();
+    ToolButton5 = makeButton(ToolBar1, QStringLiteral("ToolButton5"), QStringLiteral("Sair [ESC]"),
+                             Icones::Icone::Sair);
+    // New, Change and Delete ask for an access level: their rows must be in the catalogue of functions.
+    for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton3})
+        button->setProperty("protegido", true);
+    keys_ = {{Qt::Key_F1, ToolButton1}, {Qt::Key_F2, ToolButton2}, {Qt::Key_F3, ToolButton3}};
+
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
+    Novo1 = makeItem(cadastro, QStringLiteral("Novo1"), QStringLiteral("Novo"), Icones::Icone::Novo);
+    Alterar1 =
+        makeItem(cadastro, QStringLiteral("Alterar1"), QStringLiteral("Alterar"), Icones::Icone::Alterar);
+    Excluir1 =
+        makeItem(cadastro, QStringLiteral("Excluir1"), QStringLiteral("Excluir"), Icones::Icone::Excluir);
+    cadastro->addSeparator();
+    Sair1 = makeItem(cadastro, QStringLiteral("Sair1"), QStringLiteral("Sair"), Icones::Icone::Sair);
+    reportsMenu_ = MainMenu1->addMenu(QStringLiteral("Relatórios"));
+    reportsMenu_->setObjectName(QStringLiteral("Menu") + registry);
+
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(list_);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    QPalette colours = DBGrid1->palette();
+    colours.setColor(QPalette::Highlight, QColor(0, 0, 255));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 0, 255));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    DBGrid1->setPalette(colours);
+    DBGrid1->installEventFilter(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(StatusBar1);
+    resize(800, 500);
+
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
+    connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+    connect(ToolButton3, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
+    connect(ToolButton5, &QToolButton::clicked, this, &QDialog::close);
+    connect(Novo1, &QAction::triggered, this, [this] { ToolButton1Click(); });
+    connect(Alterar1, &QAction::triggered, this, [this] { ToolButton2Click(); });
+    connect(Excluir1, &QAction::triggered, this, [this] { ToolButton3Click(); });
+    connect(Sair1, &QAction::triggered, this, &QDialog::close);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ToolButton2Click(); });
+    // The header gives the statement's column, whatever place the grid shows it in.
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        for (const Column& column : columns_)
+            if (list_->fieldIndex(column.field) == logical)
+                return sortBy(column.field);
+    });
+}
+
+ListWindow::~ListWindow() {
+    // The box belongs to the window registry: it must not go with this window.
+    if (TFrmLocReg* box = locateBox())
+        box->setParent(nullptr, box->windowFlags());
+}
+
+QToolButton* ListWindow::addButton(const QString& objectName, const QString& caption, int functionKey,
+                                   std::function<void()> handler) {
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(90);
+    ToolBar1->insertWidget(ownButtonsEnd_->associatedObjects().isEmpty() ? nullptr : ownButtonsEnd_, button);
+    connect(button, &QToolButton::clicked, this, std::move(handler));
+    keys_.append({functionKey, button});
+    return button;
+}
+
+EditWindow& ListWindow::editWindow() const {
+    return WindowRegistry::instance().get<EditWindow>(editWindowName_);
+}
+
+bool ListWindow::checkAccess(const QString& button) const {
+    if (Acesso::TemAcesso(button, objectName()))
+        return true;
+    UiService::instance().informacao(refusal_);
+    return false;
+}
+
+void ListWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    open();
+    selectId(rowOnShow());
+    if (loadReportsMenu)
+        loadReportsMenu(*reportsMenu_, registry_);
+}
+
+void ListWindow::open() {
+    const Query q = query();
+    QStringList order = sortFields_;
+    if (!q.order.isEmpty())
+        order << q.order;
+    list_->open(Database::principal(),
+                order.isEmpty() ? q.select
+                                : q.select + QStringLiteral(" order by ") + order.join(QStringLiteral(", ")),
+                q.params);
+    applyColumns();
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListWindow::rowChanged,
+            Qt::UniqueConnection);
+}
+
+void ListWindow::applyColumns() {
+    for (int i = 0; i < list_->columnCount(); ++i)
+        DBGrid1->setColumnHidden(i, true);
+    // The grid shows the registry's columns in its order, whatever the statement's order.
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    for (int visual = 0; visual < columns_.size(); ++visual) {
+        const Column& column = columns_.at(visual);
+        const int logical = list_->fieldIndex(column.field);
+        if (logical < 0)
+            continue;
+        list_->setHeaderData(logical, Qt::Horizontal, column.title);
+        DBGrid1->setColumnHidden(logical, false);
+        DBGrid1->setColumnWidth(logical, column.width);
+        header->moveSection(header->visualIndex(logical), visual);
+    }
+}
+
+void ListWindow::sortBy(const QString& field) {
+    // The clicked field goes in front of the fields the list is already sorted by, once.
+    sortFields_.removeAll(field);
+    sortFields_.prepend(field);
+    const qint64 id = currentId();
+    open();
+    selectId(id);
+}
+
+void ListWindow::done(int result) {
+    sortFields_.clear();
+    closeLocateBox();
+    QDialog::done(result);
+}
+
+void ListWindow::refresh(qint64 locateId) {
+    list_->refresh();
+    applyColumns();
+    selectId(locateId);
+}
+
+void ListWindow::selectId(qint64 id) {
+    const int row = id > 0 ? list_->locate(QStringLiteral("id"), id) : -1;
+    if (row >= 0)
+        DBGrid1->selectRow(row);
+    else if (hasRows())
+        DBGrid1->selectRow(0);
+    rowChanged();
+}
+
+bool ListWindow::hasRows() const {
+    return list_->hasRows();
+}
+
+qint64 ListWindow::currentId() const {
+    return currentValue(QStringLiteral("id")).toLongLong();
+}
+
+QVariant ListWindow::currentValue(const QString& field) const {
+    const QModelIndex current = DBGrid1->currentIndex();
+    return current.isValid() ? list_->value(current.row(), field) : QVariant();
+}
+
+void ListWindow::rowChanged() {
+    const qint64 id = currentId();
+    currentRowChanged(id > 0 ? id : 0);
+}
+
+void ListWindow::currentRowChanged(qint64 id) {
+    if (currentIdTarget_ != nullptr)
+        *currentIdTarget_ = id;
+}
+
+void ListWindow::ToolButton1Click() {
+    if (!checkAccess(QStringLiteral("ToolButton1")))
+        return;
+    if (!institutionMessage_.isEmpty() && DM1::IDInstituicao <= 0) {
+        UiService::instance().informacao(institutionMessage_);
+        return;
+    }
+    EditWindow& edit = editWindow();
+    edit.editor().openEmpty();
+    newRowDefaults();
+    edit.setOnSaved([this](qint64 id) {
+        if (isVisible())
+            refresh(id);
+    });
+    UiService::instance().executaModal(edit);
+}
+
+void ListWindow::ToolButton2Click() {
+    if (!hasRows() || !checkAccess(QStringLiteral("ToolButton2")))
+        return;
+    EditWindow& edit = editWindow();
+    if (!edit.editor().openById(currentId())) {
+        refresh();
+        return;
+    }
+    edit.editor().edit();
+    edit.setOnSaved([this](qint64 id) {
+        if (isVisible())
+            refresh(id);
+    });
+    UiService::instance().executaModal(edit);
+}
+
+std::optional<qint64> ListWindow::quickAdd() {
+    DM1::Cancelou = true;
+    ToolButton1Click();
+    if (DM1::Cancelou)
+        return std::nullopt;
+    return editWindow().editor().id();
+}
+
+bool ListWindow::confirmQuestion(const QString& name) const {
+    const auto answer = UiService::instance().confirmacao(
+        deletion_.nameInQuestion ? deletion_.question + QLatin1Char('"') + name + QStringLiteral("\"?")
+                                 : deletion_.question,
+        deletion_.yesIsDefault ? UiService::Resposta::Sim : UiService::Resposta::Nao);
+    return answer == UiService::Resposta::Sim;
+}
+
+void ListWindow::ToolButton3Click() {
+    if (!hasRows() || !checkAccess(QStringLiteral("ToolButton3")))
+        return;
+    const qint64 id = currentId();
+    const QString name = currentValue(deletion_.nameField).toString();
+    using Steps = Deletion::Steps;
+    if (deletion_.steps == Steps::PasswordThenQuestion && !TFrmConfirmaSenha::Confirma())
+        return;
+    if (!confirmQuestion(name))
+        return;
+    if (deletion_.steps == Steps::QuestionThenPassword && !TFrmConfirmaSenha::Confirma())
+        return;
+    const QString audit = deletion_.auditText ? deletion_.auditText(name) : QString();
+    if (deletion_.auditBefore)
+        Acesso::GravaAcesso(audit);
+    remove(id);
+    removed(id);
+    if (!deletion_.auditBefore)
+        Acesso::GravaAcesso(audit);
+    refresh();
+}
+
+void ListWindow::remove(qint64 id) {
+    RecordEditor& editor = editWindow().editor();
+    switch (deletion_.removal) {
+    case Deletion::Removal::Status:
+        Database::principal().exec(QStringLiteral("update ") + editor.table() +
+                                       QStringLiteral(" set status = 0 where id = ?"),
+                                   {id});
+        break;
+    case Deletion::Removal::Delete:
+        Database::principal().exec(
+            QStringLiteral("delete from ") + editor.table() + QStringLiteral(" where id = ?"), {id});
+        break;
+    case Deletion::Removal::EditorRow:
+        if (editor.openById(id))
+            editor.remove();
+        break;
+    }
+}
+
+TFrmLocReg* ListWindow::locateBox() const {
+    return findChild<TFrmLocReg*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ListWindow::closeLocateBox() {
+    TFrmLocReg* box = locateBox();
+    if (box == nullptr)
+        return;
+    if (box->isVisible())
+        box->reject();
+    box->setParent(nullptr, box->windowFlags());
+}
+
+void ListWindow::typeToLocate(const QString& text) {
+    auto& box = WindowRegistry::instance().get<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+    if (box.isVisible())
+        box.reject();
+    // Made a child of this window while it shows, so that this modal window does not block it.
+    if (box.parentWidget() != this)
+        box.setParent(this, box.windowFlags());
+    box.Consulta = list_;
+    box.Grade = DBGrid1;
+    box.TextoInicial = text;
+    box.show();
+}
+
+bool ListWindow::functionKey(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        TFrmLocReg* box = locateBox();
+        if (box != nullptr && box->isVisible())
+            box->reject();
+        else
+            reject();
+        return true;
+    }
+    for (const auto& [key, button] : keys_) {
+        if (event->key() == key) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListWindow::keyPressEvent(QKeyEvent* event) {
+    if (!functionKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The window sees the keys before its grid.
+        if (functionKey(key))
+            return true;
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
+            return true;
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isLetterOrNumber() &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            typeToLocate(text);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/security/Acesso.h"
+#include "core/windows/QuickAddSource.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class EditWindow;
+class ListModel;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TFrmLocReg;
+
+// The list window every registry and document uses: a tool bar (New, Change, Delete, the window's own
+// buttons from F4 on, Leave), a grid over the registry's list, a status bar, the "Cadastro" and
+// "Relatórios" menus, the function keys, sorting by title clicks, and the New, Change and Delete of the
+// rows through the registry's edit window. A registry's window sets what differs as data.
+class ListWindow : public QDialog, public QuickAddSource {
+    Q_OBJECT
+
+public:
+    struct Column {
+        QString title;
+        QString field;
+        int width;
+    };
+
+    // How a row is deleted: the question, its default button, whether the password is asked again and
+    // before or after the question, how the row goes, and the audit text and when it is written.
+    struct Deletion {
+        enum class Steps { QuestionThenPassword, PasswordThenQuestion, QuestionOnly };
+        // Status: "status = 0"; Delete: the row is deleted; EditorRow: the edit window's editor is put on
+        // the row and deletes it.
+        enum class Removal { Status, Delete, EditorRow };
+        QString question; // followed by the row's name in double quotes and "?", unless nameInQuestion is off
+        QString nameField; // the list's column with the row's name
+        bool nameInQuestion = true;
+        bool yesIsDefault = true;
+        Steps steps = Steps::QuestionThenPassword;
+        Removal removal = Removal::Delete;
+        std::function<QString(const QString& name)> auditText;
+        bool auditBefore = true;
+    };
+
+    // Fills a list window's "Relatórios" menu when it shows (the reports, once the program has them).
+    static inline std::function<void(QMenu& menu, const QString& registry)> loadReportsMenu;
+
+    // name: the window's name ("FrmInstituicoes"); registry: the menu's suffix ("Instituicoes").
+    ListWindow(const QString& name, const QString& caption, const QString& registry,
+               QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    void setEditWindow(const QString& editWindowName) { editWindowName_ = editWindowName; }
+    EditWindow& editWindow() const;
+    ListModel& list() const { return *list_; }
+    QTableView* grid() const { return DBGrid1; }
+    QMenu* reportsMenu() const { return reportsMenu_; }
+
+    // New, Change, Delete: the buttons' handlers, also run by the menu items, the keys and other windows'
+    // quick adds (New).
+    virtual void ToolButton1Click();
+    // New, for a look-up edit's quick-add button.
+    std::optional<qint64> quickAdd() override;
+    virtual void ToolButton2Click();
+    virtual void ToolButton3Click();
+
+    // Runs the list again and makes the row with this id current (0: the first row).
+    void refresh(qint64 locateId = 0);
+    bool hasRows() const;
+    qint64 currentId() const;
+    QVariant currentValue(const QString& field) const;
+    // The fields the list is sorted by, the last clicked first.
+    const QStringList& sortFields() const { return sortFields_; }
+    void sortBy(const QString& field);
+
+protected:
+    // The list's statement without "order by", with its values, and its own order.
+    struct Query {
+        QString select;
+        QVariantList params;
+        QString order;
+    };
+    virtual Query query() const = 0;
+    // The window's own buttons, from F4 on.
+    QToolButton* addButton(const QString& objectName, const QString& caption, int functionKey,
+                           std::function<void()> handler);
+    void setColumns(const QList<Column>& columns) { columns_ = columns; }
+    void setDeletion(const Deletion& deletion) { deletion_ = deletion; }
+    // Registries bound to the current institution refuse new rows while there is none.
+    void setInstitutionBound(const QString& message) { institutionMessage_ = message; }
+    void setRefusal(const QString& message) { refusal_ = message; }
+    // The session value that follows the current row's id (0 when there is none).
+    void setCurrentIdTarget(qint64& target) { currentIdTarget_ = &target; }
+    // Values a new row starts with (code, institution...), set on the editor after it is opened empty.
+    virtual void newRowDefaults() {}
+    // The current row changed (id 0: none); by default the session value follows it.
+    virtual void currentRowChanged(qint64 id);
+    // The row to make current when the window shows (0: the first).
+    virtual qint64 rowOnShow() const { return 0; }
+    // A row was removed by Delete.
+    virtual void removed(qint64 id) { Q_UNUSED(id); }
+    // A letter or digit typed in the grid: the type-to-locate box, not modal, on this list.
+    virtual void typeToLocate(const QString& text);
+
+    bool checkAccess(const QString& button) const;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton3;
+    QToolButton* ToolButton5;
+    QTableView* DBGrid1;
+    QStatusBar* StatusBar1;
+    QMenuBar* MainMenu1;
+    QAction* Novo1;
+    QAction* Alterar1;
+    QAction* Excluir1;
+    QAction* Sair1;
+
+private:
+    void open();
+    void applyColumns();
+    void rowChanged();
+    void remove(qint64 id);
+    bool confirmQuestion(const QString& name) const;
+    bool functionKey(QKeyEvent* event);
+    void selectId(qint64 id);
+    // The type-to-locate box while it is this window's; null otherwise.
+    TFrmLocReg* locateBox() const;
+    void closeLocateBox();
+
+    QString registry_;
+    QString editWindowName_;
+    QList<Column> columns_;
+    Deletion deletion_;
+    QString institutionMessage_;
+    QString refusal_ = Acesso::SemAcessoFuncao;
+    QStringList sortFields_;
+    QList<std::pair<int, QToolButton*>> keys_;
+    ListModel* list_;
+    QMenu* reportsMenu_;
+    QAction* ownButtonsEnd_;
+    qint64* currentIdTarget_ = nullptr;
+};

@@ -1,0 +1,221 @@
+#include "core/app/DM.h"
+#include "core/app/FuncDB.h"
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
+#include "core/ui/WindowRegistry.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+
+#include <QDialog>
+#include <QtTest>
+
+namespace {
+
+const QString falhaConexao = QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as "
+                                            "configurações do sistema e tente novamente.");
+const QString naoConfigurado = QStringLiteral("O sistema ainda não foi configurado!");
+
+void usa(const ConnectionSettings& conexao) {
+    DM1::Servidor = conexao.server;
+    DM1::Porta = conexao.port;
+    DM1::PathBanco = conexao.path;
+    DM1::UsuarioBanco = conexao.user;
+    DM1::SenhaBanco = conexao.password;
+}
+
+} // namespace
+
+class TestConectaBanco : public QObject {
+    Q_OBJECT
+
+private:
+    void registraConfiguracoes(ScriptedUiService::ModalHandler aoMostrar) {
+        WindowRegistry::instance().registra(QStringLiteral("FrmSetup"), [] {
+            auto janela = std::make_unique<QDialog>();
+            janela->setObjectName(QStringLiteral("FrmSetup"));
+            return std::unique_ptr<QWidget>(std::move(janela));
+        });
+        ui_->onModal(std::move(aoMostrar));
+    }
+    QStringList modais() const {
+        QStringList nomes;
+        for (const auto& r : ui_->messages())
+            if (r.kind == ScriptedUiService::Kind::Modal)
+                nomes << r.text;
+        return nomes;
+    }
+
+private Q_SLOTS:
+    void init() {
+        ui_ = &ScriptedUiService::install();
+        base_ = std::make_unique<TestDatabase>();
+        DM1::Modulo = QStringLiteral("MIREL");
+        DM1::Caminho = base_->folder() + QStringLiteral("/MIREL/");
+        DM1::Versao = QStringLiteral("Versão : 2.0.0.1");
+        DM1::Terminando = false;
+        QDir().mkpath(DM1::Caminho);
+        usa(base_->embedded());
+        dm_ = std::make_unique<TDM>();
+    }
+    void cleanup() {
+        dm_.reset();
+        WindowRegistry::instance().destroiTodas();
+    }
+
+    void aNewDatabaseGetsItsRowAppendedAndTheSettingsWindow() {
+        registraConfiguracoes(ScriptedUiService::reject);
+        QVERIFY(FuncDB::ConectaBanco());
+        QCOMPARE(ui_->texts(), QStringList{naoConfigurado});
+        QCOMPARE(ui_->messages().constFirst().caption, QStringLiteral("Informação"));
+        QCOMPARE(modais(), QStringList{QStringLiteral("FrmSetup")});
+        RecordEditor& linha = *dm_->TConfiguracoes;
+        QVERIFY(linha.isInsert());
+        QCOMPARE(linha.value(QStringLiteral("MODULO")).toString(), QStringLiteral("MIREL"));
+        // The stored program file never travels with the row.
+        QVERIFY(!linha.hasColumn(QStringLiteral("EXE")));
+        QCOMPARE(DM1::DecimaisMoeda, 2);
+        QCOMPARE(DM1::FormatoMoeda, QStringLiteral("#,##0.00"));
+        // What the settings window saves is the module's row.
+        linha.setValue(QStringLiteral("NOME"), QStringLiteral("Prefeitura"));
+        linha.post();
+        QCOMPARE(dm_->ZConnection1
+                     .scalar(QStringLiteral("select count(*) from configuracoes where modulo = 'MIREL'"))
+                     .toInt(),
+                 1);
+    }
+
+    void withoutTheSettingsWindowOnlyTheMessageComes() {
+        QVERIFY(FuncDB::ConectaBanco());
+        QCOMPARE(ui_->texts(), QStringList{naoConfigurado});
+        QVERIFY(modais().isEmpty());
+    }
+
+    void aConfiguredRowIsOpenedForEditing() {
+        Database db(QStringLiteral("prepara"));
+        db.open(base_->embedded());
+        db.exec(QStringLiteral("insert into configuracoes (modulo, nome, decimalmonetario) values (?, ?, ?)"),
+                {QStringLiteral("MIREL"), QStringLiteral("Prefeitura"), 3});
+        db.exec(QStringLiteral("insert into configuracoes (modulo, nome) values ('TAVON', 'Outra')"));
+        QVERIFY(FuncDB::ConectaBanco());
+        QVERIFY(ui_->messages().isEmpty());
+        QVERIFY(dm_->TConfiguracoes->isEdit());
+        QCOMPARE(dm_->TConfiguracoes->value(QStringLiteral("NOME")).toString(), QStringLiteral("Prefeitura"));
+        QCOMPARE(DM1::FormatoMoeda, QStringLiteral("#,##0.000"));
+    }
+
+    void aFailedConnectionShowsTheMessageAndTheSettingsWindowThenStops() {
+        DM1::PathBanco = base_->folder() + QStringLiteral("/nao_existe.fdb");
+        registraConfiguracoes(ScriptedUiService::reject);
+        QVERIFY(!FuncDB::ConectaBanco());
+        QCOMPARE(ui_->texts(), QStringList{falhaConexao});
+        QCOMPARE(modais(), QStringList{QStringLiteral("FrmSetup")});
+        QVERIFY(!dm_->TConfiguracoes);
+    }
+
+    void theSettingsWindowThatConnectsAgainFinishesTheWork() {
+        DM1::PathBanco = base_->folder() + QStringLiteral("/nao_existe.fdb");
+        registraConfiguracoes([this](QDialog&) {
+            // As the settings window does when its connection settings change.
+            usa(base_->embedded());
+            FuncDB::ConectaBanco();
+            return 1;
+        });
+        QVERIFY(FuncDB::ConectaBanco());
+        QVERIFY(dm_->ZConnection1.isOpen());
+        // The not-configured message once, from the settings window's own connection.
+        QCOMPARE(ui_->texts(), (QStringList{falhaConexao, naoConfigurado}));
+    }
+
+    void theFunctionLibraryGoesToTheServerFolder() {
+        QFile dll(DM1::Caminho + QStringLiteral("DB.dll"));
+        QVERIFY(dll.open(QIODevice::WriteOnly));
+        dll.write("biblioteca");
+        dll.close();
+        QVERIFY(QDir().mkpath(base_->folder() + QStringLiteral("/Firebird/UDF")));
+        QVERIFY(FuncDB::ConectaBanco());
+        QVERIFY(!QFile::exists(DM1::Caminho + QStringLiteral("DB.dll")));
+        QFile copia(base_->folder() + QStringLiteral("/Firebird/UDF/DB.dll"));
+        QVERIFY(copia.open(QIODevice::ReadOnly));
+        QCOMPARE(copia.readAll(), QByteArray("biblioteca"));
+    }
+
+    void overTcpTheCommitTriggerIsMadeAgainWhileAnotherTerminalWorks() {
+        TestServer server;
+        usa(base_->overTcp(server.port()));
+        // Another terminal, in the middle of its work, on a database whose trigger lets anything pass.
+        Database outro(QStringLiteral("outro"));
+        outro.open(base_->overTcp(server.port()));
+        outro.setSessionKey(Seguranca::chaveSessao());
+        outro.exec(QStringLiteral(
+            "RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0 AS BEGIN EXIT; END"));
+        outro.beginTransaction();
+        outro.exec(QStringLiteral("update configuracoes set nome = nome"));
+        QVERIFY(FuncDB::ConectaBanco());
+        QVERIFY(!ui_->texts().contains(falhaConexao));
+        outro.commit();
+        dm_->TConfiguracoes->setValue(QStringLiteral("NOME"), QStringLiteral("Prefeitura"));
+        dm_->TConfiguracoes->post();
+        // An attachment that did not prove itself commits nothing.
+        Database estranho(QStringLiteral("estranho"));
+        estranho.open(base_->overTcp(server.port()));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 estranho.exec(QStringLiteral("update configuracoes set nome = 'X'")));
+    }
+
+    void aLostConnectionIsMadeAgainWithTheSessionKey() {
+        TestServer server;
+        usa(base_->overTcp(server.port()));
+        QVERIFY(FuncDB::ConectaBanco());
+        ui_->clear();
+        DM1::ExibeErros = false;
+        server.stop();
+        AppError perdida(QString{});
+        try {
+            dm_->ZConnection1.exec(QStringLiteral("select count(*) from configuracoes"));
+            QFAIL("the query ran without its server");
+        } catch (const AppError& erro) {
+            perdida = erro;
+        }
+        server.start();
+        ui_->answer(UiService::Resposta::Sim);
+        dm_->GravaErro(nullptr, perdida);
+        QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Conexão perdida"));
+        QCOMPARE(ui_->lastMessage().icon, UiService::Icone::Informacao);
+        QCOMPARE(
+            ui_->lastMessage().text,
+            QStringLiteral("ATENÇÃO: aparentemente houve uma falha na conexão com o servidor! Verifique se o "
+                           "servidor esta ativo ou se a rede esta funcional e clique em \"SIM\" para tentar "
+                           "restabelecer a conexão, ou em \"NÃO\" para finalizar a aplicação.\n\nTentar "
+                           "restabelecer a conexão?"));
+        QVERIFY(!DM1::Terminando);
+        // The new attachment saves again: it carries the session key.
+        dm_->ZConnection1.exec(
+            QStringLiteral("insert into configuracoes (modulo, nome) values ('TAVON', 'Frota')"));
+        QCOMPARE(
+            dm_->ZConnection1.scalar(QStringLiteral("select nome from configuracoes where modulo = 'TAVON'"))
+                .toString(),
+            QStringLiteral("Frota"));
+    }
+
+    void noToTheLostConnectionEndsTheProgram() {
+        TestServer server;
+        usa(base_->overTcp(server.port()));
+        QVERIFY(FuncDB::ConectaBanco());
+        DM1::ExibeErros = false;
+        ui_->clear();
+        ui_->answer(UiService::Resposta::Nao);
+        dm_->GravaErro(nullptr, AppError(QStringLiteral("Error writing data to the connection.")));
+        QCOMPARE(ui_->messages().size(), 1);
+        QVERIFY(DM1::Terminando);
+    }
+
+private:
+    std::unique_ptr<TestDatabase> base_;
+    std::unique_ptr<TDM> dm_;
+    ScriptedUiService* ui_ = nullptr;
+};
+
+QTEST_MAIN(TestConectaBanco)
+#include "tst_ConectaBanco.moc"

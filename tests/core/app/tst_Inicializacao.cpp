@@ -1,0 +1,176 @@
+#include "core/app/Aplicacao.h"
+#include "core/app/DM.h"
+#include "core/app/FrmInicial.h"
+#include "core/app/Inicializacao.h"
+#include "core/base/DM1.h"
+#include "core/base/Programa.h"
+#include "core/platform/InstanciaUnica.h"
+#include "core/ui/WindowRegistry.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QtTest>
+
+namespace {
+
+// An install tree: PASTA/MIREL/ with its settings file, PASTA/BD/VORN.FDB.
+class Instalacao {
+public:
+    explicit Instalacao(bool configurada) {
+        QDir().mkpath(programa());
+        QDir().mkpath(dir_.filePath(QStringLiteral("BD")));
+        QFile::copy(base_.path(), banco());
+        QFile::setPermissions(banco(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile ini(programa() + QStringLiteral("MIREL.ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Config]\r\nServidor=\r\n");
+        if (configurada) {
+            Database db(QStringLiteral("instalacao"));
+            ConnectionSettings conexao = base_.embedded();
+            conexao.path = banco();
+            db.open(conexao);
+            db.exec(
+                QStringLiteral("insert into configuracoes (modulo, nome) values ('MIREL', 'Prefeitura')"));
+        }
+    }
+    QString programa() const { return dir_.filePath(QStringLiteral("MIREL")) + QLatin1Char('/'); }
+    QString banco() const { return dir_.filePath(QStringLiteral("BD/VORN.FDB")); }
+
+private:
+    TestDatabase base_;
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+class TestInicializacao : public QObject {
+    Q_OBJECT
+
+private:
+    Programa mirel(const Instalacao& instalacao) {
+        Programa p;
+        p.modulo = QStringLiteral("MIREL");
+        p.titulo = QStringLiteral("Mirel - Almoxarifado");
+        p.maximoBarra = 60;
+        p.exibeErros = true;
+        p.caminho = instalacao.programa();
+        p.registraJanelas = [this](WindowRegistry& janelas) {
+            for (const QString& nome : {QStringLiteral("FrmEvolucao"), QStringLiteral("Form1")})
+                janelas.registra(nome, [this, nome] {
+                    criadas_ << nome;
+                    return std::make_unique<QWidget>();
+                });
+        };
+        p.processaPacotes = [this] { ++pacotes_; };
+        return p;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // The single-instance lock lives in the user's runtime folder: one of the test's own.
+        QVERIFY(
+            QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        TAplicacao::setTitulo(QStringLiteral("Mirel - Almoxarifado"));
+    }
+    void init() {
+        ui_ = &ScriptedUiService::install();
+        DM1::Terminando = false;
+        criadas_.clear();
+        pacotes_ = 0;
+    }
+    void cleanup() { Inicializacao::encerra(); }
+
+    void theSplashBarStaysFullPastItsMaximum() {
+        Instalacao instalacao(true);
+        Programa programa = mirel(instalacao);
+        programa.maximoBarra = 2;
+        TFrmInicial splash(programa);
+        QCOMPARE(splash.minimumSize(), QSize(373, 124));
+        QCOMPARE(splash.maximumSize(), QSize(373, 124));
+        QCOMPARE(splash.Barra->geometry(), QRect(2, 104, 367, 17));
+        QCOMPARE(splash.Image1->geometry(), QRect(0, 0, 372, 101));
+        QCOMPARE(splash.windowTitle(), QStringLiteral("Mirel - Almoxarifado"));
+        int criadas = 0;
+        for (int i = 0; i < 3; ++i)
+            splash.CriaForm([&] { ++criadas; });
+        QCOMPARE(criadas, 3);
+        QCOMPARE(splash.Barra->value(), 2);
+        QCOMPARE(splash.windowTitle(), QStringLiteral("MIREL - ALMOXARIFADO - Carregando sistema..."));
+    }
+
+    void theFirstInstanceStartsUpToTheMainWindow() {
+        Instalacao instalacao(true);
+        QVERIFY(Inicializacao::inicia(mirel(instalacao)));
+        QVERIFY(ui_->messages().isEmpty());
+        QVERIFY(DM && DM->ZConnection1.isOpen());
+        QCOMPARE(DM1::Caminho, instalacao.programa());
+        QCOMPARE(DM1::PathBanco, instalacao.banco());
+        QVERIFY2(DM1::Versao.startsWith(QStringLiteral("Versão : ")), qPrintable(DM1::Versao));
+        QVERIFY2(QRegularExpression(QStringLiteral("^.+ \\[.*\\]$")).match(DM1::Terminal).hasMatch(),
+                 qPrintable(DM1::Terminal));
+        QCOMPARE(DM1::CampoPadrao, QStringLiteral("Item"));
+        QCOMPARE(DM1::FormatoDataSQL, QStringLiteral("YYYY-MM-DD"));
+        QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+        QCOMPARE(criadas_, (QStringList{QStringLiteral("FrmEvolucao"), QStringLiteral("Form1")}));
+        QCOMPARE(pacotes_, 1);
+        QVERIFY(!DM1::Terminando);
+    }
+
+    void aSecondInstanceSaysSoConnectsAndEnds() {
+        // The first instance: the real program, held up by its connection failure message.
+        Instalacao outra(false);
+        const QString binario = outra.programa() + QStringLiteral("Mirel");
+        QVERIFY(QFile::copy(qEnvironmentVariable("VORN_BUILD_DIR") + QStringLiteral("/warehouse/Mirel"),
+                            binario));
+        QFile::remove(outra.banco());
+        QProcess primeira;
+        primeira.start(binario, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(primeira.waitForStarted());
+        const QString trava = runtime_.filePath(QStringLiteral("vorn-MIREL.lock"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(trava), 30000);
+
+        Instalacao instalacao(true);
+        QVERIFY(!Inicializacao::inicia(mirel(instalacao)));
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("O sistema já esta em execução!")});
+        QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Informação"));
+        QVERIFY(DM1::Terminando);
+        // The rest of the start-up still runs: connection and windows; the package intake does not.
+        QVERIFY(DM->ZConnection1.isOpen());
+        QCOMPARE(criadas_.size(), 2);
+        QCOMPARE(pacotes_, 0);
+
+        // Once the first instance is gone its lock is taken over.
+        Inicializacao::encerra();
+        QVERIFY(!InstanciaUnica::adquire(QStringLiteral("MIREL")));
+        primeira.kill();
+        QVERIFY(primeira.waitForFinished());
+        QVERIFY(InstanciaUnica::adquire(QStringLiteral("MIREL")));
+    }
+
+    void theCheckOptionConnectsAndSays() {
+        Instalacao instalacao(false);
+        const QString binario = instalacao.programa() + QStringLiteral("Mirel");
+        QVERIFY(QFile::copy(qEnvironmentVariable("VORN_BUILD_DIR") + QStringLiteral("/warehouse/Mirel"),
+                            binario));
+        QProcess check;
+        check.start(binario, {QStringLiteral("--check")});
+        QVERIFY(check.waitForFinished(60000));
+        QCOMPARE(check.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(check.readAllStandardOutput()),
+                 QStringLiteral("MIREL: banco de dados conectado (") + instalacao.banco() +
+                     QStringLiteral("), 0 configurações.\n"));
+    }
+
+private:
+    QTemporaryDir runtime_;
+    ScriptedUiService* ui_ = nullptr;
+    QStringList criadas_;
+    int pacotes_ = 0;
+};
+
+QTEST_MAIN(TestInicializacao)
+#include "tst_Inicializacao.moc"

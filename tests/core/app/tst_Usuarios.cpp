@@ -1,0 +1,237 @@
+#include "core/app/DM.h"
+#include "core/app/FrmCadUsuario.h"
+#include "core/app/FrmUsuarios.h"
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/data/ListModel.h"
+#include "core/data/RecordEditor.h"
+#include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/dialogs/FrmLoc.h"
+#include "core/security/SenhaUsuario.h"
+#include "core/ui/WindowRegistry.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+
+class TestUsuarios : public QObject {
+    Q_OBJECT
+
+private:
+    Database& db() { return DM->ZConnection1; }
+    WindowRegistry& windows() { return WindowRegistry::instance(); }
+    TFrmCadUsuario& cad() { return windows().get<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario")); }
+    TFrmUsuarios& lista() { return windows().get<TFrmUsuarios>(QStringLiteral("FrmUsuarios")); }
+    void set(QWidget& window, const QString& name, const QString& text) {
+        window.findChild<QLineEdit*>(name)->setText(text);
+    }
+    // Opens the user edit window on a new user and types its fields.
+    void typeNewUser(const QString& nome, const QString& login, const QString& senha,
+                     const QString& confirmacao) {
+        cad().editor().openEmpty();
+        cad().editor().setValue(QStringLiteral("idinstituicao"), 0);
+        cad().show();
+        set(cad(), QStringLiteral("DBEdit1"), nome);
+        set(cad(), QStringLiteral("DBEdit2"), login);
+        set(cad(), QStringLiteral("Edit1"), senha);
+        set(cad(), QStringLiteral("Edit2"), confirmacao);
+    }
+    int count(const QString& sql, const QVariantList& params = {}) {
+        return db().scalar(sql, params).toInt();
+    }
+    QString storedPassword(const QString& login) {
+        return db()
+            .scalar(QStringLiteral("select senha from usuarios where usuario = ?"), {login})
+            .toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        DM1::Caminho = folder_.path() + QLatin1Char('/');
+        DM1::Modulo = QStringLiteral("MIREL");
+        db().open(base_.embedded());
+        windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+        windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
+        windows().registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+        windows().registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
+    }
+    void init() { ui_ = &ScriptedUiService::install(); }
+    void cleanup() {
+        cad().hide();
+        lista().hide();
+    }
+    void cleanupTestCase() { windows().destroiTodas(); }
+
+    void theFirstUserGetsEveryFunction() {
+        typeNewUser(QStringLiteral("Administrador"), QStringLiteral("admin"), QStringLiteral("  chave "),
+                    QStringLiteral("chave"));
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        QVERIFY(!DM1::Cancelou);
+        QCOMPARE(ui_->texts().size(), 1);
+        QVERIFY(
+            ui_->texts().first().startsWith(QStringLiteral("ATENÇÃO: aparentemente este é o único usuário")));
+        const int funcoes =
+            count(QStringLiteral("select count(*) from tipo_nivel_acesso where modulo = 'MIREL'"));
+        QVERIFY(ui_->texts().first().contains(QStringLiteral("Existem %1 ações").arg(funcoes)));
+        QCOMPARE(
+            count(QStringLiteral("select count(*) from niveis_acesso n join usuarios u on u.id = n.idusuario "
+                                 "where u.usuario = 'admin'")),
+            funcoes);
+        QVERIFY(SenhaUsuario::Confere(QStringLiteral("chave"), storedPassword(QStringLiteral("admin"))));
+        const QString audit =
+            db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString();
+        QVERIFY(audit.startsWith(
+            QStringLiteral("Cadastrou registro na tabela \"usuarios\" [Cadastro de usuários - "
+                           "Usuário: Administrador]")));
+        QVERIFY(!audit.contains(QStringLiteral("pbkdf2")));
+    }
+
+    void checks_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("confirmacao");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << ""
+                                 << "x"
+                                 << "ab"
+                                 << "ab"
+                                 << "Informe o nome do usuário!";
+        QTest::newRow("no login") << "X"
+                                  << " "
+                                  << "ab"
+                                  << "ab"
+                                  << "Informe o login do usuário!";
+        QTest::newRow("short password") << "X"
+                                        << "x"
+                                        << " a "
+                                        << " a "
+                                        << "A senha de usuário deve ter ao menos 2 caracteres!";
+        QTest::newRow("no password") << "X"
+                                     << "x"
+                                     << ""
+                                     << ""
+                                     << "A senha de usuário deve ter ao menos 2 caracteres!";
+        QTest::newRow("mismatch") << "X"
+                                  << "x"
+                                  << "ab"
+                                  << "abc"
+                                  << "A senha e sua confirmação devem ser idênticas!";
+        QTest::newRow("login taken") << "X"
+                                     << "admin"
+                                     << "ab"
+                                     << "ab"
+                                     << "Já existe um outro usuário cadastrado com este mesmo login! ";
+    }
+    void checks() {
+        QFETCH(QString, nome);
+        QFETCH(QString, login);
+        QFETCH(QString, senha);
+        QFETCH(QString, confirmacao);
+        QFETCH(QString, message);
+        const int before = count(QStringLiteral("select count(*) from usuarios"));
+        typeNewUser(nome, login, senha, confirmacao);
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList{message});
+        QVERIFY(DM1::Cancelou);
+        QCOMPARE(count(QStringLiteral("select count(*) from usuarios")), before);
+    }
+
+    void anEmptyPasswordKeepsTheStoredOne() {
+        const QString before = storedPassword(QStringLiteral("admin"));
+        const qint64 id =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toLongLong();
+        QVERIFY(cad().editor().openById(id));
+        cad().editor().edit();
+        cad().show();
+        QCOMPARE(cad().findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QString());
+        set(cad(), QStringLiteral("DBEdit1"), QStringLiteral("Administradora"));
+        cad().Button1Click();
+        QCOMPARE(storedPassword(QStringLiteral("admin")), before);
+        QVERIFY(cad().editor().openById(id));
+        cad().editor().edit();
+        cad().show();
+        set(cad(), QStringLiteral("Edit1"), QStringLiteral("nova"));
+        set(cad(), QStringLiteral("Edit2"), QStringLiteral("nova"));
+        cad().Button1Click();
+        QVERIFY(SenhaUsuario::Confere(QStringLiteral("nova"), storedPassword(QStringLiteral("admin"))));
+    }
+
+    void grantingSavesANewUserFirst() {
+        typeNewUser(QStringLiteral("Beatriz"), QStringLiteral("bia"), QStringLiteral("bb"),
+                    QStringLiteral("bb"));
+        auto* available = cad().findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        available->selectRow(0);
+        try {
+            cad().SpeedButton1Click();
+        } catch (const AppError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(cad().editor().id() > 0);
+        const int funcoes =
+            count(QStringLiteral("select count(*) from tipo_nivel_acesso where modulo = 'MIREL'"));
+        QCOMPARE(cad().permitidas().count(), 1);
+        QCOMPARE(cad().disponiveis().count(), funcoes - 1);
+        cad().SpeedButton2Click();
+        QCOMPARE(cad().permitidas().count(), funcoes);
+        QCOMPARE(cad().disponiveis().count(), 0);
+        cad().SpeedButton4Click();
+        QCOMPARE(cad().permitidas().count(), 0);
+        QCOMPARE(ui_->texts(), QStringList()); // not the first user: no offer of every function
+    }
+
+    void theListRefusesNewUsersWithoutAnInstitution() {
+        DM1::IDUsuario =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toInt();
+        DM1::IDInstituicao = 0;
+        lista().show();
+        lista().ToolButton1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"É necessário definir uma instituição ativa antes de fazer novos cadastros!"});
+    }
+
+    void titleClicksSortWithTheLastClickedFirst() {
+        lista().show();
+        lista().sortBy(QStringLiteral("NOME"));
+        lista().sortBy(QStringLiteral("USUARIO"));
+        lista().sortBy(QStringLiteral("NOME"));
+        QCOMPARE(lista().sortFields(), QStringList({"NOME", "USUARIO"}));
+        QCOMPARE(lista().list().value(0, QStringLiteral("usuario")).toString(), QStringLiteral("admin"));
+    }
+
+    void deletingAUserAsksThePasswordThenTheQuestion() {
+        DM1::ConfirmaAcao = true;
+        DM1::NomeUsuario = QStringLiteral("admin");
+        DM1::IDUsuario =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'admin'")).toInt();
+        lista().show();
+        const int row = lista().list().locate(QStringLiteral("usuario"), QStringLiteral("bia"));
+        lista().grid()->selectRow(row);
+        ui_->onModal([](QDialog& dialog) -> int {
+            dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("nova"));
+            static_cast<TFrmConfirmaSenha&>(dialog).Button1Click();
+            return dialog.result();
+        });
+        ui_->answer(UiService::Resposta::Sim);
+        lista().ToolButton3Click();
+        QCOMPARE(ui_->messages().last().text, QStringLiteral("Confirma a exclusão do usuário \"Beatriz\"?"));
+        QCOMPARE(ui_->messages().last().defaultButton, UiService::Resposta::Nao);
+        QCOMPARE(count(QStringLiteral("select count(*) from usuarios where usuario = 'bia'")), 0);
+        QCOMPARE(
+            db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString(),
+            QStringLiteral("Excluiu usuário - Módulo: MIREL - Usuário: Beatriz"));
+    }
+
+private:
+    QTemporaryDir folder_;
+    TestDatabase base_;
+    TDM dm_;
+    ScriptedUiService* ui_ = nullptr;
+};
+
+QTEST_MAIN(TestUsuarios)
+#include "tst_Usuarios.moc"

@@ -1,0 +1,99 @@
+#include "core/data/Database.h"
+#include "core/data/FiltroLista.h"
+#include "core/data/ListModel.h"
+#include "core/dialogs/FrmExibeDados.h"
+#include "core/ui/DelegateGrade.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+int porCaractere(const QString& texto) {
+    return int(texto.size());
+}
+} // namespace
+
+class TestFrmExibeDados : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        db_.open(base_.embedded());
+        db_.exec(QStringLiteral("create table registros (id integer primary key, nome varchar(30), "
+                                "obs blob sub_type text)"));
+        db_.exec(QStringLiteral(
+            "execute block as declare i integer = 1; begin while (i <= 600) do begin "
+            "insert into registros values (:i, 'Registro ' || lpad(601 - :i, 3, '0'), 'primeira linha' || "
+            "ascii_char(13) || ascii_char(10) || 'segunda linha ' || :i); i = i + 1; end end"));
+    }
+
+    void init() { ui_ = &ScriptedUiService::install(); }
+
+    // Text blobs are drawn on one line, cut so that the column shows where the text goes on.
+    void oneLineCut_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("fits, breaks become blanks") << "ab\r\ncd\ne" << 7 << "ab cd e";
+        QTest::newRow("cut") << "abcdefghij" << 8 << "abc...";
+        QTest::newRow("narrower than the dots") << "abcdefghij" << 2 << "...";
+        QTest::newRow("as wide as the dots") << "abcdefghij" << 3 << "a...";
+    }
+
+    void oneLineCut() {
+        QFETCH(QString, texto);
+        QFETCH(int, largura);
+        QFETCH(QString, esperado);
+        QCOMPARE(DelegateGrade::cortaTexto(texto, largura, porCaractere), esperado);
+    }
+
+    void showsCountSortsByTitleAndLetsGoOnClose() {
+        ListModel consulta;
+        consulta.open(db_, QStringLiteral("select id, nome, obs from registros order by id"));
+        QVERIFY(consulta.canFetchMore());
+        TFrmExibeDados janela;
+        janela.setDataSet(&consulta);
+        QString contagem, primeiro, obs;
+        QColor cursor, outra;
+        ui_->onModal([&](QDialog&) {
+            contagem = janela.Label1->text();
+            QHeaderView* titulos = janela.DBGrid1->horizontalHeader();
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                              QPoint(titulos->sectionViewportPosition(1) + 5, titulos->height() / 2));
+            primeiro = janela.DataSource1->index(0, 1).data().toString();
+            obs = janela.DataSource1->index(0, 2).data().toString();
+            // The cursor's row in white on blue, the others on the grid's colour.
+            janela.DBGrid1->setCurrentIndex(janela.DataSource1->index(1, 1));
+            const QImage imagem = janela.DBGrid1->viewport()->grab().toImage();
+            const QRect naLinha = janela.DBGrid1->visualRect(janela.DataSource1->index(1, 1));
+            const QRect foraDela = janela.DBGrid1->visualRect(janela.DataSource1->index(2, 1));
+            cursor = imagem.pixelColor(naLinha.right() - 2, naLinha.center().y());
+            outra = imagem.pixelColor(foraDela.right() - 2, foraDela.center().y());
+            QTest::keyClick(janela.DBGrid1, Qt::Key_Escape);
+            return 0;
+        });
+        UiService::instance().executaModal(janela);
+        QCOMPARE(contagem, QStringLiteral("600 registros retornados..."));
+        QCOMPARE(primeiro, QStringLiteral("Registro 001"));
+        QCOMPARE(obs, QStringLiteral("primeira linha\r\nsegunda linha 600"));
+        QCOMPARE(cursor, QColor(0, 0, 255));
+        QCOMPARE(outra, janela.DBGrid1->palette().color(QPalette::Base));
+        QVERIFY(janela.dataSet() == nullptr);
+        QVERIFY(janela.DataSource1->lista() == nullptr);
+        QCOMPARE(janela.DataSource1->sortColumn(), -1);
+        QCOMPARE(consulta.data(consulta.index(0, 1)).toString(), QStringLiteral("Registro 600"));
+    }
+
+private:
+    TestDatabase base_;
+    Database db_;
+    ScriptedUiService* ui_ = nullptr;
+};
+
+QTEST_MAIN(TestFrmExibeDados)
+#include "tst_FrmExibeDados.moc"
