@@ -230,6 +230,8 @@ BandLayout::Box BandLayout::measure(const ReportNode& node, double containerWidt
     default:
         break;
     }
+    // Controls further on in the same container may already follow this one.
+    lastRects.insert(&node, box.rect);
     return box;
 }
 

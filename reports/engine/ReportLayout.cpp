@@ -162,8 +162,10 @@ PreparedReport ReportLayout::prepare() {
         main.count = 1;
     out_.pages.clear();
     startPage();
+    printingTitles_ = true;
     for (const ReportNode* title : titles_)
         placeBody(*title);
+    printingTitles_ = false;
     takePendingBreak();
     if (out_.pages.size() == 1) {
         for (const ReportNode* band : columnHeaders_)
@@ -526,6 +528,7 @@ void ReportLayout::startPage() {
     out_.pages.push_back(PreparedPage{paper_, {}});
     y_ = area_.top();
     pageHasBody_ = false;
+    pageHasRecords_ = false;
     for (const auto& result : results_) {
         if (result->page)
             result->totals.reset();
@@ -563,7 +566,8 @@ void ReportLayout::newPage() {
 }
 
 void ReportLayout::breakPage() {
-    if (pageHasBody_)
+    // A title alone does not make a page that a break before must leave.
+    if (pageHasRecords_)
         newPage();
 }
 
@@ -571,7 +575,14 @@ void ReportLayout::takePendingBreak() {
     if (!pendingBreak_)
         return;
     pendingBreak_ = false;
-    breakPage();
+    if (pageHasBody_)
+        newPage();
+}
+
+void ReportLayout::markBody() {
+    pageHasBody_ = true;
+    if (!printingTitles_)
+        pageHasRecords_ = true;
 }
 
 QPointF ReportLayout::bandOrigin(const ReportNode& band) const {
@@ -645,14 +656,14 @@ void ReportLayout::fit(const ReportNode& band, BandLayout::Content content) {
         }
         emitBand(band, content, y_ + above, room);
         y_ = limit_;
-        pageHasBody_ = true;
+        markBody();
         flushPending();
         if (rest.pieces.empty())
             break;
         newPage();
         content = std::move(rest);
     }
-    pageHasBody_ = true;
+    markBody();
     flushPending();
 }
 
@@ -734,7 +745,7 @@ void ReportLayout::placeGridCell(const ReportNode& grid) {
         }
     }
     grid_->rowBottom = qMax(grid_->rowBottom, grid_->rowTop + cell.height);
-    pageHasBody_ = true;
+    markBody();
     if (++grid_->column == columns) {
         y_ = grid_->rowBottom;
         grid_->column = 0;
@@ -790,7 +801,7 @@ void ReportLayout::flushGridColumns() {
         }
         next += std::size_t(rows * columns);
         y_ += rows * cellHeight;
-        pageHasBody_ = true;
+        markBody();
         if (next < cells.size())
             newPage();
     }

@@ -68,6 +68,7 @@ private:
     void newPage();
     void breakPage();
     void takePendingBreak();
+    void markBody();
     void placeBody(const ReportNode& band);
     void placeFrame(const ReportNode& band, double top);
     void fit(const ReportNode& band, BandLayout::Content content);
@@ -116,7 +117,9 @@ private:
     QList<const ReportNode*> headers_, titles_, columnHeaders_, columnFooters_, summaries_, footers_;
     double y_ = 0;
     double limit_ = 0;
-    bool pageHasBody_ = false;
+    bool pageHasBody_ = false;    // something besides the page's header prints on it
+    bool pageHasRecords_ = false; // and more than the report's title
+    bool printingTitles_ = false;
     bool pendingBreak_ = false;
     bool recordsDone_ = false;
     int carbonCopy_ = 1;

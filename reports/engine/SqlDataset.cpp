@@ -75,6 +75,12 @@ void SqlDataset::open(const QVariantMap& values) {
         }
         addRow(std::move(row));
     }
+    // An error while fetching (a division by zero in a row, say) ends the rows early.
+    if (query.lastError().isValid()) {
+        const QString message = query.lastError().text();
+        reset(fields);
+        throw AppError(message);
+    }
 }
 
 QStringList SqlDataset::parameterNames(const QString& sql) {

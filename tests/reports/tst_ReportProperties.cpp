@@ -8,23 +8,13 @@
 
 namespace {
 
-QByteArray pngBytes() {
-    QImage image(4, 3, QImage::Format_RGB32);
+QByteArray imageBytes(const char* format) {
+    QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray jpegBytes() {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -315,8 +305,8 @@ private Q_SLOTS:
                                       << "0" << false;
         QTest::newRow("37 lines") << memo << 37 << QByteArray("a\r\nb") << "lines"
                                   << "a\r\nb" << true;
-        QTest::newRow("38 jpeg") << image << 38 << jpegBytes() << "picture"
-                                 << QString::number(jpegBytes().size()) << true;
+        QTest::newRow("38 jpeg") << image << 38 << imageBytes("JPEG") << "picture"
+                                 << QString::number(imageBytes("JPEG").size()) << true;
         QTest::newRow("39 page preview") << info << 39 << QByteArray("itPagePreview") << "info"
                                          << "PagePreview" << true;
         QTest::newRow("39 sum") << result << 39 << QByteArray("riSum") << "result"
@@ -337,9 +327,9 @@ private Q_SLOTS:
                                           << "true|ID|" << true;
         QTest::newRow("57 linked fields") << sub << 57 << QByteArray("IDPAI") << "master"
                                           << "false||IDPAI" << true;
-        QTest::newRow("44 background")
-            << band << 44 << pngBytes() << "background" << QString::number(pngBytes().size()) << true;
-        QTest::newRow("44 not on a label") << label << 44 << pngBytes() << "background"
+        QTest::newRow("44 background") << band << 44 << imageBytes("PNG") << "background"
+                                       << QString::number(imageBytes("PNG").size()) << true;
+        QTest::newRow("44 not on a label") << label << 44 << imageBytes("PNG") << "background"
                                            << "0" << false;
         QTest::newRow("47 ellipse") << draw << 47 << QByteArray("dkElipse") << "draw"
                                     << "Ellipse" << true;
