@@ -361,6 +361,86 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("0,%1").arg(qRound(grown))});
     }
 
+    void resultsOfEachKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sum") << int(ResultKind::Sum) << "VALOR"
+                             << "12,50";
+        QTest::newRow("count") << int(ResultKind::Count) << "VALOR"
+                               << "4";
+        QTest::newRow("average") << int(ResultKind::Average) << "VALOR"
+                                 << "3,13";
+        QTest::newRow("min") << int(ResultKind::Min) << "VALOR"
+                             << "1,25";
+        QTest::newRow("max") << int(ResultKind::Max) << "VALOR"
+                             << "5,00";
+        QTest::newRow("first") << int(ResultKind::First) << "VALOR"
+                               << "1,25";
+        QTest::newRow("last") << int(ResultKind::Last) << "VALOR"
+                              << "5,00";
+        QTest::newRow("first text") << int(ResultKind::FirstText) << "NOME"
+                                    << "n1";
+        QTest::newRow("last text") << int(ResultKind::LastText) << "NOME"
+                                   << "n4";
+        QTest::newRow("simple is the current record") << int(ResultKind::Simple) << "VALOR"
+                                                      << "5,00";
+    }
+    void resultsOfEachKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        Scenario s{report(400, 300), rows(4)};
+        detailWithName(*s.report);
+        ReportNode& total = result(band(*s.report, BandType::Summary, 20), ResultKind(kind), field, {}, 200);
+        total.displayMask = QStringLiteral(",0.00");
+        const PreparedReport prepared = prepare(s);
+        QVERIFY2(placesOf(prepared, 0, expected).contains(QStringLiteral("200,80")),
+                 qPrintable(prepared.texts(0).join(' ')));
+    }
+
+    void holdStyles_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QRectF>("expected");
+        // The holder, designed at 50,5 100x17, printed docked to the bottom of its band: 0,23 400x17.
+        QTest::newRow("as column") << int(HoldStyle::AsColumn) << QRectF(0, 50, 400, 12);
+        QTest::newRow("horizontally") << int(HoldStyle::Horizontally) << QRectF(20, 50, 30, 12);
+        QTest::newRow("vertically") << int(HoldStyle::Vertically) << QRectF(70, 68, 30, 12);
+        QTest::newRow("relatively") << int(HoldStyle::Relatively) << QRectF(20, 68, 30, 12);
+        QTest::newRow("copy width") << int(HoldStyle::CopyWidth) << QRectF(70, 50, 400, 12);
+        QTest::newRow("copy height") << int(HoldStyle::CopyHeight) << QRectF(70, 50, 30, 17);
+        QTest::newRow("copy size") << int(HoldStyle::CopySize) << QRectF(70, 50, 400, 17);
+    }
+    void holdStyles() {
+        QFETCH(int, style);
+        QFETCH(QRectF, expected);
+        Scenario s{report(400, 300), nullptr};
+        ReportNode& title = band(*s.report, BandType::Title, 40);
+        ReportNode& holder = control(title, ObjectKind::Label, QStringLiteral("SEGURA"), 50, 5, 100, 17);
+        holder.dock = Dock::Bottom;
+        ReportNode& held = control(band(*s.report, BandType::Detail, 40), ObjectKind::Label,
+                                   QStringLiteral("SEGUE"), 70, 10, 30, 12);
+        held.holder = holder.name();
+        held.holdStyle = HoldStyle(style);
+        const PreparedReport prepared = prepare(s);
+        for (const TextItem* text : itemsOf<TextItem>(prepared, 0)) {
+            if (text->text == QStringLiteral("SEGUE"))
+                QCOMPARE(text->rect, expected);
+        }
+        QCOMPARE(placesOf(prepared, 0, QStringLiteral("SEGUE")).size(), 1);
+    }
+
+    void dataMemoAtTheSummaryShowsTheLastRecord() {
+        Scenario s{report(400, 300), rows(3)};
+        detailWithName(*s.report);
+        ReportNode& summary = band(*s.report, BandType::Summary, 20);
+        control(summary, ObjectKind::DataMemo, QStringLiteral("NOME"), 0, 0, 100, 20);
+        control(summary, ObjectKind::Memo, QStringLiteral("Último: <nome>"), 200, 0, 150, 20);
+        const PreparedReport prepared = prepare(s);
+        QCOMPARE(placesOf(prepared, 0, QStringLiteral("n3")), (QStringList{"0,40", "0,60"}));
+        QCOMPARE(placesOf(prepared, 0, QStringLiteral("Último: n3")), QStringList{"200,60"});
+    }
+
     void fittedLabelKeepsTheEdgeOfItsAlignment() {
         Scenario s{report(400, 300), nullptr};
         ReportNode& detail = band(*s.report, BandType::Detail, 20);
