@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
 
-    // An install tree: MIREL/ with the program and its settings file, BD/VORN.FDB.
+    // An install tree: MIREL/ with the program and its settings file, BD/VORN.FDB, the secrets file.
     TestDatabase base;
     QTemporaryDir arvore;
     QTemporaryDir runtime;
@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     if (!QFile::copy(build + QStringLiteral("/warehouse/Mirel"), mirel) || !QFile::copy(base.path(), banco))
         return 1;
     QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+    TestDatabase::copySecretsTo(arvore.path());
     QFile ini(pasta + QStringLiteral("/MIREL.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
@@ -59,12 +60,12 @@ int main(int argc, char** argv) {
     const QStringList ours{QStringLiteral("--encerra-apos-iniciar")};
     // A first run of each warms the file cache.
     BenchSupport::runSeconds(mirel, ours);
-    BenchSupport::runSeconds(bare, {banco});
+    BenchSupport::runSeconds(bare, {banco, TestDatabase::secretsFile()});
     std::vector<double> nossos;
     std::vector<double> base_;
     for (int i = 0; i < 9; ++i) {
         nossos.push_back(BenchSupport::runSeconds(mirel, ours));
-        base_.push_back(BenchSupport::runSeconds(bare, {banco}));
+        base_.push_back(BenchSupport::runSeconds(bare, {banco, TestDatabase::secretsFile()}));
     }
     if (*std::min_element(nossos.begin(), nossos.end()) < 0 ||
         *std::min_element(base_.begin(), base_.end()) < 0)

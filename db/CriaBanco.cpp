@@ -1,6 +1,9 @@
-// vorn-criabanco [--schema DIR] FILE: creates a new database FILE (character set WIN1252) from the
-// ordered scripts of the schema folder, owned by the default database user.
+// vorn-criabanco --segredos SECRETS [--schema DIR] FILE: creates a new database FILE (character set
+// WIN1252) from the ordered scripts of the schema folder, for the installation whose secrets file is
+// SECRETS: owned by its database user, with its session key in the commit trigger. A new installation
+// has no secrets file yet: one is made at random (owner-only) before the database.
 
+#include "core/base/AppError.h"
 #include "core/base/Seguranca.h"
 
 #include <QCoreApplication>
@@ -16,23 +19,49 @@ QString quoted(QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+QString option(const QStringList& args, const QString& name) {
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
 QString schemaFolder(const QStringList& args) {
-    const int at = args.indexOf(QStringLiteral("--schema"));
-    if (at >= 0 && at + 1 < args.size())
-        return args.at(at + 1);
+    const QString given = option(args, QStringLiteral("--schema"));
+    if (!given.isEmpty())
+        return given;
     const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../db/schema");
     return QDir(installed).exists() ? installed : QStringLiteral(VORN_SCHEMA_DIR);
 }
 
-bool buildScript(const QString& target, const QString& folder, QTextStream& out, QTextStream& err) {
+// The installation's secrets: those of its file, or new ones written to it.
+std::optional<Segredos> secrets(const QString& file, QTextStream& err) {
+    if (QFileInfo::exists(file)) {
+        auto read = Seguranca::leSegredos(file);
+        if (!read)
+            err << file << " lacks some of the installation's secrets\n";
+        return read;
+    }
+    const Segredos made = Seguranca::geraSegredos();
+    try {
+        Seguranca::gravaSegredos(made, file);
+    } catch (const AppError& e) {
+        err << "cannot write " << file << ": " << e.message() << "\n";
+        return std::nullopt;
+    }
+    return made;
+}
+
+bool buildScript(const QString& target, const QString& folder, const Segredos& segredos, QTextStream& out,
+                 QTextStream& err) {
     const QDir dir(folder);
     const QStringList scripts = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     if (scripts.isEmpty()) {
         err << "no schema scripts in " << folder << "\n";
         return false;
     }
+    QString key = segredos.chaveSessao;
+    key.replace(QLatin1Char('\''), QStringLiteral("''"));
     out << "SET NAMES UTF8;\n";
-    out << "CREATE DATABASE " << quoted(target) << " USER " << quoted(Seguranca::usuarioPadrao())
+    out << "CREATE DATABASE " << quoted(target) << " USER " << quoted(segredos.usuarioBanco)
         << " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252;\n";
     for (const QString& name : scripts) {
         QFile file(dir.filePath(name));
@@ -41,7 +70,7 @@ bool buildScript(const QString& target, const QString& folder, QTextStream& out,
             return false;
         }
         QString text = QString::fromUtf8(file.readAll());
-        text.replace(QStringLiteral("${CHAVE_SESSAO}"), Seguranca::chaveSessao());
+        text.replace(QStringLiteral("${CHAVE_SESSAO}"), key);
         out << "\n/* " << name << " */\n" << text << "\nCOMMIT;\n";
     }
     return true;
@@ -53,8 +82,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.last().startsWith(QStringLiteral("--"))) {
-        err << "usage: vorn-criabanco [--schema DIR] FILE\n";
+    const QString secretsFile = option(args, QStringLiteral("--segredos"));
+    if (args.isEmpty() || args.last().startsWith(QStringLiteral("--")) || secretsFile.isEmpty()) {
+        err << "usage: vorn-criabanco --segredos SECRETS [--schema DIR] FILE\n";
         return 2;
     }
     const QString target = QFileInfo(args.last()).absoluteFilePath();
@@ -63,6 +93,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
+    const std::optional<Segredos> segredos = secrets(secretsFile, err);
+    if (!segredos)
+        return 1;
 
     QTemporaryFile script;
     if (!script.open()) {
@@ -70,7 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTextStream out(&script);
-    if (!buildScript(target, schemaFolder(args), out, err))
+    if (!buildScript(target, schemaFolder(args), *segredos, out, err))
         return 1;
     out.flush();
 

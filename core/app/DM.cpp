@@ -86,7 +86,11 @@ TDM::~TDM() {
 }
 
 void TDM::DataModuleCreate() {
-    IniciaSessao();
+    if (!IniciaSessao()) {
+        UiService::instance().erro(MensagemSemSegredos());
+        TAplicacao::termina();
+        return;
+    }
     FuncDB::ConectaBanco();
     DM1::Terminal = terminal();
     DM1::CampoPadrao =
@@ -95,7 +99,7 @@ void TDM::DataModuleCreate() {
         programa_.processaPacotes();
 }
 
-void TDM::IniciaSessao() {
+bool TDM::IniciaSessao() {
     // The process's formats: dd/mm/yyyy, hh:mm, "." between thousands and "," before decimals, whatever
     // the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -110,7 +114,18 @@ void TDM::IniciaSessao() {
     Funcoes::InfoVersao(QCoreApplication::applicationFilePath(), versao);
     DM1::Versao = versao.value(2);
     DM1::FormatoDataSQL = QStringLiteral("YYYY-MM-DD");
+    const auto segredos = Seguranca::leSegredos(Seguranca::arquivoSegredos(DM1::Caminho));
+    Seguranca::defineSegredos(segredos.value_or(Segredos{}));
     LeConfiguracoes();
+    return segredos.has_value();
+}
+
+QString TDM::MensagemSemSegredos() {
+    return QStringLiteral(
+               "Os segredos desta instalação (a senha do banco de dados e as chaves do sistema) não "
+               "foram encontrados em \"") +
+           Seguranca::arquivoSegredos(DM1::Caminho) +
+           QStringLiteral("\". Sem eles o sistema não pode acessar o banco de dados e será finalizado.");
 }
 
 void TDM::LeConfiguracoes() {
@@ -133,8 +148,8 @@ void TDM::LeConfiguracoes() {
         DM1::SenhaBanco = Seguranca::senhaPadrao();
     } else {
         DM1::UsuarioBanco = ini.readString(config, QStringLiteral("User"));
-        DM1::SenhaBanco =
-            Funcoes::Criptografa(ini.readString(config, QStringLiteral("Pass")), Seguranca::chaveIni());
+        DM1::SenhaBanco = Seguranca::desembaralhaSenha(ini.readString(config, QStringLiteral("Pass")),
+                                                       Seguranca::chaveIni());
     }
     DM1::Porta = ini.readInteger(config, QStringLiteral("Port"), 3056);
 }

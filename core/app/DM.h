@@ -26,11 +26,14 @@ public:
     const Programa& programa() const { return programa_; }
 
     // The data module's creation at start-up: the session state, the connection, the settings row and
-    // the package intake.
+    // the package intake. Without the installation's secrets it says so and asks the program to end.
     void DataModuleCreate();
     // The part before the connection: formats, Modulo, the error handler, Caminho (also the working
-    // folder), Versao, FormatoDataSQL and section Config.
-    void IniciaSessao();
+    // folder), Versao, FormatoDataSQL, the installation's secrets and section Config. False when the
+    // installation's secrets file is missing or incomplete (the program cannot reach its database).
+    bool IniciaSessao();
+    // What a program without its installation's secrets says.
+    static QString MensagemSemSegredos();
     // Section Config of the settings file into the session state.
     void LeConfiguracoes();
     // Opens ZConnection1 and proves the attachment to the commit trigger with the session key.

@@ -914,7 +914,7 @@ void TFrmSetup::gravaIni() const {
     if (!CheckBox1->isChecked()) {
         ini.writeString(config, QStringLiteral("User"), aparado(Edit5));
         ini.writeString(config, QStringLiteral("Pass"),
-                        Funcoes::Criptografa(aparado(Edit6), Seguranca::chaveIni()));
+                        Seguranca::embaralhaSenha(aparado(Edit6), Seguranca::chaveIni()));
     }
     ini.writeInteger(config, QStringLiteral("Port"), Edit3->text().toInt());
     ini.writeString(config, QStringLiteral("PathBackupAutomatico"), Edit7->text());

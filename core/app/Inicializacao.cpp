@@ -51,7 +51,10 @@ int verifica(int argc, char** argv, const Programa& programa) {
     QCoreApplication app(argc, argv);
     Database::prepareEngine(programa.pasta());
     TDM dm(programa);
-    dm.IniciaSessao();
+    if (!dm.IniciaSessao()) {
+        QTextStream(stdout) << DM1::Modulo << ": " << TDM::MensagemSemSegredos() << "\n";
+        return 1;
+    }
     QString texto;
     bool conectado = false;
     try {

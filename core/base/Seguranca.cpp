@@ -1,29 +1,109 @@
 #include "core/base/Seguranca.h"
 
-#include <QtGlobal>
+#include "core/base/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace {
-QString setting(const char* name, const char* defaultValue) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? QString::fromUtf8(defaultValue) : value;
+
+const QString secao = QStringLiteral("Segredos");
+const QString usuarioChave = QStringLiteral("UsuarioBanco");
+const QString senhaChave = QStringLiteral("SenhaBanco");
+const QString sessaoChave = QStringLiteral("ChaveSessao");
+const QString iniChave = QStringLiteral("ChaveIni");
+
+Segredos atuais;
+
+// Letters and digits only: they pass unchanged through the settings file, SQL text and the shell.
+QString aleatorio(int tamanho) {
+    static const QString letras =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString texto;
+    texto.reserve(tamanho);
+    for (int i = 0; i < tamanho; ++i)
+        texto += letras.at(int(QRandomGenerator::system()->bounded(quint32(letras.size()))));
+    return texto;
 }
+
+// Each byte of the text with the key's bytes in turn.
+QByteArray mistura(QByteArray dados, const QString& chave) {
+    const QByteArray k = chave.toUtf8();
+    if (k.isEmpty())
+        return dados;
+    for (qsizetype i = 0; i < dados.size(); ++i)
+        dados[i] = char(dados[i] ^ k[i % k.size()]);
+    return dados;
+}
+
 } // namespace
 
+bool Segredos::completos() const {
+    return !usuarioBanco.isEmpty() && !senhaBanco.isEmpty() && !chaveSessao.isEmpty() && !chaveIni.isEmpty();
+}
+
 namespace Seguranca {
+
+QString arquivoSegredos(const QString& pastaPrograma) {
+    return QFileInfo(QDir::cleanPath(pastaPrograma)).dir().filePath(QStringLiteral("segredos.ini"));
+}
+
+std::optional<Segredos> leSegredos(const QString& arquivo) {
+    if (!QFileInfo(arquivo).isFile())
+        return std::nullopt;
+    const IniFile ini(arquivo);
+    Segredos segredos{ini.readString(secao, usuarioChave), ini.readString(secao, senhaChave),
+                      ini.readString(secao, sessaoChave), ini.readString(secao, iniChave)};
+    if (!segredos.completos())
+        return std::nullopt;
+    return segredos;
+}
+
+Segredos geraSegredos() {
+    // The session key has the 18 characters the databases have always had; the password is longer
+    // than the 6 they had, which a search would soon find.
+    return Segredos{QStringLiteral("#NCPT_EYEG#"), aleatorio(24), aleatorio(18), aleatorio(16)};
+}
+
+void gravaSegredos(const Segredos& segredos, const QString& arquivo) {
+    IniFile ini(arquivo);
+    ini.setOwnerOnly(true);
+    ini.writeString(secao, usuarioChave, segredos.usuarioBanco);
+    ini.writeString(secao, senhaChave, segredos.senhaBanco);
+    ini.writeString(secao, sessaoChave, segredos.chaveSessao);
+    ini.writeString(secao, iniChave, segredos.chaveIni);
+    ini.save();
+}
+
+void defineSegredos(const Segredos& segredos) {
+    atuais = segredos;
+}
 QString chaveSessao() {
-    return setting("VORN_CHAVE_SESSAO", "Vr7kQ2mZp9Lx4TwB8n");
+    return atuais.chaveSessao;
 }
 QString usuarioPadrao() {
-    return setting("VORN_USUARIO_PADRAO", "#NCPT_EYEG#");
+    return atuais.usuarioBanco;
 }
 QString senhaPadrao() {
-    return setting("VORN_SENHA_PADRAO", "Vn3kP8");
+    return atuais.senhaBanco;
 }
-// The four key characters together flip the high bit only, so printable text stays printable.
 QString chaveIni() {
-    return setting("VORN_CHAVE_INI", "q9#\u00eb");
+    return atuais.chaveIni;
 }
+
+QString embaralhaSenha(const QString& senha, const QString& chave) {
+    return QString::fromLatin1(mistura(senha.toUtf8(), chave).toBase64());
+}
+
+QString desembaralhaSenha(const QString& guardada, const QString& chave) {
+    const auto bytes =
+        QByteArray::fromBase64Encoding(guardada.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return bytes ? QString::fromUtf8(mistura(*bytes, chave)) : QString();
+}
+
 QString chavePublicaPrograma() {
-    return setting("VORN_CHAVE_PUBLICA", "");
+    return qEnvironmentVariable("VORN_CHAVE_PUBLICA");
 }
+
 } // namespace Seguranca

@@ -2,14 +2,51 @@
 
 #include <QString>
 
-// Secrets shared by the three programs and the database. Each is a setting: the environment variable
-// named beside it overrides the value every installation was set up with. They are never logged.
+#include <optional>
+
+// The secrets an installation's programs share with its database: the database user and password they
+// attach with, the session key the commit trigger expects, and the key that scrambles a database
+// password kept in a program's settings file. Nothing of them is compiled in: they are made at random
+// when the installation and its database are created, and kept in the installation's secrets file,
+// which only its owner may read. They are never logged or shown.
+struct Segredos {
+    QString usuarioBanco;
+    QString senhaBanco;
+    QString chaveSessao;
+    QString chaveIni;
+
+    bool completos() const;
+};
+
 namespace Seguranca {
-QString chaveSessao();   // VORN_CHAVE_SESSAO: the 18-character session key the commit trigger checks
-QString usuarioPadrao(); // VORN_USUARIO_PADRAO: the default database user
-QString senhaPadrao();   // VORN_SENHA_PADRAO: the default database user's password
-QString chaveIni();      // VORN_CHAVE_INI: scrambles the database password kept in the settings file
+
+// The secrets file of the installation whose program folder is pastaPrograma: "segredos.ini" in the
+// folder above it (the install tree's root, beside MIREL/, TAVON/, VARUDEVUVU/ and BD/).
+QString arquivoSegredos(const QString& pastaPrograma);
+
+// The secrets of the file; none when the file is missing or lacks one of them.
+std::optional<Segredos> leSegredos(const QString& arquivo);
+// New secrets, drawn from the system's random source; the database user is "#NCPT_EYEG#".
+Segredos geraSegredos();
+// Writes a new secrets file, owner-only. Raises AppError when it cannot be written.
+void gravaSegredos(const Segredos& segredos, const QString& arquivo);
+
+// The secrets this process works with, from the installation's file; empty until set.
+void defineSegredos(const Segredos& segredos);
+QString chaveSessao();
+QString usuarioPadrao();
+QString senhaPadrao();
+QString chaveIni();
+
+// A database password as the settings file keeps it (key Pass): scrambled with the settings-file key
+// and written in letters, digits, "+", "/" and "=", so that any character comes back as it went in
+// and nothing in it can break the file's lines. desembaralhaSenha undoes embaralhaSenha; a text that
+// is not such a value reads as an empty password.
+QString embaralhaSenha(const QString& senha, const QString& chave);
+QString desembaralhaSenha(const QString& guardada, const QString& chave);
+
 // VORN_CHAVE_PUBLICA: the PEM file of the release key's public half. Program files that travel through
 // the database are taken only with a signature by that key; without it none are stored or taken.
 QString chavePublicaPrograma();
+
 } // namespace Seguranca

@@ -1,8 +1,8 @@
 #include "tests/support/TestDatabase.h"
 
-#include "core/base/Seguranca.h"
-
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 TestDatabase::TestDatabase() {
@@ -11,6 +11,8 @@ TestDatabase::TestDatabase() {
     if (source.isEmpty() || !QFile::copy(source, path_))
         throw std::runtime_error("cannot copy the template database (VORN_TEMPLATE_DB)");
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    copySecretsTo(dir_.path());
+    useSecrets();
 }
 
 ConnectionSettings TestDatabase::embedded() const {
@@ -26,4 +28,24 @@ ConnectionSettings TestDatabase::overTcp(int port) const {
     settings.server = QStringLiteral("127.0.0.1");
     settings.port = port;
     return settings;
+}
+
+QString TestDatabase::secretsFile() {
+    return QFileInfo(qEnvironmentVariable("VORN_TEMPLATE_DB")).dir().filePath(QStringLiteral("segredos.ini"));
+}
+
+Segredos TestDatabase::useSecrets() {
+    const auto segredos = Seguranca::leSegredos(secretsFile());
+    if (!segredos)
+        throw std::runtime_error("no secrets file beside the template database");
+    Seguranca::defineSegredos(*segredos);
+    return *segredos;
+}
+
+void TestDatabase::copySecretsTo(const QString& installRoot) {
+    const QString target = QDir(installRoot).filePath(QStringLiteral("segredos.ini"));
+    QFile::remove(target);
+    if (!QFile::copy(secretsFile(), target))
+        throw std::runtime_error("cannot copy the secrets file");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }

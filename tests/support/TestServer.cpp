@@ -1,6 +1,6 @@
 #include "tests/support/TestServer.h"
 
-#include "core/base/Seguranca.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -35,9 +35,9 @@ TestServer::~TestServer() {
 
 void TestServer::start() {
     QProcess script;
-    script.start(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/scripts/fbserver"),
-                 {QString::number(port_), dir_.filePath(QStringLiteral("root")), Seguranca::usuarioPadrao(),
-                  Seguranca::senhaPadrao()});
+    script.start(
+        qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/scripts/fbserver"),
+        {QString::number(port_), dir_.filePath(QStringLiteral("root")), TestDatabase::secretsFile()});
     if (!script.waitForFinished(60000) || script.exitCode() != 0)
         throw std::runtime_error("the test server did not start: " +
                                  script.readAllStandardError().toStdString());

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 // A Firebird server of the test's own on a free loopback port, with its own security database holding
-// the default database user. Stopped when the object goes.
+// the test installation's database user. Stopped when the object goes.
 class TestServer {
 public:
     TestServer();

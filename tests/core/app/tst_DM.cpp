@@ -2,7 +2,6 @@
 #include "core/app/DM.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
-#include "core/base/Funcoes.h"
 #include "core/base/IniFile.h"
 #include "core/base/Seguranca.h"
 #include "tests/support/ScriptedUiService.h"
@@ -84,6 +83,8 @@ private:
     }
 
 private Q_SLOTS:
+    // The test folder is an install tree of its own: the program folder MIREL/ and the secrets file.
+    void initTestCase() { TestDatabase::copySecretsTo(pasta_.path()); }
     void init() {
         ui_ = &ScriptedUiService::install();
         DM1::Caminho = pasta_.path() + QStringLiteral("/MIREL/");
@@ -123,6 +124,9 @@ private Q_SLOTS:
         QTest::newRow("own password unscrambled")
             << "MIREL" << QStringList{"LoginPadrao=0", "User=ana", "Pass=s3gr3d0"} << "SenhaBanco"
             << "s3gr3d0";
+        QTest::newRow("own password with any character")
+            << "MIREL" << QStringList{"LoginPadrao=0", "User=ana", "Pass=Šenha€ł😀 =;\"'\\[x]"} << "SenhaBanco"
+            << "Šenha€ł😀 =;\"'\\[x]";
         QTest::newRow("own login without user") << "MIREL" << QStringList{"LoginPadrao=0"} << "UsuarioBanco"
                                                 << "";
         QTest::newRow("own login without password") << "MIREL" << QStringList{"LoginPadrao=0"} << "SenhaBanco"
@@ -167,9 +171,10 @@ private Q_SLOTS:
         for (const QString& linha : chaves) {
             const QString chave = linha.section(QLatin1Char('='), 0, 0);
             const QString valor = linha.section(QLatin1Char('='), 1);
-            ini.writeString(
-                QStringLiteral("Config"), chave,
-                chave == QLatin1String("Pass") ? Funcoes::Criptografa(valor, Seguranca::chaveIni()) : valor);
+            ini.writeString(QStringLiteral("Config"), chave,
+                            chave == QLatin1String("Pass")
+                                ? Seguranca::embaralhaSenha(valor, Seguranca::chaveIni())
+                                : valor);
         }
         ini.save();
         DM1::AlteraValorSaida = false;
@@ -209,6 +214,40 @@ private Q_SLOTS:
         QFETCH(QString, modulo);
         QFETCH(QString, esperado);
         QCOMPARE(TDM::PathBancoPadrao(caminho, modulo), esperado);
+    }
+
+    void withoutTheInstallationsSecretsTheProgramSaysSoAndStops_data() {
+        QTest::addColumn<bool>("arquivo");
+        QTest::newRow("no secrets file") << false;
+        QTest::newRow("a secret missing") << true;
+    }
+    void withoutTheInstallationsSecretsTheProgramSaysSoAndStops() {
+        QFETCH(bool, arquivo);
+        QTemporaryDir arvore;
+        if (arquivo) {
+            Segredos incompletos = TestDatabase::useSecrets();
+            incompletos.chaveSessao.clear();
+            Seguranca::gravaSegredos(incompletos, arvore.filePath(QStringLiteral("segredos.ini")));
+        }
+        Programa programa = mirel();
+        programa.caminho = arvore.filePath(QStringLiteral("MIREL"));
+        QDir().mkpath(programa.caminho);
+        TDM dm(programa);
+        dm.DataModuleCreate();
+        QCOMPARE(ui_->texts(),
+                 QStringList{
+                     QStringLiteral("Os segredos desta instalação (a senha do banco de dados e as chaves do "
+                                    "sistema) não foram encontrados em \"") +
+                     arvore.filePath(QStringLiteral("segredos.ini")) +
+                     QStringLiteral("\". Sem eles o sistema não pode acessar o banco de dados e será "
+                                    "finalizado.")});
+        QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Erro"));
+        QVERIFY(DM1::Terminando);
+        QVERIFY(!dm.ZConnection1.isOpen());
+        // Nothing of another installation's secrets stays in use.
+        QVERIFY(Seguranca::chaveSessao().isEmpty() && Seguranca::senhaPadrao().isEmpty());
+        QDir::setCurrent(pasta_.path());
+        TestDatabase::useSecrets();
     }
 
     void anErrorInAnEventHandlerIsLoggedWithoutActiveWindow() {

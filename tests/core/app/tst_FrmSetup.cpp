@@ -395,8 +395,9 @@ private Q_SLOTS:
                                       "exclusões de informações")
                      : QStringLiteral("Solicitar confirmação de senha para ações importantes como a exclusão "
                                       "de informações"));
-        // The embedded engine takes any password: a password with the ini's own characters connects.
-        const QString senha = QStringLiteral("sé=nh;a\\[x]");
+        // The embedded engine takes any password: a password with the ini's own characters, and with
+        // characters of any alphabet, connects and comes back.
+        const QString senha = QStringLiteral("Šé=nh;a\\[x]€ł");
         setup.CheckBox1->click();
         setup.Edit5->setText(QStringLiteral(" ") + Seguranca::usuarioPadrao());
         setup.Edit6->setText(senha);

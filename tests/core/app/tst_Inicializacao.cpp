@@ -16,12 +16,14 @@
 
 namespace {
 
-// An install tree: PASTA/MIREL/ with its settings file, PASTA/BD/VORN.FDB.
+// An install tree: PASTA/MIREL/ with its settings file, PASTA/BD/VORN.FDB, the secrets file
+// PASTA/segredos.ini.
 class Instalacao {
 public:
     explicit Instalacao(bool configurada) {
         QDir().mkpath(programa());
         QDir().mkpath(dir_.filePath(QStringLiteral("BD")));
+        TestDatabase::copySecretsTo(dir_.path());
         QFile::copy(base_.path(), banco());
         QFile::setPermissions(banco(), QFile::ReadOwner | QFile::WriteOwner);
         QFile ini(programa() + QStringLiteral("MIREL.ini"));
@@ -37,6 +39,7 @@ public:
         }
     }
     QString programa() const { return dir_.filePath(QStringLiteral("MIREL")) + QLatin1Char('/'); }
+    QString segredos() const { return dir_.filePath(QStringLiteral("segredos.ini")); }
     QString banco() const { return dir_.filePath(QStringLiteral("BD/VORN.FDB")); }
 
 private:
@@ -151,18 +154,36 @@ private Q_SLOTS:
         QVERIFY(InstanciaUnica::adquire(QStringLiteral("MIREL")));
     }
 
-    void theCheckOptionConnectsAndSays() {
+    void theCheckOptionSays_data() {
+        QTest::addColumn<bool>("segredos");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("saida"); // {banco} and {segredos}: the install tree's files
+        QTest::newRow("connected") << true << 0
+                                   << "MIREL: banco de dados conectado ({banco}), 0 configurações.\n";
+        QTest::newRow("without the installation's secrets")
+            << false << 1
+            << "MIREL: Os segredos desta instalação (a senha do banco de dados e as chaves do sistema) não "
+               "foram "
+               "encontrados em \"{segredos}\". Sem eles o sistema não pode acessar o banco de dados e será "
+               "finalizado.\n";
+    }
+    void theCheckOptionSays() {
+        QFETCH(bool, segredos);
+        QFETCH(int, codigo);
+        QFETCH(QString, saida);
         Instalacao instalacao(false);
+        if (!segredos)
+            QFile::remove(instalacao.segredos());
         const QString binario = instalacao.programa() + QStringLiteral("Mirel");
         QVERIFY(QFile::copy(qEnvironmentVariable("VORN_BUILD_DIR") + QStringLiteral("/warehouse/Mirel"),
                             binario));
         QProcess check;
         check.start(binario, {QStringLiteral("--check")});
         QVERIFY(check.waitForFinished(60000));
-        QCOMPARE(check.exitCode(), 0);
+        QCOMPARE(check.exitCode(), codigo);
         QCOMPARE(QString::fromUtf8(check.readAllStandardOutput()),
-                 QStringLiteral("MIREL: banco de dados conectado (") + instalacao.banco() +
-                     QStringLiteral("), 0 configurações.\n"));
+                 saida.replace(QStringLiteral("{banco}"), instalacao.banco())
+                     .replace(QStringLiteral("{segredos}"), instalacao.segredos()));
     }
 
 private:
