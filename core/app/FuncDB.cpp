@@ -81,29 +81,11 @@ bool run(Database& db, const QStringList& statements) {
     return true;
 }
 
-// The commit trigger: a remote attachment commits only after proving itself with the session key.
-QString default2() {
-    QString chave = Seguranca::chaveSessao();
-    chave.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QStringList{
-        QStringLiteral("RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0"),
-        QStringLiteral("AS"),
-        QStringLiteral("BEGIN"),
-        QStringLiteral("  /* Database Trigger body */"),
-        QStringLiteral("  IF (TRIM(CAST(RDB$GET_CONTEXT('USER_SESSION','CHAVE') AS VARCHAR(20)))='") + chave +
-            QStringLiteral("') THEN EXIT;"),
-        QStringLiteral("  IF ((SELECT MON$REMOTE_PROCESS FROM MON$ATTACHMENTS WHERE "
-                       "MON$ATTACHMENT_ID=CURRENT_CONNECTION) IS NULL) THEN EXIT;"),
-        QStringLiteral("  EXCEPTION E_DEFAULT 'ACESSO NEGADO!';"),
-        QStringLiteral("END"),
-    }
-        .join(QLatin1Char('\n'));
-}
-
 bool conecta(TDM& dm) {
     try {
+        // The commit trigger comes with the database; making it again here with this program's key
+        // would shut out every terminal whose key differs.
         dm.Conecta(ConexaoSessao());
-        dm.ZConnection1.exec(default2());
         return true;
     } catch (const AppError&) {
         return false;

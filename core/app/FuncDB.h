@@ -7,12 +7,12 @@
 // Database routines shared by the three programs.
 namespace FuncDB {
 
-// Connects the data module (DM) with the session's settings, proves the attachment with the session
-// key and re-creates the commit trigger, opens the program's settings row (DM->TConfiguracoes), sets
-// the money format, and keeps the program file current through the database. A failure to connect
-// shows its message and the settings window. Called at start-up, and again whenever the connection
-// settings change or the database was worked on. False when the database could not be reached: the
-// later steps need it and are left out.
+// Connects the data module (DM) with the session's settings, proves the attachment with the session key
+// (the commit trigger itself is made with the database), opens the program's settings row
+// (DM->TConfiguracoes), sets the money format, and keeps the program file current through the database.
+// A failure to connect shows its message and the settings window. Called at start-up, and again whenever
+// the connection settings change or the database was worked on. False when the database could not be
+// reached: the later steps need it and are left out.
 bool ConectaBanco();
 
 // Shows the settings window modally. It belongs to the settings module and joins through the window

@@ -81,8 +81,10 @@ QString FbService::managerName(const ConnectionSettings& settings) {
 }
 
 void FbService::backup(const QString& database, const QString& file, const LineHandler& onLine) {
-    run(isc_action_svc_backup, isc_spb_bkp_no_garbage_collect, database, file, onLine,
-        QStringLiteral("gbak:closing file, committing, and finishing"),
+    // The server's own attachment for the job reads only: it need not pass the database's triggers,
+    // and the commit trigger would take it for a client over the network without the session key.
+    run(isc_action_svc_backup, isc_spb_bkp_no_garbage_collect | isc_spb_bkp_no_triggers, database, file,
+        onLine, QStringLiteral("gbak:closing file, committing, and finishing"),
         QStringLiteral("O servidor não confirmou a conclusão do backup."));
 }
 

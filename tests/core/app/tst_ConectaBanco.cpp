@@ -11,7 +11,58 @@
 #include <QDialog>
 #include <QtTest>
 
+#include <ibase.h>
+
 namespace {
+
+// An attachment made through the client library itself, sending the process name the test chooses:
+// any client over TCP may send an empty one, which our own connections never do.
+class AnexoDireto {
+public:
+    AnexoDireto(const ConnectionSettings& conexao, const QByteArray& processo) {
+        QByteArray dpb(1, char(isc_dpb_version1));
+        const auto item = [&dpb](char tag, const QByteArray& valor) {
+            dpb.append(tag).append(char(valor.size())).append(valor);
+        };
+        item(isc_dpb_user_name, conexao.user.toUtf8());
+        item(isc_dpb_password, conexao.password.toUtf8());
+        item(isc_dpb_process_name, processo);
+        const QByteArray nome = conexao.databaseName().toUtf8();
+        if (isc_attach_database(status_, 0, nome.constData(), &db_, short(dpb.size()), dpb.constData()))
+            QFAIL(qPrintable(erro()));
+    }
+    ~AnexoDireto() {
+        if (db_)
+            isc_detach_database(status_, &db_);
+    }
+    // Runs the statement in a transaction of its own and commits it: the database's message when the
+    // commit is refused, empty when it went through.
+    QString confirma(const QByteArray& sql) {
+        isc_tr_handle tr = 0;
+        if (isc_start_transaction(status_, &tr, 1, &db_, 0, nullptr) ||
+            isc_dsql_execute_immediate(status_, &db_, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
+            return erro();
+        if (!isc_commit_transaction(status_, &tr))
+            return {};
+        const QString mensagem = erro();
+        ISC_STATUS_ARRAY outro;
+        isc_rollback_transaction(outro, &tr);
+        return mensagem;
+    }
+
+private:
+    QString erro() {
+        QStringList linhas;
+        const ISC_STATUS* cursor = status_;
+        char texto[1024];
+        while (fb_interpret(texto, sizeof texto, &cursor) > 0)
+            linhas << QString::fromUtf8(texto);
+        return linhas.join(QLatin1Char('\n'));
+    }
+
+    ISC_STATUS_ARRAY status_{};
+    isc_db_handle db_ = 0;
+};
 
 const QString falhaConexao = QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as "
                                             "configurações do sistema e tente novamente.");
@@ -141,15 +192,13 @@ private Q_SLOTS:
         QCOMPARE(copia.readAll(), QByteArray("biblioteca"));
     }
 
-    void overTcpTheCommitTriggerIsMadeAgainWhileAnotherTerminalWorks() {
+    void overTcpOnlyAnAttachmentWithTheKeyCommits() {
         TestServer server;
         usa(base_->overTcp(server.port()));
-        // Another terminal, in the middle of its work, on a database whose trigger lets anything pass.
+        // Another terminal in the middle of its work: connecting changes nothing in the database.
         Database outro(QStringLiteral("outro"));
         outro.open(base_->overTcp(server.port()));
         outro.setSessionKey(Seguranca::chaveSessao());
-        outro.exec(QStringLiteral(
-            "RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0 AS BEGIN EXIT; END"));
         outro.beginTransaction();
         outro.exec(QStringLiteral("update configuracoes set nome = nome"));
         QVERIFY(FuncDB::ConectaBanco());
@@ -162,6 +211,56 @@ private Q_SLOTS:
         estranho.open(base_->overTcp(server.port()));
         QVERIFY_THROWS_EXCEPTION(AppError,
                                  estranho.exec(QStringLiteral("update configuracoes set nome = 'X'")));
+    }
+
+    // A client may leave out its process name: over TCP it still needs the key.
+    void overTcpAnAttachmentWithoutAProcessNameNeedsTheKeyToo() {
+        TestServer server;
+        usa(base_->overTcp(server.port()));
+        QVERIFY(FuncDB::ConectaBanco());
+        AnexoDireto semNome(base_->overTcp(server.port()), QByteArray());
+        QCOMPARE(
+            dm_->ZConnection1
+                .scalar(QStringLiteral("select count(*) from mon$attachments where mon$remote_protocol is "
+                                       "not null and mon$remote_process is null"))
+                .toInt(),
+            1);
+        const QString recusa = semNome.confirma("update configuracoes set nome = 'Invasor'");
+        QVERIFY2(recusa.contains(QStringLiteral("ACESSO NEGADO!")), qPrintable(recusa));
+        const QByteArray chave = Seguranca::chaveSessao().toUtf8();
+        QCOMPARE(semNome.confirma("execute procedure setavariavel('CHAVE', '" + chave + "')"), QString());
+        QCOMPARE(semNome.confirma("insert into configuracoes (modulo, nome) values ('TAVON', 'Frota')"),
+                 QString());
+        QCOMPARE(dm_->ZConnection1
+                     .scalar(QStringLiteral("select count(*) from configuracoes where nome = ?"),
+                             {QStringLiteral("Invasor")})
+                     .toInt(),
+                 0);
+    }
+
+    // Each start of a program only proves itself: a program with a key of its own (another
+    // installation's secrets, another build) that starts on the engine inside it, where every commit
+    // passes, shuts no terminal out.
+    void aProgramWithAnotherKeyShutsNoTerminalOut() {
+        TestServer server;
+        const Segredos instalacao = TestDatabase::useSecrets();
+        Database terminal(QStringLiteral("terminal"));
+        terminal.open(base_->overTcp(server.port()));
+        terminal.setSessionKey(instalacao.chaveSessao);
+
+        Segredos outros = instalacao;
+        outros.chaveSessao = QStringLiteral("outraChaveDeOutroProgramaQualquer");
+        Seguranca::defineSegredos(outros);
+        usa(base_->embedded());
+        QVERIFY(FuncDB::ConectaBanco());
+        Seguranca::defineSegredos(instalacao);
+
+        terminal.exec(QStringLiteral("insert into configuracoes (modulo, nome) values ('TAVON', 'Frota')"));
+        Database novoTerminal(QStringLiteral("novoTerminal"));
+        novoTerminal.open(base_->overTcp(server.port()));
+        novoTerminal.setSessionKey(instalacao.chaveSessao);
+        novoTerminal.exec(
+            QStringLiteral("update configuracoes set nome = 'Frota e rotas' where modulo = 'TAVON'"));
     }
 
     void aLostConnectionIsMadeAgainWithTheSessionKey() {
