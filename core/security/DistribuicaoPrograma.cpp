@@ -4,6 +4,7 @@
 #include "core/base/Funcoes.h"
 #include "core/data/Database.h"
 #include "core/security/Assinatura.h"
+#include "core/security/ManifestoPrograma.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,14 +19,32 @@ QByteArray conteudo(const QString& arquivo) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool guarda(Database& db, qint64 id, const QString& arquivo, int versao, const QByteArray& chave) {
-    const QByteArray programa = conteudo(arquivo);
-    const QByteArray assinatura = conteudo(arquivoAssinatura(arquivo));
-    if (programa.isEmpty() || !Assinatura::confere(programa, assinatura, chave))
+// A program file with its manifest and the manifest's signature.
+struct Pacote {
+    QByteArray programa;
+    QByteArray manifesto;
+    QByteArray assinatura;
+
+    // Signed by the release key as exactly that module's program of that version.
+    bool confere(const QString& modulo, int versao, const QByteArray& chave) const {
+        if (!Assinatura::confere(manifesto, assinatura, chave))
+            return false;
+        const auto lido = ManifestoPrograma::le(manifesto);
+        return lido && lido->descreve(modulo, versao, programa);
+    }
+};
+
+bool guarda(Database& db, qint64 id, const QString& modulo, const QString& arquivo, int versao,
+            const QByteArray& chave) {
+    const Pacote pacote{conteudo(arquivo), conteudo(arquivoManifesto(arquivo)),
+                        conteudo(arquivoAssinatura(arquivo))};
+    if (!pacote.confere(modulo, versao, chave))
         return false;
     QFile::remove(arquivo + QLatin1Char('_'));
-    db.exec(QStringLiteral("update CONFIGURACOES set EXE = ?, ASSINATURAEXE = ?, VERSAOEXE = ? where ID = ?"),
-            {programa, assinatura, versao, id});
+    db.exec(
+        QStringLiteral("update CONFIGURACOES set EXE = ?, MANIFESTOEXE = ?, ASSINATURAEXE = ?, VERSAOEXE = ? "
+                       "where ID = ?"),
+        {pacote.programa, pacote.manifesto, pacote.assinatura, versao, id});
     return true;
 }
 
@@ -43,32 +62,41 @@ void confirma(QSaveFile& novo) {
                            .arg(novo.fileName(), novo.errorString()));
 }
 
-Resultado instala(Database& db, qint64 id, const QString& arquivo, const QByteArray& chave) {
-    QSqlQuery linha =
-        db.exec(QStringLiteral("select EXE, ASSINATURAEXE from CONFIGURACOES where ID = ?"), {id});
+Resultado instala(Database& db, qint64 id, const QString& modulo, const QString& arquivo, int versao,
+                  const QByteArray& chave) {
+    QSqlQuery linha = db.exec(
+        QStringLiteral("select EXE, MANIFESTOEXE, ASSINATURAEXE from CONFIGURACOES where ID = ?"), {id});
     if (!linha.next())
         return Resultado::Nada;
-    const QByteArray programa = linha.value(0).toByteArray();
-    const QByteArray assinatura = linha.value(1).toByteArray();
-    if (programa.isEmpty() || !Assinatura::confere(programa, assinatura, chave))
+    const Pacote pacote{linha.value(0).toByteArray(), linha.value(1).toByteArray(),
+                        linha.value(2).toByteArray()};
+    if (!pacote.confere(modulo, versao, chave))
         return Resultado::AssinaturaInvalida;
 
+    const QFileDevice::Permissions leitura =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QSaveFile novoPrograma(arquivo);
-    abre(novoPrograma, programa, QFileInfo(arquivo).permissions());
+    abre(novoPrograma, pacote.programa, QFileInfo(arquivo).permissions());
+    QSaveFile novoManifesto(arquivoManifesto(arquivo));
+    abre(novoManifesto, pacote.manifesto, leitura);
     QSaveFile novaAssinatura(arquivoAssinatura(arquivo));
-    abre(novaAssinatura, assinatura,
-         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    abre(novaAssinatura, pacote.assinatura, leitura);
     const QString anterior = arquivo + QLatin1Char('_');
     QFile::remove(anterior);
     if (!Funcoes::CopiaArquivo(arquivo, anterior))
         throw AppError(
             QStringLiteral("Não foi possível guardar uma cópia do programa em \"%1\".").arg(anterior));
     confirma(novoPrograma);
+    confirma(novoManifesto);
     confirma(novaAssinatura);
     return Resultado::Substituido;
 }
 
 } // namespace
+
+QString arquivoManifesto(const QString& arquivoPrograma) {
+    return arquivoPrograma + QStringLiteral(".manifesto");
+}
 
 QString arquivoAssinatura(const QString& arquivoPrograma) {
     return arquivoPrograma + QStringLiteral(".sig");
@@ -87,10 +115,10 @@ Resultado atualiza(Database& db, const QString& modulo, const QString& arquivoPr
     const int guardada = linha.value(1).toInt();
     linha.finish();
     if (guardada < versao)
-        return guarda(db, id, arquivoPrograma, versao, chavePublicaPem) ? Resultado::Guardado
-                                                                        : Resultado::Nada;
+        return guarda(db, id, modulo, arquivoPrograma, versao, chavePublicaPem) ? Resultado::Guardado
+                                                                                : Resultado::Nada;
     if (guardada > versao)
-        return instala(db, id, arquivoPrograma, chavePublicaPem);
+        return instala(db, id, modulo, arquivoPrograma, guardada, chavePublicaPem);
     return Resultado::Nada;
 }
 
