@@ -2,6 +2,8 @@
 
 #include "core/app/FuncDB.h"
 #include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/data/Database.h"
 #include "core/ui/UiService.h"
 
 #include <QDir>
@@ -20,7 +22,7 @@ constexpr int diasGuardados = 30;
 // The day in a name of ours; null for any other name.
 QDate diaDoBackup(const QString& nome) {
     static const QRegularExpression forma(
-        QStringLiteral("^VORN_(\\d{2})_(\\d{2})_(\\d{4})(?:_(\\d{2})_(\\d{2}))?\\.fbk$"));
+        QStringLiteral("^VORN_(\\d{2})_(\\d{2})_(\\d{4})(?:_(\\d{2})_(\\d{2})(?:_\\d+)?)?\\.fbk$"));
     const QRegularExpressionMatch m = forma.match(nome);
     if (!m.hasMatch())
         return {};
@@ -44,8 +46,9 @@ QString NomeBackupManual(const QDate& dia) {
     return prefixo + dia.toString(QStringLiteral("dd_MM_yyyy")) + extensao;
 }
 
-QString NomeBackupAutomatico(const QDateTime& momento) {
-    return prefixo + momento.toString(QStringLiteral("dd_MM_yyyy_HH_mm")) + extensao;
+QString NomeBackupAutomatico(const QDateTime& momento, qint64 numero) {
+    return prefixo + momento.toString(QStringLiteral("dd_MM_yyyy_HH_mm")) + QLatin1Char('_') +
+           QString::number(numero) + extensao;
 }
 
 void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
@@ -69,13 +72,22 @@ bool GeraBackupBanco(const QString& arquivo, bool informa) {
     return sucesso;
 }
 
-QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora) {
+QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor) {
     // Without a folder the backup would land, and old files be deleted, wherever the program runs.
-    if (pasta.trimmed().isEmpty())
+    if (noServidor && pasta.trimmed().isEmpty())
         throw AppError(QStringLiteral("A pasta do backup automático não foi definida."));
+    const QString nome = NomeBackupAutomatico(
+        agora, Database::principal()
+                   .scalar(QStringLiteral("select next value for GEN_BACKUP_AUTOMATICO from RDB$DATABASE"))
+                   .toLongLong());
+    if (!noServidor) {
+        const QString arquivo = CaminhoNoServidor(DM1::PathBanco, nome);
+        GeraBackupBanco(arquivo, false);
+        return arquivo;
+    }
     // A folder that cannot be made shows in the backup's own failure.
     QDir().mkpath(pasta);
-    const QString arquivo = comBarra(pasta) + NomeBackupAutomatico(agora);
+    const QString arquivo = comBarra(pasta) + nome;
     GeraBackupBanco(arquivo, false);
     ApagaBackupsAntigos(pasta, agora.date());
     return arquivo;

@@ -16,8 +16,9 @@ namespace Backup {
 
 // "VORN_dd_mm_yyyy.fbk": the name a backup made on request proposes.
 QString NomeBackupManual(const QDate& dia);
-// "VORN_dd_mm_yyyy_hh_nn.fbk": the name of the automatic backup made at that moment.
-QString NomeBackupAutomatico(const QDateTime& momento);
+// "VORN_dd_mm_yyyy_hh_nn_N.fbk": the name of the automatic backup made at that moment, N its number
+// from the database, so that two backups of the same minute never share a name.
+QString NomeBackupAutomatico(const QDateTime& momento, qint64 numero);
 
 // Backs the database of the connection up into arquivo, a path on its server. Raises AppError with
 // the server's message when the backup fails.
@@ -30,15 +31,18 @@ void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
 // to log, and true comes back otherwise.
 bool GeraBackupBanco(const QString& arquivo, bool informa);
 
-// The backup on leaving the program: the session's database into pasta (created when missing) under
-// NomeBackupAutomatico(agora). Only once it succeeded are the old backups of pasta deleted
-// (ApagaBackupsAntigos); a failure raises AppError and deletes nothing. Returns the file's path.
-QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora);
+// The backup on leaving the program, named NomeBackupAutomatico(agora, the next number of the
+// program's database). On the database server (noServidor, see NoServidor) it goes into pasta (created
+// when missing), and only once it succeeded are the old backups of pasta deleted (ApagaBackupsAntigos).
+// On a terminal of the network the server writes it where it can, in the database's folder
+// (CaminhoNoServidor), and nothing is deleted: this computer's folders are not where it went. A failure
+// raises AppError and deletes nothing. Returns the file's path (a path of the server on a terminal).
+QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor);
 
-// Deletes the program's own backups of pasta whose date is more than 30 days before hoje, and
-// returns the names deleted. Only files named as this program names backups ("VORN_" + a real date
-// "dd_mm_yyyy", optionally "_hh_nn", + ".fbk") count: anything else in the folder is not ours to
-// delete, and a date in the future (a clock set wrong) is kept.
+// Deletes the program's own backups of pasta whose date is more than 30 days before hoje, and returns
+// the names deleted. Only files named as this program names backups ("VORN_" + a real date "dd_mm_yyyy",
+// optionally "_hh_nn" and a number, + ".fbk") count: anything else in the folder is not ours to delete,
+// and a date in the future (a clock set wrong) is kept.
 QStringList ApagaBackupsAntigos(const QString& pasta, const QDate& hoje);
 
 // Whether this computer is the database server named servidor: no name (the engine runs in this

@@ -363,7 +363,8 @@ void TForm1::backupAutomatico() {
         QApplication::processEvents();
     }
     try {
-        Backup::GeraBackupAutomatico(DM1::PathBackupAutomatico, QDateTime::currentDateTime());
+        Backup::GeraBackupAutomatico(DM1::PathBackupAutomatico, QDateTime::currentDateTime(),
+                                     Backup::NoServidor(DM1::Servidor));
     } catch (const std::exception& erro) {
         DM->RegistraErro(this, erro);
         if (evolucao != nullptr) {

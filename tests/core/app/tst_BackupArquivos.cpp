@@ -11,10 +11,10 @@ class TestBackupArquivos : public QObject {
 private Q_SLOTS:
     void namesCarryTheDateAndMoment() {
         QCOMPARE(Backup::NomeBackupManual(QDate(2020, 1, 1)), QStringLiteral("VORN_01_01_2020.fbk"));
-        QCOMPARE(Backup::NomeBackupAutomatico(QDateTime(QDate(2020, 1, 1), QTime(10, 5, 59))),
-                 QStringLiteral("VORN_01_01_2020_10_05.fbk"));
-        QCOMPARE(Backup::NomeBackupAutomatico(QDateTime(QDate(2021, 12, 31), QTime(23, 0))),
-                 QStringLiteral("VORN_31_12_2021_23_00.fbk"));
+        QCOMPARE(Backup::NomeBackupAutomatico(QDateTime(QDate(2020, 1, 1), QTime(10, 5, 59)), 7),
+                 QStringLiteral("VORN_01_01_2020_10_05_7.fbk"));
+        QCOMPARE(Backup::NomeBackupAutomatico(QDateTime(QDate(2021, 12, 31), QTime(23, 0)), 1234),
+                 QStringLiteral("VORN_31_12_2021_23_00_1234.fbk"));
     }
 
     void pruningDeletesOnlyOurOldBackups_data() {
@@ -22,12 +22,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pasta");
         QTest::addColumn<bool>("apagado");
         const auto automatico = [](int dias) {
-            return Backup::NomeBackupAutomatico(QDateTime(hoje.addDays(dias), QTime(10, 0)));
+            return Backup::NomeBackupAutomatico(QDateTime(hoje.addDays(dias), QTime(10, 0)), 12);
         };
         QTest::newRow("automatic, 31 days old") << automatico(-31) << false << true;
         QTest::newRow("automatic, a year old") << automatico(-365) << false << true;
         QTest::newRow("automatic, 30 days old") << automatico(-30) << false << false;
         QTest::newRow("automatic, today's (the newest)") << automatico(0) << false << false;
+        QTest::newRow("automatic without its number, 31 days old")
+            << "VORN_" + hoje.addDays(-31).toString(QStringLiteral("dd_MM_yyyy")) + "_10_00.fbk" << false
+            << true;
         QTest::newRow("manual, 31 days old") << Backup::NomeBackupManual(hoje.addDays(-31)) << false << true;
         QTest::newRow("manual, 30 days old") << Backup::NomeBackupManual(hoje.addDays(-30)) << false << false;
         QTest::newRow("dated tomorrow") << automatico(1) << false << false;
