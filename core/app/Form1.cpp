@@ -338,9 +338,10 @@ void TForm1::reject() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A program asked to end (a second instance, a replaced program file, three failed logins) closes
-    // without the question and the backup.
+    // without the question and the backup. One the system asked to quit leaves without the question.
     if (!DM1::Terminando) {
-        if (UiService::instance().confirmacao(QStringLiteral("Confirma a saida do sistema?"),
+        if (!TAplicacao::encerramentoPedido() &&
+            UiService::instance().confirmacao(QStringLiteral("Confirma a saida do sistema?"),
                                               UiService::Resposta::Nao) != UiService::Resposta::Sim) {
             event->ignore();
             return;

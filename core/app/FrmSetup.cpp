@@ -981,7 +981,8 @@ void TFrmSetup::fazLogoff() {
 }
 
 void TFrmSetup::Button2Click() {
-    if (aparado(DBEdit1).isEmpty()) {
+    // A program already ending is not asked whether to end.
+    if (!DM1::Terminando && aparado(DBEdit1).isEmpty()) {
         // The programs cannot work without a configured organisation.
         if (UiService::instance().confirmacao(
                 QStringLiteral("O nome da instituição não foi informado! Finalizar a aplicação?"),
