@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     QFile ini(pasta + QStringLiteral("/MIREL.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    ini.write("[Config]\r\nServidor=\r\n");
+    // Leaving goes through the exit path: no automatic backup, which is not start-up.
+    ini.write("[Config]\r\nServidor=\r\nBackupAutomatico=0\r\n");
     ini.close();
     {
         Database db(QStringLiteral("prepara"));

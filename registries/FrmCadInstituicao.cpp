@@ -180,4 +180,6 @@ void TFrmCadInstituicao::afterSave() {
     UiService::instance().informacao(QStringLiteral(
         "A instituição atual será definida como instituição padrão para os demais cadastros."));
     DM1::IDInstituicao = int(editor().id());
+    Q_EMIT instituicaoSelecionada(QStringLiteral("Instituição: ") +
+                                  editor().value(QStringLiteral("razao")).toString());
 }

@@ -15,6 +15,10 @@ public:
     LookupEdit& cidade() const { return *cidade_; }
     LookupEdit& comarca() const { return *comarca_; }
 
+Q_SIGNALS:
+    // The institution saved became the current one: the main window's institution panel shows this.
+    void instituicaoSelecionada(const QString& painel);
+
 protected:
     bool validate() override;
     void setFixedColumns() override;

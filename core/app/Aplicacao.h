@@ -40,6 +40,18 @@ public:
     // Asks the application to end: sets DM1::Terminando and leaves the main loop when it runs.
     static void termina();
 
+    // The main loop; pedeEncerramento() tells by it whether the program is still starting.
+    static int exec();
+    // The system (SIGTERM, the session's end) or the program itself asked to quit: the main window
+    // leaves through its exit path without asking. During start-up the program ends as a second
+    // instance does, closing what is open without asking either.
+    static void pedeEncerramento();
+    // Whether a quit was asked for (the Quit event came), as opposed to the user closing the window.
+    static bool encerramentoPedido();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     static void trataDesconhecido(QObject* sender);
 };

@@ -186,9 +186,13 @@ void TDM::GravaErro(QObject* sender, const std::exception& erro) {
         // A log that cannot be written shows nothing; the connection question still comes, or the
         // program would go on without its database.
         const bool gravado = escreveLog(sender, classeDe(erro), mensagem);
-        if (gravado && DM1::ExibeErros)
+        // A save or a deletion that failed is told whatever ExibeErros says.
+        const auto* appError = dynamic_cast<const AppError*>(&erro);
+        const bool avisa = appError != nullptr && appError->avisaUsuario();
+        if (avisa || (gravado && DM1::ExibeErros))
             UiService::instance().erro(
-                QStringLiteral("Houve uma falha no sistema! Um arquivo de log foi gerado.\n\n") +
+                (gravado ? QStringLiteral("Houve uma falha no sistema! Um arquivo de log foi gerado.\n\n")
+                         : QString()) +
                 Funcoes::ExtraiMensagem(mensagem));
         if (ConexaoPerdida(mensagem) && ZConnection1.isOpen())
             perguntaReconexao();

@@ -40,7 +40,8 @@ public:
     void Conecta(const ConnectionSettings& conexao);
 
     // The error handler of the application: appends the error's block to the error log, shows it when
-    // ExibeErros is on, and on a lost server connection offers to connect again. Never throws.
+    // ExibeErros is on (a failed save or deletion always), and on a lost server connection offers to
+    // connect again. Never throws.
     void GravaErro(QObject* sender, const std::exception& erro);
     // Only the error log's block, for failures the caller shows in its own way. Never throws.
     void RegistraErro(QObject* sender, const std::exception& erro) const;

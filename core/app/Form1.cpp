@@ -179,11 +179,9 @@ QAction* TForm1::itemInstituicoes(QMenu* menu) {
     return adicionaItem(
         menu, QStringLiteral("Instituies1"), QStringLiteral("Instituições"),
         [this] {
-            QWidget& instituicoes = WindowRegistry::instance().janela(QStringLiteral("FrmInstituicoes"));
-            // "Selecionar [F4]" makes another institution current: the status bar follows.
-            connect(&instituicoes, SIGNAL(instituicaoSelecionada(QString)), this,
-                    SLOT(mostraInstituicao(QString)), Qt::UniqueConnection);
-            UiService::instance().executaModal(static_cast<QDialog&>(instituicoes));
+            acompanhaInstituicao();
+            UiService::instance().executaModal(
+                WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmInstituicoes")));
         },
         Acesso::SemAcessoFuncao);
 }
@@ -282,6 +280,11 @@ void TForm1::ToolButton1Click() {
     if (ui.confirmacao(QStringLiteral("Fazer logoff do sistema?"), UiService::Resposta::Nao) ==
         UiService::Resposta::Nao)
         return;
+    Acesso::GravaAcesso(QStringLiteral("Efetuou logoff do sistema"));
+    // Nobody is logged in any more: no access checks pass and no later audit row names the user.
+    DM1::IDUsuario = 0;
+    DM1::NomeUsuario.clear();
+    setPainel(2, QString());
     ToolButton1->setText(textoLogin);
     DesabilitaTudo();
 }
@@ -294,7 +297,17 @@ void TForm1::acessoNegado() {
     TAplicacao::termina();
 }
 
+void TForm1::acompanhaInstituicao() {
+    // "Selecionar [F4]", the deletion of the current institution and the save of the only one change the
+    // current institution, from the menu or from any window's New: the status bar follows.
+    for (const QString& nome : {QStringLiteral("FrmInstituicoes"), QStringLiteral("FrmCadInstituicao")})
+        if (WindowRegistry::instance().existe(nome))
+            connect(&WindowRegistry::instance().janela(nome), SIGNAL(instituicaoSelecionada(QString)), this,
+                    SLOT(mostraInstituicao(QString)), Qt::UniqueConnection);
+}
+
 void TForm1::logado() {
+    acompanhaInstituicao();
     HabilitaTudo();
     setPainel(2, QStringLiteral("Usuário: ") + DM1::NomeUsuario);
     ToolButton1->setText(textoLogoff);
@@ -325,9 +338,10 @@ void TForm1::reject() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A program asked to end (a second instance, a replaced program file, three failed logins) closes
-    // without the question and the backup.
+    // without the question and the backup. One the system asked to quit leaves without the question.
     if (!DM1::Terminando) {
-        if (UiService::instance().confirmacao(QStringLiteral("Confirma a saida do sistema?"),
+        if (!TAplicacao::encerramentoPedido() &&
+            UiService::instance().confirmacao(QStringLiteral("Confirma a saida do sistema?"),
                                               UiService::Resposta::Nao) != UiService::Resposta::Sim) {
             event->ignore();
             return;

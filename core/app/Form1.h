@@ -74,6 +74,7 @@ protected:
 private:
     void Gerarbackup1Click();
     void logado();
+    void acompanhaInstituicao();
     void acessoNegado();
     void backupAutomatico();
     void posicionaLogo();

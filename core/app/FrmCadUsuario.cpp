@@ -4,6 +4,8 @@
 #include "core/base/DM1.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
+#include "core/data/Transaction.h"
+#include "core/security/Acesso.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
@@ -28,6 +30,21 @@ QToolButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     button->setToolTip(hint);
     return button;
 }
+
+// The functions or grants chosen: (id, description) pairs read before anything changes.
+QList<std::pair<qint64, QString>> linhas(Database& db, const QString& sql, const QVariantList& params) {
+    QList<std::pair<qint64, QString>> lista;
+    QSqlQuery consulta = db.exec(sql, params);
+    while (consulta.next())
+        lista.append({consulta.value(0).toLongLong(), consulta.value(1).toString()});
+    return lista;
+}
+
+// The functions of the program not yet granted to a user (module, module, user id).
+const QString funcoesDisponiveis =
+    QStringLiteral("select id, descricao from tipo_nivel_acesso where modulo = ? and id not in "
+                   "(select idnivelacesso from niveis_acesso where modulo = ? and idusuario = ?) "
+                   "order by descricao");
 
 QTableView* makeGrid(QWidget* parent, const QString& name, ListModel* model) {
     auto* grid = new QTableView(parent);
@@ -134,11 +151,7 @@ void TFrmCadUsuario::prepare() {
 
 void TFrmCadUsuario::carregaFuncoes() {
     const qint64 id = editor().isInsert() ? -1 : editor().id();
-    QAux3->open(DM->ZConnection1,
-                QStringLiteral("select id, descricao from tipo_nivel_acesso where modulo = ? and id not in "
-                               "(select idnivelacesso from niveis_acesso where modulo = ? and idusuario = ?) "
-                               "order by descricao"),
-                {DM1::Modulo, DM1::Modulo, id});
+    QAux3->open(DM->ZConnection1, funcoesDisponiveis, {DM1::Modulo, DM1::Modulo, id});
     QAux4->open(
         DM->ZConnection1,
         QStringLiteral("select n.id, tn.descricao from niveis_acesso n inner join tipo_nivel_acesso tn "
@@ -219,16 +232,41 @@ void TFrmCadUsuario::afterSave() {
             QStringLiteral(
                 " ações que não forma disponibilizadas para o usuário atual e isto pode comprometer a "
                 "utilzação do sistema posteriormente! Todas as funções serão atribuidas ao usuário atual."));
-        concede(QStringLiteral(
-                    "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select ?, ?, id from "
-                    "tipo_nivel_acesso where modulo = ? and id not in (select idnivelacesso from "
-                    "niveis_acesso where modulo = ? and idusuario = ?)"),
-                {DM1::Modulo, editor().id(), DM1::Modulo, DM1::Modulo, editor().id()});
+        concede(funcoesDisponiveis, {DM1::Modulo, DM1::Modulo, editor().id()});
     }
 }
 
-void TFrmCadUsuario::concede(const QString& sql, const QVariantList& params) {
-    DM->ZConnection1.exec(sql, params);
+void TFrmCadUsuario::concede(const QString& funcoes, const QVariantList& params) {
+    Database& db = DM->ZConnection1;
+    const QString usuario = editor().value(QStringLiteral("nome")).toString();
+    {
+        // Each grant and its audit row go in one transaction: all of them or none.
+        Transaction transacao(db);
+        for (const auto& [funcao, descricao] : linhas(db, funcoes, params)) {
+            db.exec(QStringLiteral(
+                        "insert into niveis_acesso (modulo, idusuario, idnivelacesso) values (?, ?, ?)"),
+                    {DM1::Modulo, editor().id(), funcao});
+            Acesso::GravaAcesso(QStringLiteral("Cadastrou registro na tabela \"niveis_acesso\" [Usuário: ") +
+                                usuario + QStringLiteral(" - Ação: ") + descricao + QLatin1Char(']'));
+        }
+        transacao.commit();
+    }
+    carregaFuncoes();
+}
+
+void TFrmCadUsuario::revoga(const QString& concessoes, const QVariantList& params) {
+    Database& db = DM->ZConnection1;
+    const QString usuario = editor().value(QStringLiteral("nome")).toString();
+    {
+        Transaction transacao(db);
+        for (const auto& [concessao, descricao] : linhas(db, concessoes, params)) {
+            db.exec(QStringLiteral("delete from niveis_acesso where id = ?"), {concessao});
+            Acesso::GravaAcesso(QStringLiteral("Excluiu ação do usuário - Módulo: ") + DM1::Modulo +
+                                QStringLiteral(" - Usuário: ") + usuario + QStringLiteral(" - Ação: ") +
+                                descricao);
+        }
+        transacao.commit();
+    }
     carregaFuncoes();
 }
 
@@ -237,18 +275,13 @@ void TFrmCadUsuario::SpeedButton1Click() {
     if (!QAux3->hasRows() || !current.isValid() || !Gravar(false))
         return;
     const qint64 funcao = QAux3->value(current.row(), QStringLiteral("id")).toLongLong();
-    concede(QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) values (?, ?, ?)"),
-            {DM1::Modulo, editor().id(), funcao});
+    concede(QStringLiteral("select id, descricao from tipo_nivel_acesso where id = ?"), {funcao});
 }
 
 void TFrmCadUsuario::SpeedButton2Click() {
     if (!QAux3->hasRows() || !Gravar(false))
         return;
-    concede(
-        QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select ?, ?, id from "
-                       "tipo_nivel_acesso where modulo = ? and id not in (select idnivelacesso from "
-                       "niveis_acesso where modulo = ? and idusuario = ?)"),
-        {DM1::Modulo, editor().id(), DM1::Modulo, DM1::Modulo, editor().id()});
+    concede(funcoesDisponiveis, {DM1::Modulo, DM1::Modulo, editor().id()});
 }
 
 void TFrmCadUsuario::SpeedButton3Click() {
@@ -256,14 +289,18 @@ void TFrmCadUsuario::SpeedButton3Click() {
     if (!QAux4->hasRows() || !current.isValid() || !Gravar(false))
         return;
     const qint64 concessao = QAux4->value(current.row(), QStringLiteral("id")).toLongLong();
-    concede(QStringLiteral("delete from niveis_acesso where id = ?"), {concessao});
+    revoga(QStringLiteral("select n.id, tn.descricao from niveis_acesso n left join tipo_nivel_acesso tn "
+                          "on tn.id = n.idnivelacesso where n.id = ?"),
+           {concessao});
 }
 
 void TFrmCadUsuario::SpeedButton4Click() {
     if (!QAux4->hasRows() || !Gravar(false))
         return;
-    concede(QStringLiteral("delete from niveis_acesso where modulo = ? and idusuario = ?"),
-            {DM1::Modulo, editor().id()});
+    revoga(QStringLiteral("select n.id, tn.descricao from niveis_acesso n left join tipo_nivel_acesso tn "
+                          "on tn.id = n.idnivelacesso where n.modulo = ? and n.idusuario = ? "
+                          "order by tn.descricao"),
+           {DM1::Modulo, editor().id()});
 }
 
 void TFrmCadUsuario::SpeedButton5Click() {

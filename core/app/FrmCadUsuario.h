@@ -37,7 +37,10 @@ protected:
 
 private:
     void carregaFuncoes();
-    void concede(const QString& sql, const QVariantList& params);
+    // Grants the functions (id, description) the statement lists, or takes back the grants (id,
+    // description) it lists, each with its audit row, all in one transaction.
+    void concede(const QString& funcoes, const QVariantList& params);
+    void revoga(const QString& concessoes, const QVariantList& params);
     bool senhaDigitada() const;
 
     QLineEdit* DBEdit1;

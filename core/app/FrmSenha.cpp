@@ -97,7 +97,9 @@ bool TFrmSenha::senhaConfere(int& idUsuario) {
     QSqlQuery query = DM->ZConnection1.exec(
         QStringLiteral("select id, senha from usuarios where modulo = ? and usuario = ?"),
         {DM1::Modulo, Edit1->text()});
-    if (!query.next() || !SenhaUsuario::Confere(Edit2->text(), query.value(1).toString()))
+    if (!query.next())
+        return SenhaUsuario::ConfereSemUsuario(Edit2->text());
+    if (!SenhaUsuario::Confere(Edit2->text(), query.value(1).toString()))
         return false;
     idUsuario = query.value(0).toInt();
     return true;
@@ -123,12 +125,16 @@ void TFrmSenha::Button1Click() {
     escolheInstituicao();
     int idUsuario = 0;
     if (!senhaConfere(idUsuario)) {
+        // The audit trail keeps the login typed, never the password.
+        const QString login = QStringLiteral(" - Usuário: ") + Edit1->text();
         if (++tentativas_ < 3) {
+            Acesso::GravaAcesso(QStringLiteral("Senha inválida!") + login);
             ui.informacao(QStringLiteral("Senha inválida! Talvez o \"CAPS LOCK\" esteja ligado!"));
             Edit2->setFocus();
             Edit2->selectAll();
             return;
         }
+        Acesso::GravaAcesso(QStringLiteral("Você não tem acesso a este sistema!") + login);
         ui.erro(QStringLiteral("Você não tem acesso a este sistema!"));
         DM->ZConnection1.close();
         reject();

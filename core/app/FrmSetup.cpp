@@ -719,6 +719,22 @@ void TFrmSetup::escolheCor() {
     formata([cor](QTextCharFormat& f) { f.setForeground(cor); });
 }
 
+int TFrmSetup::indiceFonte(const QString& familia) {
+    if (familia.isEmpty())
+        return -1;
+    const int indice = ComboBox3->findText(familia, Qt::MatchFixedString);
+    if (indice >= 0)
+        return indice;
+    // A font the text names and this computer lacks (the header's Arial): listed all the same, in its
+    // place, so that the box shows what the text asks for.
+    int lugar = 0;
+    while (lugar < ComboBox3->count() &&
+           QString::compare(ComboBox3->itemText(lugar), familia, Qt::CaseInsensitive) < 0)
+        ++lugar;
+    ComboBox3->insertItem(lugar, familia);
+    return lugar;
+}
+
 void TFrmSetup::sincronizaBarra() {
     const QTextCharFormat formato = RichEdit1->currentCharFormat();
     const QStringList familias = formato.fontFamilies().toStringList();
@@ -726,7 +742,7 @@ void TFrmSetup::sincronizaBarra() {
     const qreal pontos = formato.fontPointSize() > 0 ? formato.fontPointSize() : formato.font().pointSizeF();
     const QSignalBlocker fonte(ComboBox3);
     const QSignalBlocker tamanho(ComboBox4);
-    ComboBox3->setCurrentIndex(ComboBox3->findText(familia));
+    ComboBox3->setCurrentIndex(indiceFonte(familia));
     ComboBox4->setEditText(pontos > 0 ? QString::number(qRound(pontos)) : QString());
     ToolButton1->setChecked(formato.fontWeight() >= QFont::DemiBold);
     ToolButton2->setChecked(formato.fontItalic());
@@ -965,7 +981,8 @@ void TFrmSetup::fazLogoff() {
 }
 
 void TFrmSetup::Button2Click() {
-    if (aparado(DBEdit1).isEmpty()) {
+    // A program already ending is not asked whether to end.
+    if (!DM1::Terminando && aparado(DBEdit1).isEmpty()) {
         // The programs cannot work without a configured organisation.
         if (UiService::instance().confirmacao(
                 QStringLiteral("O nome da instituição não foi informado! Finalizar a aplicação?"),

@@ -151,6 +151,8 @@ private:
     void guardaEditor();
     void mostraBrasao();
     void sincronizaBarra();
+    // The font box's entry of the family, added when the list lacks it.
+    int indiceFonte(const QString& familia);
     void formata(const std::function<void(QTextCharFormat&)>& muda);
     void escolheCor();
 

@@ -177,6 +177,9 @@ void distribuiPrograma(TDM& dm) {
 // Shows the settings window; true when the window connected again itself (its save runs ConectaBanco,
 // which then did the rest).
 bool configuraDeNovo(TDM& dm) {
+    // Asked to end meanwhile (while its message was showing): nothing to configure any more.
+    if (DM1::Terminando)
+        return false;
     const int antes = dm.ZConnection1.generation();
     AbreConfiguracoes();
     return dm.ZConnection1.generation() != antes;
@@ -186,7 +189,10 @@ bool configuraDeNovo(TDM& dm) {
 
 bool ConectaBanco() {
     TDM& dm = *DM;
+    // A program already ending (a second instance) says nothing more and opens no settings window.
     if (!conecta(dm)) {
+        if (DM1::Terminando)
+            return false;
         UiService::instance().informacao(
             QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as configurações do "
                            "sistema e tente novamente."));
@@ -196,7 +202,7 @@ bool ConectaBanco() {
     instalaBibliotecaFuncoes();
     abreConfiguracao(dm);
     defineMoeda(*dm.TConfiguracoes);
-    if (dm.TConfiguracoes->value(QStringLiteral("NOME")).toString().trimmed().isEmpty()) {
+    if (dm.TConfiguracoes->value(QStringLiteral("NOME")).toString().trimmed().isEmpty() && !DM1::Terminando) {
         UiService::instance().informacao(QStringLiteral("O sistema ainda não foi configurado!"));
         if (configuraDeNovo(dm))
             return dm.ZConnection1.isOpen();

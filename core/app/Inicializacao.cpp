@@ -108,7 +108,7 @@ int executa(int argc, char** argv, const Programa& programa) {
         if (inicia(programa)) {
             janelaPrincipal(programa).show();
             if (pedido(argc, argv, "--encerra-apos-iniciar"))
-                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+                QTimer::singleShot(0, &app, &TAplicacao::pedeEncerramento);
             resultado = app.exec();
         }
     } catch (const std::exception& erro) {

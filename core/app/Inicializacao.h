@@ -8,7 +8,8 @@ struct Programa;
 namespace Inicializacao {
 
 // The program's main(). "--check" only connects, prints the result and ends (0 when connected);
-// "--encerra-apos-iniciar" leaves as soon as the main window is shown (start-up measurements).
+// "--encerra-apos-iniciar" leaves through the exit path, without its question, as soon as the main
+// window is shown (start-up measurements).
 int executa(int argc, char** argv, const Programa& programa);
 
 // The start-up inside a running application, up to the main window: true when the main loop should

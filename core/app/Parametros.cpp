@@ -100,23 +100,29 @@ void substitui(QString& texto, const QString& token, const std::function<QString
     }
 }
 
-// The answer typed for a "<[label]>": a date dd/mm/yyyy goes in as YYYY-MM-DD; a number, a list of
-// numbers ("1, 2, 3" for an "in (...)") and a date already written YYYY-MM-DD as typed; any other
-// text as a text literal, so that what is typed never becomes SQL of its own.
-QString respostaSQL(const QString& resposta, bool aspas) {
+// A text from outside the template (the answer typed for a "<[label]>", the clipboard, ValRef) as it
+// goes into the statement: a date dd/mm/yyyy or YYYY-MM-DD as a date (a quoted literal where the place
+// is not between quotes already, never "2020-12-31" arithmetic); a number or a list of numbers
+// ("1, 2, 3" for an "in (...)") as it stands; any other text as a text literal, so that it never
+// becomes SQL of its own.
+QString textoDeFora(const QString& texto, bool aspas) {
     static const QRegularExpression dataCurta(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    static const QRegularExpression dataSQL(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
     static const QRegularExpression numeros(
         QStringLiteral("^\\s*[+-]?\\d+(\\.\\d+)?(\\s*,\\s*[+-]?\\d+(\\.\\d+)?)*\\s*$"));
-    static const QRegularExpression dataSQL(QStringLiteral("^\\s*\\d{4}-\\d{2}-\\d{2}\\s*$"));
-    const QRegularExpressionMatch data = dataCurta.match(resposta);
-    if (data.hasMatch()) {
+    if (const QRegularExpressionMatch data = dataCurta.match(texto); data.hasMatch()) {
         const QDate dia(data.captured(3).toInt(), data.captured(2).toInt(), data.captured(1).toInt());
         if (dia.isValid())
-            return dia.toString(formatoData);
+            return ValorSQL(dia, aspas);
     }
-    if (numeros.match(resposta).hasMatch() || dataSQL.match(resposta).hasMatch())
-        return resposta;
-    return ValorSQL(resposta, aspas);
+    if (const QRegularExpressionMatch data = dataSQL.match(texto); data.hasMatch()) {
+        const QDate dia(data.captured(1).toInt(), data.captured(2).toInt(), data.captured(3).toInt());
+        if (dia.isValid())
+            return ValorSQL(dia, aspas);
+    }
+    if (numeros.match(texto).hasMatch())
+        return texto;
+    return ValorSQL(texto, aspas);
 }
 
 qsizetype ultimoBranco(const QString& texto) {
@@ -261,10 +267,18 @@ QList<std::pair<const char*, qint64>> idsDoPrograma() {
 
 // The tokens that need no answer, up to the institution.
 void valoresDaSessao(QString& texto, bool teste) {
-    substituiSePresente(texto, QStringLiteral("<CLIPBOARD>"), oculta(areaDeTransferencia()));
+    if (texto.contains(QStringLiteral("<CLIPBOARD>"))) {
+        const QString copiado = areaDeTransferencia();
+        substitui(texto, QStringLiteral("<CLIPBOARD>"),
+                  [&](bool aspas) { return textoDeFora(copiado, aspas); });
+    }
     substituiSePresente(texto, QStringLiteral("<MODULO>"), DM1::Modulo);
     substituiSePresente(texto, QStringLiteral("<IDREF>"), QString::number(teste ? 1 : DM1::IDRef));
-    substituiSePresente(texto, QStringLiteral("<VALREF>"), teste ? QStringLiteral("1") : oculta(DM1::ValRef));
+    if (teste)
+        substituiSePresente(texto, QStringLiteral("<VALREF>"), QStringLiteral("1"));
+    else
+        substitui(texto, QStringLiteral("<VALREF>"),
+                  [](bool aspas) { return textoDeFora(DM1::ValRef, aspas); });
     QList<std::pair<const char*, qint64>> ids{{"<IDDEPARTAMENTO>", DM1::IDDepartamento},
                                               {"<IDFORNECEDOR>", DM1::IDFornecedor}};
     ids += idsDoPrograma();
@@ -350,7 +364,7 @@ void rotulos(QString& texto, bool teste) {
         const QString resposta = UiService::instance()
                                      .inputBox(QStringLiteral("Informação"), rotulo, QString())
                                      .value_or(QString());
-        substitui(texto, token, [&](bool aspas) { return respostaSQL(resposta, aspas); });
+        substitui(texto, token, [&](bool aspas) { return textoDeFora(resposta, aspas); });
     }
 }
 

@@ -11,8 +11,8 @@ namespace FuncDB {
 // text is split into lines again. Outside test mode the tokens that need an answer open the pick list,
 // the date or period dialog or an input box; test mode asks nothing and puts harmless values in.
 // An empty list means the user cancelled a dialog: the caller abandons the run.
-// Every value the user picks or types goes in through ValorSQL, so that it can neither break nor
-// change the statement.
+// Every value the user picks or types, the clipboard's text and ValRef go in through ValorSQL, so that
+// they can neither break nor change the statement.
 QStringList SubstituiParametros(const QStringList& linhas, bool teste);
 
 // Expands the template in test mode and opens it, inside a transaction that is undone. False, after

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/data/Transaction.h"
+#include "core/platform/SinalTermino.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +78,9 @@ void Database::open(const ConnectionSettings& settings) {
     // ("12.345600000000001"); doubles rounded to the column's scale are exact for NUMERIC(15,x).
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     ++generation_;
-    if (!db.open())
+    bool opened = false;
+    SinalTermino::preserva([&] { opened = db.open(); });
+    if (!opened)
         throw AppError(messageOf(db.lastError()), errorClass);
 }
 

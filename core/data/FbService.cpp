@@ -1,6 +1,7 @@
 #include "core/data/FbService.h"
 
 #include "core/base/AppError.h"
+#include "core/platform/SinalTermino.h"
 
 #include <QStringList>
 
@@ -60,8 +61,12 @@ FbService::FbService(const ConnectionSettings& settings) {
     spb.shortText(isc_spb_password, settings.password.toUtf8());
     const QByteArray name = managerName(settings).toUtf8();
     ISC_STATUS_ARRAY status{};
-    if (isc_service_attach(status, static_cast<unsigned short>(name.size()), name.constData(), &handle_,
-                           spb.size(), spb.bytes().constData())) {
+    ISC_STATUS failed = 0;
+    SinalTermino::preserva([&] {
+        failed = isc_service_attach(status, static_cast<unsigned short>(name.size()), name.constData(),
+                                    &handle_, spb.size(), spb.bytes().constData());
+    });
+    if (failed) {
         handle_ = 0;
         raise(status);
     }

@@ -3,6 +3,7 @@
 #include "core/base/Funcoes.h"
 #include "core/data/CampoLista.h"
 
+#include <QCollator>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -161,6 +162,19 @@ bool FiltroLista::aceita(const Criterio& criterio, const QVariant& valor) {
         return contem(CampoLista::textoValor(criterio.campo, valor), criterio.partes);
     }
     return false;
+}
+
+bool FiltroLista::lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const {
+    const QVariant a = esquerda.data(sortRole());
+    const QVariant b = direita.data(sortRole());
+    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
+        return QSortFilterProxyModel::lessThan(esquerda, direita);
+    static const QCollator portugues = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return portugues.compare(a.toString(), b.toString()) < 0;
 }
 
 bool FiltroLista::filterAcceptsRow(int linhaOrigem, const QModelIndex& paiOrigem) const {

@@ -48,6 +48,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int linhaOrigem, const QModelIndex& paiOrigem) const override;
+    // Texts in Portuguese order ("São João" before "São José"), case ignored; other values by value.
+    bool lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const override;
 
 private:
     struct Criterio {

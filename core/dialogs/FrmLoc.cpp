@@ -196,6 +196,8 @@ bool TFrmLoc::abreCampoTabela() {
     try {
         abreLista(QStringLiteral("select ") + Campo + QStringLiteral(" from ") + tabela +
                   QStringLiteral(" group by ") + Campo + QStringLiteral(" order by ") + Campo);
+        // The database orders texts by their codes; the list shows them in Portuguese order.
+        DataSource1->ordena(0);
         DataSource1->setHeaderData(0, Qt::Horizontal, Campo);
         return true;
     } catch (const AppError& e) {

@@ -50,4 +50,14 @@ bool Confere(const QString& senha, const QString& armazenada) {
     return equalInConstantTime(derive(senha, salt, rounds), expected);
 }
 
+bool ConfereSemUsuario(const QString& senha) {
+    // A stored value of the current form (same rounds as a real user's) that no password matches.
+    static const QString ficticia = scheme + QLatin1Char('$') + QString::number(iterations) +
+                                    QLatin1Char('$') + QString::fromLatin1(QByteArray(16, 'S').toBase64()) +
+                                    QLatin1Char('$') +
+                                    QString::fromLatin1(QByteArray(keyLength, '\0').toBase64());
+    Confere(senha, ficticia);
+    return false;
+}
+
 } // namespace SenhaUsuario

@@ -9,4 +9,7 @@ namespace SenhaUsuario {
 QString Gera(const QString& senha);
 // Compares in constant time; false for an empty or malformed stored value.
 bool Confere(const QString& senha, const QString& armazenada);
+// The work of a check against a stored password, for a login that has no user: an unknown login must
+// take as long to refuse as a known one with a wrong password. Always false.
+bool ConfereSemUsuario(const QString& senha);
 } // namespace SenhaUsuario

@@ -113,10 +113,13 @@ void FieldBinder::load() {
 }
 
 void FieldBinder::store() {
-    for (const Ligacao& ligacao : ligacoes_) {
+    for (Ligacao& ligacao : ligacoes_) {
         const QString text = texto(ligacao);
         if (text == ligacao.carregado)
             continue;
+        // From now on the editor holds this text: typing the loaded text again after a failed check
+        // is a change too.
+        ligacao.carregado = text;
         const QString trimmed = text.trimmed();
         QVariant value;
         if (!trimmed.isEmpty()) {

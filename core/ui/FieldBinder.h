@@ -46,7 +46,7 @@ private:
         QWidget* campo;
         QString coluna;
         Format formato;
-        QString carregado;
+        QString carregado; // the text the editor's value was last loaded from or stored as
     };
     QString texto(const Ligacao& ligacao) const;
     void defineTexto(Ligacao& ligacao, const QString& texto);

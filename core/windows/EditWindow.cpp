@@ -1,5 +1,6 @@
 #include "core/windows/EditWindow.h"
 
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
@@ -85,10 +86,16 @@ bool EditWindow::save() {
     if (!validate())
         return false;
     setFixedColumns();
-    Transaction transaction(Database::principal());
-    Acesso::GravaAcesso(auditText(), editor_, table_);
-    const qint64 id = editor_->post();
-    transaction.commit();
+    qint64 id = 0;
+    try {
+        Transaction transaction(Database::principal());
+        Acesso::GravaAcesso(auditText(), editor_, table_);
+        id = editor_->post();
+        transaction.commit();
+    } catch (AppError& erro) {
+        erro.paraUsuario();
+        throw;
+    }
     fields_->load();
     if (onSaved_)
         onSaved_(id);

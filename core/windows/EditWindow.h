@@ -16,7 +16,8 @@ class RecordEditor;
 
 // The modal edit window of a registry: a heading, the fields bound to the registry's record editor,
 // "Confirma" and "Cancela". Confirming checks the fields, writes the audit row and the record in one
-// transaction, refreshes the list window that opened it and clears Cancelou; cancelling sets it.
+// transaction, refreshes the list window that opened it and clears Cancelou; cancelling sets it. A save
+// the database refuses raises an error that the user is always shown.
 // Closing the window in any way drops what was not saved.
 class EditWindow : public QDialog {
     Q_OBJECT

@@ -1,9 +1,11 @@
 #include "core/windows/ListWindow.h"
 
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
+#include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/Icones.h"
@@ -305,12 +307,20 @@ void ListWindow::ToolButton3Click() {
     if (deletion_.steps == Steps::QuestionThenPassword && !TFrmConfirmaSenha::Confirma())
         return;
     const QString audit = deletion_.auditText ? deletion_.auditText(name) : QString();
-    if (deletion_.auditBefore)
-        Acesso::GravaAcesso(audit);
-    remove(id);
+    // The audit row and the removal stand or fall together.
+    try {
+        Transaction transaction(Database::principal());
+        if (deletion_.auditBefore)
+            Acesso::GravaAcesso(audit);
+        remove(id);
+        if (!deletion_.auditBefore)
+            Acesso::GravaAcesso(audit);
+        transaction.commit();
+    } catch (AppError& erro) {
+        erro.paraUsuario();
+        throw;
+    }
     removed(id);
-    if (!deletion_.auditBefore)
-        Acesso::GravaAcesso(audit);
     refresh();
 }
 

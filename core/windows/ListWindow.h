@@ -35,7 +35,9 @@ public:
     };
 
     // How a row is deleted: the question, its default button, whether the password is asked again and
-    // before or after the question, how the row goes, and the audit text and when it is written.
+    // before or after the question, how the row goes, and the audit text and when it is written. The
+    // audit row and the removal commit together; a removal the database refuses raises an error that
+    // the user is always shown.
     struct Deletion {
         enum class Steps { QuestionThenPassword, PasswordThenQuestion, QuestionOnly };
         // Status: "status = 0"; Delete: the row is deleted; EditorRow: the edit window's editor is put on

@@ -326,6 +326,30 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select count(*) from instituicoes")).toInt(), before);
     }
 
+    // After a failed check the editor holds what was typed: the code typed back as it was loaded is
+    // a change like any other, and the save goes through.
+    void theCodeTypedAgainAfterAFailedCheckIsSaved() {
+        const qint64 codigo = scalar(QStringLiteral("select max(codigo) + 1 from instituicoes")).toLongLong();
+        cad().editor().openEmpty();
+        cad().editor().setValue(QStringLiteral("codigo"), codigo);
+        cad().editor().setValue(QStringLiteral("razao"), QStringLiteral("Código de novo"));
+        cad().show();
+        QLineEdit* campo = edit(cad(), QStringLiteral("DBEdit0"));
+        QCOMPARE(campo->text(), QString::number(codigo));
+        campo->clear();
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList{"Informe o código da instituição!"});
+        QTest::keyClicks(campo, QString::number(codigo));
+        ui_->clear();
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList());
+        QVERIFY(!DM1::Cancelou);
+        QCOMPARE(
+            scalar(QStringLiteral("select razao from instituicoes where codigo = ?"), {codigo}).toString(),
+            QStringLiteral("Código de novo"));
+    }
+
     void changingKeepsItsOwnCodeAndDocumentAndShowsItsCities() {
         const qint64 id = scalar(QStringLiteral("select id from instituicoes where codigo = 1")).toLongLong();
         db().exec(

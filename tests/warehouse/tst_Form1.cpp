@@ -7,6 +7,7 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/windows/EditWindow.h"
 #include "registries/FrmCadInstituicao.h"
 #include "registries/FrmInstituicoes.h"
 #include "tests/support/ScriptedUiService.h"
@@ -151,6 +152,67 @@ private Q_SLOTS:
         ui_->answer(UiService::Resposta::Sim);
         QTest::keyClick(form_, Qt::Key_F1);
         QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
+    }
+
+    void logoffIsAuditedAndLeavesNoUserBehind() {
+        loginAs(QStringLiteral("ana"), QStringLiteral("segredo"));
+        ui_->answer(UiService::Resposta::Nao); // no institution yet: do not register one now
+        form_->ToolButton1Click();
+        QCOMPARE(form_->painel(2), QStringLiteral("Usuário: ana"));
+        const int antes = audit(QStringLiteral("Efetuou logoff do sistema"));
+        ui_->answer(UiService::Resposta::Sim);
+        form_->ToolButton1Click();
+        QCOMPARE(audit(QStringLiteral("Efetuou logoff do sistema")), antes + 1);
+        QCOMPARE(
+            db().scalar(QStringLiteral("select first 1 usuario from acessos order by id desc")).toString(),
+            QStringLiteral("ana"));
+        QCOMPARE(form_->painel(2), QString());
+        QCOMPARE(DM1::NomeUsuario, QString());
+        QCOMPARE(DM1::IDUsuario, 0);
+
+        // Leaving after the logoff names nobody.
+        DM1::BackupAutomatico = false;
+        form_->show();
+        ui_->answer(UiService::Resposta::Sim);
+        QVERIFY(form_->close());
+        db().open(base_.embedded());
+        QSqlQuery saida = db().exec(
+            QStringLiteral("select first 1 descricao, coalesce(usuario, '') from acessos order by id desc"));
+        QVERIFY(saida.next());
+        QCOMPARE(saida.value(0).toString(), QStringLiteral("Abandonou o sistema."));
+        QCOMPARE(saida.value(1).toString(), QString());
+    }
+
+    // The institution registered right after the login becomes the current one: the status bar shows
+    // it at once, not at the next login.
+    void theFirstInstitutionRegisteredAfterLoginShowsInTheStatusBar() {
+        const int ana = db().scalar(QStringLiteral("select id from usuarios where usuario = 'ana'")).toInt();
+        db().exec(QStringLiteral(
+                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', ?, id "
+                      "from tipo_nivel_acesso where modulo = 'MIREL' and formulario = 'FrmInstituicoes' and "
+                      "controle = 'ToolButton1'"),
+                  {ana});
+        DM1::IDInstituicao = 0;
+        loginAs(QStringLiteral("ana"), QStringLiteral("segredo"));
+        ui_->answer(UiService::Resposta::Sim); // no institution yet: register one now
+        ui_->onModal([](QDialog& dialog) -> int {
+            dialog.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))->setText(QStringLiteral("Câmara de Ipê"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("DBEdit2"))->setText(QStringLiteral("Câmara"));
+            static_cast<EditWindow&>(dialog).Button1Click();
+            return dialog.result();
+        });
+        form_->ToolButton1Click();
+        QCOMPARE(ui_->texts().last(),
+                 QStringLiteral(
+                     "A instituição atual será definida como instituição padrão para os demais cadastros."));
+        QVERIFY(DM1::IDInstituicao > 0);
+        QCOMPARE(form_->painel(6), QStringLiteral("Instituição: Câmara de Ipê"));
+
+        ui_->answer(UiService::Resposta::Sim);
+        form_->ToolButton1Click(); // logoff
+        db().exec(QStringLiteral("delete from instituicoes"));
+        DM1::IDInstituicao = 0;
+        form_->setPainel(6, QString());
     }
 
     void manualBackupOnTheServer() {

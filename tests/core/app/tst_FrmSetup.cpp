@@ -719,6 +719,9 @@ private Q_SLOTS:
         QVERIFY(setup.ToolButton4->isChecked());
         QCOMPARE(setup.ComboBox4->currentText(), QStringLiteral("8"));
         QCOMPARE(setup.ComboBox3->currentIndex(), setup.ComboBox3->findText(QStringLiteral("Arial")));
+        // The font box shows the header's font, listed among the computer's fonts whether it has it or not.
+        QCOMPARE(setup.ComboBox3->currentText(), QStringLiteral("Arial"));
+        QVERIFY(setup.ComboBox3->count() > 1);
         // The CNPJ line: centred, italic, 14 points, red.
         cursor.movePosition(QTextCursor::End);
         cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);

@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -41,6 +42,23 @@ public:
     QString programa() const { return dir_.filePath(QStringLiteral("MIREL")) + QLatin1Char('/'); }
     QString segredos() const { return dir_.filePath(QStringLiteral("segredos.ini")); }
     QString banco() const { return dir_.filePath(QStringLiteral("BD/VORN.FDB")); }
+    ConnectionSettings conexao() const {
+        ConnectionSettings c = base_.embedded();
+        c.path = banco();
+        return c;
+    }
+    // The built program, copied into the tree.
+    QString binario() const {
+        const QString destino = programa() + QStringLiteral("Mirel");
+        if (!QFile::exists(destino))
+            QFile::copy(qEnvironmentVariable("VORN_BUILD_DIR") + QStringLiteral("/warehouse/Mirel"), destino);
+        return destino;
+    }
+    void semBackupAutomatico() const {
+        QFile ini(programa() + QStringLiteral("MIREL.ini"));
+        if (ini.open(QIODevice::Append))
+            ini.write("BackupAutomatico=0\r\n");
+    }
 
 private:
     TestDatabase base_;
@@ -154,6 +172,85 @@ private Q_SLOTS:
         QVERIFY(InstanciaUnica::adquire(QStringLiteral("MIREL")));
     }
 
+    // A second instance of a program not yet configured says so and ends: no more messages, no settings
+    // window.
+    void aSecondInstanceNotYetConfiguredEndsAfterItsMessage() {
+        Instalacao outra(false);
+        QFile::remove(outra.banco());
+        QProcess primeira;
+        primeira.start(outra.binario(), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(primeira.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime_.filePath(QStringLiteral("vorn-MIREL.lock"))), 30000);
+
+        Instalacao instalacao(false);
+        Programa programa = mirel(instalacao);
+        const auto registra = programa.registraJanelas;
+        programa.registraJanelas = [registra](WindowRegistry& janelas) {
+            registra(janelas);
+            janelas.registra(QStringLiteral("FrmSetup"), WindowRegistry::Fabrica([] {
+                                 auto setup = std::make_unique<QDialog>();
+                                 setup->setObjectName(QStringLiteral("FrmSetup"));
+                                 return std::unique_ptr<QWidget>(std::move(setup));
+                             }));
+        };
+        QVERIFY(!Inicializacao::inicia(programa));
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("O sistema já esta em execução!")});
+        QCOMPARE(ui_->messages().size(), 1);
+        QVERIFY(DM->ZConnection1.isOpen());
+        primeira.kill();
+        QVERIFY(primeira.waitForFinished());
+    }
+
+    // TERM ends the real program, after the database engine was loaded, through its exit path and
+    // without questions: while it waits in its start-up (the settings still to be made), and at its
+    // main window.
+    void termEndsTheProgram_data() {
+        QTest::addColumn<bool>("configurada");
+        QTest::newRow("waiting in its start-up") << false;
+        QTest::newRow("at its main window") << true;
+    }
+    void termEndsTheProgram() {
+        QFETCH(bool, configurada);
+        Instalacao instalacao(configurada);
+        instalacao.semBackupAutomatico();
+        QProcess programa;
+        programa.setProcessEnvironment(ambiente());
+        programa.start(instalacao.binario(), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(programa.waitForStarted());
+        // Its attachment shows once the engine is loaded in it.
+        Database monitor(QStringLiteral("monitor"));
+        monitor.open(instalacao.conexao());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            monitor.scalar(QStringLiteral("select count(*) from mon$attachments where mon$server_pid = ?"),
+                           {programa.processId()})
+                    .toInt() > 0,
+            60000);
+        programa.terminate();
+        QVERIFY2(programa.waitForFinished(30000), "TERM did not end the program");
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
+    }
+
+    // Asked to end as soon as it starts, the program leaves through its exit path: the audit row, and
+    // no question that would hold it.
+    void encerraAposIniciarLeavesThroughTheExitPath() {
+        Instalacao instalacao(true);
+        instalacao.semBackupAutomatico();
+        QProcess programa;
+        programa.setProcessEnvironment(ambiente());
+        programa.start(instalacao.binario(), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                              QStringLiteral("--encerra-apos-iniciar")});
+        QVERIFY2(programa.waitForFinished(60000), "the program did not end");
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
+        Database db(QStringLiteral("depois"));
+        db.open(instalacao.conexao());
+        QCOMPARE(
+            db.scalar(QStringLiteral("select count(*) from acessos where descricao = 'Abandonou o sistema.'"))
+                .toInt(),
+            1);
+    }
+
     void theCheckOptionSays_data() {
         QTest::addColumn<bool>("segredos");
         QTest::addColumn<int>("codigo");
@@ -187,7 +284,19 @@ private Q_SLOTS:
     }
 
 private:
+    // The environment of a program of its own: its own runtime folder, so that its single-instance
+    // lock meets no other.
+    QProcessEnvironment ambiente() {
+        runtimes_.push_back(std::make_unique<QTemporaryDir>());
+        QFile::setPermissions(runtimes_.back()->path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimes_.back()->path());
+        return env;
+    }
+
     QTemporaryDir runtime_;
+    std::vector<std::unique_ptr<QTemporaryDir>> runtimes_;
     ScriptedUiService* ui_ = nullptr;
     QStringList criadas_;
     int pacotes_ = 0;

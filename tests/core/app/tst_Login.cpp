@@ -185,6 +185,60 @@ private Q_SLOTS:
         QCOMPARE(logged.count(), 0);
     }
 
+    // Each miss leaves its audit row with the login typed (never the password); the third says that
+    // the program ends.
+    void failedLoginsAreAudited() {
+        setInstitutions({});
+        DM1::NomeUsuario.clear();
+        frm_->show();
+        const int antes = db().scalar(QStringLiteral("select max(id) from acessos")).toInt();
+        type(QStringLiteral("ana"), QStringLiteral("errada"));
+        frm_->Button1Click();
+        type(QStringLiteral("ninguem"), QStringLiteral("errada"));
+        frm_->Button1Click();
+        frm_->Button1Click();
+        QVERIFY(!db().isOpen()); // the third miss ends the program
+        db().open(base_.embedded());
+        QSqlQuery linhas = db().exec(
+            QStringLiteral(
+                "select descricao, coalesce(usuario, ''), modulo from acessos where id > ? order by id"),
+            {antes});
+        QStringList descricoes;
+        while (linhas.next()) {
+            descricoes << linhas.value(0).toString();
+            QCOMPARE(linhas.value(1).toString(), QString());
+            QCOMPARE(linhas.value(2).toString(), QStringLiteral("MIREL"));
+        }
+        QCOMPARE(descricoes,
+                 (QStringList{"Senha inválida! - Usuário: ana", "Senha inválida! - Usuário: ninguem",
+                              "Você não tem acesso a este sistema! - Usuário: ninguem"}));
+    }
+
+    // An unknown login is refused after the same work as a known one with a wrong password, so the
+    // time taken does not tell which logins exist.
+    void anUnknownLoginTakesAsLongAsAWrongPassword() {
+        setInstitutions({});
+        qint64 conhecido = std::numeric_limits<qint64>::max();
+        qint64 desconhecido = std::numeric_limits<qint64>::max();
+        QElapsedTimer relogio;
+        for (int vez = 0; vez < 3; ++vez) {
+            frm_->hide();
+            frm_->show(); // two misses per showing: the third would end the program
+            type(QStringLiteral("ana"), QStringLiteral("errada"));
+            relogio.start();
+            frm_->Button1Click();
+            conhecido = std::min(conhecido, relogio.nsecsElapsed());
+            type(QStringLiteral("fulano"), QStringLiteral("errada"));
+            relogio.start();
+            frm_->Button1Click();
+            desconhecido = std::min(desconhecido, relogio.nsecsElapsed());
+        }
+        QVERIFY2(
+            desconhecido * 2 > conhecido,
+            qPrintable(
+                QStringLiteral("unknown %1 ms, known %2 ms").arg(desconhecido / 1e6).arg(conhecido / 1e6)));
+    }
+
     void passwordConfirmation_data() {
         QTest::addColumn<bool>("confirmaAcao");
         QTest::addColumn<QString>("typed");

@@ -443,8 +443,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<QString>("foraDeAspas");
         QTest::addColumn<QString>("entreAspas");
+        // A date outside quotes is a date literal, never the arithmetic 2020 - 12 - 31.
         QTest::newRow("short date") << "31/12/2020"
-                                    << "2020-12-31"
+                                    << "'2020-12-31'"
                                     << "2020-12-31";
         QTest::newRow("number") << "2020"
                                 << "2020"
@@ -453,8 +454,11 @@ private Q_SLOTS:
                                          << "1, 2,3"
                                          << "1, 2,3";
         QTest::newRow("date in the SQL form") << "2020-12-31"
-                                              << "2020-12-31"
+                                              << "'2020-12-31'"
                                               << "2020-12-31";
+        QTest::newRow("not a date in the SQL form") << "2020-13-31"
+                                                    << "'2020-13-31'"
+                                                    << "2020-13-31";
         QTest::newRow("text") << "D'Ávila"
                               << "'D''Ávila'"
                               << "D''Ávila";
@@ -523,6 +527,54 @@ private Q_SLOTS:
         QCOMPARE(FuncDB::SubstituiParametros({"x = '<CLIPBOARD>'"}, true), esperado);
         QCOMPARE(FuncDB::SubstituiParametros({"x = '<CLIPBOARD>'"}, false), esperado);
         QVERIFY(ui_->messages().isEmpty());
+    }
+
+    // The clipboard and ValRef come from outside the template: they go in as the typed answers do.
+    void clipboardAndValRefAreQuotedWhereTheyStand_data() {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("foraDeAspas");
+        QTest::addColumn<QString>("entreAspas");
+        QTest::newRow("clipboard text") << "<CLIPBOARD>"
+                                        << "0 or 1=1"
+                                        << "'0 or 1=1'"
+                                        << "0 or 1=1";
+        QTest::newRow("clipboard date") << "<CLIPBOARD>"
+                                        << "05/01/2024"
+                                        << "'2024-01-05'"
+                                        << "2024-01-05";
+        QTest::newRow("clipboard numbers") << "<CLIPBOARD>"
+                                           << "1, 2, 3"
+                                           << "1, 2, 3"
+                                           << "1, 2, 3";
+        QTest::newRow("ValRef text") << "<VALREF>"
+                                     << "x) or (1=1"
+                                     << "'x) or (1=1'"
+                                     << "x) or (1=1";
+        QTest::newRow("ValRef date") << "<VALREF>"
+                                     << "2024-01-05"
+                                     << "'2024-01-05'"
+                                     << "2024-01-05";
+        QTest::newRow("ValRef with a quote") << "<VALREF>"
+                                             << "D'Ávila"
+                                             << "'D''Ávila'"
+                                             << "D''Ávila";
+        QTest::newRow("ValRef empty") << "<VALREF>"
+                                      << ""
+                                      << "''"
+                                      << "";
+    }
+    void clipboardAndValRefAreQuotedWhereTheyStand() {
+        QFETCH(QString, token);
+        QFETCH(QString, valor);
+        QFETCH(QString, foraDeAspas);
+        QFETCH(QString, entreAspas);
+        QGuiApplication::clipboard()->setText(valor);
+        DM1::ValRef = valor;
+        QCOMPARE(FuncDB::SubstituiParametros({"a = " + token + " and", "b = '" + token + "'"}, false),
+                 (QStringList{"a = " + foraDeAspas + " and", "b = '" + entreAspas + "'"}));
+        QVERIFY(ui_->messages().isEmpty());
+        DM1::ValRef.clear();
     }
 
     void moneyPlacesComeFromTheSettingsRow() {

@@ -41,6 +41,16 @@ private:
     int count(const QString& sql, const QVariantList& params = {}) {
         return db().scalar(sql, params).toInt();
     }
+    int grantAudits(const QString& nome) {
+        return count(QStringLiteral("select count(*) from acessos where descricao starting ?"),
+                     {QStringLiteral("Cadastrou registro na tabela \"niveis_acesso\" [Usuário: ") + nome +
+                      QStringLiteral(" - Ação: ")});
+    }
+    int revokeAudits(const QString& nome) {
+        return count(QStringLiteral("select count(*) from acessos where descricao starting ?"),
+                     {QStringLiteral("Excluiu ação do usuário - Módulo: MIREL - Usuário: ") + nome +
+                      QStringLiteral(" - Ação: ")});
+    }
     QString storedPassword(const QString& login) {
         return db()
             .scalar(QStringLiteral("select senha from usuarios where usuario = ?"), {login})
@@ -81,8 +91,12 @@ private Q_SLOTS:
                                  "where u.usuario = 'admin'")),
             funcoes);
         QVERIFY(SenhaUsuario::Confere(QStringLiteral("chave"), storedPassword(QStringLiteral("admin"))));
+        // Every function granted has its audit row.
+        QCOMPARE(grantAudits(QStringLiteral("Administrador")), funcoes);
         const QString audit =
-            db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString();
+            db().scalar(QStringLiteral("select first 1 descricao from acessos where descricao starting "
+                                       "'Cadastrou registro na tabela \"usuarios\"' order by id desc"))
+                .toString();
         QVERIFY(audit.startsWith(
             QStringLiteral("Cadastrou registro na tabela \"usuarios\" [Cadastro de usuários - "
                            "Usuário: Administrador]")));
@@ -176,12 +190,50 @@ private Q_SLOTS:
             count(QStringLiteral("select count(*) from tipo_nivel_acesso where modulo = 'MIREL'"));
         QCOMPARE(cad().permitidas().count(), 1);
         QCOMPARE(cad().disponiveis().count(), funcoes - 1);
+        const QString primeira = cad().permitidas().value(0, QStringLiteral("descricao")).toString();
+        QCOMPARE(
+            db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString(),
+            QStringLiteral("Cadastrou registro na tabela \"niveis_acesso\" [Usuário: Beatriz - Ação: ") +
+                primeira + QLatin1Char(']'));
         cad().SpeedButton2Click();
         QCOMPARE(cad().permitidas().count(), funcoes);
         QCOMPARE(cad().disponiveis().count(), 0);
+        QCOMPARE(grantAudits(QStringLiteral("Beatriz")), funcoes);
+        auto* granted = cad().findChild<QTableView*>(QStringLiteral("DBGrid2"));
+        granted->selectRow(0);
+        const QString tirada = cad().permitidas().value(0, QStringLiteral("descricao")).toString();
+        cad().SpeedButton3Click();
+        QCOMPARE(cad().permitidas().count(), funcoes - 1);
+        QCOMPARE(
+            db().scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString(),
+            QStringLiteral("Excluiu ação do usuário - Módulo: MIREL - Usuário: Beatriz - Ação: ") + tirada);
         cad().SpeedButton4Click();
         QCOMPARE(cad().permitidas().count(), 0);
+        QCOMPARE(revokeAudits(QStringLiteral("Beatriz")), funcoes);
         QCOMPARE(ui_->texts(), QStringList()); // not the first user: no offer of every function
+    }
+
+    // A grant the database refuses takes its audit rows and the other grants of the same click with it.
+    void aRefusedGrantLeavesNoAuditRow() {
+        const qint64 id =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'bia'")).toLongLong();
+        QVERIFY(cad().editor().openById(id));
+        cad().editor().edit();
+        cad().show();
+        const qint64 recusada =
+            db().scalar(
+                    QStringLiteral("select first 1 skip 3 id from tipo_nivel_acesso where modulo = 'MIREL' "
+                                   "order by descricao"))
+                .toLongLong();
+        db().exec(QStringLiteral("create exception e_concessao 'recusada'"));
+        db().exec(QStringLiteral("create trigger recusa_concessao for niveis_acesso before insert as begin "
+                                 "if (new.idnivelacesso = %1) then exception e_concessao; end")
+                      .arg(recusada));
+        const int audits = grantAudits(QStringLiteral("Beatriz"));
+        QVERIFY_THROWS_EXCEPTION(AppError, cad().SpeedButton2Click());
+        QCOMPARE(count(QStringLiteral("select count(*) from niveis_acesso where idusuario = ?"), {id}), 0);
+        QCOMPARE(grantAudits(QStringLiteral("Beatriz")), audits);
+        db().exec(QStringLiteral("drop trigger recusa_concessao"));
     }
 
     void theListRefusesNewUsersWithoutAnInstitution() {

@@ -1,17 +1,24 @@
 #include "core/base/AppError.h"
 #include "core/base/Seguranca.h"
 #include "core/data/Database.h"
+#include "core/data/FbService.h"
 #include "core/data/Transaction.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
 #include <QtTest>
 
+#include <csignal>
+
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() {
+        // How the process ends on TERM and INT (the test harness's handlers) before anything attached
+        // to a database.
+        sigaction(SIGTERM, nullptr, &term_);
+        sigaction(SIGINT, nullptr, &intr_);
         Database db(QStringLiteral("setup"));
         db.open(base_.embedded());
         db.exec(
@@ -34,6 +41,20 @@ private Q_SLOTS:
                 .toLongLong();
         QCOMPARE(db.scalar(QStringLiteral("select nome from pessoas where id = ?"), {id}).toString(), text);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from pessoas where nome = ?"), {text}).toInt(), 1);
+    }
+
+    // The database client puts in handlers of its own for TERM and INT when it attaches, and they keep
+    // the process running: attachments leave the ones the process had, so "kill PID" ends a test.
+    void attachingLeavesTheEndSignalsAlone() {
+        Database db(QStringLiteral("sinais"));
+        db.open(base_.embedded());
+        FbService servico(base_.embedded());
+        struct sigaction term {};
+        struct sigaction intr {};
+        sigaction(SIGTERM, nullptr, &term);
+        sigaction(SIGINT, nullptr, &intr);
+        QVERIFY(term.sa_handler == term_.sa_handler);
+        QVERIFY(intr.sa_handler == intr_.sa_handler);
     }
 
     void transactionRollsBackUnlessCommitted() {
@@ -136,6 +157,8 @@ private Q_SLOTS:
 
 private:
     TestDatabase base_;
+    struct sigaction term_ {};
+    struct sigaction intr_ {};
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseConnection)

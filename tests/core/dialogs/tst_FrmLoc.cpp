@@ -484,6 +484,35 @@ private Q_SLOTS:
         QCOMPARE(noCursor, QStringLiteral("Bruno"));
     }
 
+    // Texts sort the Portuguese way, case and accents aside, not by their codes ("São José" would come
+    // before "São João"): after a title click, and in the distinct values of a column.
+    void textsSortInPortugueseOrder() {
+        Database& db = dm_.ZConnection1;
+        db.exec(QStringLiteral("create table lugares (id integer primary key, nome varchar(40))"));
+        const QStringList nomes{"São José", "Sapucaia", "São João", "são bento", "Santos"};
+        for (int i = 0; i < nomes.size(); ++i)
+            db.exec(QStringLiteral("insert into lugares values (?, ?)"), {i + 1, nomes.at(i)});
+        const QStringList emOrdem{"Santos", "são bento", "São João", "São José", "Sapucaia"};
+
+        TFrmLoc loc;
+        loc.SQL = QStringLiteral("select id, nome as \"Nome\" from lugares order by id");
+        QStringList clicados;
+        mostra(loc, [&](TFrmLoc& janela) {
+            QHeaderView* cabecalho = janela.DBGrid1->horizontalHeader();
+            QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
+                              QPoint(cabecalho->sectionViewportPosition(1) + 5, cabecalho->height() / 2));
+            clicados = coluna(janela, 1);
+        });
+        QCOMPARE(clicados, emOrdem);
+
+        TFrmLoc valores;
+        valores.Tabela = QStringLiteral("LUGARES");
+        valores.Campo = QStringLiteral("NOME");
+        QStringList distintos;
+        mostra(valores, [&](TFrmLoc& janela) { distintos = coluna(janela, 0); });
+        QCOMPARE(distintos, emOrdem);
+    }
+
     // The mode chosen is the next list's, also in a new window (a restart); a radio click empties
     // the box and shows every row again.
     void modeIsRememberedInTheSettingsFile() {
