@@ -1,6 +1,7 @@
 #include "core/data/FbService.h"
 
 #include "core/base/AppError.h"
+#include "core/data/StatusFirebird.h"
 #include "core/platform/SinalTermino.h"
 
 #include <QStringList>
@@ -44,12 +45,7 @@ private:
 };
 
 [[noreturn]] void raise(const ISC_STATUS* status) {
-    QStringList lines;
-    const ISC_STATUS* cursor = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
-        lines << QString::fromUtf8(buffer).trimmed();
-    throw AppError(lines.join(QLatin1Char('\n')), errorClass);
+    throw AppError(StatusFirebird::texto(status), errorClass);
 }
 
 } // namespace

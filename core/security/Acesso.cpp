@@ -4,6 +4,7 @@
 #include "core/base/DM1.h"
 #include "core/base/ValueText.h"
 #include "core/data/Database.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 
 #include <QDateTime>
@@ -54,11 +55,15 @@ QString editText(const QString& texto, const RecordEditor& editor, const QString
     return descricao;
 }
 
+const QString insertSql =
+    QStringLiteral("insert into acessos (modulo, data, terminal, usuario, descricao) values (?, ?, ?, ?, ?)");
+
+QVariantList rowValues(const QString& descricao) {
+    return {DM1::Modulo, QDateTime::currentDateTime(), DM1::Terminal, DM1::NomeUsuario, descricao};
+}
+
 void insertRow(const QString& descricao) {
-    Database::principal().exec(
-        QStringLiteral(
-            "insert into acessos (modulo, data, terminal, usuario, descricao) values (?, ?, ?, ?, ?)"),
-        {DM1::Modulo, QDateTime::currentDateTime(), DM1::Terminal, DM1::NomeUsuario, descricao});
+    Database::principal().exec(insertSql, rowValues(descricao));
 }
 
 } // namespace
@@ -91,6 +96,12 @@ void GravaAcesso(const QString& texto, const RecordEditor* editor, const QString
     } catch (const AppError& e) {
         insertRow(QStringLiteral("Erro ao gravar acesso!") + quebra + quebra + e.message());
     }
+}
+
+void GravaAcesso(LockingTransaction& transacao, const QString& texto) {
+    const QString descricao = texto.trimmed();
+    if (!descricao.isEmpty())
+        transacao.exec(insertSql, rowValues(descricao));
 }
 
 } // namespace Acesso

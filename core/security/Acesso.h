@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class LockingTransaction;
 class RecordEditor;
 
 // Who may use what, and the audit trail of what was done.
@@ -21,5 +22,8 @@ bool TemAcesso(const QString& controle, const QString& janela);
 // state every column that differs from the stored row is listed with its old and new value (passwords
 // never); otherwise the trimmed text is written, and an empty one writes nothing.
 void GravaAcesso(const QString& texto, const RecordEditor* editor = nullptr, const QString& tabela = {});
+// The row of a plain text written in a locking transaction (a stock posting): it stays only if that
+// transaction commits.
+void GravaAcesso(LockingTransaction& transacao, const QString& texto);
 
 } // namespace Acesso

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <stdexcept>
 
 TestDatabase::TestDatabase() {
@@ -48,4 +49,12 @@ void TestDatabase::copySecretsTo(const QString& installRoot) {
     if (!QFile::copy(secretsFile(), target))
         throw std::runtime_error("cannot copy the secrets file");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestDatabase::asyncWrites() const {
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-user"), Seguranca::usuarioPadrao(),
+                                        QStringLiteral("-write"), QStringLiteral("async"), path_});
+    if (!gfix.waitForFinished(60000) || gfix.exitCode() != 0)
+        throw std::runtime_error("gfix could not turn forced writes off");
 }

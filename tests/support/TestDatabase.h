@@ -19,6 +19,9 @@ public:
     // TCP attachment through a server on 127.0.0.1 at port.
     ConnectionSettings overTcp(int port) const;
     QString folder() const { return dir_.path(); }
+    // Forced writes off (gfix): for the tests and benchmarks that commit thousands of times, where
+    // waiting for the disk at each commit says nothing about the code.
+    void asyncWrites() const;
 
     // The secrets file made with the template database, and its secrets (made the process's own).
     static QString secretsFile();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// What the client library reports after a failed call, in words: its status vector (ISC_STATUS is an
+// intptr_t) read line by line, the lines joined by "\n".
+namespace StatusFirebird {
+QString texto(const std::intptr_t* status);
+} // namespace StatusFirebird

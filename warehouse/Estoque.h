@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/data/LockingTransaction.h"
+
+#include <QString>
+
+class Database;
+
+// The stock postings of the programs. Each runs in a transaction of its own that waits for the balance
+// rows another terminal holds, and runs again when it met another terminal's posting there (a
+// conflict); the database checks the stock under the balance row's lock.
+namespace Estoque {
+
+// Posts one outgoing line through SP_SAIDA_ITEM: the line of the previous item (0 for a new line) is
+// replaced; the value -1 takes the moving average (a service's latest incoming value). The audit row,
+// when given, is written in the same transaction. A refusal raises AppError with the database's text,
+// whose part between "<|" and "|>" is for the user (Funcoes::ExtraiMensagem).
+void SaidaItem(Database& db, qint64 idItemAnterior, qint64 idItem, qint64 idNota, double quantidade,
+               double valor, const QString& auditoria = {},
+               LockingTransaction::Attempts* tentativas = nullptr);
+
+} // namespace Estoque
