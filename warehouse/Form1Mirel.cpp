@@ -1,5 +1,95 @@
 #include "warehouse/Form1Mirel.h"
 
+#include "core/security/Acesso.h"
+#include "core/ui/WindowRegistry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace {
+
+QString exigeInstituicao(const QString& para) {
+    return QStringLiteral("É necessário definir uma instituição no momento do \"log-in\" para cadastrar ") +
+           para + QLatin1Char('!');
+}
+
+// The menu item's window, when the program has it.
+bool temJanela(const QAction* item) {
+    return WindowRegistry::instance().existe(item->property("janela").toString());
+}
+
+} // namespace
+
 TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
     menusComuns();
+    comandosAlmoxarifado();
+}
+
+QAction* TForm1Mirel::itemAlmoxarifado(QMenu* menu, const QString& nome, const QString& texto,
+                                       const QString& janela, const QString& instituicao) {
+    QAction* item = itemJanela(menu, nome, texto, janela, Acesso::SemAcessoFuncao, instituicao);
+    item->setProperty("janela", janela);
+    return item;
+}
+
+void TForm1Mirel::comandosAlmoxarifado() {
+    // The warehouse's own commands go into "Cadastro": the stockrooms first, the documents after the
+    // institutions.
+    QMenu* cadastro = MainMenu1->actions().constFirst()->menu();
+    QAction* instituicoes = cadastro->findChild<QAction*>(QStringLiteral("Instituies1"));
+    QAction* depois = cadastro->actions().value(cadastro->actions().indexOf(instituicoes) + 1);
+    Almoxarifados1 = itemAlmoxarifado(cadastro, QStringLiteral("Almoxarifados1"),
+                                      QStringLiteral("Almoxarifados"), QStringLiteral("FrmAlmoxarifados"));
+    Notasdeentrada1 = itemAlmoxarifado(cadastro, QStringLiteral("Notasdeentrada1"),
+                                       QStringLiteral("Notas de entrada"), QStringLiteral("FrmNotasEntrada"),
+                                       exigeInstituicao(QStringLiteral("notas de entrada")));
+    Notasdesada1 =
+        itemAlmoxarifado(cadastro, QStringLiteral("Notasdesada1"), QStringLiteral("Notas de saída"),
+                         QStringLiteral("FrmNotasSaida"), exigeInstituicao(QStringLiteral("notas de saída")));
+    Ordensdecompra1 =
+        itemAlmoxarifado(cadastro, QStringLiteral("Ordensdecompra1"), QStringLiteral("Ordens de compra"),
+                         QStringLiteral("FrmCompras"), exigeInstituicao(QStringLiteral("ordens de compra")));
+    Requisies1 =
+        itemAlmoxarifado(cadastro, QStringLiteral("Requisies1"), QStringLiteral("Requisições"),
+                         QStringLiteral("FrmRequisicoes"), exigeInstituicao(QStringLiteral("requisições")));
+    for (QAction* item : {Almoxarifados1, Notasdeentrada1, Notasdesada1, Ordensdecompra1, Requisies1}) {
+        cadastro->removeAction(item);
+        cadastro->insertAction(item == Almoxarifados1 ? cadastro->actions().constFirst() : depois, item);
+    }
+
+    // The pop-up items and the tool buttons run the menu items, so one access level covers both.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Ordensdecompra2 =
+        PopupMenu1->addAction(QStringLiteral("Ordens de compra"), Ordensdecompra1, &QAction::trigger);
+    Ordensdecompra2->setObjectName(QStringLiteral("Ordensdecompra2"));
+    Requisies2 = PopupMenu1->addAction(QStringLiteral("Requisições"), Requisies1, &QAction::trigger);
+    Requisies2->setObjectName(QStringLiteral("Requisies2"));
+    ToolButton4 = adicionaBotao(QStringLiteral("ToolButton4"), QStringLiteral("Almoxarifados [F2]"),
+                                Qt::Key_F2, [this] { Almoxarifados1->trigger(); });
+    ToolButton10 = adicionaBotao(QStringLiteral("ToolButton10"), QStringLiteral("Compras [F5]"), Qt::Key_F5,
+                                 [this] { ToolButton10Click(); });
+    ToolButton7 = adicionaBotao(QStringLiteral("ToolButton7"), QStringLiteral("Notas de Entrada [F6]"),
+                                Qt::Key_F6, [this] { Notasdeentrada1->trigger(); });
+    ToolButton8 = adicionaBotao(QStringLiteral("ToolButton8"), QStringLiteral("Notas de Saída [F7]"),
+                                Qt::Key_F7, [this] { Notasdesada1->trigger(); });
+    DesabilitaTudo();
+}
+
+void TForm1Mirel::ToolButton10Click() {
+    PopupMenu1->popup(ToolButton10->mapToGlobal(ToolButton10->rect().bottomLeft()));
+}
+
+void TForm1Mirel::HabilitaTudo() {
+    TForm1::HabilitaTudo();
+    for (QAction* item : {Almoxarifados1, Notasdeentrada1, Notasdesada1, Ordensdecompra1, Requisies1})
+        item->setEnabled(temJanela(item));
+    Ordensdecompra2->setEnabled(Ordensdecompra1->isEnabled());
+    Requisies2->setEnabled(Requisies1->isEnabled());
+    ToolButton4->setEnabled(Almoxarifados1->isEnabled());
+    ToolButton10->setEnabled(Ordensdecompra1->isEnabled() || Requisies1->isEnabled());
+    ToolButton7->setEnabled(Notasdeentrada1->isEnabled());
+    ToolButton8->setEnabled(Notasdesada1->isEnabled());
 }

@@ -8,4 +8,27 @@ class TForm1Mirel : public TForm1 {
 
 public:
     explicit TForm1Mirel(QWidget* parent = nullptr);
+
+    // Everything, except the warehouse commands whose windows the program does not have yet.
+    void HabilitaTudo() override;
+    // "Compras [F5]": the pop-up menu with purchase orders and requisitions, just below the button.
+    void ToolButton10Click();
+
+    QAction* Almoxarifados1;
+    QAction* Notasdeentrada1;
+    QAction* Notasdesada1;
+    QAction* Ordensdecompra1;
+    QAction* Requisies1;
+    QMenu* PopupMenu1;
+    QAction* Ordensdecompra2;
+    QAction* Requisies2;
+    QToolButton* ToolButton4;
+    QToolButton* ToolButton10;
+    QToolButton* ToolButton7;
+    QToolButton* ToolButton8;
+
+private:
+    void comandosAlmoxarifado();
+    QAction* itemAlmoxarifado(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
+                              const QString& exigeInstituicao = {});
 };

@@ -11,6 +11,8 @@
 #include "registries/FrmCadInstituicao.h"
 #include "registries/FrmInstituicoes.h"
 #include "warehouse/Form1Mirel.h"
+#include "warehouse/FrmAlmoxarifados.h"
+#include "warehouse/FrmCadAlmoxarifado.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
+    janelas.registra<TFrmAlmoxarifados>(QStringLiteral("FrmAlmoxarifados"));
+    janelas.registra<TFrmCadAlmoxarifado>(QStringLiteral("FrmCadAlmoxarifado"));
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
 }

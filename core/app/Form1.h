@@ -22,7 +22,8 @@ class TForm1 : public QDialog {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    Q_INVOKABLE void HabilitaTudo();
+    // A program whose commands depend on windows it may not have yet narrows what this enables.
+    Q_INVOKABLE virtual void HabilitaTudo();
     Q_INVOKABLE void DesabilitaTudo();
     void ToolButton1Click();
     // The status panels 3 and 4: the long date and the time.

@@ -173,7 +173,7 @@ bool TFrmLoc::abreConsulta() {
     setWindowTitle(QStringLiteral("Localizar informação"));
     Label1->setText(QStringLiteral("Localizar informação..."));
     try {
-        abreLista(SQL);
+        lista_->open(Database::principal(), SQL, Parametros);
         return true;
     } catch (const AppError& e) {
         UiService::instance().erro(
@@ -364,6 +364,7 @@ void TFrmLoc::fecha() {
     lista_ = nullptr;
     Edit1->clear();
     SQL.clear();
+    Parametros.clear();
     MensagemVazia.clear();
     TextoInicial.clear();
     Campo.clear();

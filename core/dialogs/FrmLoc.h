@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVariantList>
 
 class FiltroLista;
 class ListModel;
@@ -26,6 +27,8 @@ public:
     // In: the statement of the list; the usual lookup gives "id" as its first column (hidden) and
     // then display columns with their titles as aliases. Cleared on close.
     QString SQL;
+    // In: the values of SQL's placeholders ("where idinstituicao = ?"). Cleared on close.
+    QVariantList Parametros;
     // In: several rows may be marked. Back to false on close: only the caller that asks for it gets it.
     bool MultiplaSelecao = false;
     // In: the column searched and filtered (a column name of the list; with an empty SQL also the

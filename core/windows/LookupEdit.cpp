@@ -53,9 +53,12 @@ void LookupEdit::take(const QVariant& id) {
 }
 
 bool LookupEdit::pick(const QString& typed) {
+    if (definition_.mayPick && !definition_.mayPick())
+        return false;
     auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
     DM1::Cancelou = true;
     loc.SQL = definition_.pickList;
+    loc.Parametros = definition_.pickValues ? definition_.pickValues() : QVariantList();
     loc.Campo = definition_.searchColumn;
     loc.MensagemVazia = definition_.emptyMessage;
     loc.TextoInicial = typed;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QLineEdit;
 class QToolButton;
@@ -32,6 +33,10 @@ public:
         QVariant cancelledValue;
         bool backspace = false; // Backspace opens the pick list too (with no initial text)
         bool digits = false;    // and so do digits
+        // The values of the pick list's placeholders, taken when it opens (the row's institution).
+        std::function<QVariantList()> pickValues;
+        // Asked before the pick list opens; false keeps it closed (it shows its own refusal).
+        std::function<bool()> mayPick;
     };
 
     LookupEdit(RecordEditor& editor, QLineEdit* edit, QToolButton* search, Definition definition,
