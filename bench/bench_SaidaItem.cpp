@@ -84,7 +84,9 @@ struct Terminal {
     LockingTransaction::Attempts tentativas;
 };
 
-void oitoTerminais(Database& db, DadosEstoque& dados, const TestDatabase& base) {
+// custoPorLinha: seconds one line takes on one connection alone, to tell the time spent queueing for the
+// balance row's lock (the database makes a posting wait there rather than fail).
+void oitoTerminais(Database& db, DadosEstoque& dados, const TestDatabase& base, double custoPorLinha) {
     const qint64 item = dados.item(QStringLiteral("Disputado"), 0);
     dados.entrada(dados.notaEntrada(dados.central), item, QStringLiteral("10000"), QStringLiteral("1.5"));
     std::vector<Terminal> terminal(terminais);
@@ -135,6 +137,11 @@ void oitoTerminais(Database& db, DadosEstoque& dados, const TestDatabase& base) 
                         << " s in attempts that met a lock (summed over the 8 threads, "
                         << QString::number(100.0 * conflitoMs / 1000.0 / (segundos * terminais), 'f', 1)
                         << "% of their time), stock left " << dados.quantidade(item, dados.central) << "\n";
+    const double espera = qMax(0.0, segundos * terminais - postas * custoPorLinha);
+    QTextStream(stdout)
+        << "  waiting for the balance row's lock (thread time less one connection's cost per line): "
+        << QString::number(espera, 'f', 3) << " s of " << QString::number(segundos * terminais, 'f', 3)
+        << " s, " << QString::number(1000.0 * espera / postas, 'f', 2) << " ms per line\n";
 }
 
 } // namespace
@@ -165,7 +172,7 @@ int main(int argc, char** argv) {
     QTextStream(stdout) << "SP_SAIDA_ITEM " << QString::number(linhas / ours, 'f', 0)
                         << " lines/s, plain insert " << QString::number(linhas / baseline, 'f', 0)
                         << " rows/s\n";
-    oitoTerminais(db, dados, base);
+    oitoTerminais(db, dados, base, ours / linhas);
     BenchSupport::report(
         QStringLiteral("100,000 outgoing lines through SP_SAIDA_ITEM against plain inserts, one "
                        "transaction each (goal: at least 0.5x the insert rate)"),
