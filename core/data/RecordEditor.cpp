@@ -26,10 +26,29 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 } // namespace
 
 RecordEditor::RecordEditor(Database& db, QString table, QStringList columns)
-    : db_(db), table_(std::move(table).toUpper()), onlyColumns_(std::move(columns)) {
+    : db_(db), table_(checkedName(table)), onlyColumns_(std::move(columns)) {
+}
+
+QString RecordEditor::checkedName(const QString& table) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
-    if (!identifier.match(table_).hasMatch())
-        throw AppError(QStringLiteral("Nome de tabela inválido: ") + table_);
+    const QString name = table.toUpper();
+    if (!identifier.match(name).hasMatch())
+        throw AppError(QStringLiteral("Nome de tabela inválido: ") + name);
+    return name;
+}
+
+void RecordEditor::setTable(const QString& table) {
+    const QString name = checkedName(table);
+    if (name == table_)
+        return;
+    table_ = name;
+    layout_.clear();
+    selectList_.clear();
+    original_.clear();
+    current_.clear();
+    assigned_.clear();
+    statements_.clear();
+    state_ = State::Inactive;
 }
 
 void RecordEditor::ensureLayout() {

@@ -21,6 +21,9 @@ public:
     RecordEditor(Database& db, QString table, QStringList columns = {});
 
     const QString& table() const { return table_; }
+    // Points the editor at another table (a window that edits whichever table its caller names); it
+    // then holds no row.
+    void setTable(const QString& table);
     State state() const { return state_; }
     bool isInsert() const { return state_ == State::Insert; }
     bool isEdit() const { return state_ == State::Edit; }
@@ -51,6 +54,7 @@ public:
     QStringList changedColumns() const;
 
 private:
+    static QString checkedName(const QString& table);
     int indexOf(const QString& column) const;
     bool differs(int index) const;
     void load(const QSqlQuery& row);

@@ -56,10 +56,23 @@ void EditWindow::showEvent(QShowEvent* event) {
     prepare();
 }
 
+void EditWindow::setTable(const QString& table) {
+    editor_->setTable(table);
+    table_ = table;
+}
+
 LookupEdit& EditWindow::addLookup(QLineEdit* edit, QToolButton* search,
                                   const LookupEdit::Definition& definition) {
     lookups_.append(new LookupEdit(*editor_, edit, search, definition, this));
     return *lookups_.last();
+}
+
+QString EditWindow::trimmed(const QString& column) {
+    const QString text = editor_->value(column).toString();
+    const QString trimmedText = text.trimmed();
+    if (trimmedText != text)
+        editor_->setValue(column, trimmedText.isEmpty() ? QVariant() : QVariant(trimmedText));
+    return trimmedText;
 }
 
 bool EditWindow::fail(const QString& message, QWidget* focus) const {
@@ -89,7 +102,8 @@ bool EditWindow::save() {
     qint64 id = 0;
     try {
         Transaction transaction(Database::principal());
-        Acesso::GravaAcesso(auditText(), editor_, table_);
+        if (saveAudited_)
+            Acesso::GravaAcesso(auditText(), editor_, table_);
         id = editor_->post();
         transaction.commit();
     } catch (AppError& erro) {

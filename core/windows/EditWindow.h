@@ -30,6 +30,8 @@ public:
     RecordEditor& editor() const { return *editor_; }
     FieldBinder& fields() const { return *fields_; }
     const QString& table() const { return table_; }
+    // For a window that edits whichever table its caller names: the editor moves to that table.
+    void setTable(const QString& table);
     // The list to refresh after a save (none for a window opened from elsewhere).
     // Called with the row's id after each successful save (the list that opened the window refreshes).
     void setOnSaved(std::function<void(qint64)> onSaved) { onSaved_ = std::move(onSaved); }
@@ -48,6 +50,8 @@ protected:
     // Columns the save sets itself (status, module...).
     virtual void setFixedColumns() {}
     virtual QString auditText() const = 0;
+    // Registries whose saves leave no audit row (their deletions still write one).
+    void setSaveAudited(bool audited) { saveAudited_ = audited; }
     // On show, after the fields were loaded: look-up texts, focus.
     virtual void prepare() {}
     virtual void afterSave() {}
@@ -55,6 +59,8 @@ protected:
     // A look-up edit of the window; it is filled from the editor whenever the window shows.
     LookupEdit& addLookup(QLineEdit* edit, QToolButton* search, const LookupEdit::Definition& definition);
 
+    // The column's text without blanks around it, stored so (the field may not have been left yet).
+    QString trimmed(const QString& column);
     // Shows the check's message and puts the focus on the field.
     bool fail(const QString& message, QWidget* focus) const;
     // The first column of another row matching the condition ("select nome from t where codigo = ?"),
@@ -75,4 +81,5 @@ private:
     QWidget* body_;
     QList<LookupEdit*> lookups_;
     std::function<void(qint64)> onSaved_;
+    bool saveAudited_ = true;
 };

@@ -79,8 +79,10 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
         makeItem(cadastro, QStringLiteral("Excluir1"), QStringLiteral("Excluir"), Icones::Icone::Excluir);
     cadastro->addSeparator();
     Sair1 = makeItem(cadastro, QStringLiteral("Sair1"), QStringLiteral("Sair"), Icones::Icone::Sair);
-    reportsMenu_ = MainMenu1->addMenu(QStringLiteral("Relatórios"));
-    reportsMenu_->setObjectName(QStringLiteral("Menu") + registry);
+    if (!registry.isEmpty()) {
+        reportsMenu_ = MainMenu1->addMenu(QStringLiteral("Relatórios"));
+        reportsMenu_->setObjectName(QStringLiteral("Menu") + registry);
+    }
 
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(list_);
@@ -115,6 +117,8 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ToolButton2Click(); });
     // The header gives the statement's column, whatever place the grid shows it in.
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (!titleSort_)
+            return;
         for (const Column& column : columns_)
             if (list_->fieldIndex(column.field) == logical)
                 return sortBy(column.field);
@@ -157,7 +161,7 @@ void ListWindow::showEvent(QShowEvent* event) {
         return;
     open();
     selectId(rowOnShow());
-    if (loadReportsMenu)
+    if (loadReportsMenu && reportsMenu_ != nullptr)
         loadReportsMenu(*reportsMenu_, registry_);
 }
 

@@ -56,7 +56,8 @@ public:
     // Fills a list window's "Relatórios" menu when it shows (the reports, once the program has them).
     static inline std::function<void(QMenu& menu, const QString& registry)> loadReportsMenu;
 
-    // name: the window's name ("FrmInstituicoes"); registry: the menu's suffix ("Instituicoes").
+    // name: the window's name ("FrmInstituicoes"); registry: the reports menu's suffix ("Instituicoes"),
+    // empty for a window without a reports menu.
     ListWindow(const QString& name, const QString& caption, const QString& registry,
                QWidget* parent = nullptr);
     ~ListWindow() override;
@@ -65,6 +66,7 @@ public:
     EditWindow& editWindow() const;
     ListModel& list() const { return *list_; }
     QTableView* grid() const { return DBGrid1; }
+    // Null for a window without one.
     QMenu* reportsMenu() const { return reportsMenu_; }
 
     // New, Change, Delete: the buttons' handlers, also run by the menu items, the keys and other windows'
@@ -92,6 +94,8 @@ protected:
         QString order;
     };
     virtual Query query() const = 0;
+    // Runs the list's statement (on show, after a title click).
+    virtual void open();
     // The window's own buttons, from F4 on.
     QToolButton* addButton(const QString& objectName, const QString& caption, int functionKey,
                            std::function<void()> handler);
@@ -102,13 +106,15 @@ protected:
     void setRefusal(const QString& message) { refusal_ = message; }
     // The session value that follows the current row's id (0 when there is none).
     void setCurrentIdTarget(qint64& target) { currentIdTarget_ = &target; }
+    // Lists that keep their own order ignore clicks on the column titles.
+    void setTitleSort(bool on) { titleSort_ = on; }
     // Values a new row starts with (code, institution...), set on the editor after it is opened empty.
     virtual void newRowDefaults() {}
     // The current row changed (id 0: none); by default the session value follows it.
     virtual void currentRowChanged(qint64 id);
     // The row to make current when the window shows (0: the first).
     virtual qint64 rowOnShow() const { return 0; }
-    // A row was removed by Delete.
+    // A row was removed by Delete (its removal and audit row committed).
     virtual void removed(qint64 id) { Q_UNUSED(id); }
     // A letter or digit typed in the grid: the type-to-locate box, not modal, on this list.
     virtual void typeToLocate(const QString& text);
@@ -133,7 +139,6 @@ protected:
     QAction* Sair1;
 
 private:
-    void open();
     void applyColumns();
     void rowChanged();
     void remove(qint64 id);
@@ -153,7 +158,8 @@ private:
     QStringList sortFields_;
     QList<std::pair<int, QToolButton*>> keys_;
     ListModel* list_;
-    QMenu* reportsMenu_;
+    QMenu* reportsMenu_ = nullptr;
     QAction* ownButtonsEnd_;
     qint64* currentIdTarget_ = nullptr;
+    bool titleSort_ = true;
 };

@@ -27,8 +27,9 @@ LookupEdit::LookupEdit(RecordEditor& editor, QLineEdit* edit, QToolButton* searc
         connect(search, &QToolButton::clicked, this, [this] { pick(); });
 }
 
-void LookupEdit::setQuickAdd(QToolButton* button, const QString& listWindow) {
+void LookupEdit::setQuickAdd(QToolButton* button, const QString& listWindow, std::function<void()> prepare) {
     quickAddList_ = listWindow;
+    prepareQuickAdd_ = std::move(prepare);
     connect(button, &QToolButton::clicked, this, [this] { quickAdd(); });
 }
 
@@ -78,6 +79,8 @@ bool LookupEdit::quickAdd() {
     auto* source = dynamic_cast<QuickAddSource*>(&WindowRegistry::instance().janela(quickAddList_));
     if (source == nullptr)
         throw AppError(QStringLiteral("Janela sem inclusão rápida: ") + quickAddList_);
+    if (prepareQuickAdd_)
+        prepareQuickAdd_();
     const std::optional<qint64> id = source->quickAdd();
     if (!id)
         return false;

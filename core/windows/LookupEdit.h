@@ -44,7 +44,8 @@ public:
 
     // A button whose hint begins "Cadastrar": runs that list window's New and, when its edit window
     // saved, makes the new row the reference (the look-up's read must then take the row's id).
-    void setQuickAdd(QToolButton* button, const QString& listWindow);
+    // prepare runs first, for a list window that must be told what to add (the code tables).
+    void setQuickAdd(QToolButton* button, const QString& listWindow, std::function<void()> prepare = {});
 
     // Fills the edits from the editor's reference (the window shows, a row was loaded).
     void display();
@@ -64,4 +65,5 @@ private:
     QLineEdit* edit_;
     Definition definition_;
     QString quickAddList_;
+    std::function<void()> prepareQuickAdd_;
 };
