@@ -31,15 +31,16 @@ private Q_SLOTS:
         DM1::Modulo = QStringLiteral("MIREL");
         DM1::Terminal = QStringLiteral("caixa [10.0.0.5]");
         DM1::NomeUsuario = QStringLiteral("ana");
+        // The catalogue may carry the function already.
         const qint64 funcao =
-            insert(QStringLiteral("insert into tipo_nivel_acesso (modulo, descricao, formulario, "
+            insert(QStringLiteral("update or insert into tipo_nivel_acesso (modulo, descricao, formulario, "
                                   "controle) values ('MIREL', 'Cargos', 'Form1', 'Cargos1') "
-                                  "returning id"),
+                                  "matching (modulo, formulario, controle) returning id"),
                    {});
         const qint64 deOutro =
-            insert(QStringLiteral("insert into tipo_nivel_acesso (modulo, descricao, formulario, "
+            insert(QStringLiteral("update or insert into tipo_nivel_acesso (modulo, descricao, formulario, "
                                   "controle) values ('TAVON', 'Cargos', 'Form1', 'Cargos1') "
-                                  "returning id"),
+                                  "matching (modulo, formulario, controle) returning id"),
                    {});
         const auto user = [this](const QString& login, int instituicao) {
             return insert(
