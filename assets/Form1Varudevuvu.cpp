@@ -1,5 +1,16 @@
 #include "assets/Form1Varudevuvu.h"
 
+#include "core/security/Acesso.h"
+#include "registries/FrmCoringa.h"
+
 TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
     menusComuns();
+    adicionaItem(Tabelasoperacionais1, QStringLiteral("Gruposdeitens1"), QStringLiteral("Grupos de itens"),
+                 [] { TFrmCoringa::Mostra(TFrmCoringa::GruposItens); }, {});
+    adicionaItem(Tabelasoperacionais1, QStringLiteral("Grupospatrimoniais1"),
+                 QStringLiteral("Grupos patrimoniais"),
+                 [] { TFrmCoringa::Mostra(TFrmCoringa::GruposPatrimoniais); }, {});
+    adicionaItem(
+        Tabelasoperacionais1, QStringLiteral("iposdefornecedor1"), QStringLiteral("Tipos de fornecedor"),
+        [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
 }

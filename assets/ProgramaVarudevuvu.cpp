@@ -9,7 +9,11 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/FrmCadCargo.h"
+#include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadInstituicao.h"
+#include "registries/FrmCargos.h"
+#include "registries/FrmCoringa.h"
 #include "registries/FrmInstituicoes.h"
 
 namespace {
@@ -20,9 +24,13 @@ namespace {
 void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
+    janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
+    janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmCargos>(QStringLiteral("FrmCargos"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));

@@ -1,5 +1,28 @@
 #include "fleet/Form1Tavon.h"
 
+#include "core/security/Acesso.h"
+#include "core/ui/UiService.h"
+#include "registries/FrmCoringa.h"
+
 TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) {
     menusComuns();
+    adicionaItem(Tabelasoperacionais1, QStringLiteral("Gruposdeitens1"), QStringLiteral("Grupos de itens"),
+                 [] { TFrmCoringa::Mostra(TFrmCoringa::GruposItens); }, {});
+    adicionaItem(
+        Tabelasoperacionais1, QStringLiteral("iposdecombustvel1"), QStringLiteral("Tipos de combustível"),
+        [] { iposdecombustvel1Click(); }, Acesso::SemAcessoFuncao);
+    adicionaItem(
+        Tabelasoperacionais1, QStringLiteral("iposdefornecedorcliente1"),
+        QStringLiteral("Tipos de fornecedor / cliente"),
+        [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedorCliente); }, Acesso::SemAcessoFuncao);
+}
+
+void TForm1Tavon::iposdecombustvel1Click() {
+    const auto resposta = UiService::instance().confirmacao(
+        QStringLiteral(
+            "ATENÇÃO: a alteração ou exclusão de tipos de combustível previamente cadastrados pode "
+            "comprometer o bom funcionamento do sistema!\r\rContinuar?"),
+        UiService::Resposta::Nao);
+    if (resposta == UiService::Resposta::Sim)
+        TFrmCoringa::Mostra(TFrmCoringa::TiposCombustivel);
 }

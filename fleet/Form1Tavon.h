@@ -8,4 +8,7 @@ class TForm1Tavon : public TForm1 {
 
 public:
     explicit TForm1Tavon(QWidget* parent = nullptr);
+
+    // "Tipos de combustível", after its access check: a warning, then the fuel types.
+    static void iposdecombustvel1Click();
 };

@@ -9,7 +9,11 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
 #include "fleet/Form1Tavon.h"
+#include "registries/FrmCadCargo.h"
+#include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadInstituicao.h"
+#include "registries/FrmCargos.h"
+#include "registries/FrmCoringa.h"
 #include "registries/FrmInstituicoes.h"
 
 namespace {
@@ -19,8 +23,12 @@ namespace {
 void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Tavon>(QStringLiteral("Form1"));
+    janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
+    janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
+    janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    janelas.registra<TFrmCargos>(QStringLiteral("FrmCargos"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);

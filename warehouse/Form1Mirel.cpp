@@ -2,6 +2,7 @@
 
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/FrmCoringa.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,6 +25,11 @@ bool temJanela(const QAction* item) {
 
 TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
     menusComuns();
+    adicionaItem(Tabelasoperacionais1, QStringLiteral("Gruposdeitens1"), QStringLiteral("Grupos de itens"),
+                 [] { TFrmCoringa::Mostra(TFrmCoringa::GruposItens); }, {});
+    adicionaItem(
+        Tabelasoperacionais1, QStringLiteral("iposdefornecedor1"), QStringLiteral("Tipos de fornecedor"),
+        [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     comandosAlmoxarifado();
 }
 

@@ -8,7 +8,11 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/FrmCadCargo.h"
+#include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadInstituicao.h"
+#include "registries/FrmCargos.h"
+#include "registries/FrmCoringa.h"
 #include "registries/FrmInstituicoes.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
@@ -26,6 +30,8 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
+    janelas.registra<TFrmCargos>(QStringLiteral("FrmCargos"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
@@ -34,6 +40,8 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     janelas.registra<TFrmAlmoxarifados>(QStringLiteral("FrmAlmoxarifados"));
     janelas.registra<TFrmCadAlmoxarifado>(QStringLiteral("FrmCadAlmoxarifado"));
+    janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
+    janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
 }

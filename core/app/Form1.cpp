@@ -208,10 +208,21 @@ QAction* TForm1::itemSobre(QMenu* menu) {
     return item;
 }
 
+QAction* TForm1::itemCargos(QMenu* menu) {
+    return itemJanela(menu, QStringLiteral("Cargos1"), QStringLiteral("Cargos"), QStringLiteral("FrmCargos"),
+                      Acesso::SemAcessoFuncao,
+                      QStringLiteral("É necessário definir uma instituição no momento do \"log-in\" para "
+                                     "cadastrar cargos!"));
+}
+
 void TForm1::menusComuns() {
     QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
     itemInstituicoes(cadastro);
     itemUsuarios(cadastro);
+    cadastro->addSeparator();
+    Tabelasoperacionais1 = cadastro->addMenu(QStringLiteral("Tabelas operacionais"));
+    Tabelasoperacionais1->setObjectName(QStringLiteral("Tabelasoperacionais1"));
+    itemCargos(Tabelasoperacionais1);
     QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     itemGerarBackup(ferramentas);
     ferramentas->addSeparator();

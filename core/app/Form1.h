@@ -36,6 +36,8 @@ public:
     QStatusBar* StatusBar1;
     QMenuBar* MainMenu1;
     QMenu* MenuPrincipal;
+    // The "Tabelas operacionais" submenu at the end of "Cadastro" (code tables and positions).
+    QMenu* Tabelasoperacionais1 = nullptr;
     QTimer* Timer1;
     QLabel* Image1;
 
@@ -57,7 +59,8 @@ protected:
     // An item that opens the registered window of that name modally.
     QAction* itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
                         const QString& recusa, const QString& exigeInstituicao = {});
-    // The menus every program has: Cadastro (Instituições, Usuarios), Ferramentas (Gerar backup,
+    // The menus every program has: Cadastro (Instituições, Usuarios, Tabelas operacionais with Cargos),
+    // Ferramentas (Gerar backup,
     // Configurações), Relatórios and Ajuda (Sobre). A program with its own menus places the items itself.
     void menusComuns();
     // The shared menu items, for the programs to place in their menus.
@@ -66,6 +69,7 @@ protected:
     QAction* itemGerarBackup(QMenu* menu);
     QAction* itemConfiguracoes(QMenu* menu);
     QAction* itemSobre(QMenu* menu);
+    QAction* itemCargos(QMenu* menu);
 
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;

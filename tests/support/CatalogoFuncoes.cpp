@@ -1,13 +1,9 @@
 #include "tests/support/CatalogoFuncoes.h"
 
-#include "core/app/DM.h"
-#include "core/base/DM1.h"
 #include "core/base/Programa.h"
+#include "core/data/Database.h"
 #include "core/ui/WindowRegistry.h"
-#include "tests/support/ScriptedUiService.h"
-#include "tests/support/TestDatabase.h"
-
-#include <QTemporaryDir>
+#include "tests/support/ProgramaEmTeste.h"
 
 namespace {
 
@@ -33,17 +29,6 @@ QStringList semCadastro(Database& db, const QString& modulo, WindowRegistry& jan
 } // namespace
 
 QStringList FuncoesSemCadastro(const Programa& programa) {
-    ScriptedUiService::install();
-    QTemporaryDir folder;
-    DM1::Caminho = folder.path() + QLatin1Char('/');
-    DM1::Modulo = programa.modulo;
-    TestDatabase base;
-    TDM dm;
-    dm.ZConnection1.open(base.embedded());
-    WindowRegistry& janelas = WindowRegistry::instance();
-    programa.registraJanelas(janelas);
-    janelas.criaTodas();
-    const QStringList faltando = semCadastro(dm.ZConnection1, programa.modulo, janelas);
-    janelas.destroiTodas();
-    return faltando;
+    ProgramaEmTeste programaEmTeste(programa);
+    return semCadastro(programaEmTeste.db(), programa.modulo, programaEmTeste.janelas());
 }

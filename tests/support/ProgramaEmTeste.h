@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tests/support/TestDatabase.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class Database;
+class TDM;
+class WindowRegistry;
+struct Programa;
+
+// A program as its start-up leaves it, on a fresh database of its own: the session's folder and module,
+// the data module connected, a scripted UI service, and every window of the program registered and
+// created. The windows go with the object.
+class ProgramaEmTeste {
+public:
+    explicit ProgramaEmTeste(const Programa& programa);
+    ~ProgramaEmTeste();
+    ProgramaEmTeste(const ProgramaEmTeste&) = delete;
+    ProgramaEmTeste& operator=(const ProgramaEmTeste&) = delete;
+
+    Database& db();
+    WindowRegistry& janelas();
+
+private:
+    QTemporaryDir folder_;
+    TestDatabase base_;
+    std::unique_ptr<TDM> dm_;
+};
