@@ -10,6 +10,7 @@
 #include "registries/FrmCadCargo.h"
 #include "registries/FrmCargos.h"
 #include "tests/support/Acessos.h"
+#include "tests/support/ErroParaUsuario.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
@@ -280,9 +281,10 @@ private Q_SLOTS:
         selectRow(QStringLiteral("Porteiro"));
         const int before = audits();
         ui_->answer(UiService::Resposta::Sim);
-        // The database refuses; its error goes to the application's error handler, and the audit row that
-        // came before the removal goes with it.
-        QVERIFY_THROWS_EXCEPTION(AppError, lista().ToolButton3Click());
+        // The database refuses; its error goes to the application's error handler, which shows it even
+        // where the program only logs its errors, and the audit row that came before the removal goes
+        // with it.
+        QVERIFY(RecusadoParaUsuario([this] { lista().ToolButton3Click(); }));
         QCOMPARE(count(propria_, QStringLiteral("Porteiro")), 1);
         QCOMPARE(audits(), before);
     }

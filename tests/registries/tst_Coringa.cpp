@@ -14,6 +14,7 @@
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCoringa.h"
 #include "tests/support/Acessos.h"
+#include "tests/support/ErroParaUsuario.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
@@ -26,24 +27,23 @@
 
 namespace {
 
-// A supplier's edit window as far as its type goes: the type's look-up with its quick add, which adds a
-// supplier type through the code-table list without showing it.
+// An edit window as far as one code table goes: the table's look-up with its quick add, which adds a row
+// through the code-table list without showing it. The supplier's type column only holds the id taken.
 class JanelaComTipo : public EditWindow {
 public:
-    JanelaComTipo()
-        : EditWindow(QStringLiteral("FrmTeste"), QStringLiteral("Cadastro de testes"),
-                     QStringLiteral("fornecedores")) {
+    JanelaComTipo(const QString& nome, const TFrmCoringa::Uso& uso)
+        : EditWindow(nome, QStringLiteral("Cadastro de testes"), QStringLiteral("fornecedores")) {
         Edit1 = new QLineEdit(body());
         SpeedButton2 = new QToolButton(body());
-        SpeedButton2->setToolTip(QStringLiteral("Cadastrar tipo de fornecedor"));
         auto* layout = new QVBoxLayout(body());
         layout->addWidget(Edit1);
         layout->addWidget(SpeedButton2);
         LookupEdit::Definition tipo;
         tipo.column = QStringLiteral("idtipofornecedor");
-        tipo.pickList = QStringLiteral("select id, descricao as \"Descrição\" from tipo_fornecedor");
-        tipo.read = QStringLiteral("select id, descricao from tipo_fornecedor where id = ?");
-        TFrmCoringa::QuickAdd(addLookup(Edit1, nullptr, tipo), SpeedButton2, TFrmCoringa::TiposFornecedor);
+        tipo.pickList = QStringLiteral("select id, descricao as \"Descrição\" from ") + uso.tabela;
+        tipo.read =
+            QStringLiteral("select id, descricao from ") + uso.tabela + QStringLiteral(" where id = ?");
+        TFrmCoringa::QuickAdd(addLookup(Edit1, nullptr, tipo), SpeedButton2, uso);
     }
     QLineEdit* Edit1;
     QToolButton* SpeedButton2;
@@ -51,6 +51,17 @@ public:
 protected:
     bool validate() override { return true; }
     QString auditText() const override { return {}; }
+};
+
+// The windows that add a code-table row from their own look-up.
+struct Chamador {
+    const char* janela;
+    const TFrmCoringa::Uso& uso;
+};
+const Chamador chamadores[] = {
+    {"FrmTesteItem", TFrmCoringa::GruposItens},     {"FrmTesteFornecedor", TFrmCoringa::TiposFornecedor},
+    {"FrmTesteCliente", TFrmCoringa::TiposCliente}, {"FrmTesteVeiculo", TFrmCoringa::TiposCombustivel},
+    {"FrmTesteBem", TFrmCoringa::GruposRoduvidiro},
 };
 
 } // namespace
@@ -90,6 +101,9 @@ private:
         lista().grid()->selectRow(lista().list().locate(QStringLiteral("descricao"), texto));
     }
     static TFrmCoringa::Uso uso(const QString& tabela, const QString& titulo) { return {tabela, titulo}; }
+    JanelaComTipo& chamador(const QString& nome) {
+        return static_cast<JanelaComTipo&>(windows().janela(nome));
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -107,7 +121,10 @@ private Q_SLOTS:
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         windows().registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
         windows().registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
-        windows().registra(QStringLiteral("FrmTeste"), std::make_unique<JanelaComTipo>());
+        for (const Chamador& chamador : chamadores)
+            windows().registra(
+                QString::fromLatin1(chamador.janela),
+                std::make_unique<JanelaComTipo>(QString::fromLatin1(chamador.janela), chamador.uso));
     }
     void init() {
         ui_ = &ScriptedUiService::install();
@@ -115,9 +132,10 @@ private Q_SLOTS:
         grantAll(true);
     }
     void cleanup() {
-        for (const QString& name :
-             {QStringLiteral("FrmCadCoringa"), QStringLiteral("FrmCoringa"), QStringLiteral("FrmTeste")})
+        for (const QString& name : {QStringLiteral("FrmCadCoringa"), QStringLiteral("FrmCoringa")})
             windows().janela(name).hide();
+        for (const Chamador& chamador : chamadores)
+            windows().janela(QString::fromLatin1(chamador.janela)).hide();
         QCOMPARE(ui_->pending(), 0);
     }
     void cleanupTestCase() { windows().destroiTodas(); }
@@ -137,6 +155,7 @@ private Q_SLOTS:
     void eachTableIsAddedRenamedAndDeleted() {
         QFETCH(QString, tabela);
         QFETCH(QString, titulo);
+        db().exec(QStringLiteral("delete from ") + tabela);
         const int auditsBefore = audits();
         lista().define(uso(tabela, titulo));
         lista().show();
@@ -159,11 +178,26 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         QCOMPARE(lista().currentId(), id);
 
-        typeAndConfirm(QStringLiteral("Limpeza geral"));
+        // The same description again is refused, whatever institution is current: the table has no scope.
+        const int instituicao = DM1::IDInstituicao;
+        DM1::IDInstituicao = 99;
+        ui_->onModal([this](QDialog& dialog) {
+            descricao()->setText(QStringLiteral("Limpeza"));
+            cad().Button1Click();
+            cad().Button2Click();
+            return dialog.result();
+        });
+        QTest::keyClick(lista().grid(), Qt::Key_F1);
+        DM1::IDInstituicao = instituicao;
+        QCOMPARE(ui_->texts(), QStringList{"Já existe um cadastro anterior com esta mesma descrição!"});
+        QCOMPARE(rows(tabela), 1);
+        ui_->clear();
+
+        typeAndConfirm(QStringLiteral("Limpeza d'água"));
         QTest::keyClick(lista().grid(), Qt::Key_F2);
-        QCOMPARE(idOf(tabela, QStringLiteral("Limpeza geral")), id);
+        QCOMPARE(idOf(tabela, QStringLiteral("Limpeza d'água")), id);
         QCOMPARE(lista().currentValue(QStringLiteral("descricao")).toString(),
-                 QStringLiteral("Limpeza geral"));
+                 QStringLiteral("Limpeza d'água"));
         // Saving a code-table row leaves no audit row.
         QCOMPARE(audits(), auditsBefore);
         QCOMPARE(ui_->texts(), QStringList());
@@ -172,10 +206,10 @@ private Q_SLOTS:
         ui_->answer(UiService::Resposta::Sim);
         QTest::keyClick(lista().grid(), Qt::Key_F3);
         QCOMPARE(ui_->lastMessage().text, QStringLiteral("Confirma a exclusão do(a) ") + titulo +
-                                              QStringLiteral(" \"Limpeza geral\"?"));
+                                              QStringLiteral(" \"Limpeza d'água\"?"));
         QCOMPARE(ui_->lastMessage().defaultButton, UiService::Resposta::Nao);
-        QCOMPARE(idOf(tabela, QStringLiteral("Limpeza geral")), 0);
-        QCOMPARE(lastAudit(), QStringLiteral("Excluiu ") + titulo + QStringLiteral(" \"Limpeza geral\""));
+        QCOMPARE(idOf(tabela, QStringLiteral("Limpeza d'água")), 0);
+        QCOMPARE(lastAudit(), QStringLiteral("Excluiu ") + titulo + QStringLiteral(" \"Limpeza d'água\""));
         QVERIFY(!lista().hasRows());
     }
 
@@ -298,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("tipo_fornecedor")), 1);
         // The quick add runs New: refused as well, and the supplier keeps its type.
         ui_->clear();
-        auto& janela = static_cast<JanelaComTipo&>(windows().janela(QStringLiteral("FrmTeste")));
+        JanelaComTipo& janela = chamador(QStringLiteral("FrmTesteFornecedor"));
         janela.editor().openEmpty();
         janela.show();
         janela.SpeedButton2->click();
@@ -344,52 +378,66 @@ private Q_SLOTS:
         lista().show();
         const int before = audits();
         ui_->answer(UiService::Resposta::Sim);
-        // The database refuses; its error goes to the application's error handler.
-        QVERIFY_THROWS_EXCEPTION(AppError, lista().ToolButton3Click());
+        // The database refuses; its error goes to the application's error handler, which shows it even
+        // where the program only logs its errors.
+        QVERIFY(RecusadoParaUsuario([this] { lista().ToolButton3Click(); }));
         QCOMPARE(idOf(QStringLiteral("tipo_grupo_itens"), QStringLiteral("Papelaria")), grupo);
         QCOMPARE(audits(), before);
         db().exec(QStringLiteral("delete from itens"));
     }
 
+    void aQuickAddTakesItsOwnRowWhileAnotherTerminalInserts_data() {
+        QTest::addColumn<QString>("janela");
+        for (const Chamador& chamador : chamadores)
+            QTest::newRow(chamador.janela) << QString::fromLatin1(chamador.janela);
+    }
     void aQuickAddTakesItsOwnRowWhileAnotherTerminalInserts() {
-        db().exec(QStringLiteral("delete from tipo_fornecedor"));
-        auto& janela = static_cast<JanelaComTipo&>(windows().janela(QStringLiteral("FrmTeste")));
-        janela.editor().openEmpty();
-        janela.show();
-        // Cancelled: the supplier keeps no type and nothing is added.
+        QFETCH(QString, janela);
+        const TFrmCoringa::Uso* uso = nullptr;
+        for (const Chamador& item : chamadores)
+            if (QLatin1String(item.janela) == janela)
+                uso = &item.uso;
+        const QString tabela = uso->tabela;
+        db().exec(QStringLiteral("delete from ") + tabela);
+        JanelaComTipo& chamadora = chamador(janela);
+        chamadora.editor().openEmpty();
+        chamadora.show();
+        // Cancelled: the record keeps no type and nothing is added.
         ui_->onModal([this](QDialog& dialog) {
             descricao()->setText(QStringLiteral("Desistido"));
             cad().Button2Click();
             return dialog.result();
         });
-        janela.SpeedButton2->click();
-        QVERIFY(janela.editor().value(QStringLiteral("idtipofornecedor")).isNull());
-        QCOMPARE(rows(QStringLiteral("tipo_fornecedor")), 0);
+        chamadora.SpeedButton2->click();
+        QVERIFY(chamadora.editor().value(QStringLiteral("idtipofornecedor")).isNull());
+        QCOMPARE(rows(tabela), 0);
 
-        // Another terminal has a type with a higher id than this one's insert gets, and adds one more
+        // Another terminal has a row with a higher id than this one's insert gets, and adds one more
         // while this terminal's edit window is open.
         Database outro(QStringLiteral("terminalB"));
         outro.open(base_.embedded());
-        outro.exec(
-            QStringLiteral("insert into tipo_fornecedor (id, descricao) values (1000000, 'Terminal B')"));
-        ui_->onModal([this, &outro](QDialog& dialog) {
-            if (dialog.windowTitle() != QStringLiteral("Cadastro de Tipos de fornecedor"))
+        outro.exec(QStringLiteral("insert into ") + tabela +
+                   QStringLiteral(" (id, descricao) values (1000000, 'Terminal B')"));
+        const QString caption = QStringLiteral("Cadastro de ") + uso->titulo;
+        ui_->onModal([this, &outro, tabela, caption](QDialog& dialog) {
+            if (dialog.windowTitle() != caption)
                 return -1;
-            outro.exec(
-                QStringLiteral("insert into tipo_fornecedor (descricao) values ('Terminal B de novo')"));
-            descricao()->setText(QStringLiteral("Distribuidor"));
+            outro.exec(QStringLiteral("insert into ") + tabela +
+                       QStringLiteral(" (descricao) values ('Terminal B de novo')"));
+            descricao()->setText(QStringLiteral("Distribuidor d'água"));
             cad().Button1Click();
             return dialog.result();
         });
-        janela.SpeedButton2->click();
-        const qint64 proprio = idOf(QStringLiteral("tipo_fornecedor"), QStringLiteral("Distribuidor"));
+        chamadora.SpeedButton2->click();
+        const qint64 proprio = idOf(tabela, QStringLiteral("Distribuidor d'água"));
         QVERIFY(proprio > 0 && proprio < 1000000);
-        QCOMPARE(janela.editor().value(QStringLiteral("idtipofornecedor")).toLongLong(), proprio);
-        QCOMPARE(janela.Edit1->text(), QStringLiteral("Distribuidor"));
+        QVERIFY(idOf(tabela, QStringLiteral("Terminal B de novo")) > 0);
+        QCOMPARE(chamadora.editor().value(QStringLiteral("idtipofornecedor")).toLongLong(), proprio);
+        QCOMPARE(chamadora.Edit1->text(), QStringLiteral("Distribuidor d'água"));
         // The list was never shown, and the quick add leaves its texts for the next caller to replace.
         QVERIFY(!lista().isVisible());
-        QCOMPARE(lista().Tabela, QStringLiteral("tipo_fornecedor"));
-        QCOMPARE(lista().Titulo, QStringLiteral("Tipos de fornecedor"));
+        QCOMPARE(lista().Tabela, tabela);
+        QCOMPARE(lista().Titulo, uso->titulo);
     }
 
 private:
