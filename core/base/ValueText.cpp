@@ -1,5 +1,7 @@
 #include "core/base/ValueText.h"
 
+#include "core/base/Decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -31,6 +33,8 @@ QString dateTime(const QDateTime& value) {
 QString of(const QVariant& value, int scale) {
     if (value.isNull())
         return {};
+    if (Decimal::holds(value))
+        return value.value<Decimal>().toBrazilian(scale);
     switch (value.typeId()) {
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
