@@ -207,14 +207,21 @@ void Database::beginTransaction() {
 void Database::commit() {
     ++generation_;
     QSqlDatabase db = handle();
-    const bool ok = db.commit();
-    if (!ok) {
-        const QString message = messageOf(db.lastError());
-        db.rollback();
-        inTransaction_ = false;
-        throw AppError(message, errorClass);
+    // The driver's own commit forgets its transaction handle even when the database refuses the commit
+    // (the commit trigger): the transaction would stay open on the server, holding its locks, until the
+    // attachment ends. Committed as a statement of the transaction, a refusal leaves the handle with
+    // the driver, and the rollback below ends the transaction.
+    QString refusal;
+    {
+        QSqlQuery statement(db);
+        if (!statement.exec(QStringLiteral("COMMIT")) || statement.lastError().isValid())
+            refusal = messageOf(statement.lastError());
     }
+    // After a commit the handle is spent and the driver only lets it go.
+    db.rollback();
     inTransaction_ = false;
+    if (!refusal.isEmpty())
+        throw AppError(refusal, errorClass);
 }
 
 void Database::rollback() {
