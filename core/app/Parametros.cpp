@@ -3,6 +3,7 @@
 #include "core/app/DM.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Decimal.h"
 #include "core/base/Funcoes.h"
 #include "core/base/ValueText.h"
 #include "core/data/CampoLista.h"
@@ -415,6 +416,8 @@ bool consultas(QString& texto, bool teste) {
 QString ValorSQL(const QVariant& valor, bool entreAspas) {
     if (valor.isNull())
         return entreAspas ? QString() : QStringLiteral("NULL");
+    if (Decimal::holds(valor))
+        return valor.value<Decimal>().toText();
     QString texto;
     switch (valor.typeId()) {
     case QMetaType::Short:

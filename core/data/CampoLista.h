@@ -17,7 +17,8 @@ bool memo(const QSqlField& campo);
 
 // The value as text: dates dd/mm/yyyy, decimals with "," to the column's scale, text blobs decoded.
 QString textoValor(const QSqlField& campo, const QVariant& valor);
-// The money form of the run: "." between thousands, "," before the cents, DM1::DecimaisMoeda places.
-QString moeda(double valor);
+// The money form of the run: "." between thousands, "," before the cents, DM1::DecimaisMoeda places
+// (rounded half away from zero); empty for what is not a number.
+QString moeda(const QVariant& valor);
 
 } // namespace CampoLista

@@ -1,6 +1,7 @@
 #include "core/data/Database.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Decimal.h"
 #include "core/data/Transaction.h"
 #include "core/platform/SinalTermino.h"
 
@@ -11,6 +12,7 @@
 #include <QSqlError>
 
 #include <ibase.h>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,55 @@ const QString errorClass = QStringLiteral("EDatabaseError");
 QString messageOf(const QSqlError& error) {
     const QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+// Text long enough for any NUMERIC value and for any Decimal the database can take.
+const QString asText = QStringLiteral("varchar(64)");
+
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// Prepares a statement with the client library on the attachment, in a transaction of its own (the
+// driver keeps its transaction handle to itself), describing its columns into `columns` when given.
+// Returns the status of the first step that failed, 0 when it was prepared.
+ISC_STATUS prepareApart(isc_db_handle db, const QString& sql, XSQLDA* columns, ISC_STATUS* status) {
+    ISC_STATUS_ARRAY ignored{};
+    isc_tr_handle transaction = 0;
+    isc_stmt_handle statement = 0;
+    if (isc_start_transaction(status, &transaction, 1, &db, 0, nullptr))
+        return status[1];
+    if (!isc_dsql_allocate_statement(status, &db, &statement)) {
+        const QByteArray text = sql.toUtf8();
+        isc_dsql_prepare(status, &transaction, &statement, 0, text.constData(), SQL_DIALECT_V6, columns);
+        isc_dsql_free_statement(ignored, &statement, DSQL_drop);
+    }
+    isc_rollback_transaction(ignored, &transaction);
+    return status[0] == 1 ? status[1] : 0;
+}
+
+// The positions of the placeholders of a statement: question marks outside literals, quoted names and
+// comments.
+QList<qsizetype> placeholders(const QString& sql) {
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'?') {
+            found << i;
+        } else if (c == u'\'' || c == u'"') {
+            // A doubled quote stays inside: the scan simply leaves and enters again.
+            const qsizetype end = sql.indexOf(c, i + 1);
+            i = end < 0 ? sql.size() : end;
+        } else if (c == u'-' && sql.mid(i, 2) == QStringLiteral("--")) {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? sql.size() : end;
+        } else if (c == u'/' && sql.mid(i, 2) == QStringLiteral("/*")) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + 1;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -62,6 +113,7 @@ void Database::prepareEngine(const QString& programFolder) {
 
 void Database::open(const ConnectionSettings& settings) {
     close();
+    described_.clear();
     settings_ = settings;
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
@@ -74,8 +126,8 @@ void Database::open(const ConnectionSettings& settings) {
     db.setPassword(settings.password);
     // The columns are WIN1252; the attachment speaks UTF8 and the server converts.
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    // The driver's high-precision mode goes through binary floating point and prints its noise
-    // ("12.345600000000001"); doubles rounded to the column's scale are exact for NUMERIC(15,x).
+    // Both of the driver's modes go through binary floating point (its high-precision text prints the
+    // noise: "12.345600000000001"); exact values are read as text (selectExact, RecordEditor).
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     ++generation_;
     bool opened = false;
@@ -122,7 +174,7 @@ QSqlQuery Database::prepare(const QString& sql, bool forwardOnly) const {
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) const {
     if (!params.isEmpty()) {
-        QSqlQuery query = prepare(sql);
+        QSqlQuery query = prepare(exactPlaceholders(sql, params));
         run(query, params);
         return query;
     }
@@ -140,29 +192,122 @@ Database::CompileError Database::compileError(const QString& sql) const {
     // The driver hands out the client library's attachment handle, a plain unsigned integer.
     if (!isOpen() || attachment.typeId() != QMetaType::UInt)
         throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
-    isc_db_handle db = attachment.toUInt();
     ISC_STATUS_ARRAY status{};
-    ISC_STATUS_ARRAY ignored{};
-    isc_tr_handle transaction = 0;
-    isc_stmt_handle statement = 0;
-    if (isc_start_transaction(status, &transaction, 1, &db, 0, nullptr))
-        return CompileError::Other;
-    CompileError result = CompileError::None;
-    if (isc_dsql_allocate_statement(status, &db, &statement)) {
-        result = CompileError::Other;
-    } else {
-        const QByteArray text = sql.toUtf8();
-        if (isc_dsql_prepare(status, &transaction, &statement, 0, text.constData(), SQL_DIALECT_V6, nullptr))
-            result = isc_sqlcode(status) == -104 ? CompileError::Syntax : CompileError::Other;
-        isc_dsql_free_statement(ignored, &statement, DSQL_drop);
+    if (!prepareApart(attachment.toUInt(), sql, nullptr, status))
+        return CompileError::None;
+    return isc_sqlcode(status) == -104 ? CompileError::Syntax : CompileError::Other;
+}
+
+QList<Database::Column> Database::describe(const QString& sql) const {
+    const auto known = described_.constFind(sql);
+    if (known != described_.constEnd())
+        return *known;
+    const QVariant attachment = handle().driver()->handle();
+    if (!isOpen() || attachment.typeId() != QMetaType::UInt)
+        return {};
+    for (short room = 32;;) {
+        std::vector<char> buffer(XSQLDA_LENGTH(room));
+        auto* columns = reinterpret_cast<XSQLDA*>(buffer.data());
+        columns->version = SQLDA_VERSION1;
+        columns->sqln = room;
+        ISC_STATUS_ARRAY status{};
+        if (prepareApart(attachment.toUInt(), sql, columns, status))
+            return {};
+        if (columns->sqld > columns->sqln) {
+            room = columns->sqld;
+            continue;
+        }
+        QList<Column> described;
+        for (short i = 0; i < columns->sqld; ++i) {
+            const XSQLVAR& column = columns->sqlvar[i];
+            const int type = column.sqltype & ~1;
+            const bool scaled =
+                (type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && column.sqlscale < 0;
+            described.append({QString::fromUtf8(column.aliasname, column.aliasname_length),
+                              scaled ? -column.sqlscale : -1});
+        }
+        // Statements that carry their values in the text would grow it without end.
+        if (described_.size() >= 1000)
+            described_.clear();
+        described_.insert(sql, described);
+        return described;
     }
-    isc_rollback_transaction(ignored, &transaction);
-    return result;
+}
+
+QSqlQuery Database::selectExact(const QString& sql, const QVariantList& params, QList<int>& scales,
+                                bool forwardOnly) const {
+    const QList<Column> columns = describe(sql);
+    scales.clear();
+    QStringList inner, outer;
+    bool anyScaled = false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column& column = columns.at(i);
+        inner << QStringLiteral("\"C%1\"").arg(i + 1);
+        QString value = QStringLiteral("x.") + inner.last();
+        if (column.scale > 0)
+            value = QStringLiteral("cast(") + value + QStringLiteral(" as ") + asText + QLatin1Char(')');
+        outer << (column.name.isEmpty() ? value : value + QStringLiteral(" as ") + quoted(column.name));
+        scales << column.scale;
+        anyScaled = anyScaled || column.scale > 0;
+    }
+    if (anyScaled) {
+        // The statement stands inside another that reads those columns as text, under their own names.
+        const QString exact = QStringLiteral("select ") + outer.join(QStringLiteral(", ")) +
+                              QStringLiteral(" from (\n") + sql + QStringLiteral("\n) x (") +
+                              inner.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QSqlQuery query(handle());
+        query.setForwardOnly(forwardOnly);
+        if (query.prepare(exactPlaceholders(exact, params))) {
+            run(query, params);
+            return query;
+        }
+    }
+    scales = QList<int>(columns.size(), -1);
+    QSqlQuery query = prepare(exactPlaceholders(sql, params), forwardOnly);
+    run(query, params);
+    return query;
+}
+
+QVariant Database::exactValue(const QVariant& read, int scale) {
+    if (scale <= 0)
+        return read;
+    if (read.isNull())
+        return QVariant(QMetaType::fromType<Decimal>());
+    const std::optional<Decimal> value = Decimal::fromText(read.toString());
+    return value ? value->toVariant() : read;
+}
+
+QString Database::exactPlaceholders(const QString& sql, const QVariantList& params) {
+    static const QRegularExpression block(QStringLiteral("^\\s*execute\\s+block\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // The parameters of an execute block take no expression: its values go as the driver binds them.
+    if (block.match(sql).hasMatch())
+        return sql;
+    QString text = sql;
+    const QList<qsizetype> places = placeholders(sql);
+    for (qsizetype i = qMin(places.size(), params.size()) - 1; i >= 0; --i) {
+        if (!Decimal::holds(params.at(i)))
+            continue;
+        // Typed as a NUMERIC of the value's own places, so that it also takes part in arithmetic.
+        const Decimal value = params.at(i).value<Decimal>();
+        const int whole = int(value.toText().section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('-')).size());
+        const int places18 = qBound(0, qMin(value.scale(), 18 - whole), 18);
+        text.replace(places.at(i), 1,
+                     QStringLiteral("cast(cast(? as ") + asText + QStringLiteral(") as numeric(18,") +
+                         QString::number(places18) + QStringLiteral("))"));
+    }
+    return text;
 }
 
 void Database::run(QSqlQuery& query, const QVariantList& params) {
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params.at(i);
+        if (Decimal::holds(value))
+            query.bindValue(i, value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                              : QVariant(value.value<Decimal>().toText()));
+        else
+            query.bindValue(i, value);
+    }
     // The driver reports a refused automatic commit only through lastError, after a "successful" exec.
     if (!query.exec() || query.lastError().isValid())
         raise(query.lastError());
@@ -175,6 +320,11 @@ bool Database::isRead(const QString& sql) {
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    static const QRegularExpression definition(QStringLiteral("^\\s*(create|alter|drop|recreate|declare)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    // A definition may change what a statement described before reads.
+    if (definition.match(sql).hasMatch())
+        described_.clear();
     if (inTransaction_ || isRead(sql))
         return run(sql, params);
     // A write outside a transaction gets one of its own, so that a refused commit is never lost.
@@ -185,7 +335,12 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
-    if (inTransaction_ || isRead(sql)) {
+    if (isRead(sql)) {
+        QList<int> scales;
+        QSqlQuery query = selectExact(sql, params, scales);
+        return query.next() ? exactValue(query.value(0), scales.value(0, -1)) : QVariant();
+    }
+    if (inTransaction_) {
         QSqlQuery query = run(sql, params);
         return query.next() ? query.value(0) : QVariant();
     }

@@ -2,6 +2,8 @@
 
 #include "core/data/ConnectionSettings.h"
 
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,6 +12,11 @@
 // The program's one database connection. Statements take their values as bound parameters; a failure
 // raises AppError with the database's message. Without an explicit transaction each statement commits
 // on its own.
+//
+// Money and quantities are exact (Decimal): the driver hands NUMERIC and DECIMAL columns over as binary
+// doubles and binds values to them through doubles, so they travel as text that the database converts.
+// Decimal values bound to exec() and scalar() reach the database exactly, scalar() and selectExact()
+// read NUMERIC columns exactly; the rows of exec() keep the driver's doubles.
 class Database {
 public:
     explicit Database(QString connectionName = QStringLiteral("vorn"));
@@ -41,8 +48,17 @@ public:
     // A prepared statement; a grid's model needs one that can move backwards (forwardOnly false).
     QSqlQuery prepare(const QString& sql, bool forwardOnly = true) const;
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
-    // The first column of the first row (also of INSERT ... RETURNING), or null.
+    // The first column of the first row (also of INSERT ... RETURNING), or null. A NUMERIC column with
+    // decimal places of a select comes as a Decimal.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Runs a select whose NUMERIC columns with decimal places come as text in the database's form, and
+    // gives each column's decimal places in `scales` (-1 for the other columns); exactValue() makes a
+    // Decimal of such a cell. A statement that cannot stand inside another (FOR UPDATE) runs as it
+    // stands, its scales all -1.
+    QSqlQuery selectExact(const QString& sql, const QVariantList& params, QList<int>& scales,
+                          bool forwardOnly = true) const;
+    static QVariant exactValue(const QVariant& read, int scale);
 
     void beginTransaction();
     void commit();
@@ -56,15 +72,29 @@ public:
     // Raises the driver's error as AppError with the database's own message.
     [[noreturn]] static void raise(const QSqlError& error);
 
-    // Runs a prepared statement again with new values; the caller decides on the transaction.
+    // Runs a prepared statement again with new values; the caller decides on the transaction. A
+    // Decimal goes as its text: its placeholder must take text (cast(? as varchar(40))).
     static void run(QSqlQuery& query, const QVariantList& params);
 
 private:
     QSqlQuery run(const QString& sql, const QVariantList& params) const;
     static bool isRead(const QString& sql);
+    // A column of a select as the database describes it: its name, and its decimal places when the
+    // driver would read it as a double (-1 otherwise).
+    struct Column {
+        QString name;
+        int scale;
+    };
+    // Empty when the statement cannot be described. Kept per statement until the connection is opened
+    // again or a definition runs on it.
+    QList<Column> describe(const QString& sql) const;
+
+    // The placeholders of Decimal values made to take them as text.
+    static QString exactPlaceholders(const QString& sql, const QVariantList& params);
 
     QString connectionName_;
     ConnectionSettings settings_;
     bool inTransaction_ = false;
     int generation_ = 0;
+    mutable QHash<QString, QList<Column>> described_;
 };

@@ -2,9 +2,9 @@
 
 #include "core/base/Funcoes.h"
 #include "core/data/CampoLista.h"
+#include "core/data/ListModel.h"
 
 #include <QCollator>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 
 namespace {
@@ -43,7 +43,7 @@ FiltroLista::FiltroLista(QObject* parent) : QSortFilterProxyModel(parent) {
     setSortCaseSensitivity(Qt::CaseInsensitive);
 }
 
-void FiltroLista::setLista(QSqlQueryModel* lista) {
+void FiltroLista::setLista(ListModel* lista) {
     criterio_.reset();
     moeda_.clear();
     lista_ = lista;
@@ -52,7 +52,7 @@ void FiltroLista::setLista(QSqlQueryModel* lista) {
 }
 
 QSqlField FiltroLista::campo(int coluna) const {
-    return lista_ ? lista_->record().field(coluna) : QSqlField();
+    return lista_ ? lista_->field(coluna) : QSqlField();
 }
 
 void FiltroLista::leTudo() {
@@ -69,6 +69,7 @@ std::optional<FiltroLista::Criterio> FiltroLista::criterio(int coluna, const QSt
     if (CampoLista::numerico(c.campo)) {
         QString numero = texto.trimmed();
         numero.replace(QLatin1Char(','), QLatin1Char('.'));
+        c.exato = Decimal::fromText(numero);
         bool ok = false;
         c.inteiro = numero.toLongLong(&ok);
         c.tipo = Criterio::Tipo::Inteiro;
@@ -147,6 +148,8 @@ bool FiltroLista::contem(const QString& texto, const QStringList& partes) {
 bool FiltroLista::aceita(const Criterio& criterio, const QVariant& valor) {
     if (criterio.tipo != Criterio::Tipo::Contem && valor.isNull())
         return false;
+    if (criterio.tipo != Criterio::Tipo::Contem && Decimal::holds(valor))
+        return criterio.exato && valor.value<Decimal>() == *criterio.exato;
     switch (criterio.tipo) {
     case Criterio::Tipo::Inteiro:
         if (inteiro(valor))
@@ -167,6 +170,12 @@ bool FiltroLista::aceita(const Criterio& criterio, const QVariant& valor) {
 bool FiltroLista::lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const {
     const QVariant a = esquerda.data(sortRole());
     const QVariant b = direita.data(sortRole());
+    if (Decimal::holds(a) && Decimal::holds(b)) {
+        // Empty cells first, as the other kinds of column sort them.
+        if (a.isNull() || b.isNull())
+            return a.isNull() && !b.isNull();
+        return a.value<Decimal>() < b.value<Decimal>();
+    }
     if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
         return QSortFilterProxyModel::lessThan(esquerda, direita);
     static const QCollator portugues = [] {
@@ -190,7 +199,7 @@ QVariant FiltroLista::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         const QVariant valor = QSortFilterProxyModel::data(index, Qt::EditRole);
         if (moeda_.contains(index.column()) && !valor.isNull())
-            return CampoLista::moeda(valor.toDouble());
+            return CampoLista::moeda(valor);
         return CampoLista::textoValor(campo(index.column()), valor);
     }
     if (role == Qt::TextAlignmentRole && CampoLista::numerico(campo(index.column())))

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/base/Decimal.h"
+#include "core/data/ListModel.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlField>
-#include <QSqlQueryModel>
 #include <QStringList>
 #include <optional>
 
@@ -19,8 +21,8 @@ public:
     explicit FiltroLista(QObject* parent = nullptr);
 
     // The list shown (null: none).
-    void setLista(QSqlQueryModel* lista);
-    QSqlQueryModel* lista() const { return lista_; }
+    void setLista(ListModel* lista);
+    ListModel* lista() const { return lista_; }
     QSqlField campo(int coluna) const;
 
     // The pick list's filter on one column: a number column shows the rows equal to the number typed,
@@ -48,7 +50,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int linhaOrigem, const QModelIndex& paiOrigem) const override;
-    // Texts in Portuguese order ("São João" before "São José"), case ignored; other values by value.
+    // Exact numbers in their order (the base class would compare their text); texts in Portuguese order
+    // ("São João" before "São José"), case ignored; other values by value.
     bool lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const override;
 
 private:
@@ -58,6 +61,7 @@ private:
         QSqlField campo;
         qlonglong inteiro = 0;
         double decimal = 0;
+        std::optional<Decimal> exato;
         QDateTime data;
         QStringList partes;
     };
@@ -67,7 +71,7 @@ private:
     static bool aceita(const Criterio& criterio, const QVariant& valor);
     static bool contem(const QString& texto, const QStringList& partes);
 
-    QPointer<QSqlQueryModel> lista_;
+    QPointer<ListModel> lista_;
     std::optional<Criterio> criterio_;
     QSet<int> moeda_;
 };

@@ -1,5 +1,7 @@
 #include "core/data/ListModel.h"
 
+#include "core/base/Decimal.h"
+#include "core/base/ValueText.h"
 #include "core/data/Database.h"
 
 #include <QSqlQuery>
@@ -9,11 +11,9 @@ ListModel::ListModel(QObject* parent) : QSqlQueryModel(parent) {
 }
 
 void ListModel::open(Database& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery query = db.prepare(sql, false);
-    for (const QVariant& value : params)
-        query.addBindValue(value);
-    if (!query.exec())
-        Database::raise(query.lastError());
+    QList<int> scales;
+    QSqlQuery query = db.selectExact(sql, params, scales, false);
+    scales_ = scales;
     db_ = &db;
     sql_ = sql;
     params_ = params;
@@ -34,6 +34,24 @@ void ListModel::refresh() {
 void ListModel::close() {
     clear();
     db_ = nullptr;
+    scales_.clear();
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    const int places = scale(index.column());
+    if (places <= 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QSqlQueryModel::data(index, role);
+    const QVariant value = Database::exactValue(QSqlQueryModel::data(index, Qt::EditRole), places);
+    return role == Qt::DisplayRole ? QVariant(ValueText::of(value, places)) : value;
+}
+
+QSqlField ListModel::field(int column) const {
+    QSqlField field = record().field(column);
+    if (scale(column) > 0) {
+        field.setMetaType(QMetaType::fromType<Decimal>());
+        field.setPrecision(scale(column));
+    }
+    return field;
 }
 
 bool ListModel::hasRows() const {
@@ -71,6 +89,10 @@ QVariant ListModel::value(int row, const QString& column) const {
 bool ListModel::matches(const QVariant& cell, const QVariant& value, Match match) const {
     if (cell.isNull())
         return value.isNull();
+    if (Decimal::holds(cell) && match == Match::Exact) {
+        const std::optional<Decimal> wanted = Decimal::fromVariant(value);
+        return wanted && *wanted == cell.value<Decimal>();
+    }
     const QString text = cell.toString();
     const QString wanted = value.toString();
     if (match == Match::StartsWith)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QList>
+#include <QSqlField>
 #include <QSqlQueryModel>
 #include <QVariant>
 
 class Database;
 
 // The rows behind a grid. Rows arrive lazily as the grid scrolls, so "has rows", count and locate
-// never assume that everything has been read.
+// never assume that everything has been read. NUMERIC columns with decimal places are read exactly:
+// their values are Decimals, shown with the column's places in the user's form ("1234,50").
 class ListModel : public QSqlQueryModel {
     Q_OBJECT
 
@@ -25,6 +28,11 @@ public:
     int count();
     // A column's name as the statement wrote it (accents included).
     QString fieldName(int column) const;
+    // A column as its values come: a NUMERIC column with decimal places is of type Decimal with its
+    // places as precision.
+    QSqlField field(int column) const;
+    // Decimal places of a NUMERIC column, -1 for the other columns.
+    int scale(int column) const { return scales_.value(column, -1); }
     // Index of a column by name, without regard to case; -1 when absent.
     int fieldIndex(const QString& name) const;
     QVariant value(int row, const QString& column) const;
@@ -34,10 +42,13 @@ public:
     int locate(const QString& column, const QVariant& value, Match match = Match::Exact, int fromRow = 0);
     const QString& sql() const { return sql_; }
 
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
 private:
     bool matches(const QVariant& cell, const QVariant& value, Match match) const;
 
     Database* db_ = nullptr;
     QString sql_;
     QVariantList params_;
+    QList<int> scales_;
 };

@@ -1,6 +1,7 @@
 #include "core/data/RecordEditor.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Decimal.h"
 #include "core/data/Database.h"
 #include "core/data/Transaction.h"
 
@@ -21,6 +22,17 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     if (converted.convert(a.metaType()))
         return a == converted;
     return a.toString() == b.toString();
+}
+
+bool wholeNumbers(const QSqlField& field) {
+    switch (field.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -64,7 +76,19 @@ void RecordEditor::ensureLayout() {
             chosen.append(layout_.field(indexOf(column)));
         layout_ = chosen;
     }
-    selectList_ = columns().join(u',');
+    // NUMERIC columns with decimal places are read as text, exactly: the driver would hand them over
+    // as binary doubles.
+    QStringList list;
+    for (int i = 0; i < layout_.count(); ++i)
+        list << (scaleAt(i) > 0
+                     ? QStringLiteral("cast(") + layout_.fieldName(i) + QStringLiteral(" as varchar(64))")
+                     : layout_.fieldName(i));
+    selectList_ = list.join(u',');
+}
+
+int RecordEditor::scaleAt(int index) const {
+    const QSqlField field = layout_.field(index);
+    return field.metaType().id() == QMetaType::Double && field.precision() > 0 ? field.precision() : -1;
 }
 
 void RecordEditor::openEmpty() {
@@ -92,7 +116,7 @@ void RecordEditor::load(const QSqlQuery& row) {
     // Values by position: asking the driver for the row's record reads the catalogue every time.
     original_ = QVariantList(layout_.count());
     for (int i = 0; i < layout_.count(); ++i)
-        original_[i] = row.value(i);
+        original_[i] = Database::exactValue(row.value(i), scaleAt(i));
     current_ = original_;
     assigned_.clear();
     state_ = State::Browse;
@@ -145,10 +169,13 @@ qint64 RecordEditor::post() {
                        QStringLiteral(" não está em edição."));
     QVariantList params;
     QStringList names;
+    QStringList places;
     for (int i = 0; i < layout_.count(); ++i) {
         if (differs(i)) {
             names << layout_.fieldName(i);
             params << current_.at(i);
+            // A Decimal goes as text, which the database converts to the column exactly.
+            places << (scaleAt(i) > 0 ? QStringLiteral("cast(? as varchar(64))") : QStringLiteral("?"));
         }
     }
     if (state_ == State::Edit && names.isEmpty()) {
@@ -160,11 +187,13 @@ qint64 RecordEditor::post() {
         sql = names.isEmpty()
                   ? QStringLiteral("insert into ") + table_ + QStringLiteral(" default values")
                   : QStringLiteral("insert into ") + table_ + QStringLiteral(" (") + names.join(u',') +
-                        QStringLiteral(") values (") +
-                        QStringList(names.size(), QStringLiteral("?")).join(u',') + QStringLiteral(")");
+                        QStringLiteral(") values (") + places.join(u',') + QStringLiteral(")");
     } else {
+        QStringList assignments;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            assignments << names.at(i) + QStringLiteral(" = ") + places.at(i);
         sql = QStringLiteral("update ") + table_ + QStringLiteral(" set ") +
-              names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? where ID = ?");
+              assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ID = ?");
         params << id();
     }
     sql += QStringLiteral(" returning ") + returningAll();
@@ -215,8 +244,25 @@ QVariant RecordEditor::originalValue(const QString& column) const {
 
 void RecordEditor::setValue(const QString& column, const QVariant& value) {
     const int index = indexOf(column);
+    QVariant stored = value;
+    if (scaleAt(index) > 0 && !value.isNull()) {
+        // Doubles, integers and text in the database's form become the decimal number they spell.
+        const std::optional<Decimal> number = Decimal::fromVariant(value);
+        if (!number)
+            throw AppError(QStringLiteral("O valor \"") + value.toString() +
+                           QStringLiteral("\" não é um número válido para o campo ") +
+                           layout_.fieldName(index) + QLatin1Char('.'));
+        stored = number->toVariant();
+    } else if (Decimal::holds(value) && !value.isNull()) {
+        // A whole-number or floating-point column takes its own kind, rounded as the database rounds.
+        const Decimal number = value.value<Decimal>();
+        if (layout_.field(index).metaType().id() == QMetaType::Double)
+            stored = number.toDouble();
+        else if (wholeNumbers(layout_.field(index)))
+            stored = number.rounded(0).toText().toLongLong();
+    }
     edit();
-    current_[index] = value;
+    current_[index] = stored;
     assigned_.insert(index);
 }
 
@@ -226,8 +272,7 @@ int RecordEditor::length(const QString& column) const {
 }
 
 int RecordEditor::scale(const QString& column) const {
-    const QSqlField field = layout_.field(indexOf(column));
-    return field.metaType().id() == QMetaType::Double ? field.precision() : -1;
+    return scaleAt(indexOf(column));
 }
 
 bool RecordEditor::differs(int index) const {

@@ -12,6 +12,8 @@ class Database;
 // Edits one row of one table: opened empty for a new row or by id for a change, it keeps the original
 // and the current values, and its post writes only the columns the program assigned (new row) or
 // changed (existing row), with bound parameters. A new row's id comes back from its own insert.
+// NUMERIC columns with decimal places hold Decimals, read and written exactly; the database rounds a
+// value with more places than its column half away from zero.
 class RecordEditor {
 public:
     enum class State { Inactive, Browse, Insert, Edit };
@@ -45,10 +47,13 @@ public:
     QStringList columns() const;
     QVariant value(const QString& column) const;
     QVariant originalValue(const QString& column) const;
+    // A NUMERIC column with decimal places takes a Decimal, an integer, a double (the number it was
+    // written as: 1.005) or text in the database's form ("1.005"); anything else raises AppError.
     void setValue(const QString& column, const QVariant& value);
     // The most characters a text column holds, -1 for other columns.
     int length(const QString& column) const;
-    // Decimal places of a NUMERIC column, -1 for other columns.
+    // Decimal places of a NUMERIC column, -1 for other columns (also for a NUMERIC without places,
+    // which holds whole numbers).
     int scale(const QString& column) const;
     // Columns whose value differs from the one read (edit) or that were assigned (insert), in table order.
     QStringList changedColumns() const;
@@ -56,6 +61,7 @@ public:
 private:
     static QString checkedName(const QString& table);
     int indexOf(const QString& column) const;
+    int scaleAt(int index) const;
     bool differs(int index) const;
     void load(const QSqlQuery& row);
     void ensureLayout();

@@ -107,7 +107,7 @@ void TFrmLocReg::localiza() {
     if (coluna < 0)
         return;
     QAbstractItemModel& modelo = *Grade->model();
-    const int linha = FiltroLista::localiza(modelo, coluna, Consulta->record().field(coluna), texto);
+    const int linha = FiltroLista::localiza(modelo, coluna, Consulta->field(coluna), texto);
     if (linha < 0)
         return;
     const QModelIndex atual = Grade->currentIndex();

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace Acesso {
 
@@ -33,15 +32,13 @@ QString editText(const QString& texto, const RecordEditor& editor, const QString
         QStringLiteral("Alterou registro da tabela \"") + tabela + QStringLiteral("\" ") + quebra;
     if (!texto.trimmed().isEmpty())
         descricao += QStringLiteral("Detalhes: ") + texto.trimmed() + quebra + quebra;
-    QSqlQuery stored = Database::principal().exec(
-        QStringLiteral("select * from ") + editor.table() + QStringLiteral(" where ID = ?"), {editor.id()});
-    const bool exists = stored.next();
-    const QSqlRecord layout = stored.record();
+    // The stored row read as the editor reads it, so that money and quantities compare exactly.
+    RecordEditor stored(Database::principal(), editor.table(), editor.columns());
+    const bool exists = stored.openById(editor.id());
     for (const QString& column : editor.columns()) {
         if (isSecret(column))
             continue;
-        const int at = layout.indexOf(column);
-        const QVariant before = exists && at >= 0 ? stored.value(at) : QVariant();
+        const QVariant before = exists ? stored.value(column) : QVariant();
         const QVariant after = editor.value(column);
         const int scale = editor.scale(column);
         const QString beforeText = ValueText::of(before, scale);

@@ -1,8 +1,10 @@
 #include "core/ui/FieldBinder.h"
 
+#include "core/base/Decimal.h"
 #include "core/base/Funcoes.h"
 #include "core/base/ValueText.h"
 #include "core/data/RecordEditor.h"
+#include "core/ui/UiService.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -112,14 +114,11 @@ void FieldBinder::load() {
     }
 }
 
-void FieldBinder::store() {
+bool FieldBinder::store() {
     for (Ligacao& ligacao : ligacoes_) {
         const QString text = texto(ligacao);
         if (text == ligacao.carregado)
             continue;
-        // From now on the editor holds this text: typing the loaded text again after a failed check
-        // is a change too.
-        ligacao.carregado = text;
         const QString trimmed = text.trimmed();
         QVariant value;
         if (!trimmed.isEmpty()) {
@@ -127,12 +126,18 @@ void FieldBinder::store() {
             case Format::Integer:
                 value = trimmed.toLongLong();
                 break;
-            case Format::Decimal:
-                value = QString(trimmed)
-                            .remove(QLatin1Char('.'))
-                            .replace(QLatin1Char(','), QLatin1Char('.'))
-                            .toDouble();
+            case Format::Decimal: {
+                // Typed as the user reads numbers ("1.234,56", "2,5"), whatever the machine's locale.
+                const std::optional<Decimal> number = Decimal::fromBrazilian(trimmed);
+                if (!number) {
+                    UiService::instance().informacao(QStringLiteral("O valor \"") + trimmed +
+                                                     QStringLiteral("\" não é um número válido!"));
+                    ligacao.campo->setFocus();
+                    return false;
+                }
+                value = number->toVariant();
                 break;
+            }
             case Format::Date:
                 if (Funcoes::ValidaData(trimmed))
                     value = QDate::fromString(trimmed.left(10), QStringLiteral("dd/MM/yyyy"));
@@ -141,8 +146,12 @@ void FieldBinder::store() {
                 value = text;
             }
         }
+        // From now on the editor holds this text: typing the loaded text again after a failed check
+        // is a change too.
+        ligacao.carregado = text;
         editor_.setValue(ligacao.coluna, value);
     }
+    return true;
 }
 
 QWidget* FieldBinder::widget(const QString& coluna) const {

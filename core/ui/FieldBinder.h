@@ -29,8 +29,10 @@ public:
 
     // The editor's values into the widgets.
     void load();
-    // What the user changed into the editor; an empty field is a null value.
-    void store();
+    // What the user changed into the editor; an empty field is a null value. A decimal field takes the
+    // user's form ("1.234,56", "2,5"); text that is no such number is refused with a message, the focus
+    // goes to its field and false comes back.
+    bool store();
     // The widget bound to the column, to put the focus on it after a failed check.
     QWidget* widget(const QString& coluna) const;
 

@@ -95,8 +95,7 @@ QVariant EditWindow::findOther(const QString& select, const QVariantList& params
 bool EditWindow::save() {
     if (editor_->state() == RecordEditor::State::Browse)
         editor_->edit();
-    fields_->store();
-    if (!validate())
+    if (!fields_->store() || !validate())
         return false;
     setFixedColumns();
     qint64 id = 0;

@@ -1,6 +1,7 @@
 #include "core/app/DM.h"
 #include "core/app/Parametros.h"
 #include "core/base/DM1.h"
+#include "core/base/Decimal.h"
 #include "core/data/FiltroLista.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmData.h"
@@ -91,6 +92,9 @@ private Q_SLOTS:
         QTest::newRow("integer") << QVariant(42) << false << "42";
         QTest::newRow("integer between quotes") << QVariant(qint64(5000000000)) << true << "5000000000";
         QTest::newRow("decimal with a point") << QVariant(1234.5) << false << "1234.5";
+        QTest::newRow("exact decimal")
+            << Decimal::fromText(QStringLiteral("-9999999999999.9999"))->toVariant() << false
+            << "-9999999999999.9999";
         QTest::newRow("date") << QVariant(QDate(1994, 3, 7)) << false << "'1994-03-07'";
         QTest::newRow("date between quotes") << QVariant(QDate(1994, 3, 7)) << true << "1994-03-07";
         QTest::newRow("timestamp") << QVariant(QDateTime(QDate(2020, 12, 31), QTime(10, 30))) << false
@@ -262,7 +266,7 @@ private Q_SLOTS:
         QTest::newRow("decimal with a point, not as the grid shows it")
             << "where pessoas.valor = <?>"
             << "1234"
-            << "where pessoas.valor = 1234.5" << QList<int>{1};
+            << "where pessoas.valor = 1234.50" << QList<int>{1};
         QTest::newRow("date in the SQL form, not as the grid shows it")
             << "where pessoas.nascimento = '<?>'"
             << "07/03/1994"

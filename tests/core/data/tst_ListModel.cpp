@@ -1,6 +1,9 @@
 #include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Decimal.h"
 #include "core/base/ValueText.h"
 #include "core/data/Database.h"
+#include "core/data/FiltroLista.h"
 #include "core/data/ListModel.h"
 #include "tests/support/TestDatabase.h"
 
@@ -18,6 +21,103 @@ private Q_SLOTS:
         db_.exec(QStringLiteral(
             "execute block as declare i integer = 1; begin while (i <= 1000) do begin "
             "insert into linhas_teste (nome) values ('Item ' || lpad(:i, 4, '0')); i = i + 1; end end"));
+        db_.exec(QStringLiteral("create table precos_teste (id integer primary key, preco numeric(18,2), "
+                                "quantidade numeric(18,4), fator double precision)"));
+        db_.exec(QStringLiteral("execute block as begin "
+                                "insert into precos_teste values (1, 10.00, 9999999999999.9999, 0.5); "
+                                "insert into precos_teste values (2, 9.5, -0.0001, null); "
+                                "insert into precos_teste values (3, null, 0, null); "
+                                "insert into precos_teste values (4, 1234567.89, 2.5, null); end"));
+    }
+
+    // NUMERIC columns come exactly, shown with their places in the user's form.
+    void numericColumnsAreExactAndShownWithTheirPlaces_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("money") << 0 << 1 << QStringLiteral("10,00");
+        QTest::newRow("money with one place typed") << 1 << 1 << QStringLiteral("9,50");
+        QTest::newRow("empty") << 2 << 1 << QString();
+        QTest::newRow("largest quantity") << 0 << 2 << QStringLiteral("9999999999999,9999");
+        QTest::newRow("negative quantity") << 1 << 2 << QStringLiteral("-0,0001");
+        QTest::newRow("zero") << 2 << 2 << QStringLiteral("0,0000");
+    }
+    void numericColumnsAreExactAndShownWithTheirPlaces() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
+        ListModel model;
+        model.open(db_,
+                   QStringLiteral("select id, preco as \"Preço\", quantidade from precos_teste order by id"));
+        QCOMPARE(model.data(model.index(row, column)).toString(), shown);
+        const QVariant value = model.data(model.index(row, column), Qt::EditRole);
+        QVERIFY(Decimal::holds(value));
+        QCOMPARE(ValueText::of(value, model.scale(column)), shown);
+        // Through the grids' filter and its cells' text too.
+        FiltroLista grid;
+        grid.setLista(&model);
+        QCOMPARE(grid.data(grid.index(row, column)).toString(), shown);
+        QCOMPARE(grid.texto(row, column), shown);
+    }
+
+    void numericColumnsKeepTheirNamesKindAndOrder() {
+        ListModel model;
+        model.open(db_,
+                   QStringLiteral("select id, preco as \"Preço\", quantidade, fator from precos_teste "
+                                  "where id <> ? order by quantidade desc"),
+                   {99});
+        QCOMPARE(model.fieldName(1), QStringLiteral("Preço"));
+        QCOMPARE(model.fieldIndex(QStringLiteral("QUANTIDADE")), 2);
+        QCOMPARE(model.field(1).metaType(), QMetaType::fromType<Decimal>());
+        QCOMPARE(model.field(1).precision(), 2);
+        QCOMPARE(model.scale(0), -1);
+        QCOMPARE(model.scale(3), -1);
+        QCOMPARE(model.value(0, QStringLiteral("fator")).toDouble(), 0.5);
+        QList<int> ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids << model.value(row, QStringLiteral("id")).toInt();
+        QCOMPARE(ids, QList<int>({1, 4, 3, 2}));
+        QCOMPARE(
+            model.locate(QStringLiteral("quantidade"), Decimal::fromText(QStringLiteral("2.5"))->toVariant()),
+            1);
+        QCOMPARE(model.locate(QStringLiteral("preco"), QStringLiteral("9.50")), -1);
+        QCOMPARE(model.locate(QStringLiteral("Preço"), QStringLiteral("9.50")), 3);
+    }
+
+    // The grids sort and filter numbers by their value, and show money grouped.
+    void gridsSortAndFilterNumbersByValue() {
+        ListModel model;
+        model.open(db_, QStringLiteral("select id, preco, quantidade from precos_teste"));
+        FiltroLista grid;
+        grid.setLista(&model);
+        const auto ids = [&grid] {
+            QList<int> found;
+            for (int row = 0; row < grid.rowCount(); ++row)
+                found << grid.index(row, 0).data(Qt::EditRole).toInt();
+            return found;
+        };
+        grid.ordena(1);
+        QCOMPARE(ids(), QList<int>({3, 2, 1, 4}));
+        grid.ordena(2);
+        QCOMPARE(ids(), QList<int>({2, 3, 4, 1}));
+        QVERIFY(grid.filtra(1, QStringLiteral("9,5")));
+        QCOMPARE(ids(), QList<int>({2}));
+        QVERIFY(grid.filtra(2, QStringLiteral("9999999999999,9999")));
+        QCOMPARE(ids(), QList<int>({1}));
+        QVERIFY(!grid.filtra(2, QStringLiteral("abc")));
+        grid.semFiltro();
+        grid.ordena(-1);
+        grid.setMoeda(1, true);
+        DM1::DecimaisMoeda = 2;
+        QCOMPARE(grid.data(grid.index(3, 1)).toString(), QStringLiteral("1.234.567,89"));
+    }
+
+    // A statement that cannot stand inside another still opens, with the driver's values.
+    void aStatementThatCannotBeWrappedStillOpens() {
+        ListModel model;
+        model.open(db_, QStringLiteral("select id, preco from precos_teste where id = 1 for update"));
+        QVERIFY(model.hasRows());
+        QCOMPARE(model.scale(1), -1);
     }
 
     void countAndHasRowsDoNotNeedEveryRowRead() {
