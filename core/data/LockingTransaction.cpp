@@ -1,5 +1,6 @@
 #include "core/data/LockingTransaction.h"
 
+#include "core/base/Decimal.h"
 #include "core/data/Database.h"
 #include "core/data/StatusFirebird.h"
 
@@ -178,6 +179,9 @@ void LockingTransaction::run(Database& db, const std::function<void(LockingTrans
 QVariant LockingTransaction::asText(const QVariant& value) {
     if (value.isNull())
         return QVariant(QMetaType::fromType<QString>());
+    // Money and quantities with all their places, as the database reads them.
+    if (Decimal::holds(value))
+        return value.value<Decimal>().toText();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

@@ -50,7 +50,7 @@ public:
     static void run(Database& db, const std::function<void(LockingTransaction&)>& work,
                     Attempts* attempts = nullptr, int maxAttempts = DefaultAttempts);
 
-    // The text a value travels as ("2.5", "2024-03-01"); null stays null.
+    // The text a value travels as ("2.5", "2024-03-01", a Decimal with all its places); null stays null.
     static QVariant asText(const QVariant& value);
 
 private:

@@ -3,6 +3,7 @@
 #include "core/base/Seguranca.h"
 #include "core/data/Database.h"
 #include "core/data/FbService.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/Transaction.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -225,6 +226,18 @@ private Q_SLOTS:
                            {id, Decimal::fromVariant(read)->toVariant()})
                      .toInt(),
                  1);
+
+        // The stock postings' transaction binds them as exactly.
+        const QString select =
+            QStringLiteral("select ") + column + QStringLiteral(" from numeros_teste where id = ?");
+        db.exec(QStringLiteral("update numeros_teste set ") + column + QStringLiteral(" = null where id = ?"),
+                {id});
+        LockingTransaction::run(db, [&](LockingTransaction& transaction) {
+            transaction.exec(QStringLiteral("update numeros_teste set ") + column +
+                                 QStringLiteral(" = ? where id = ?"),
+                             {value, id});
+        });
+        QCOMPARE(Decimal::fromVariant(db.scalar(select, {id}))->toText(), stored);
     }
 
     void decimalArithmeticInStatements() {
