@@ -13,8 +13,9 @@ QString px(double value) {
 }
 
 QString box(const QRectF& rect) {
-    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
-        .arg(px(rect.left()), px(rect.top()), px(rect.width()), px(rect.height()));
+    return QStringLiteral("left:") + px(rect.left()) + QStringLiteral(";top:") + px(rect.top()) +
+           QStringLiteral(";width:") + px(rect.width()) + QStringLiteral(";height:") + px(rect.height()) +
+           QLatin1Char(';');
 }
 
 QString fontStyle(const QFont& font) {
@@ -40,7 +41,20 @@ QString dataUrl(const QImage& image) {
 
 class ItemHtml {
 public:
-    explicit ItemHtml(const PreparedReport& report) : report(report) {}
+    explicit ItemHtml(const PreparedReport& report) {
+        // Each font once, as a class of the page's style sheet.
+        for (const QFont& font : report.fonts)
+            fontStyles << fontStyle(font);
+    }
+
+    // The style sheet rules of the report's fonts, named after the report.
+    QString fontRules(int reportIndex) const {
+        QString rules;
+        for (qsizetype i = 0; i < fontStyles.size(); ++i)
+            rules += QStringLiteral(".f%1_%2{%3}\n").arg(reportIndex).arg(i).arg(fontStyles[i]);
+        return rules;
+    }
+    int reportIndex = 0;
 
     QString operator()(const TextItem& item) const {
         QString align = QStringLiteral("left");
@@ -48,12 +62,13 @@ public:
             align = QStringLiteral("right");
         else if (item.alignment & Qt::AlignHCenter)
             align = QStringLiteral("center");
-        QString style = box(item.rect) + fontStyle(report.fonts.value(item.font)) +
-                        QStringLiteral("color:%1;text-align:%2;").arg(item.color.name(), align);
+        QString html = QStringLiteral("<div class=\"t f") + QString::number(reportIndex) + QLatin1Char('_') +
+                       QString::number(item.font) + QStringLiteral("\" style=\"") + box(item.rect) +
+                       QStringLiteral("color:") + item.color.name() + QStringLiteral(";text-align:") + align +
+                       QLatin1Char(';');
         if (item.angle != 0)
-            style += QStringLiteral("transform:rotate(%1deg);").arg(-item.angle);
-        return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n")
-            .arg(style, item.text.toHtmlEscaped());
+            html += QStringLiteral("transform:rotate(%1deg);").arg(-item.angle);
+        return html + QStringLiteral("\">") + item.text.toHtmlEscaped() + QStringLiteral("</div>\n");
     }
     QString operator()(const RichTextItem& item) const {
         return QStringLiteral("<div class=\"r\" style=\"%1\"><div style=\"margin-top:%2\">%3</div></div>\n")
@@ -107,7 +122,7 @@ public:
     }
 
 private:
-    const PreparedReport& report;
+    QStringList fontStyles;
 };
 
 } // namespace
@@ -121,18 +136,22 @@ QString HtmlExport::html(const QList<const PreparedReport*>& reports) {
         ".p>*{position:absolute}\n.t{white-space:pre;line-height:normal}\n.r{overflow:hidden}\n"
         ".b{background:#000}\n"
         "@media print{body{background:#fff;padding:0}.p{margin:0;page-break-after:always}}\n"
-        "</style>\n</head>\n<body>\n");
+        "</style>\n");
+    QString body;
+    int reportIndex = 0;
     for (const PreparedReport* report : reports) {
-        const ItemHtml item(*report);
+        ItemHtml item(*report);
+        item.reportIndex = reportIndex;
+        html += QStringLiteral("<style>\n") + item.fontRules(reportIndex++) + QStringLiteral("</style>\n");
         for (const PreparedPage& page : report->pages) {
-            html += QStringLiteral("<div class=\"p\" style=\"width:%1;height:%2\">\n")
+            body += QStringLiteral("<div class=\"p\" style=\"width:%1;height:%2\">\n")
                         .arg(px(page.size.width()), px(page.size.height()));
             for (const PageItem& pageItem : page.items)
-                html += std::visit(item, pageItem);
-            html += QStringLiteral("</div>\n");
+                body += std::visit(item, pageItem);
+            body += QStringLiteral("</div>\n");
         }
     }
-    return html + QStringLiteral("</body>\n</html>\n");
+    return html + QStringLiteral("</head>\n<body>\n") + body + QStringLiteral("</body>\n</html>\n");
 }
 
 void HtmlExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {

@@ -79,7 +79,7 @@ private Q_SLOTS:
             const QString kind = reader.attributes().value(QStringLiteral("class")).toString();
             if (kind == QLatin1String("p"))
                 ++pages;
-            else if (kind == QLatin1String("t"))
+            else if (kind.startsWith(QLatin1String("t ")))
                 texts << reader.readElementText();
         }
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
