@@ -5,18 +5,12 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <charconv>
 
 namespace {
-
-QString px(double value) {
-    return QString::number(value, 'f', 1) + QStringLiteral("px");
-}
-
-QString box(const QRectF& rect) {
-    return QStringLiteral("left:") + px(rect.left()) + QStringLiteral(";top:") + px(rect.top()) +
-           QStringLiteral(";width:") + px(rect.width()) + QStringLiteral(";height:") + px(rect.height()) +
-           QLatin1Char(';');
-}
 
 QString fontStyle(const QFont& font) {
     QString style = QStringLiteral("font-family:'%1';font-size:%2pt;")
@@ -25,9 +19,10 @@ QString fontStyle(const QFont& font) {
         style += QStringLiteral("font-weight:bold;");
     if (font.italic())
         style += QStringLiteral("font-style:italic;");
-    if (font.underline() || font.strikeOut())
-        style += font.underline() ? QStringLiteral("text-decoration:underline;")
-                                  : QStringLiteral("text-decoration:line-through;");
+    if (font.underline())
+        style += QStringLiteral("text-decoration:underline;");
+    else if (font.strikeOut())
+        style += QStringLiteral("text-decoration:line-through;");
     return style;
 }
 
@@ -39,122 +34,176 @@ QString dataUrl(const QImage& image) {
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-class ItemHtml {
+// Writes the items of the pages to one buffered stream, numbers with one decimal in the C locale.
+class HtmlWriter {
 public:
-    explicit ItemHtml(const PreparedReport& report) {
-        // Each font once, as a class of the page's style sheet.
-        for (const QFont& font : report.fonts)
-            fontStyles << fontStyle(font);
-    }
+    explicit HtmlWriter(QTextStream& out) : out_(out) {}
 
-    // The style sheet rules of the report's fonts, named after the report.
-    QString fontRules(int reportIndex) const {
-        QString rules;
-        for (qsizetype i = 0; i < fontStyles.size(); ++i)
-            rules += QStringLiteral(".f%1_%2{%3}\n").arg(reportIndex).arg(i).arg(fontStyles[i]);
-        return rules;
-    }
-    int reportIndex = 0;
-
-    QString operator()(const TextItem& item) const {
-        QString align = QStringLiteral("left");
-        if (item.alignment & Qt::AlignRight)
-            align = QStringLiteral("right");
-        else if (item.alignment & Qt::AlignHCenter)
-            align = QStringLiteral("center");
-        QString html = QStringLiteral("<div class=\"t f") + QString::number(reportIndex) + QLatin1Char('_') +
-                       QString::number(item.font) + QStringLiteral("\" style=\"") + box(item.rect) +
-                       QStringLiteral("color:") + item.color.name() + QStringLiteral(";text-align:") + align +
-                       QLatin1Char(';');
-        if (item.angle != 0)
-            html += QStringLiteral("transform:rotate(%1deg);").arg(-item.angle);
-        return html + QStringLiteral("\">") + item.text.toHtmlEscaped() + QStringLiteral("</div>\n");
-    }
-    QString operator()(const RichTextItem& item) const {
-        return QStringLiteral("<div class=\"r\" style=\"%1\"><div style=\"margin-top:%2\">%3</div></div>\n")
-            .arg(box(item.rect), px(-item.offset), item.html);
-    }
-    QString operator()(const ImageItem& item) const {
-        const QImage part = item.source.isValid() ? item.image.copy(item.source.toRect()) : item.image;
-        return QStringLiteral("<img style=\"%1\" src=\"%2\" alt=\"\"/>\n")
-            .arg(box(item.target), dataUrl(part));
-    }
-    QString operator()(const LineItem& item) const {
-        return QStringLiteral("<svg style=\"left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"
-                              "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\"/></svg>\n")
-            .arg(item.line.x1())
-            .arg(item.line.y1())
-            .arg(item.line.x2())
-            .arg(item.line.y2())
-            .arg(item.color.name());
-    }
-    QString operator()(const ShapeItem& item) const {
-        const QString stroke = item.pen.isValid() ? item.pen.name() : QStringLiteral("none");
-        const QString fill = item.brush.isValid() ? item.brush.name() : QStringLiteral("none");
-        QString shape;
-        if (item.shape == ShapeItem::Shape::Rectangle) {
-            shape = QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
-                        .arg(item.rect.x())
-                        .arg(item.rect.y())
-                        .arg(item.rect.width())
-                        .arg(item.rect.height());
-        } else if (item.shape == ShapeItem::Shape::Ellipse) {
-            shape = QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\"")
-                        .arg(item.rect.center().x())
-                        .arg(item.rect.center().y())
-                        .arg(item.rect.width() / 2)
-                        .arg(item.rect.height() / 2);
-        } else {
-            QStringList points;
-            for (const QPointF& point : item.points)
-                points << QStringLiteral("%1,%2").arg(point.x()).arg(point.y());
-            shape = QStringLiteral("<polygon points=\"%1\"").arg(points.join(QLatin1Char(' ')));
+    void head(const QList<const PreparedReport*>& reports) {
+        out_ << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+                "<meta charset=\"utf-8\"/>\n<title>Relatório</title>\n<style>\n"
+                "body{background:#808080;margin:0;padding:8px}\n"
+                ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}\n"
+                ".p>*{position:absolute}\n.t{white-space:pre;line-height:normal;color:#000}\n"
+                ".r{overflow:hidden}\n.r p,.r li{white-space:pre-wrap}\n.b{background:#000}\n"
+                "@media print{body{background:#fff;padding:0}.p{margin:0;page-break-after:always}}\n";
+        // Each font once, as a class named after the report and the font.
+        for (int report = 0; report < reports.size(); ++report) {
+            const QList<QFont>& fonts = reports[report]->fonts;
+            for (int font = 0; font < fonts.size(); ++font)
+                out_ << ".f" << report << '_' << font << '{' << fontStyle(fonts[font]) << "}\n";
         }
-        return QStringLiteral("<svg style=\"left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">%1 "
-                              "stroke=\"%2\" fill=\"%3\"/></svg>\n")
-            .arg(shape, stroke, fill);
+        out_ << "</style>\n</head>\n<body>\n";
     }
-    QString operator()(const BarcodeItem& item) const {
-        QString bars;
-        for (const QRectF& bar : item.bars)
-            bars += QStringLiteral("<div class=\"b\" style=\"%1\"></div>").arg(box(bar));
-        return bars + QLatin1Char('\n');
+
+    void page(const PreparedPage& page, int report) {
+        report_ = report;
+        out_ << "<div class=\"p\" style=\"width:";
+        number(page.size.width());
+        out_ << "px;height:";
+        number(page.size.height());
+        out_ << "px\">\n";
+        for (const PageItem& item : page.items)
+            std::visit(*this, item);
+        out_ << "</div>\n";
+    }
+
+    void tail() { out_ << "</body>\n</html>\n"; }
+
+    void operator()(const TextItem& item) {
+        out_ << "<div class=\"t f" << report_ << '_' << item.font << "\" style=\"";
+        box(item.rect);
+        if (item.color.isValid() && item.color != Qt::black)
+            out_ << "color:" << item.color.name() << ';';
+        if (item.alignment & Qt::AlignRight)
+            out_ << "text-align:right;";
+        else if (item.alignment & Qt::AlignHCenter)
+            out_ << "text-align:center;";
+        if (item.angle != 0) {
+            out_ << "transform:rotate(";
+            number(-item.angle);
+            out_ << "deg);";
+        }
+        out_ << "\">" << item.text.toHtmlEscaped() << "</div>\n";
+    }
+
+    void operator()(const RichTextItem& item) {
+        // The rich text comes as a document of its own: only its body goes into the page, with the body's
+        // style on the box.
+        static const QRegularExpression body(QStringLiteral("<body([^>]*)>(.*)</body>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = body.match(item.html);
+        static const QRegularExpression style(QStringLiteral("style=\"([^\"]*)\""));
+        out_ << "<div class=\"r\" style=\"";
+        box(item.rect);
+        out_ << "\"><div style=\"margin-top:";
+        number(-item.offset);
+        out_ << "px;" << style.match(match.captured(1)).captured(1) << "\">"
+             << (match.hasMatch() ? match.captured(2) : item.html) << "</div></div>\n";
+    }
+
+    void operator()(const ImageItem& item) {
+        const QImage part = item.source.isValid() ? item.image.copy(item.source.toRect()) : item.image;
+        out_ << "<img style=\"";
+        box(item.target);
+        out_ << "\" src=\"" << dataUrl(part) << "\" alt=\"\"/>\n";
+    }
+
+    void operator()(const LineItem& item) {
+        svgStart();
+        out_ << "<line ";
+        attribute("x1", item.line.x1());
+        attribute("y1", item.line.y1());
+        attribute("x2", item.line.x2());
+        attribute("y2", item.line.y2());
+        out_ << "stroke=\"" << item.color.name() << "\"/></svg>\n";
+    }
+
+    void operator()(const ShapeItem& item) {
+        svgStart();
+        if (item.shape == ShapeItem::Shape::Rectangle) {
+            out_ << "<rect ";
+            attribute("x", item.rect.x());
+            attribute("y", item.rect.y());
+            attribute("width", item.rect.width());
+            attribute("height", item.rect.height());
+        } else if (item.shape == ShapeItem::Shape::Ellipse) {
+            out_ << "<ellipse ";
+            attribute("cx", item.rect.center().x());
+            attribute("cy", item.rect.center().y());
+            attribute("rx", item.rect.width() / 2);
+            attribute("ry", item.rect.height() / 2);
+        } else {
+            out_ << "<polygon points=\"";
+            for (qsizetype i = 0; i < item.points.size(); ++i) {
+                if (i > 0)
+                    out_ << ' ';
+                number(item.points[i].x());
+                out_ << ',';
+                number(item.points[i].y());
+            }
+            out_ << "\" ";
+        }
+        out_ << "stroke=\"" << (item.pen.isValid() ? item.pen.name() : QStringLiteral("none")) << "\" fill=\""
+             << (item.brush.isValid() ? item.brush.name() : QStringLiteral("none")) << "\"/></svg>\n";
+    }
+
+    void operator()(const BarcodeItem& item) {
+        for (const QRectF& bar : item.bars) {
+            out_ << "<div class=\"b\" style=\"";
+            box(bar);
+            out_ << "\"></div>";
+        }
+        out_ << '\n';
     }
 
 private:
-    QStringList fontStyles;
+    // Written by hand: the stream's own number output goes through the locale for every value.
+    void number(double value) {
+        char digits[32];
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
+        out_ << QLatin1StringView(digits, error == std::errc() ? end - digits : 0);
+    }
+
+    void attribute(const char* name, double value) {
+        out_ << name << "=\"";
+        number(value);
+        out_ << "\" ";
+    }
+
+    void box(const QRectF& rect) {
+        out_ << "left:";
+        number(rect.left());
+        out_ << "px;top:";
+        number(rect.top());
+        out_ << "px;width:";
+        number(rect.width());
+        out_ << "px;height:";
+        number(rect.height());
+        out_ << "px;";
+    }
+
+    void svgStart() { out_ << "<svg style=\"left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"; }
+
+    QTextStream& out_;
+    int report_ = 0;
 };
 
 } // namespace
 
-QString HtmlExport::html(const QList<const PreparedReport*>& reports) {
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<meta "
-        "charset=\"utf-8\"/>\n<title>Relatório</title>\n<style>\n"
-        "body{background:#808080;margin:0;padding:8px}\n"
-        ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}\n"
-        ".p>*{position:absolute}\n.t{white-space:pre;line-height:normal}\n.r{overflow:hidden}\n"
-        ".b{background:#000}\n"
-        "@media print{body{background:#fff;padding:0}.p{margin:0;page-break-after:always}}\n"
-        "</style>\n");
-    QString body;
-    int reportIndex = 0;
-    for (const PreparedReport* report : reports) {
-        ItemHtml item(*report);
-        item.reportIndex = reportIndex;
-        html += QStringLiteral("<style>\n") + item.fontRules(reportIndex++) + QStringLiteral("</style>\n");
-        for (const PreparedPage& page : report->pages) {
-            body += QStringLiteral("<div class=\"p\" style=\"width:%1;height:%2\">\n")
-                        .arg(px(page.size.width()), px(page.size.height()));
-            for (const PageItem& pageItem : page.items)
-                body += std::visit(item, pageItem);
-            body += QStringLiteral("</div>\n");
-        }
+void HtmlExport::write(const QList<const PreparedReport*>& reports, QIODevice& device) {
+    QTextStream out(&device);
+    out.setEncoding(QStringConverter::Utf8);
+    HtmlWriter writer(out);
+    writer.head(reports);
+    for (int report = 0; report < reports.size(); ++report) {
+        for (const PreparedPage& page : reports[report]->pages)
+            writer.page(page, report);
     }
-    return html + QStringLiteral("</head>\n<body>\n") + body + QStringLiteral("</body>\n</html>\n");
+    writer.tail();
 }
 
 void HtmlExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {
-    const QByteArray bytes = html(reports).toUtf8();
-    ExportFile::write(fileName, [&](QIODevice& device) { device.write(bytes); });
+    ExportFile::write(fileName, [&](QIODevice& device) { write(reports, device); });
 }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <new>
+
 namespace {
 
 constexpr quint32 Mark = 0x52505254; // "RPRT"
@@ -81,6 +83,18 @@ QString unreadable() {
     return QStringLiteral("O arquivo não é um relatório preparado ou está danificado.");
 }
 
+// Every text names one of the file's fonts: the painters look them up by index.
+bool fontsKnown(const PreparedReport& report) {
+    for (const PreparedPage& page : report.pages) {
+        for (const PageItem& item : page.items) {
+            const auto* text = std::get_if<TextItem>(&item);
+            if (text != nullptr && (text->font < 0 || text->font >= report.fonts.size()))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray PreparedReportFile::save(const QList<const PreparedReport*>& reports) {
@@ -113,6 +127,15 @@ QByteArray PreparedReportFile::save(const QList<const PreparedReport*>& reports)
 }
 
 PreparedReport PreparedReportFile::load(const QByteArray& bytes) {
+    try {
+        return loadReport(bytes);
+    } catch (const std::bad_alloc&) {
+        // A damaged count asked for more memory than there is.
+        throw AppError(unreadable());
+    }
+}
+
+PreparedReport PreparedReportFile::loadReport(const QByteArray& bytes) {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 mark = 0;
@@ -133,7 +156,7 @@ PreparedReport PreparedReportFile::load(const QByteArray& bytes) {
             page.items.push_back(take(in));
         report.pages.push_back(std::move(page));
     }
-    if (in.status() != QDataStream::Ok)
+    if (in.status() != QDataStream::Ok || !fontsKnown(report))
         throw AppError(unreadable());
     return report;
 }

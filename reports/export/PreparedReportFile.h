@@ -15,4 +15,7 @@ public:
     static PreparedReport load(const QByteArray& bytes);
     static void write(const QList<const PreparedReport*>& reports, const QString& fileName);
     static PreparedReport read(const QString& fileName);
+
+private:
+    static PreparedReport loadReport(const QByteArray& bytes);
 };

@@ -3,6 +3,7 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/export/ExportFile.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 #include <cmath>
@@ -20,6 +21,13 @@ int startColumn(const TextItem& item) {
     return qMax(0, int(std::lround(left / TextExport::CharWidth)));
 }
 
+void dropTrailingBlanks(QString& line) {
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
+        --end;
+    line.truncate(end);
+}
+
 } // namespace
 
 QStringList TextExport::pageLines(const PreparedReport& report, int page) {
@@ -29,32 +37,48 @@ QStringList TextExport::pageLines(const PreparedReport& report, int page) {
         if (text == nullptr || text->text.trimmed().isEmpty())
             continue;
         const int row = qMax(0, int(std::lround(text->rect.top() / LineHeight)));
-        while (lines.size() <= row)
-            lines.append(QString());
+        if (lines.size() <= row)
+            lines.resize(row + 1);
         QString& line = lines[row];
         const int column = startColumn(*text);
-        const QString value = QString(text->text).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        if (line.size() < column + value.size())
-            line = line.leftJustified(column + int(value.size()));
-        line.replace(column, value.size(), value);
+        const qsizetype end = column + text->text.size();
+        if (line.size() < end)
+            line.resize(end, QLatin1Char(' '));
+        QChar* cell = line.data() + column;
+        for (const QChar character : text->text)
+            *cell++ = character == QLatin1Char('\t') ? QLatin1Char(' ') : character;
     }
-    for (QString& line : lines) {
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-    }
+    for (QString& line : lines)
+        dropTrailingBlanks(line);
     return lines;
 }
 
-QString TextExport::text(const QList<const PreparedReport*>& reports) {
-    QStringList pages;
+void TextExport::write(const QList<const PreparedReport*>& reports, QIODevice& device) {
+    bool first = true;
     for (const PreparedReport* report : reports) {
-        for (std::size_t page = 0; page < report->pages.size(); ++page)
-            pages << pageLines(*report, int(page)).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        for (std::size_t page = 0; page < report->pages.size(); ++page) {
+            QByteArray bytes = first ? QByteArray() : QByteArray("\f");
+            first = false;
+            const QStringList lines = pageLines(*report, int(page));
+            for (const QString& line : lines) {
+                bytes += line.toUtf8();
+                bytes += '\n';
+            }
+            if (lines.isEmpty())
+                bytes += '\n';
+            device.write(bytes);
+        }
     }
-    return pages.join(QLatin1Char('\f'));
+}
+
+QString TextExport::text(const QList<const PreparedReport*>& reports) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(reports, buffer);
+    return QString::fromUtf8(bytes);
 }
 
 void TextExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {
-    const QByteArray bytes = text(reports).toUtf8();
-    ExportFile::write(fileName, [&](QIODevice& device) { device.write(bytes); });
+    ExportFile::write(fileName, [&](QIODevice& device) { write(reports, device); });
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class PreparedReport;
+class QIODevice;
 
 // Plain text for a line printer: the texts of each page put on a grid of characters at 10 per inch and
 // 6 lines per inch, trailing blanks dropped, a form feed between pages.
@@ -16,5 +17,7 @@ public:
     // The lines of one page.
     static QStringList pageLines(const PreparedReport& report, int page);
     static QString text(const QList<const PreparedReport*>& reports);
+    // Writes page by page, so that only one page's lines are ever held.
+    static void write(const QList<const PreparedReport*>& reports, QIODevice& device);
     static void write(const QList<const PreparedReport*>& reports, const QString& fileName);
 };

@@ -84,13 +84,17 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
         }
     }
 
-    // libxlsxwriter writes to a name of its own: a temporary file beside the target, renamed when whole.
-    QTemporaryFile temporary(fileName + QStringLiteral(".XXXXXX"));
-    if (!QFileInfo(fileName).isDir() && temporary.open())
-        temporary.close();
-    else
-        throw AppError(ExportFile::cannotWrite(fileName));
-    const QByteArray path = QFile::encodeName(temporary.fileName());
+    // libxlsxwriter writes to a name of its own: a free name beside the target, renamed when whole. The
+    // library makes that file itself, so that it gets the permissions of any new file and not the owner-only
+    // ones of a temporary file.
+    QString temporary;
+    {
+        QTemporaryFile reserve(fileName + QStringLiteral(".XXXXXX"));
+        if (QFileInfo(fileName).isDir() || !reserve.open())
+            throw AppError(ExportFile::cannotWrite(fileName));
+        temporary = reserve.fileName();
+    }
+    const QByteArray path = QFile::encodeName(temporary);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* workbook = workbook_new_opt(path.constData(), &options);
@@ -111,7 +115,9 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
         }
     }
     const lxw_error result = workbook_close(workbook);
-    if (result != LXW_NO_ERROR || std::rename(path.constData(), QFile::encodeName(fileName).constData()) != 0)
+    if (result != LXW_NO_ERROR ||
+        std::rename(path.constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(temporary);
         throw AppError(ExportFile::cannotWrite(fileName));
-    temporary.setAutoRemove(false);
+    }
 }

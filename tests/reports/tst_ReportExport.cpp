@@ -14,16 +14,49 @@
 
 namespace {
 
-QString pdfText(const QString& file) {
+QByteArray contents(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A row for each type of file the reports are saved in.
+void addSuffixes() {
+    QTest::addColumn<QString>("suffix");
+    for (const char* suffix : {"pdf", "html", "xlsx", "rtf", "txt", "rpt"})
+        QTest::newRow(suffix) << QString::fromLatin1(suffix);
+}
+
+QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.start(program, arguments);
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QByteArray contents(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+QString pdfText(const QString& file) {
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+// One page with a text that needs escaping in every markup, a red picture of 40 x 20 shown at twice its
+// size and a block of rich text.
+PreparedReport pictureReport() {
+    PreparedReport report;
+    report.fonts << QFont(QStringLiteral("Arial"), 10);
+    PreparedPage page;
+    page.size = QSizeF(794, 1123);
+    TextItem text;
+    text.rect = QRectF(10, 10, 300, 20);
+    text.text = QStringLiteral("Preço < 5 & \"x\"");
+    text.color = Qt::black;
+    page.items.emplace_back(text);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    page.items.emplace_back(ImageItem{QRectF(10, 40, 80, 40), image, QRectF()});
+    QTextDocument rich;
+    rich.setHtml(QStringLiteral("<p><b>Negrito</b> e mais</p>"));
+    page.items.emplace_back(RichTextItem{QRectF(10, 100, 300, 40), rich.toHtml(), 0});
+    report.pages.push_back(page);
+    return report;
 }
 
 } // namespace
@@ -58,6 +91,25 @@ private Q_SLOTS:
                 lines.indexOf(QRegularExpression(QStringLiteral("^n1 .*"))));
     }
 
+    void textIsLaidOnTheCharacterGrid() {
+        // Rows at 16 pixels, columns at 9.6: the title at the top, the rows from 40 pixels down every 20,
+        // the values ending at 550 pixels, the page number from 400 pixels in the footer at 1103.
+        const PreparedReport small = ExportFixture::prepared(3);
+        const QString file = dir_.filePath(QStringLiteral("curta.txt"));
+        ReportExport::write({&small}, file);
+        QStringList expected(70);
+        expected[0] = QStringLiteral("Lista de teste");
+        expected[3] = QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25");
+        expected[4] = QStringLiteral("n2") + QString(51, QLatin1Char(' ')) + QStringLiteral("2,50");
+        expected[5] = QStringLiteral("n3") + QString(51, QLatin1Char(' ')) + QStringLiteral("3,75");
+        expected[69] = QString(42, QLatin1Char(' ')) + QStringLiteral("Página 1 de 1");
+        const QStringList lines = QString::fromUtf8(contents(file)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), expected.size() + 1);
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(lines[i], expected[i]);
+        QCOMPARE(lines.last(), QString());
+    }
+
     void pdfCanBeSearched() {
         const QString file = dir_.filePath(QStringLiteral("lista.pdf"));
         ReportExport::write({&prepared_}, file);
@@ -87,6 +139,45 @@ private Q_SLOTS:
         QCOMPARE(texts.first(), QStringLiteral("Lista de teste"));
         QVERIFY(texts.contains(QStringLiteral("n120")));
         QVERIFY(texts.contains(QStringLiteral("Página 1 de %1").arg(pages)));
+    }
+
+    void picturesAreEmbeddedAndTextsEscaped() {
+        const PreparedReport report = pictureReport();
+        const QString html = dir_.filePath(QStringLiteral("figura.html"));
+        ReportExport::write({&report}, html);
+        QXmlStreamReader reader(contents(html));
+        QString text;
+        QString source;
+        QString rich;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.name() == QLatin1String("img"))
+                source = reader.attributes().value(QStringLiteral("src")).toString();
+            else if (reader.attributes().value(QStringLiteral("class")) == QLatin1String("r"))
+                rich = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (reader.attributes().value(QStringLiteral("class")).startsWith(QLatin1String("t ")))
+                text = reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(text, QStringLiteral("Preço < 5 & \"x\""));
+        QCOMPARE(rich.trimmed(), QStringLiteral("Negrito e mais"));
+        const QString prefix = QStringLiteral("data:image/png;base64,");
+        QVERIFY(source.startsWith(prefix));
+        QImage image;
+        QVERIFY(image.loadFromData(QByteArray::fromBase64(source.mid(prefix.size()).toLatin1())));
+        QCOMPARE(image.size(), QSize(40, 20));
+        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::red));
+
+        const QString pdf = dir_.filePath(QStringLiteral("figura.pdf"));
+        ReportExport::write({&report}, pdf);
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Preço < 5 & \"x\"")));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Negrito e mais")));
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // A heading, a rule and the one picture.
+        QCOMPARE(images.size(), 3);
+        QVERIFY(images.last().simplified().startsWith(QStringLiteral("1 0 image 40 20")));
     }
 
     void rtfReadsBackWithOnePagePerPage() {
@@ -176,6 +267,15 @@ private Q_SLOTS:
         QTest::newRow("other file") << QByteArray("%PDF-1.4 something");
         QTest::newRow("cut short") << PreparedReportFile::save({&prepared_}).left(300);
         QTest::newRow("empty") << QByteArray();
+        // A text that names a font the file does not hold.
+        PreparedReport unknownFont = pictureReport();
+        std::get<TextItem>(unknownFont.pages[0].items[0]).font = 5;
+        QTest::newRow("unknown font") << PreparedReportFile::save({&unknownFont});
+        // A count of fonts far beyond the file's size.
+        QByteArray huge = PreparedReportFile::save({&prepared_}).left(6);
+        QDataStream out(&huge, QIODevice::Append);
+        out << quint32(0xfffffff0);
+        QTest::newRow("huge count") << huge;
     }
 
     void damagedPreparedFileIsRefused() {
@@ -183,11 +283,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, PreparedReportFile::load(bytes));
     }
 
-    void unwritableTargetLeavesNothing_data() {
-        QTest::addColumn<QString>("suffix");
-        for (const char* suffix : {"pdf", "html", "xlsx", "rtf", "txt", "rpt"})
-            QTest::newRow(suffix) << QString::fromLatin1(suffix);
-    }
+    void unwritableTargetLeavesNothing_data() { addSuffixes(); }
 
     void unwritableTargetLeavesNothing() {
         QFETCH(QString, suffix);
@@ -207,6 +303,20 @@ private Q_SLOTS:
         }
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
         QVERIFY(QDir(folder).isEmpty());
+    }
+
+    void savedFilesGetTheRightsOfANewFile_data() { addSuffixes(); }
+
+    void savedFilesGetTheRightsOfANewFile() {
+        // The spreadsheet goes through a temporary file too: the saved file must not keep its owner-only
+        // rights.
+        QFETCH(QString, suffix);
+        QFile plain(dir_.filePath(QStringLiteral("novo.") + suffix + QStringLiteral(".ref")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString file = dir_.filePath(QStringLiteral("direitos.") + suffix);
+        ReportExport::write({&prepared_}, file);
+        QCOMPARE(QFileInfo(file).permissions(), plain.permissions());
     }
 
     void unknownTypeIsRefused() {
