@@ -20,11 +20,17 @@
 
 namespace {
 
+// The best of three runs: the machine may be busy with other work, and writing files waits on the disk.
 double seconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double elapsed = timer.nsecsElapsed() / 1e9;
+        best = run == 0 ? elapsed : qMin(best, elapsed);
+    }
+    return best;
 }
 
 // The texts of the prepared pages, page by page, as the writers see them.

@@ -7,6 +7,7 @@
 #include <QIODevice>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,52 +22,81 @@ int startColumn(const TextItem& item) {
     return qMax(0, int(std::lround(left / TextExport::CharWidth)));
 }
 
-void dropTrailingBlanks(QString& line) {
-    qsizetype end = line.size();
-    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
-        --end;
-    line.truncate(end);
-}
+// A page as one block of characters, a row per line: the texts are placed first to learn its size, so that
+// it is filled without growing line by line.
+class PageGrid {
+public:
+    explicit PageGrid(const PreparedPage& page) {
+        std::vector<Placed> placed;
+        placed.reserve(page.items.size());
+        for (const PageItem& item : page.items) {
+            const auto* text = std::get_if<TextItem>(&item);
+            if (text == nullptr || text->text.trimmed().isEmpty())
+                continue;
+            const Placed place{qMax(0, int(std::lround(text->rect.top() / TextExport::LineHeight))),
+                               startColumn(*text), &text->text};
+            rows_ = qMax(rows_, qsizetype(place.row) + 1);
+            width_ = qMax(width_, place.column + place.text->size());
+            placed.push_back(place);
+        }
+        cells_.fill(QLatin1Char(' '), rows_ * width_);
+        for (const Placed& place : placed) {
+            QChar* cell = cells_.data() + place.row * width_ + place.column;
+            for (const QChar character : *place.text)
+                *cell++ = character == QLatin1Char('\t') ? QLatin1Char(' ') : character;
+        }
+    }
+
+    qsizetype rows() const { return rows_; }
+
+    // A line without its trailing blanks.
+    QStringView line(qsizetype row) const {
+        QStringView line = QStringView(cells_).mid(row * width_, width_);
+        while (!line.isEmpty() && line.back() == QLatin1Char(' '))
+            line.chop(1);
+        return line;
+    }
+
+private:
+    struct Placed {
+        int row;
+        int column;
+        const QString* text;
+    };
+
+    QString cells_;
+    qsizetype rows_ = 0;
+    qsizetype width_ = 0;
+};
 
 } // namespace
 
 QStringList TextExport::pageLines(const PreparedReport& report, int page) {
+    const PageGrid grid(report.pages.at(std::size_t(page)));
     QStringList lines;
-    for (const PageItem& item : report.pages.at(std::size_t(page)).items) {
-        const auto* text = std::get_if<TextItem>(&item);
-        if (text == nullptr || text->text.trimmed().isEmpty())
-            continue;
-        const int row = qMax(0, int(std::lround(text->rect.top() / LineHeight)));
-        if (lines.size() <= row)
-            lines.resize(row + 1);
-        QString& line = lines[row];
-        const int column = startColumn(*text);
-        const qsizetype end = column + text->text.size();
-        if (line.size() < end)
-            line.resize(end, QLatin1Char(' '));
-        QChar* cell = line.data() + column;
-        for (const QChar character : text->text)
-            *cell++ = character == QLatin1Char('\t') ? QLatin1Char(' ') : character;
-    }
-    for (QString& line : lines)
-        dropTrailingBlanks(line);
+    lines.reserve(grid.rows());
+    for (qsizetype row = 0; row < grid.rows(); ++row)
+        lines << grid.line(row).toString();
     return lines;
 }
 
 void TextExport::write(const QList<const PreparedReport*>& reports, QIODevice& device) {
     bool first = true;
+    QString text;
     for (const PreparedReport* report : reports) {
-        for (std::size_t page = 0; page < report->pages.size(); ++page) {
-            QByteArray bytes = first ? QByteArray() : QByteArray("\f");
+        for (const PreparedPage& page : report->pages) {
+            const PageGrid grid(page);
+            text.clear();
+            if (!first)
+                text += QLatin1Char('\f');
             first = false;
-            const QStringList lines = pageLines(*report, int(page));
-            for (const QString& line : lines) {
-                bytes += line.toUtf8();
-                bytes += '\n';
+            for (qsizetype row = 0; row < grid.rows(); ++row) {
+                text += grid.line(row);
+                text += QLatin1Char('\n');
             }
-            if (lines.isEmpty())
-                bytes += '\n';
-            device.write(bytes);
+            if (grid.rows() == 0)
+                text += QLatin1Char('\n');
+            device.write(text.toUtf8());
         }
     }
 }

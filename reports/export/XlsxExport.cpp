@@ -5,12 +5,11 @@
 #include "reports/export/ExportFile.h"
 
 #include <QFileInfo>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -62,14 +61,43 @@ private:
 } // namespace
 
 std::optional<double> XlsxExport::number(const QString& text) {
-    static const QRegularExpression shape(
-        QStringLiteral("^-?(0|[1-9]\\d{0,2}(\\.\\d{3})*|[1-9]\\d*)(,\\d+)?$"));
-    const QString trimmed = text.trimmed();
-    if (!shape.match(trimmed).hasMatch())
+    // Read by hand, being called for every cell: an optional minus; the whole part without a leading zero,
+    // either plain or with a dot before each group of three; then decimals after a comma. It is copied in
+    // the C form ("-1234.56") as it is checked.
+    const QStringView value = QStringView(text).trimmed();
+    char number[64];
+    int size = 0;
+    qsizetype at = 0;
+    const auto digit = [&](qsizetype i) {
+        return i < value.size() && value[i].unicode() < 128 && value[i].isDigit();
+    };
+    if (at < value.size() && value[at] == QLatin1Char('-'))
+        number[size++] = '-', ++at;
+    const qsizetype whole = at;
+    int group = 0; // digits since the start or the last dot
+    bool grouped = false;
+    for (; at < value.size() && size < 40; ++at) {
+        if (digit(at)) {
+            number[size++] = char(value[at].unicode());
+            ++group;
+        } else if (value[at] == QLatin1Char('.') && group > 0 && group <= 3 && (!grouped || group == 3)) {
+            grouped = true;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (at == whole || (grouped && group != 3) || (value[whole] == QLatin1Char('0') && at - whole > 1))
         return std::nullopt;
-    bool ok = false;
-    const double value = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(trimmed, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    if (at < value.size() && value[at] == QLatin1Char(',') && digit(at + 1)) {
+        number[size++] = '.';
+        for (++at; digit(at) && size < 60; ++at)
+            number[size++] = char(value[at].unicode());
+    }
+    double result = 0;
+    if (at != value.size() || std::from_chars(number, number + size, result).ec != std::errc())
+        return std::nullopt;
+    return result;
 }
 
 void XlsxExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {

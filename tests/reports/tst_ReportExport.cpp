@@ -237,6 +237,13 @@ private Q_SLOTS:
         QTest::newRow("money") << "R$ 5,00" << false << 0.0;
         QTest::newRow("date") << "13/12/2026" << false << 0.0;
         QTest::newRow("bad groups") << "1.23,4" << false << 0.0;
+        QTest::newRow("plain thousands") << "1234567" << true << 1234567.0;
+        QTest::newRow("blanks around") << " 7,5 " << true << 7.5;
+        QTest::newRow("percent") << "12,5%" << false << 0.0;
+        QTest::newRow("dot at the end") << "1." << false << 0.0;
+        QTest::newRow("comma at the end") << "1," << false << 0.0;
+        QTest::newRow("minus alone") << "-" << false << 0.0;
+        QTest::newRow("zero before a group") << "0.123" << false << 0.0;
     }
 
     void numbersAreTold() {
