@@ -170,6 +170,20 @@ private Q_SLOTS:
         QVERIFY(ui_->messages().isEmpty());
     }
 
+    void sendWithoutAMailProgramSaysSo() {
+        // The test platform opens no address at all: neither a mail program nor a PDF viewer is there.
+        const QDir temporary = QDir::temp();
+        const QStringList filters{QStringLiteral("relatorio-*.pdf")};
+        const QStringList before = temporary.entryList(filters, QDir::Files);
+        ReportPreview preview({&prepared_});
+        preview.send();
+        QCOMPARE(ui_->messages().size(), 1);
+        QCOMPARE(ui_->lastMessage().icon, UiService::Icone::Atencao);
+        QVERIFY(ui_->lastMessage().text.contains(QStringLiteral("e-mail")));
+        // The PDF made for the mail program does not stay behind.
+        QCOMPARE(temporary.entryList(filters, QDir::Files), before);
+    }
+
 private:
     QTemporaryDir dir_;
     PreparedReport prepared_;
