@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextDocument>
 
 #include <map>
@@ -117,11 +118,16 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedReport& report, i
     painter.restore();
 }
 
-bool ReportPainter::paintAll(const QList<const PreparedReport*>& reports, QPagedPaintDevice& device) {
+bool ReportPainter::paintAll(const QList<const PreparedReport*>& reports, QPagedPaintDevice& device,
+                             int firstPage, int lastPage) {
     QPainter painter;
     bool first = true;
+    int number = 0;
     for (const PreparedReport* report : reports) {
         for (std::size_t page = 0; page < report->pages.size(); ++page) {
+            ++number;
+            if ((firstPage > 0 && number < firstPage) || (lastPage > 0 && number > lastPage))
+                continue;
             device.setPageLayout(pageLayout(report->pages[page].size));
             if (first) {
                 if (!painter.begin(&device))
@@ -139,13 +145,26 @@ bool ReportPainter::paintAll(const QList<const PreparedReport*>& reports, QPaged
 }
 
 void ReportPainter::writePdf(const QList<const PreparedReport*>& reports, const QString& fileName) {
-    QPdfWriter writer(fileName);
-    if (!paintAll(reports, writer))
+    // Through a temporary file, so that a failure leaves no half-written PDF under the chosen name.
+    QSaveFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Relatórios"));
+        written = paintAll(reports, writer);
+    }
+    if (!written || !file.commit())
         throw AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(fileName));
 }
 
 void ReportPainter::print(const QList<const PreparedReport*>& reports, QPrinter& printer) {
     printer.setFullPage(true);
-    if (!paintAll(reports, printer))
+    int first = 0;
+    int last = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = printer.fromPage();
+        last = printer.toPage();
+    }
+    if (!paintAll(reports, printer, first, last))
         throw AppError(QStringLiteral("Não foi possível imprimir o relatório."));
 }

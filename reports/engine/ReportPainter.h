@@ -16,8 +16,11 @@ public:
     static void paintPage(QPainter& painter, const PreparedReport& report, int page);
     // The pages of the reports one after the other into a PDF file; AppError when it cannot be written.
     static void writePdf(const QList<const PreparedReport*>& reports, const QString& fileName);
+    // The pages of the printer's page range (numbered across the reports), or all of them.
     static void print(const QList<const PreparedReport*>& reports, QPrinter& printer);
 
 private:
-    static bool paintAll(const QList<const PreparedReport*>& reports, QPagedPaintDevice& device);
+    // Pages firstPage to lastPage, counted from 1 across the reports (0: no limit).
+    static bool paintAll(const QList<const PreparedReport*>& reports, QPagedPaintDevice& device,
+                         int firstPage = 0, int lastPage = 0);
 };

@@ -1,0 +1,113 @@
+// The report of 10,000 rows exported to a spreadsheet, a web page and plain text, each against writing the
+// same cells or lines directly: the values straight into the workbook with the same library, the texts
+// straight into an HTML file, the rows as padded lines into a text file.
+
+#include "bench/ReportBench.h"
+#include "reports/engine/ReportLayout.h"
+#include "reports/export/HtmlExport.h"
+#include "reports/export/TextExport.h"
+#include "reports/export/XlsxExport.h"
+#include "tests/support/BenchSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <xlsxwriter.h>
+
+#include <functional>
+
+namespace {
+
+// The best of three runs: the machine may be busy with other work, and writing files waits on the disk.
+double seconds(const std::function<void()>& work) {
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double elapsed = timer.nsecsElapsed() / 1e9;
+        best = run == 0 ? elapsed : qMin(best, elapsed);
+    }
+    return best;
+}
+
+// The texts of the prepared pages, page by page, as the writers see them.
+std::vector<const TextItem*> texts(const PreparedReport& prepared) {
+    std::vector<const TextItem*> list;
+    for (const PreparedPage& page : prepared.pages)
+        for (const PageItem& item : page.items)
+            if (const auto* text = std::get_if<TextItem>(&item))
+                list.push_back(text);
+    return list;
+}
+
+void plainXlsx(const ReportDataset& rows, const QString& fileName) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        worksheet_write_string(sheet, lxw_row_t(row), 0, rows.value(row, 1).toString().toUtf8().constData(),
+                               nullptr);
+        worksheet_write_string(sheet, lxw_row_t(row), 1, rows.value(row, 2).toString().toUtf8().constData(),
+                               nullptr);
+        worksheet_write_number(sheet, lxw_row_t(row), 2, rows.value(row, 3).toDouble(), nullptr);
+        worksheet_write_number(sheet, lxw_row_t(row), 3, rows.value(row, 4).toDouble(), nullptr);
+        worksheet_write_string(sheet, lxw_row_t(row), 4, rows.value(row, 5).toString().toUtf8().constData(),
+                               nullptr);
+    }
+    workbook_close(workbook);
+}
+
+void plainHtml(const std::vector<const TextItem*>& items, const QString& fileName) {
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly);
+    QTextStream out(&file);
+    out << "<!DOCTYPE html><html><body>\n";
+    for (const TextItem* item : items)
+        out << "<div style=\"position:absolute;left:" << item->rect.left() << "px;top:" << item->rect.top()
+            << "px\">" << item->text.toHtmlEscaped() << "</div>\n";
+    out << "</body></html>\n";
+}
+
+void plainText(const std::vector<const TextItem*>& items, const QString& fileName) {
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly);
+    QTextStream out(&file);
+    for (const TextItem* item : items)
+        out << QString(int(item->rect.left() / TextExport::CharWidth), QLatin1Char(' ')) << item->text
+            << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchSupport::prepareEnvironment();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const auto report = ReportBench::model();
+    const auto rows = ReportBench::data();
+    ReportLayout layout(*report);
+    layout.setDataset(*report, rows.get());
+    const PreparedReport prepared = layout.prepare();
+    const std::vector<const TextItem*> items = texts(prepared);
+
+    const double xlsx =
+        seconds([&] { XlsxExport::write({&prepared}, dir.filePath(QStringLiteral("a.xlsx"))); });
+    const double xlsxBase = seconds([&] { plainXlsx(*rows, dir.filePath(QStringLiteral("b.xlsx"))); });
+    BenchSupport::report(QStringLiteral("report of 10,000 rows to a spreadsheet, against writing its cells"),
+                         xlsx, xlsxBase, 2.0);
+    const double html =
+        seconds([&] { HtmlExport::write({&prepared}, dir.filePath(QStringLiteral("a.html"))); });
+    const double htmlBase = seconds([&] { plainHtml(items, dir.filePath(QStringLiteral("b.html"))); });
+    BenchSupport::report(QStringLiteral("report of 10,000 rows to a web page, against writing its texts"),
+                         html, htmlBase, 2.0);
+    const double text =
+        seconds([&] { TextExport::write({&prepared}, dir.filePath(QStringLiteral("a.txt"))); });
+    const double textBase = seconds([&] { plainText(items, dir.filePath(QStringLiteral("b.txt"))); });
+    BenchSupport::report(QStringLiteral("report of 10,000 rows to plain text, against writing its lines"),
+                         text, textBase, 2.0);
+    return 0;
+}

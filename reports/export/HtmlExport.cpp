@@ -1,0 +1,209 @@
+#include "reports/export/HtmlExport.h"
+
+#include "reports/engine/PreparedReport.h"
+#include "reports/export/ExportFile.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <charconv>
+
+namespace {
+
+QString fontStyle(const QFont& font) {
+    QString style = QStringLiteral("font-family:'%1';font-size:%2pt;")
+                        .arg(font.family().toHtmlEscaped(), QString::number(font.pointSizeF()));
+    if (font.bold())
+        style += QStringLiteral("font-weight:bold;");
+    if (font.italic())
+        style += QStringLiteral("font-style:italic;");
+    if (font.underline())
+        style += QStringLiteral("text-decoration:underline;");
+    else if (font.strikeOut())
+        style += QStringLiteral("text-decoration:line-through;");
+    return style;
+}
+
+QString dataUrl(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+// Writes the items of the pages to one buffered stream, numbers with one decimal in the C locale.
+class HtmlWriter {
+public:
+    explicit HtmlWriter(QTextStream& out) : out_(out) {}
+
+    void head(const QList<const PreparedReport*>& reports) {
+        out_ << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+                "<meta charset=\"utf-8\"/>\n<title>Relatório</title>\n<style>\n"
+                "body{background:#808080;margin:0;padding:8px}\n"
+                ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}\n"
+                ".p>*{position:absolute}\n.t{white-space:pre;line-height:normal;color:#000}\n"
+                ".r{overflow:hidden}\n.r p,.r li{white-space:pre-wrap}\n.b{background:#000}\n"
+                "@media print{body{background:#fff;padding:0}.p{margin:0;page-break-after:always}}\n";
+        // Each font once, as a class named after the report and the font.
+        for (int report = 0; report < reports.size(); ++report) {
+            const QList<QFont>& fonts = reports[report]->fonts;
+            for (int font = 0; font < fonts.size(); ++font)
+                out_ << ".f" << report << '_' << font << '{' << fontStyle(fonts[font]) << "}\n";
+        }
+        out_ << "</style>\n</head>\n<body>\n";
+    }
+
+    void page(const PreparedPage& page, int report) {
+        report_ = report;
+        out_ << "<div class=\"p\" style=\"width:";
+        number(page.size.width());
+        out_ << "px;height:";
+        number(page.size.height());
+        out_ << "px\">\n";
+        for (const PageItem& item : page.items)
+            std::visit(*this, item);
+        out_ << "</div>\n";
+    }
+
+    void tail() { out_ << "</body>\n</html>\n"; }
+
+    void operator()(const TextItem& item) {
+        out_ << "<div class=\"t f" << report_ << '_' << item.font << "\" style=\"";
+        box(item.rect);
+        if (item.color.isValid() && item.color != Qt::black)
+            out_ << "color:" << item.color.name() << ';';
+        if (item.alignment & Qt::AlignRight)
+            out_ << "text-align:right;";
+        else if (item.alignment & Qt::AlignHCenter)
+            out_ << "text-align:center;";
+        if (item.angle != 0) {
+            out_ << "transform:rotate(";
+            number(-item.angle);
+            out_ << "deg);";
+        }
+        out_ << "\">" << item.text.toHtmlEscaped() << "</div>\n";
+    }
+
+    void operator()(const RichTextItem& item) {
+        // The rich text comes as a document of its own: only its body goes into the page, with the body's
+        // style on the box.
+        static const QRegularExpression body(QStringLiteral("<body([^>]*)>(.*)</body>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = body.match(item.html);
+        static const QRegularExpression style(QStringLiteral("style=\"([^\"]*)\""));
+        out_ << "<div class=\"r\" style=\"";
+        box(item.rect);
+        out_ << "\"><div style=\"margin-top:";
+        number(-item.offset);
+        out_ << "px;" << style.match(match.captured(1)).captured(1) << "\">"
+             << (match.hasMatch() ? match.captured(2) : item.html) << "</div></div>\n";
+    }
+
+    void operator()(const ImageItem& item) {
+        const QImage part = item.source.isValid() ? item.image.copy(item.source.toRect()) : item.image;
+        out_ << "<img style=\"";
+        box(item.target);
+        out_ << "\" src=\"" << dataUrl(part) << "\" alt=\"\"/>\n";
+    }
+
+    void operator()(const LineItem& item) {
+        svgStart();
+        out_ << "<line ";
+        attribute("x1", item.line.x1());
+        attribute("y1", item.line.y1());
+        attribute("x2", item.line.x2());
+        attribute("y2", item.line.y2());
+        out_ << "stroke=\"" << item.color.name() << "\"/></svg>\n";
+    }
+
+    void operator()(const ShapeItem& item) {
+        svgStart();
+        if (item.shape == ShapeItem::Shape::Rectangle) {
+            out_ << "<rect ";
+            attribute("x", item.rect.x());
+            attribute("y", item.rect.y());
+            attribute("width", item.rect.width());
+            attribute("height", item.rect.height());
+        } else if (item.shape == ShapeItem::Shape::Ellipse) {
+            out_ << "<ellipse ";
+            attribute("cx", item.rect.center().x());
+            attribute("cy", item.rect.center().y());
+            attribute("rx", item.rect.width() / 2);
+            attribute("ry", item.rect.height() / 2);
+        } else {
+            out_ << "<polygon points=\"";
+            for (qsizetype i = 0; i < item.points.size(); ++i) {
+                if (i > 0)
+                    out_ << ' ';
+                number(item.points[i].x());
+                out_ << ',';
+                number(item.points[i].y());
+            }
+            out_ << "\" ";
+        }
+        out_ << "stroke=\"" << (item.pen.isValid() ? item.pen.name() : QStringLiteral("none")) << "\" fill=\""
+             << (item.brush.isValid() ? item.brush.name() : QStringLiteral("none")) << "\"/></svg>\n";
+    }
+
+    void operator()(const BarcodeItem& item) {
+        for (const QRectF& bar : item.bars) {
+            out_ << "<div class=\"b\" style=\"";
+            box(bar);
+            out_ << "\"></div>";
+        }
+        out_ << '\n';
+    }
+
+private:
+    // Written by hand: the stream's own number output goes through the locale for every value.
+    void number(double value) {
+        char digits[32];
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
+        out_ << QLatin1StringView(digits, error == std::errc() ? end - digits : 0);
+    }
+
+    void attribute(const char* name, double value) {
+        out_ << name << "=\"";
+        number(value);
+        out_ << "\" ";
+    }
+
+    void box(const QRectF& rect) {
+        out_ << "left:";
+        number(rect.left());
+        out_ << "px;top:";
+        number(rect.top());
+        out_ << "px;width:";
+        number(rect.width());
+        out_ << "px;height:";
+        number(rect.height());
+        out_ << "px;";
+    }
+
+    void svgStart() { out_ << "<svg style=\"left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"; }
+
+    QTextStream& out_;
+    int report_ = 0;
+};
+
+} // namespace
+
+void HtmlExport::write(const QList<const PreparedReport*>& reports, QIODevice& device) {
+    QTextStream out(&device);
+    out.setEncoding(QStringConverter::Utf8);
+    HtmlWriter writer(out);
+    writer.head(reports);
+    for (int report = 0; report < reports.size(); ++report) {
+        for (const PreparedPage& page : reports[report]->pages)
+            writer.page(page, report);
+    }
+    writer.tail();
+}
+
+void HtmlExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {
+    ExportFile::write(fileName, [&](QIODevice& device) { write(reports, device); });
+}

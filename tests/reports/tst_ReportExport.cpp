@@ -1,0 +1,341 @@
+#include "core/base/AppError.h"
+#include "core/richtext/RtfReader.h"
+#include "reports/export/PreparedReportFile.h"
+#include "reports/export/ReportExport.h"
+#include "reports/export/TextExport.h"
+#include "reports/export/XlsxExport.h"
+#include "tests/reports/ExportFixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+QByteArray contents(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A row for each type of file the reports are saved in.
+void addSuffixes() {
+    QTest::addColumn<QString>("suffix");
+    for (const char* suffix : {"pdf", "html", "xlsx", "rtf", "txt", "rpt"})
+        QTest::newRow(suffix) << QString::fromLatin1(suffix);
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString& file) {
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+// One page with a text that needs escaping in every markup, a red picture of 40 x 20 shown at twice its
+// size and a block of rich text.
+PreparedReport pictureReport() {
+    PreparedReport report;
+    report.fonts << QFont(QStringLiteral("Arial"), 10);
+    PreparedPage page;
+    page.size = QSizeF(794, 1123);
+    TextItem text;
+    text.rect = QRectF(10, 10, 300, 20);
+    text.text = QStringLiteral("Preço < 5 & \"x\"");
+    text.color = Qt::black;
+    page.items.emplace_back(text);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    page.items.emplace_back(ImageItem{QRectF(10, 40, 80, 40), image, QRectF()});
+    QTextDocument rich;
+    rich.setHtml(QStringLiteral("<p><b>Negrito</b> e mais</p>"));
+    page.items.emplace_back(RichTextItem{QRectF(10, 100, 300, 40), rich.toHtml(), 0});
+    report.pages.push_back(page);
+    return report;
+}
+
+} // namespace
+
+class TestReportExport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        prepared_ = ExportFixture::prepared(120);
+        QVERIFY(prepared_.pages.size() >= 2);
+    }
+
+    void textPutsEachTextInItsColumn() {
+        const QString file = dir_.filePath(QStringLiteral("lista.txt"));
+        ReportExport::write({&prepared_}, file);
+        const QString text = QString::fromUtf8(contents(file));
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        QCOMPARE(pages.size(), int(prepared_.pages.size()));
+
+        const QStringList lines = pages.first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("Lista de teste"));
+        // The value is right-aligned at 550 pixels: it ends at column 57.
+        QVERIFY(
+            lines.contains(QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25")));
+        QVERIFY(
+            lines.contains(QStringLiteral("n10") + QString(49, QLatin1Char(' ')) + QStringLiteral("12,50")));
+        QVERIFY(pages.first().contains(QStringLiteral("Página 1 de %1").arg(pages.size())));
+        QVERIFY(pages.last().contains(QStringLiteral("n120")));
+        // Lines follow the order of the rows.
+        QVERIFY(lines.indexOf(QRegularExpression(QStringLiteral("^n2 .*"))) >
+                lines.indexOf(QRegularExpression(QStringLiteral("^n1 .*"))));
+    }
+
+    void textIsLaidOnTheCharacterGrid() {
+        // Rows at 16 pixels, columns at 9.6: the title at the top, the rows from 40 pixels down every 20,
+        // the values ending at 550 pixels, the page number from 400 pixels in the footer at 1103.
+        const PreparedReport small = ExportFixture::prepared(3);
+        const QString file = dir_.filePath(QStringLiteral("curta.txt"));
+        ReportExport::write({&small}, file);
+        QStringList expected(70);
+        expected[0] = QStringLiteral("Lista de teste");
+        expected[3] = QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25");
+        expected[4] = QStringLiteral("n2") + QString(51, QLatin1Char(' ')) + QStringLiteral("2,50");
+        expected[5] = QStringLiteral("n3") + QString(51, QLatin1Char(' ')) + QStringLiteral("3,75");
+        expected[69] = QString(42, QLatin1Char(' ')) + QStringLiteral("Página 1 de 1");
+        const QStringList lines = QString::fromUtf8(contents(file)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), expected.size() + 1);
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(lines[i], expected[i]);
+        QCOMPARE(lines.last(), QString());
+    }
+
+    void pdfCanBeSearched() {
+        const QString file = dir_.filePath(QStringLiteral("lista.pdf"));
+        ReportExport::write({&prepared_}, file);
+        const QString text = pdfText(file);
+        QVERIFY(text.contains(QStringLiteral("Lista de teste")));
+        QVERIFY(text.contains(QStringLiteral("n120")));
+        QVERIFY(text.contains(QStringLiteral("150,00")));
+    }
+
+    void htmlIsWellFormedAndHoldsTheTexts() {
+        const QString file = dir_.filePath(QStringLiteral("lista.html"));
+        ReportExport::write({&prepared_}, file);
+        QXmlStreamReader reader(contents(file));
+        QStringList texts;
+        int pages = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString kind = reader.attributes().value(QStringLiteral("class")).toString();
+            if (kind == QLatin1String("p"))
+                ++pages;
+            else if (kind.startsWith(QLatin1String("t ")))
+                texts << reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(pages, int(prepared_.pages.size()));
+        QCOMPARE(texts.first(), QStringLiteral("Lista de teste"));
+        QVERIFY(texts.contains(QStringLiteral("n120")));
+        QVERIFY(texts.contains(QStringLiteral("Página 1 de %1").arg(pages)));
+    }
+
+    void picturesAreEmbeddedAndTextsEscaped() {
+        const PreparedReport report = pictureReport();
+        const QString html = dir_.filePath(QStringLiteral("figura.html"));
+        ReportExport::write({&report}, html);
+        QXmlStreamReader reader(contents(html));
+        QString text;
+        QString source;
+        QString rich;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.name() == QLatin1String("img"))
+                source = reader.attributes().value(QStringLiteral("src")).toString();
+            else if (reader.attributes().value(QStringLiteral("class")) == QLatin1String("r"))
+                rich = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (reader.attributes().value(QStringLiteral("class")).startsWith(QLatin1String("t ")))
+                text = reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(text, QStringLiteral("Preço < 5 & \"x\""));
+        QCOMPARE(rich.trimmed(), QStringLiteral("Negrito e mais"));
+        const QString prefix = QStringLiteral("data:image/png;base64,");
+        QVERIFY(source.startsWith(prefix));
+        QImage image;
+        QVERIFY(image.loadFromData(QByteArray::fromBase64(source.mid(prefix.size()).toLatin1())));
+        QCOMPARE(image.size(), QSize(40, 20));
+        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::red));
+
+        const QString pdf = dir_.filePath(QStringLiteral("figura.pdf"));
+        ReportExport::write({&report}, pdf);
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Preço < 5 & \"x\"")));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Negrito e mais")));
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // A heading, a rule and the one picture.
+        QCOMPARE(images.size(), 3);
+        QVERIFY(images.last().simplified().startsWith(QStringLiteral("1 0 image 40 20")));
+    }
+
+    void rtfReadsBackWithOnePagePerPage() {
+        const QString file = dir_.filePath(QStringLiteral("lista.rtf"));
+        ReportExport::write({&prepared_}, file);
+        const QByteArray rtf = contents(file);
+        QCOMPARE(int(rtf.count("\\page")), int(prepared_.pages.size()) - 1);
+        QTextDocument document;
+        QVERIFY(RtfReader::read(rtf, document));
+        const QString text = document.toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Lista de teste")));
+        QVERIFY(text.contains(QStringLiteral("Página 1 de")));
+        QVERIFY(text.contains(QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25")));
+    }
+
+    void xlsxStoresNumbersAsNumbers() {
+        const QString file = dir_.filePath(QStringLiteral("lista.xlsx"));
+        ReportExport::write({&prepared_}, file);
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(unzip.waitForFinished(30000));
+        QXmlStreamReader reader(unzip.readAllStandardOutput());
+        // The value column: every row's value as a number cell, adding up to 1.25 * (1 + ... + 120).
+        double sum = 0;
+        int numbers = 0;
+        int rows = 0;
+        QString type;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.name() == QLatin1String("row"))
+                ++rows;
+            else if (reader.name() == QLatin1String("c"))
+                type = reader.attributes().value(QStringLiteral("t")).toString();
+            else if (reader.name() == QLatin1String("v") && type.isEmpty()) {
+                sum += reader.readElementText().toDouble();
+                ++numbers;
+            }
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(numbers, 120);
+        QCOMPARE(sum, 1.25 * 120 * 121 / 2);
+        // The title, 120 lines and a page number for each page.
+        QCOMPARE(rows, 1 + 120 + int(prepared_.pages.size()));
+    }
+
+    void numbersAreTold_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::newRow("decimal") << "1,25" << true << 1.25;
+        QTest::newRow("thousands") << "1.234.567,89" << true << 1234567.89;
+        QTest::newRow("negative") << "-3" << true << -3.0;
+        QTest::newRow("zero") << "0,00" << true << 0.0;
+        QTest::newRow("code with zeros") << "0012" << false << 0.0;
+        QTest::newRow("money") << "R$ 5,00" << false << 0.0;
+        QTest::newRow("date") << "13/12/2026" << false << 0.0;
+        QTest::newRow("bad groups") << "1.23,4" << false << 0.0;
+        QTest::newRow("plain thousands") << "1234567" << true << 1234567.0;
+        QTest::newRow("blanks around") << " 7,5 " << true << 7.5;
+        QTest::newRow("percent") << "12,5%" << false << 0.0;
+        QTest::newRow("dot at the end") << "1." << false << 0.0;
+        QTest::newRow("comma at the end") << "1," << false << 0.0;
+        QTest::newRow("minus alone") << "-" << false << 0.0;
+        QTest::newRow("zero before a group") << "0.123" << false << 0.0;
+    }
+
+    void numbersAreTold() {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        const std::optional<double> number = XlsxExport::number(text);
+        QCOMPARE(number.has_value(), isNumber);
+        if (isNumber)
+            QCOMPARE(*number, value);
+    }
+
+    void preparedFileOpensAgainAsItWas() {
+        const QString file = dir_.filePath(QStringLiteral("lista.rpt"));
+        ReportExport::write({&prepared_, &prepared_}, file);
+        const PreparedReport loaded = PreparedReportFile::read(file);
+        QCOMPARE(loaded.pages.size(), 2 * prepared_.pages.size());
+        const QString original = dir_.filePath(QStringLiteral("original.pdf"));
+        const QString again = dir_.filePath(QStringLiteral("denovo.pdf"));
+        ReportExport::write({&prepared_, &prepared_}, original);
+        ReportExport::write({&loaded}, again);
+        QCOMPARE(pdfText(again), pdfText(original));
+        QCOMPARE(TextExport::text({&loaded}), TextExport::text({&prepared_, &prepared_}));
+    }
+
+    void damagedPreparedFileIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("other file") << QByteArray("%PDF-1.4 something");
+        QTest::newRow("cut short") << PreparedReportFile::save({&prepared_}).left(300);
+        QTest::newRow("empty") << QByteArray();
+        // A text that names a font the file does not hold.
+        PreparedReport unknownFont = pictureReport();
+        std::get<TextItem>(unknownFont.pages[0].items[0]).font = 5;
+        QTest::newRow("unknown font") << PreparedReportFile::save({&unknownFont});
+        // A count of fonts far beyond the file's size.
+        QByteArray huge = PreparedReportFile::save({&prepared_}).left(6);
+        QDataStream out(&huge, QIODevice::Append);
+        out << quint32(0xfffffff0);
+        QTest::newRow("huge count") << huge;
+    }
+
+    void damagedPreparedFileIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY_THROWS_EXCEPTION(AppError, PreparedReportFile::load(bytes));
+    }
+
+    void unwritableTargetLeavesNothing_data() { addSuffixes(); }
+
+    void unwritableTargetLeavesNothing() {
+        QFETCH(QString, suffix);
+        // A folder that is not there, and a name that is a folder.
+        const QString missing = dir_.filePath(QStringLiteral("nao/existe.") + suffix);
+        QVERIFY_THROWS_EXCEPTION(AppError, ReportExport::write({&prepared_}, missing));
+        QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("nao"))));
+
+        const QString folder = dir_.filePath(QStringLiteral("pasta.") + suffix);
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+        try {
+            ReportExport::write({&prepared_}, folder);
+            QFAIL("a folder was taken for a file");
+        } catch (const AppError& error) {
+            QVERIFY(error.message().contains(folder));
+        }
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+        QVERIFY(QDir(folder).isEmpty());
+    }
+
+    void savedFilesGetTheRightsOfANewFile_data() { addSuffixes(); }
+
+    void savedFilesGetTheRightsOfANewFile() {
+        // The spreadsheet goes through a temporary file too: the saved file must not keep its owner-only
+        // rights.
+        QFETCH(QString, suffix);
+        QFile plain(dir_.filePath(QStringLiteral("novo.") + suffix + QStringLiteral(".ref")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString file = dir_.filePath(QStringLiteral("direitos.") + suffix);
+        ReportExport::write({&prepared_}, file);
+        QCOMPARE(QFileInfo(file).permissions(), plain.permissions());
+    }
+
+    void unknownTypeIsRefused() {
+        const QString file = dir_.filePath(QStringLiteral("lista.doc"));
+        QVERIFY_THROWS_EXCEPTION(AppError, ReportExport::write({&prepared_}, file));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+private:
+    QTemporaryDir dir_;
+    PreparedReport prepared_;
+};
+
+QTEST_MAIN(TestReportExport)
+#include "tst_ReportExport.moc"
