@@ -12,6 +12,7 @@
 #include "registries/FrmCadFuncionario.h"
 #include "registries/FrmDepartamentos.h"
 #include "registries/FrmFuncionarios.h"
+#include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -24,18 +25,7 @@
 
 namespace {
 
-// The department window with a moment between its checks and its save, where another terminal can
-// take the code or the name the checks found free.
-class CadDepartamentoConcorrente : public TFrmCadDepartamento {
-public:
-    std::function<void()> entreChecagemEGravacao;
-
-protected:
-    void setFixedColumns() override {
-        if (entreChecagemEGravacao)
-            std::exchange(entreChecagemEGravacao, nullptr)();
-    }
-};
+using CadDepartamentoConcorrente = GravacaoConcorrente<TFrmCadDepartamento>;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadFuncionario.h"
 #include "registries/FrmFuncionarios.h"
+#include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -30,6 +31,8 @@ const QString cpfAna = QStringLiteral("529.982.247-25");
 const QString cpfBruno = QStringLiteral("111.444.777-35");
 const QString cpfCarla = QStringLiteral("123.456.789-09");
 
+using CadFuncionarioConcorrente = GravacaoConcorrente<TFrmCadFuncionario>;
+
 } // namespace
 
 class TestFuncionarios : public QObject {
@@ -39,8 +42,9 @@ private:
     Database& db() { return DM->ZConnection1; }
     WindowRegistry& windows() { return WindowRegistry::instance(); }
     TFrmFuncionarios& lista() { return windows().get<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios")); }
-    TFrmCadFuncionario& cad() {
-        return windows().get<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
+    CadFuncionarioConcorrente& cad() {
+        return static_cast<CadFuncionarioConcorrente&>(
+            windows().get<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario")));
     }
     QVariant scalar(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params); }
     QString lastAudit() { return SessaoTeste::ultimoAcesso(db()); }
@@ -84,7 +88,7 @@ private Q_SLOTS:
         windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         windows().registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
-        windows().registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
+        windows().registra<CadFuncionarioConcorrente>(QStringLiteral("FrmCadFuncionario"));
         windows().registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
     }
     void init() {
@@ -168,6 +172,10 @@ private Q_SLOTS:
             << "13"
             << "Novo" << cpfAna << ""
             << QStringList{"Este CPF ja foi cadastrado anteriormente para o funcionário \"Ana\"!"} << false;
+        QTest::newRow("code and name of another institution's employee") << "3"
+                                                                         << "Carla"
+                                                                         << ""
+                                                                         << "" << QStringList{} << true;
         QTest::newRow("CPF of another institution's employee")
             << "14"
             << "Novo" << cpfCarla << "" << QStringList{} << true;
@@ -230,6 +238,51 @@ private Q_SLOTS:
                  0);
         cad().Button1Click();
         QCOMPARE(scalar(QStringLiteral("select codigo from funcionarios where nome = 'Daniel'")).toInt(), 3);
+    }
+
+    void anotherTerminalTakingTheCodeOrNameGetsTheCheck_data() {
+        QTest::addColumn<int>("codigoDoOutro");
+        QTest::addColumn<QString>("nomeDoOutro");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code") << 80 << "Terminal B"
+                              << "Este código já foi utilizado para o funcionário \"Terminal B\"! Gerar novo "
+                                 "código?";
+        QTest::newRow("name") << 81 << "Disputada"
+                              << "Funcionário já cadastrado!";
+    }
+    void anotherTerminalTakingTheCodeOrNameGetsTheCheck() {
+        QFETCH(int, codigoDoOutro);
+        QFETCH(QString, nomeDoOutro);
+        QFETCH(QString, message);
+        equipe();
+        Database outro(QStringLiteral("terminalB"));
+        outro.open(base_.embedded());
+        novo(QStringLiteral("80"), QStringLiteral("Disputada"));
+        cad().entreChecagemEGravacao = [&] {
+            outro.exec(
+                QStringLiteral("insert into funcionarios (idinstituicao, codigo, nome) values (?, ?, ?)"),
+                {instituicao_, codigoDoOutro, nomeDoOutro});
+        };
+        if (message.endsWith(QLatin1Char('?')))
+            ui_->answer(UiService::Resposta::Nao);
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        // The check's own message instead of the database's, nothing of this window written.
+        QCOMPARE(ui_->texts(), QStringList{message});
+        QVERIFY(cad().isVisible());
+        QVERIFY(DM1::Cancelou);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from funcionarios where codigo in (80, 81)")).toInt(),
+                 1);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from acessos where descricao like "
+                                       "'%[Funcionários - Disputada]'"))
+                     .toInt(),
+                 0);
+        // With the other row in view the checks hold; a free code and name then save.
+        cad().DBEdit1->setText(QStringLiteral("82"));
+        cad().DBEdit2->setText(QStringLiteral("Livre"));
+        cad().Button1Click();
+        QVERIFY(!cad().isVisible());
+        QVERIFY(!DM1::Cancelou);
     }
 
     void aDeletedEmployeeWithTheCpfIsRestoredWithTheWindowsData() {
