@@ -42,9 +42,12 @@ TFrmCadDepartamento::TFrmCadDepartamento(QWidget* parent)
     fields().bind(DBEdit8, QStringLiteral("cep"));
     fields().bind(DBEdit9, QStringLiteral("telefone"), Format::Phone);
     fields().bind(DBEdit10, QStringLiteral("email"));
-    // The pick list of the institution's employees is set when the window shows.
     LookupEdit::Definition responsavel;
     responsavel.column = QStringLiteral("idresponsavel");
+    // The current institution's employees.
+    responsavel.pickList = QStringLiteral(
+        "select id, Nome, Cargo, CPF from cfuncionarios where idinstituicao = ? order by nome");
+    responsavel.pickValues = [] { return QVariantList{DM1::IDInstituicao}; };
     responsavel.emptyMessage =
         QStringLiteral("Não existem funcionários cadastrados para a instituição selecionada! Cadastre o "
                        "funcionário com o botão \"Cadastrar responsável (funcionário)\" desta tela antes de "
@@ -79,9 +82,6 @@ TFrmCadDepartamento::TFrmCadDepartamento(QWidget* parent)
 }
 
 void TFrmCadDepartamento::prepare() {
-    responsavel_->setPickList(
-        QStringLiteral("select id, Nome, Cargo, CPF from cfuncionarios where idinstituicao = ") +
-        QString::number(DM1::IDInstituicao) + QStringLiteral(" order by nome"));
     DBEdit1->setFocus();
 }
 

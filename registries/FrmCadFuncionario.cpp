@@ -250,20 +250,31 @@ void TFrmCadFuncionario::lookups() {
     cidade.searchColumn = QStringLiteral("Cidade");
     addLookup(EditCidade, nullptr, cidade);
 
-    // The pick lists of the institution's rows are set when the window shows (prepare).
+    // The current institution's rows.
+    const auto instituicao = [] { return QVariantList{DM1::IDInstituicao}; };
     LookupEdit::Definition departamento;
     departamento.column = QStringLiteral("iddepartamento");
+    departamento.pickList =
+        QStringLiteral("select id, descricao as \"Departamento\" from departamentos where "
+                       "status = 1 and idinstituicao = ? order by descricao");
+    departamento.pickValues = instituicao;
     departamento.read = QStringLiteral("select id, descricao from departamentos where id = ?");
     departamento_ = &addLookup(EditDepartamento, SpeedButton1, departamento);
 
     LookupEdit::Definition cargo;
     cargo.column = QStringLiteral("idtipocargo");
+    cargo.pickList = QStringLiteral(
+        "select id, descricao as \"Cargo\" from tipo_cargo where idinstituicao = ? order by descricao");
+    cargo.pickValues = instituicao;
     cargo.read = QStringLiteral("select id, descricao from tipo_cargo where id = ?");
     cargo.typedText = false;
     cargo_ = &addLookup(EditCargo, SpeedButton2, cargo);
 
     LookupEdit::Definition nivel;
     nivel.column = QStringLiteral("idnivelsalarial");
+    nivel.pickList = QStringLiteral("select id, descricao as \"Nível Salarial\" from niveis_salariais where "
+                                    "idinstituicao = ? order by descricao");
+    nivel.pickValues = instituicao;
     nivel.read = QStringLiteral("select id, descricao from niveis_salariais where id = ?");
     nivel.typedText = false;
     nivelSalarial_ = &addLookup(EditNivelSalarial, SpeedButton3, nivel);
@@ -279,18 +290,6 @@ qint64 TFrmCadFuncionario::proximoCodigo(qint64 instituicao) {
 }
 
 void TFrmCadFuncionario::prepare() {
-    const QString instituicao = QString::number(DM1::IDInstituicao);
-    departamento_->setPickList(
-        QStringLiteral("select id, descricao as \"Departamento\" from departamentos where status = 1 and "
-                       "idinstituicao = ") +
-        instituicao + QStringLiteral(" order by descricao"));
-    cargo_->setPickList(
-        QStringLiteral("select id, descricao as \"Cargo\" from ctipo_cargo where idinstituicao = ") +
-        instituicao + QStringLiteral(" order by descricao"));
-    nivelSalarial_->setPickList(
-        QStringLiteral(
-            "select id, descricao as \"Nível Salarial\" from niveis_salariais where idinstituicao = ") +
-        instituicao + QStringLiteral(" order by descricao"));
     const QString sexo = editor().value(QStringLiteral("sexo")).toString().toUpper();
     EditSexo->setText(sexo == QStringLiteral("M")   ? QStringLiteral("Masculino")
                       : sexo == QStringLiteral("F") ? QStringLiteral("Feminino")

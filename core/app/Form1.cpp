@@ -231,9 +231,9 @@ QAction* TForm1::itemCargos(QMenu* menu) {
 
 void TForm1::menusComuns() {
     QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
+    itemInstituicoes(cadastro);
     itemDepartamentos(cadastro);
     itemFuncionarios(cadastro);
-    itemInstituicoes(cadastro);
     itemUsuarios(cadastro);
     cadastro->addSeparator();
     Tabelasoperacionais1 = cadastro->addMenu(QStringLiteral("Tabelas operacionais"));

@@ -48,8 +48,6 @@ public:
     // prepare runs first, for a list window that must be told what to add (the code tables).
     void setQuickAdd(QToolButton* button, const QString& listWindow, std::function<void()> prepare = {});
 
-    // A pick list that depends on the session (the current institution), set before the window shows.
-    void setPickList(const QString& sql) { definition_.pickList = sql; }
     // Fills the edits from the editor's reference (the window shows, a row was loaded).
     void display();
     // Opens the pick list with the typed text; true when a row was chosen.

@@ -362,16 +362,21 @@ private Q_SLOTS:
             QVERIFY(loc.MensagemVazia.startsWith(
                 QStringLiteral("Não existem funcionários cadastrados para a instituição selecionada!")));
             QCOMPARE(loc.TextoInicial, QString());
-            QCOMPARE(loc.SQL,
-                     QStringLiteral("select id, Nome, Cargo, CPF from cfuncionarios where idinstituicao = ") +
-                         QString::number(DM1::IDInstituicao) + QStringLiteral(" order by nome"));
+            QCOMPARE(loc.SQL, QStringLiteral("select id, Nome, Cargo, CPF from cfuncionarios where "
+                                             "idinstituicao = ? order by nome"));
+            QCOMPARE(loc.Parametros, QVariantList{DM1::IDInstituicao});
             loc.reject();
         }));
         QTest::keyClick(cad().Edit1, Qt::Key_J);
         QVERIFY(cad().editor().value(QStringLiteral("idresponsavel")).isNull());
         const qint64 joana = funcionario(7, QStringLiteral("Joana"));
+        db().exec(
+            QStringLiteral("insert into funcionarios (idinstituicao, codigo, nome) values (?, 8, 'Joaquim')"),
+            {outra_});
         ui_->onModal(ScriptedUiService::checked([](QDialog& dialog) {
             auto& loc = static_cast<TFrmLoc&>(dialog);
+            // Another institution's employee is not offered.
+            QCOMPARE(loc.lista()->rowCount(), 1);
             loc.Edit1->setText(QStringLiteral("Joana"));
             loc.confirma();
         }));

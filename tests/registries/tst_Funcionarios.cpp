@@ -464,14 +464,18 @@ private Q_SLOTS:
                                  "'Finanças')"),
                   {instituicao_});
         novo(QStringLiteral("50"), QStringLiteral("Iara"));
-        const QString instituicao = QString::number(instituicao_);
+        // A department of another institution with the same initial is not offered.
+        db().exec(QStringLiteral("insert into departamentos (idinstituicao, codigo, descricao) values (?, 1, "
+                                 "'Fazenda')"),
+                  {outra_});
+        const QVariantList instituicao{DM1::IDInstituicao};
         ui_->onModal(ScriptedUiService::checked([&instituicao](QDialog& dialog) {
             auto& loc = static_cast<TFrmLoc&>(dialog);
             QCOMPARE(loc.TextoInicial, QStringLiteral("f"));
-            QCOMPARE(loc.SQL,
-                     QStringLiteral("select id, descricao as \"Departamento\" from departamentos where "
-                                    "status = 1 and idinstituicao = ") +
-                         instituicao + QStringLiteral(" order by descricao"));
+            QCOMPARE(loc.SQL, QStringLiteral("select id, descricao as \"Departamento\" from departamentos "
+                                             "where status = 1 and idinstituicao = ? order by descricao"));
+            QCOMPARE(loc.Parametros, instituicao);
+            QCOMPARE(loc.lista()->rowCount(), 1);
             loc.confirma();
         }));
         QTest::keyClick(cad().EditDepartamento, Qt::Key_F);
@@ -479,10 +483,9 @@ private Q_SLOTS:
         ui_->onModal(ScriptedUiService::checked([&instituicao](QDialog& dialog) {
             auto& loc = static_cast<TFrmLoc&>(dialog);
             QCOMPARE(loc.TextoInicial, QString());
-            QCOMPARE(
-                loc.SQL,
-                QStringLiteral("select id, descricao as \"Cargo\" from ctipo_cargo where idinstituicao = ") +
-                    instituicao + QStringLiteral(" order by descricao"));
+            QCOMPARE(loc.SQL, QStringLiteral("select id, descricao as \"Cargo\" from tipo_cargo where "
+                                             "idinstituicao = ? order by descricao"));
+            QCOMPARE(loc.Parametros, instituicao);
             loc.reject();
         }));
         QTest::keyClick(cad().EditCargo, Qt::Key_P);
