@@ -10,10 +10,15 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCadCargo.h"
+#include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
+#include "registries/FrmCadDepartamento.h"
+#include "registries/FrmCadFuncionario.h"
 #include "registries/FrmCadInstituicao.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
+#include "registries/FrmDepartamentos.h"
+#include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
 
 namespace {
@@ -26,13 +31,23 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
+    janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
+    janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));
+    janelas.registra(QStringLiteral("FrmCadFuncionario"), [] {
+        // The asset program checks the birth date as its other dates.
+        auto janela = std::make_unique<TFrmCadFuncionario>();
+        janela->setNascimentoVerificado(true);
+        return std::unique_ptr<QWidget>(std::move(janela));
+    });
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
     janelas.registra<TFrmCargos>(QStringLiteral("FrmCargos"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
+    janelas.registra<TFrmDepartamentos>(QStringLiteral("FrmDepartamentos"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);

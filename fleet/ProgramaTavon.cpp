@@ -10,10 +10,15 @@
 #include "core/ui/WindowRegistry.h"
 #include "fleet/Form1Tavon.h"
 #include "registries/FrmCadCargo.h"
+#include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
+#include "registries/FrmCadDepartamento.h"
+#include "registries/FrmCadFuncionario.h"
 #include "registries/FrmCadInstituicao.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
+#include "registries/FrmDepartamentos.h"
+#include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
 
 namespace {
@@ -26,12 +31,17 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
+    janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
+    janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));
+    janelas.registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
     janelas.registra<TFrmCargos>(QStringLiteral("FrmCargos"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
+    janelas.registra<TFrmDepartamentos>(QStringLiteral("FrmDepartamentos"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);

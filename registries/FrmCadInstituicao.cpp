@@ -12,41 +12,28 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace {
-
-QToolButton* searchButton(QWidget* parent, const QString& name, const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-} // namespace
-
 TFrmCadInstituicao::TFrmCadInstituicao(QWidget* parent)
     : EditWindow(QStringLiteral("FrmCadInstituicao"), QStringLiteral("Cadastro de instituições"),
                  QStringLiteral("instituicoes"), parent) {
-    DBEdit0 = campo(QStringLiteral("DBEdit0"));
-    DBEdit1 = campo(QStringLiteral("DBEdit1"));
-    DBEdit2 = campo(QStringLiteral("DBEdit2"));
-    DBEdit3 = campo(QStringLiteral("DBEdit3"));
-    Edit1 = campo(QStringLiteral("Edit1"));
-    Edit2 = campo(QStringLiteral("Edit2"));
-    DBEdit4 = campo(QStringLiteral("DBEdit4"));
-    DBEdit5 = campo(QStringLiteral("DBEdit5"));
-    DBEdit6 = campo(QStringLiteral("DBEdit6"));
-    DBEdit7 = campo(QStringLiteral("DBEdit7"));
-    DBEdit8 = campo(QStringLiteral("DBEdit8"));
-    DBEdit9 = campo(QStringLiteral("DBEdit9"));
-    DBEdit10 = campo(QStringLiteral("DBEdit10"));
-    DBEdit11 = campo(QStringLiteral("DBEdit11"));
-    DBEdit12 = campo(QStringLiteral("DBEdit12"));
-    Edit3 = campo(QStringLiteral("Edit3"));
-    Edit4 = campo(QStringLiteral("Edit4"));
-    SpeedButton1 = searchButton(body(), QStringLiteral("SpeedButton1"), QStringLiteral("Localizar cidade"));
-    SpeedButton2 = searchButton(body(), QStringLiteral("SpeedButton2"), QStringLiteral("Localizar comarca"));
+    DBEdit0 = lineEdit(QStringLiteral("DBEdit0"));
+    DBEdit1 = lineEdit(QStringLiteral("DBEdit1"));
+    DBEdit2 = lineEdit(QStringLiteral("DBEdit2"));
+    DBEdit3 = lineEdit(QStringLiteral("DBEdit3"));
+    Edit1 = lineEdit(QStringLiteral("Edit1"));
+    Edit2 = lineEdit(QStringLiteral("Edit2"));
+    DBEdit4 = lineEdit(QStringLiteral("DBEdit4"));
+    DBEdit5 = lineEdit(QStringLiteral("DBEdit5"));
+    DBEdit6 = lineEdit(QStringLiteral("DBEdit6"));
+    DBEdit7 = lineEdit(QStringLiteral("DBEdit7"));
+    DBEdit8 = lineEdit(QStringLiteral("DBEdit8"));
+    DBEdit9 = lineEdit(QStringLiteral("DBEdit9"));
+    DBEdit10 = lineEdit(QStringLiteral("DBEdit10"));
+    DBEdit11 = lineEdit(QStringLiteral("DBEdit11"));
+    DBEdit12 = lineEdit(QStringLiteral("DBEdit12"));
+    Edit3 = lineEdit(QStringLiteral("Edit3"));
+    Edit4 = lineEdit(QStringLiteral("Edit4"));
+    SpeedButton1 = lookupButton(QStringLiteral("SpeedButton1"), QStringLiteral("Localizar cidade"));
+    SpeedButton2 = lookupButton(QStringLiteral("SpeedButton2"), QStringLiteral("Localizar comarca"));
     DBEdit8->setInputMask(QStringLiteral("00.000-000; "));
 
     using Format = FieldBinder::Format;
@@ -100,12 +87,6 @@ TFrmCadInstituicao::TFrmCadInstituicao(QWidget* parent)
     addRow(QStringLiteral("Site:"), DBEdit12);
     addRow(QStringLiteral("Comarca:"), Edit3, SpeedButton2, Edit4);
     grid->setColumnMinimumWidth(1, 420);
-}
-
-QLineEdit* TFrmCadInstituicao::campo(const QString& nome) {
-    auto* edit = new QLineEdit(body());
-    edit->setObjectName(nome);
-    return edit;
 }
 
 LookupEdit* TFrmCadInstituicao::cidadeLookup(QLineEdit* edit, QToolButton* busca, QLineEdit* uf,

@@ -27,7 +27,6 @@ protected:
     void afterSave() override;
 
 private:
-    QLineEdit* campo(const QString& nome);
     LookupEdit* cidadeLookup(QLineEdit* edit, QToolButton* busca, QLineEdit* uf, const QString& coluna);
     void formataDocumento();
 

@@ -9,10 +9,15 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCadCargo.h"
+#include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
+#include "registries/FrmCadDepartamento.h"
+#include "registries/FrmCadFuncionario.h"
 #include "registries/FrmCadInstituicao.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
+#include "registries/FrmDepartamentos.h"
+#include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
@@ -35,6 +40,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
+    janelas.registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
@@ -42,6 +49,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadAlmoxarifado>(QStringLiteral("FrmCadAlmoxarifado"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
+    janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));
+    janelas.registra<TFrmDepartamentos>(QStringLiteral("FrmDepartamentos"));
+    janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
 }

@@ -186,6 +186,20 @@ QAction* TForm1::itemInstituicoes(QMenu* menu) {
         Acesso::SemAcessoFuncao);
 }
 
+QAction* TForm1::itemDepartamentos(QMenu* menu) {
+    return itemJanela(menu, QStringLiteral("Departamentos1"), QStringLiteral("Departamentos"),
+                      QStringLiteral("FrmDepartamentos"), Acesso::SemAcessoFuncao,
+                      QStringLiteral("É necessário definir uma instituição no momento do \"log-in\" para "
+                                     "cadastrar departamentos!"));
+}
+
+QAction* TForm1::itemFuncionarios(QMenu* menu) {
+    return itemJanela(menu, QStringLiteral("Funcionrios1"), QStringLiteral("Funcionários"),
+                      QStringLiteral("FrmFuncionarios"), Acesso::SemAcessoFuncao,
+                      QStringLiteral("É necessário definir uma instituição no momento do \"log-in\" para "
+                                     "cadastrar funcionários!"));
+}
+
 QAction* TForm1::itemGerarBackup(QMenu* menu) {
     QAction* item = adicionaItem(
         menu, QStringLiteral("Gerarbackup1"), QStringLiteral("Gerar backup"), [this] { Gerarbackup1Click(); },
@@ -218,6 +232,8 @@ QAction* TForm1::itemCargos(QMenu* menu) {
 void TForm1::menusComuns() {
     QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
     itemInstituicoes(cadastro);
+    itemDepartamentos(cadastro);
+    itemFuncionarios(cadastro);
     itemUsuarios(cadastro);
     cadastro->addSeparator();
     Tabelasoperacionais1 = cadastro->addMenu(QStringLiteral("Tabelas operacionais"));

@@ -160,6 +160,14 @@ void Database::setSessionKey(const QString& key) {
     exec(QStringLiteral("EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)"), {key});
 }
 
+bool Database::isUniqueViolation(const AppError& error, const QString& constraint) {
+    // "violation of PRIMARY or UNIQUE KEY constraint "X"", "duplicate value ... in unique index "X"".
+    const QString& text = error.message();
+    return (text.contains(QStringLiteral("UNIQUE KEY"), Qt::CaseInsensitive) ||
+            text.contains(QStringLiteral("unique index"), Qt::CaseInsensitive)) &&
+           text.contains(QLatin1Char('"') + constraint.toUpper() + QLatin1Char('"'));
+}
+
 void Database::raise(const QSqlError& error) {
     throw AppError(messageOf(error), errorClass);
 }

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+class AppError;
+
 // The program's one database connection. Statements take their values as bound parameters; a failure
 // raises AppError with the database's message. Without an explicit transaction each statement commits
 // on its own.
@@ -68,6 +70,10 @@ public:
     // Compiles a statement without running it, as the database reads it (no placeholders of ours).
     enum class CompileError { None, Syntax, Other };
     CompileError compileError(const QString& sql) const;
+
+    // Whether the error is the database refusing a second row with the key of this unique constraint
+    // or unique index.
+    static bool isUniqueViolation(const AppError& error, const QString& constraint);
 
     // Raises the driver's error as AppError with the database's own message.
     [[noreturn]] static void raise(const QSqlError& error);

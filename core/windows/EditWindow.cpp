@@ -12,8 +12,11 @@
 #include "core/ui/UiService.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 EditWindow::EditWindow(const QString& name, const QString& caption, const QString& table, QWidget* parent)
     : QDialog(parent), Panel1(new HeadingPanel(caption + QStringLiteral("..."), this)),
@@ -61,6 +64,22 @@ void EditWindow::setTable(const QString& table) {
     table_ = table;
 }
 
+QLineEdit* EditWindow::lineEdit(const QString& name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent != nullptr ? parent : body_);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QToolButton* EditWindow::lookupButton(const QString& name, const QString& hint, QWidget* parent) {
+    auto* button = new QToolButton(parent != nullptr ? parent : body_);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(hint);
+    // Reached by the mouse; the keyboard opens the look-up from its edit.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 LookupEdit& EditWindow::addLookup(QLineEdit* edit, QToolButton* search,
                                   const LookupEdit::Definition& definition) {
     lookups_.append(new LookupEdit(*editor_, edit, search, definition, this));
@@ -101,17 +120,24 @@ bool EditWindow::save() {
     qint64 id = 0;
     try {
         Transaction transaction(Database::principal());
-        if (saveAudited_)
+        if (saveAudited_ && !auditAfterPost_)
             Acesso::GravaAcesso(auditText(), editor_, table_);
         id = editor_->post();
+        if (saveAudited_ && auditAfterPost_)
+            Acesso::GravaAcesso(auditText());
+        afterPost();
         transaction.commit();
     } catch (AppError& erro) {
+        if (std::any_of(uniqueKeys_.begin(), uniqueKeys_.end(),
+                        [&erro](const QString& key) { return Database::isUniqueViolation(erro, key); })) {
+            validate();
+            return false;
+        }
         erro.paraUsuario();
         throw;
     }
     fields_->load();
-    if (onSaved_)
-        onSaved_(id);
+    notifySaved(id);
     afterSave();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
@@ -54,13 +55,31 @@ protected:
     void setSaveAudited(bool audited) { saveAudited_ = audited; }
     // On show, after the fields were loaded: look-up texts, focus.
     virtual void prepare() {}
+    // Inside the save's transaction, after the row was written (rows that go with it).
+    virtual void afterPost() {}
     virtual void afterSave() {}
+    // The unique keys of the table that the checks cover: when the database refuses the save on one of
+    // them (another terminal took the value after the checks ran), the checks run again and show their
+    // message instead of the database's.
+    void setUniqueKeys(const QStringList& constraints) { uniqueKeys_ = constraints; }
+    // The audit row holds the registry's text alone, written after the row (instead of the details of
+    // the new or changed row, written before it).
+    void setAuditAfterPost(bool after) { auditAfterPost_ = after; }
 
+    // A text box named as the window's component ("DBEdit1"), in the body unless another parent is given.
+    QLineEdit* lineEdit(const QString& name, QWidget* parent = nullptr);
+    // A look-up's search or quick-add button; its hint says what it does ("Localizar cidade").
+    QToolButton* lookupButton(const QString& name, const QString& hint, QWidget* parent = nullptr);
     // A look-up edit of the window; it is filled from the editor whenever the window shows.
     LookupEdit& addLookup(QLineEdit* edit, QToolButton* search, const LookupEdit::Definition& definition);
 
     // The column's text without blanks around it, stored so (the field may not have been left yet).
     QString trimmed(const QString& column);
+    // Tells the window that opened this one that the row with this id was saved.
+    void notifySaved(qint64 id) const {
+        if (onSaved_)
+            onSaved_(id);
+    }
     // Shows the check's message and puts the focus on the field.
     bool fail(const QString& message, QWidget* focus) const;
     // The first column of another row matching the condition ("select nome from t where codigo = ?"),
@@ -82,4 +101,6 @@ private:
     QList<LookupEdit*> lookups_;
     std::function<void(qint64)> onSaved_;
     bool saveAudited_ = true;
+    bool auditAfterPost_ = false;
+    QStringList uniqueKeys_;
 };

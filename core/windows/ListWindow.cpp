@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
@@ -165,11 +166,27 @@ void ListWindow::showEvent(QShowEvent* event) {
         loadReportsMenu(*reportsMenu_, registry_);
 }
 
+void ListWindow::setRememberedSort(const QString& key, const QString& defaultField) {
+    sortKey_ = key;
+    sortDefault_ = defaultField;
+}
+
+QString ListWindow::rememberedSort() const {
+    // The settings file is edited by hand too: only a column of the grid reaches the statement.
+    const QString field =
+        IniFile(DM1::arquivoIni()).readString(QStringLiteral("Confir"), sortKey_, sortDefault_).trimmed();
+    for (const Column& column : columns_)
+        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+            return column.field;
+    return sortDefault_;
+}
+
 void ListWindow::open() {
     const Query q = query();
     QStringList order = sortFields_;
-    if (!q.order.isEmpty())
-        order << q.order;
+    const QString own = sortKey_.isEmpty() ? q.order : rememberedSort();
+    if (!own.isEmpty() && !order.contains(own, Qt::CaseInsensitive))
+        order << own;
     list_->open(Database::principal(),
                 order.isEmpty() ? q.select
                                 : q.select + QStringLiteral(" order by ") + order.join(QStringLiteral(", ")),
@@ -200,6 +217,11 @@ void ListWindow::sortBy(const QString& field) {
     // The clicked field goes in front of the fields the list is already sorted by, once.
     sortFields_.removeAll(field);
     sortFields_.prepend(field);
+    if (!sortKey_.isEmpty()) {
+        IniFile ini(DM1::arquivoIni());
+        ini.writeString(QStringLiteral("Confir"), sortKey_, field);
+        ini.save();
+    }
     const qint64 id = currentId();
     open();
     selectId(id);

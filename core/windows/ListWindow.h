@@ -55,6 +55,9 @@ public:
 
     // Fills a list window's "Relatórios" menu when it shows (the reports, once the program has them).
     static inline std::function<void(QMenu& menu, const QString& registry)> loadReportsMenu;
+    // Runs the program's fixed report of this title (a picture's print), previewed; false when the
+    // program has no such report. Set by the report builder; until then no fixed report is found.
+    static inline std::function<bool(const QString& title)> runReport;
 
     // name: the window's name ("FrmInstituicoes"); registry: the reports menu's suffix ("Instituicoes"),
     // empty for a window without a reports menu.
@@ -100,6 +103,10 @@ protected:
     QToolButton* addButton(const QString& objectName, const QString& caption, int functionKey,
                            std::function<void()> handler);
     void setColumns(const QList<Column>& columns) { columns_ = columns; }
+    // The sort is remembered in section "Confir" of the settings file under key: a title click writes
+    // its column there, and the list shows sorted by it (by defaultField while the key holds no column
+    // of the grid) in place of the query's own order.
+    void setRememberedSort(const QString& key, const QString& defaultField);
     void setDeletion(const Deletion& deletion) { deletion_ = deletion; }
     // Registries bound to the current institution refuse new rows while there is none.
     void setInstitutionBound(const QString& message) { institutionMessage_ = message; }
@@ -145,6 +152,7 @@ private:
     bool confirmQuestion(const QString& name) const;
     bool functionKey(QKeyEvent* event);
     void selectId(qint64 id);
+    QString rememberedSort() const;
     // The type-to-locate box while it is this window's; null otherwise.
     TFrmLocReg* locateBox() const;
     void closeLocateBox();
@@ -162,4 +170,6 @@ private:
     QAction* ownButtonsEnd_;
     qint64* currentIdTarget_ = nullptr;
     bool titleSort_ = true;
+    QString sortKey_;
+    QString sortDefault_;
 };

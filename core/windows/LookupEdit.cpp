@@ -98,7 +98,7 @@ bool LookupEdit::eventFilter(QObject* watched, QEvent* event) {
     const bool letter = text.size() == 1 && text.at(0).isLetter();
     const bool digit = definition_.digits && text.size() == 1 && text.at(0).isDigit();
     if (letter || digit) {
-        pick(text);
+        pick(definition_.typedText ? text : QString());
         return true;
     }
     if (definition_.backspace && key->key() == Qt::Key_Backspace) {

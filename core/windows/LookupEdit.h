@@ -37,6 +37,7 @@ public:
         std::function<QVariantList()> pickValues;
         // Asked before the pick list opens; false keeps it closed (it shows its own refusal).
         std::function<bool()> mayPick;
+        bool typedText = true; // the key typed becomes the pick list's initial text
     };
 
     LookupEdit(RecordEditor& editor, QLineEdit* edit, QToolButton* search, Definition definition,

@@ -9,13 +9,11 @@
 
 namespace {
 
-// Rows every case may lean on, committed once. Cases name them by their business numbers, so that no
-// statement needs an id from outside.
+// Rows every case may lean on, committed once (the banks come with the database). Cases name them by
+// their business numbers, so that no statement needs an id from outside.
 const QStringList fixture = {
     QStringLiteral("insert into instituicoes (codigo, razao, nome) values (901, 'Prefeitura A', 'A')"),
     QStringLiteral("insert into instituicoes (codigo, razao, nome) values (902, 'Prefeitura B', 'B')"),
-    QStringLiteral("insert into bancos (codigo, descricao) values (1, 'Banco do Brasil S.A.')"),
-    QStringLiteral("insert into bancos (codigo, descricao) values (104, 'Caixa Econômica Federal')"),
     QStringLiteral("insert into tipo_grupo_itens (descricao) values ('Limpeza')"),
     QStringLiteral("insert into tipo_fornecedor (descricao) values ('Atacado')"),
     QStringLiteral("insert into niveis_salariais (idinstituicao, descricao, valor) values "
@@ -448,7 +446,7 @@ private Q_SLOTS:
             << QStringList{conta("contas_fornecedor", ":S1", 104, "1", 1, "2"),
                            "update contas_fornecedor set pagamentos = 'FALSE'"}
             << "select banco || '|' || fornecedor || '|' || cpagamentos from ccontas_fornecedor"
-            << "Caixa Econômica Federal|Papelaria Central Ltda|Não";
+            << "CAIXA ECONOMICA FEDERAL|Papelaria Central Ltda|Não";
         QTest::newRow("ccontas: a deleted owner's accounts stay")
             << QStringList{conta("contas_funcionario", ":F1", 1, "1", 1, "2"),
                            "update funcionarios set status = 0"}

@@ -2,6 +2,7 @@
 
 #include "core/ui/UiService.h"
 
+#include <QDialog>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -47,6 +48,14 @@ public:
     void onModal(ModalHandler handler);       // the next executaModal
     static int accept(QDialog&) { return 1; } // handlers for a dialog taken as it is
     static int reject(QDialog&) { return 0; }
+    // A handler that may fail the test (QCOMPARE returns from a void function); the dialog is closed
+    // with the result it has when the body ends.
+    static ModalHandler checked(std::function<void(QDialog&)> body) {
+        return [body = std::move(body)](QDialog& dialog) {
+            body(dialog);
+            return dialog.result();
+        };
+    }
     int pending() const { return int(answers_.size()); }
 
     const QList<Record>& messages() const { return records_; }

@@ -1,0 +1,617 @@
+#include "core/app/DM.h"
+#include "core/base/DM1.h"
+#include "core/data/ListModel.h"
+#include "core/data/RecordEditor.h"
+#include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/dialogs/FrmLoc.h"
+#include "core/dialogs/FrmLocReg.h"
+#include "core/ui/WindowRegistry.h"
+#include "registries/ContasBancarias.h"
+#include "registries/FrmCadContaFuncionario.h"
+#include "registries/FrmCadFuncionario.h"
+#include "registries/FrmFuncionarios.h"
+#include "tests/support/GravacaoConcorrente.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/SessaoTeste.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString cpfAna = QStringLiteral("529.982.247-25");
+const QString cpfBruno = QStringLiteral("111.444.777-35");
+const QString cpfCarla = QStringLiteral("123.456.789-09");
+
+using CadFuncionarioConcorrente = GravacaoConcorrente<TFrmCadFuncionario>;
+
+} // namespace
+
+class TestFuncionarios : public QObject {
+    Q_OBJECT
+
+private:
+    Database& db() { return DM->ZConnection1; }
+    WindowRegistry& windows() { return WindowRegistry::instance(); }
+    TFrmFuncionarios& lista() { return windows().get<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios")); }
+    CadFuncionarioConcorrente& cad() {
+        return static_cast<CadFuncionarioConcorrente&>(
+            windows().get<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario")));
+    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params); }
+    QString lastAudit() { return SessaoTeste::ultimoAcesso(db()); }
+    int total() { return scalar(QStringLiteral("select count(*) from funcionarios")).toInt(); }
+    qint64 funcionario(int codigo, const QString& nome, const QVariant& cpf = {}, int status = 1,
+                       qint64 instituicao = 0) {
+        return scalar(QStringLiteral(
+                          "insert into funcionarios (idinstituicao, codigo, nome, cpf, status) values "
+                          "(?, ?, ?, ?, ?) returning id"),
+                      {instituicao > 0 ? instituicao : instituicao_, codigo, nome, cpf, status})
+            .toLongLong();
+    }
+    // Ana (active), Bruno (deleted) and, in the other institution, Carla.
+    void equipe() {
+        db().exec(QStringLiteral("delete from funcionarios"));
+        ana_ = funcionario(1, QStringLiteral("Ana"), cpfAna);
+        bruno_ = funcionario(2, QStringLiteral("Bruno"), cpfBruno, 0);
+        funcionario(3, QStringLiteral("Carla"), cpfCarla, 1, outra_);
+    }
+    // The edit window on a new employee, as New opens it.
+    void novo(const QString& codigo, const QString& nome, const QString& cpf = {}) {
+        cad().editor().openEmpty();
+        cad().editor().setValue(QStringLiteral("idinstituicao"), DM1::IDInstituicao);
+        cad().show();
+        cad().DBEdit1->setText(codigo);
+        cad().DBEdit2->setText(nome);
+        cad().DBEdit4->setText(cpf);
+    }
+    void altera(qint64 id) {
+        QVERIFY(cad().editor().openById(id));
+        cad().editor().edit();
+        cad().show();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        db().open(base_.embedded());
+        instituicao_ = SessaoTeste::abre(db(), folder_.path());
+        outra_ = SessaoTeste::instituicao(db(), 2, QStringLiteral("Câmara Municipal"));
+        windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+        windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
+        windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+        windows().registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
+        windows().registra<CadFuncionarioConcorrente>(QStringLiteral("FrmCadFuncionario"));
+        windows().registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
+    }
+    void init() {
+        ui_ = &ScriptedUiService::install();
+        DM1::ConfirmaAcao = false;
+        DM1::IDInstituicao = int(instituicao_);
+    }
+    void cleanup() {
+        for (const QString& name : {QStringLiteral("FrmCadFuncionario"), QStringLiteral("FrmFuncionarios")})
+            windows().janela(name).hide();
+        QCOMPARE(ui_->pending(), 0);
+    }
+    void cleanupTestCase() { windows().destroiTodas(); }
+
+    void newProposesTheNextCodeDeletedIncluded_data() {
+        QTest::addColumn<QList<int>>("ativos");
+        QTest::addColumn<QList<int>>("excluidos");
+        QTest::addColumn<QString>("proposto");
+        QTest::newRow("first") << QList<int>{} << QList<int>{} << "1";
+        QTest::newRow("after the highest") << QList<int>{1, 3} << QList<int>{} << "4";
+        QTest::newRow("deleted count") << QList<int>{1, 3} << QList<int>{8} << "9";
+    }
+    void newProposesTheNextCodeDeletedIncluded() {
+        QFETCH(QList<int>, ativos);
+        QFETCH(QList<int>, excluidos);
+        QFETCH(QString, proposto);
+        db().exec(QStringLiteral("delete from funcionarios"));
+        funcionario(70, QStringLiteral("De outra instituição"), {}, 1, outra_);
+        for (int codigo : ativos)
+            funcionario(codigo, QStringLiteral("Ativo %1").arg(codigo));
+        for (int codigo : excluidos)
+            funcionario(codigo, QStringLiteral("Excluído %1").arg(codigo), {}, 0);
+        QString mostrado;
+        ui_->onModal(ScriptedUiService::checked([this, &mostrado](QDialog&) {
+            mostrado = cad().DBEdit1->text();
+            QCOMPARE(cad().windowTitle(), QStringLiteral("Cadastro de funcionários"));
+            QCOMPARE(cad().PageControl1->currentIndex(), 0);
+            QCOMPARE(cad().EditSexo->text(), QString());
+            QCOMPARE(cad().ComboBox1->currentIndex(), -1);
+        }));
+        lista().ToolButton1Click();
+        QCOMPARE(mostrado, proposto);
+    }
+
+    void gravar_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<bool>("gravado");
+        QTest::newRow("no code") << ""
+                                 << "X"
+                                 << ""
+                                 << "" << QStringList{"Informe o código do funcionário!"} << false;
+        QTest::newRow("no name") << "10"
+                                 << "  "
+                                 << ""
+                                 << "" << QStringList{"Informe o nome do funcionário!"} << false;
+        QTest::newRow("code of an active employee")
+            << "1"
+            << "Novo"
+            << ""
+            << "Nao"
+            << QStringList{"Este código já foi utilizado para o funcionário \"Ana\"! Gerar novo código?"}
+            << false;
+        QTest::newRow("code of a deleted employee") << "2"
+                                                    << "Novo"
+                                                    << ""
+                                                    << "" << QStringList{} << true;
+        QTest::newRow("name of an active employee")
+            << "11"
+            << "Ana"
+            << ""
+            << "" << QStringList{"Funcionário já cadastrado!"} << false;
+        QTest::newRow("name of a deleted employee") << "12"
+                                                    << "Bruno"
+                                                    << ""
+                                                    << "" << QStringList{} << true;
+        QTest::newRow("CPF of an active employee")
+            << "13"
+            << "Novo" << cpfAna << ""
+            << QStringList{"Este CPF ja foi cadastrado anteriormente para o funcionário \"Ana\"!"} << false;
+        QTest::newRow("code and name of another institution's employee") << "3"
+                                                                         << "Carla"
+                                                                         << ""
+                                                                         << "" << QStringList{} << true;
+        QTest::newRow("CPF of another institution's employee")
+            << "14"
+            << "Novo" << cpfCarla << "" << QStringList{} << true;
+        QTest::newRow("a document that is not a CPF") << "15"
+                                                      << "Novo"
+                                                      << "A-12'3"
+                                                      << "" << QStringList{} << true;
+        QTest::newRow("CPF of a deleted employee, not restored")
+            << "16"
+            << "Novo" << cpfBruno << "Nao"
+            << QStringList{"ATENÇÃO: existe um cadastro, \"excluido\" anteriormente, com este mesmo CPF para "
+                           "o "
+                           "funcionário \"Bruno\"! É aconselhável fazer o restauro deste cadastro caso o "
+                           "funcionário "
+                           "seja o mesmo!\r\n\r\nRestaurar o cadastro anterior?"}
+            << true;
+    }
+    void gravar() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, nome);
+        QFETCH(QString, cpf);
+        QFETCH(QString, resposta);
+        QFETCH(QStringList, mensagens);
+        QFETCH(bool, gravado);
+        equipe();
+        const int antes = total();
+        if (!resposta.isEmpty())
+            ui_->answer(resposta == QStringLiteral("Sim") ? UiService::Resposta::Sim
+                                                          : UiService::Resposta::Nao);
+        novo(codigo, nome, cpf);
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), mensagens);
+        QCOMPARE(total(), antes + (gravado ? 1 : 0));
+        QCOMPARE(DM1::Cancelou, !gravado);
+        QCOMPARE(cad().isVisible(), !gravado);
+        if (gravado) {
+            QCOMPARE(
+                scalar(QStringLiteral("select cpf from funcionarios where id = ?"), {cad().editor().id()})
+                    .toString(),
+                cpf);
+            QCOMPARE(lastAudit(),
+                     QStringLiteral("Cadastrou registro na tabela \"funcionarios\" [Funcionários - ") + nome +
+                         QLatin1Char(']'));
+        } else {
+            QCOMPARE(cad().PageControl1->currentIndex(), 0);
+        }
+    }
+
+    void aNewCodeIsOfferedAndTheUserConfirmsAgain() {
+        equipe();
+        novo(QStringLiteral("1"), QStringLiteral("Daniel"));
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button1Click();
+        QCOMPARE(ui_->lastMessage().defaultButton, UiService::Resposta::Sim);
+        // The highest code of the institution, the deleted Bruno's included, plus one.
+        QCOMPARE(cad().DBEdit1->text(), QStringLiteral("3"));
+        QCOMPARE(cad().focusWidget(), cad().DBEdit1);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from funcionarios where nome = 'Daniel'")).toInt(),
+                 0);
+        cad().Button1Click();
+        QCOMPARE(scalar(QStringLiteral("select codigo from funcionarios where nome = 'Daniel'")).toInt(), 3);
+    }
+
+    void anotherTerminalTakingTheCodeOrNameGetsTheCheck_data() {
+        QTest::addColumn<int>("codigoDoOutro");
+        QTest::addColumn<QString>("nomeDoOutro");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code") << 80 << "Terminal B"
+                              << "Este código já foi utilizado para o funcionário \"Terminal B\"! Gerar novo "
+                                 "código?";
+        QTest::newRow("name") << 81 << "Disputada"
+                              << "Funcionário já cadastrado!";
+    }
+    void anotherTerminalTakingTheCodeOrNameGetsTheCheck() {
+        QFETCH(int, codigoDoOutro);
+        QFETCH(QString, nomeDoOutro);
+        QFETCH(QString, message);
+        equipe();
+        Database outro(QStringLiteral("terminalB"));
+        outro.open(base_.embedded());
+        novo(QStringLiteral("80"), QStringLiteral("Disputada"));
+        cad().entreChecagemEGravacao = [&] {
+            outro.exec(
+                QStringLiteral("insert into funcionarios (idinstituicao, codigo, nome) values (?, ?, ?)"),
+                {instituicao_, codigoDoOutro, nomeDoOutro});
+        };
+        if (message.endsWith(QLatin1Char('?')))
+            ui_->answer(UiService::Resposta::Nao);
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        // The check's own message instead of the database's, nothing of this window written.
+        QCOMPARE(ui_->texts(), QStringList{message});
+        QVERIFY(cad().isVisible());
+        QVERIFY(DM1::Cancelou);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from funcionarios where codigo in (80, 81)")).toInt(),
+                 1);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from acessos where descricao like "
+                                       "'%[Funcionários - Disputada]'"))
+                     .toInt(),
+                 0);
+        // With the other row in view the checks hold; a free code and name then save.
+        cad().DBEdit1->setText(QStringLiteral("82"));
+        cad().DBEdit2->setText(QStringLiteral("Livre"));
+        cad().Button1Click();
+        QVERIFY(!cad().isVisible());
+        QVERIFY(!DM1::Cancelou);
+    }
+
+    void aDeletedEmployeeWithTheCpfIsRestoredWithTheWindowsData() {
+        equipe();
+        db().exec(QStringLiteral("update funcionarios set emfolha = 'True', datacadastro = '2020-01-02', "
+                                 "telefone = '(41) 1111 2222' where id = ?"),
+                  {bruno_});
+        lista().show();
+        const int antes = total();
+        ui_->onModal(ScriptedUiService::checked([this](QDialog&) {
+            cad().DBEdit2->setText(QStringLiteral("Bruno Silva"));
+            cad().DBEdit4->setText(cpfBruno);
+            QTest::keyClick(cad().EditSexo, Qt::Key_M);
+            cad().ComboBox1->setCurrentIndex(1);
+            cad().DBEdit15->clear();
+            cad().Button1Click();
+        }));
+        ui_->answer(UiService::Resposta::Sim);
+        DM1::Cancelou = true;
+        lista().ToolButton1Click();
+        QCOMPARE(ui_->texts().size(), 1);
+        QVERIFY(ui_->texts().first().startsWith(QStringLiteral("ATENÇÃO: existe um cadastro")));
+        QCOMPARE(ui_->lastMessage().defaultButton, UiService::Resposta::Sim);
+        QCOMPARE(total(), antes);
+        QVERIFY(!cad().isVisible());
+        QVERIFY(DM1::Cancelou); // a quick add gets no new row
+        QSqlQuery row =
+            db().exec(QStringLiteral("select status, idinstituicao, nome, codigo, sexo, idestadocivil, "
+                                     "telefone, emfolha, datacadastro from funcionarios where id = ?"),
+                      {bruno_});
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toInt(), 1);
+        QCOMPARE(row.value(1).toLongLong(), instituicao_);
+        QCOMPARE(row.value(2).toString(), QStringLiteral("Bruno Silva"));
+        QCOMPARE(row.value(3).toInt(), 3); // the code the window proposed
+        QCOMPARE(row.value(4).toString(), QStringLiteral("M"));
+        QCOMPARE(row.value(5).toInt(), 1);
+        QVERIFY(row.value(6).isNull());
+        QCOMPARE(row.value(7).toString(), QStringLiteral("True"));
+        QCOMPARE(row.value(8).toDate(), QDate(2020, 1, 2));
+        QCOMPARE(lastAudit(), QStringLiteral("Restaurou o cadastro do funcionário \"Bruno Silva\""));
+        QCOMPARE(lista().currentId(), bruno_);
+    }
+
+    void aStoredEmployeeIsRefusedTheRestore() {
+        equipe();
+        // Opened with Alterar.
+        altera(ana_);
+        cad().DBEdit4->setText(cpfBruno);
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"Este CPF ja foi cadastrado anteriormente para o funcionário \"Bruno\"!"});
+        QCOMPARE(cad().focusWidget(), cad().DBEdit4);
+        QCOMPARE(scalar(QStringLiteral("select status from funcionarios where id = ?"), {bruno_}).toInt(), 0);
+        QCOMPARE(scalar(QStringLiteral("select cpf from funcionarios where id = ?"), {ana_}).toString(),
+                 cpfAna);
+        cad().hide();
+        // Saved by the bank page's Adicionar before the CPF was typed.
+        ui_->clear();
+        novo(QStringLiteral("20"), QStringLiteral("Eva"));
+        ui_->onModal(ScriptedUiService::reject);
+        cad().contas().Adicionar();
+        const qint64 eva = cad().editor().id();
+        QVERIFY(eva > 0);
+        cad().DBEdit4->setText(cpfBruno);
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"Este CPF ja foi cadastrado anteriormente para o funcionário \"Bruno\"!"});
+        QVERIFY(DM1::Cancelou);
+        QCOMPARE(
+            scalar(QStringLiteral("select count(*) from funcionarios where status = 1 and idinstituicao = ?"),
+                   {instituicao_})
+                .toInt(),
+            2);
+    }
+
+    void theNameNeverHoldsAnApostrophe() {
+        equipe();
+        novo(QStringLiteral("30"), QString());
+        QTest::keyClicks(cad().DBEdit2, QStringLiteral("Joana D'Avila"));
+        QCOMPARE(cad().DBEdit2->text(), QStringLiteral("Joana D´Avila"));
+        cad().DBEdit2->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Maria D'Arc"));
+        cad().DBEdit2->paste();
+        QCOMPARE(cad().DBEdit2->text(), QStringLiteral("Maria D´Arc"));
+        cad().Button1Click();
+        QCOMPARE(scalar(QStringLiteral("select nome from funcionarios where codigo = 30")).toString(),
+                 QStringLiteral("Maria D\u00B4Arc"));
+    }
+
+    void sexAndMaritalStatusAreStoredAndShownAgain() {
+        equipe();
+        novo(QStringLiteral("31"), QStringLiteral("Fábio"));
+        QTest::keyClick(cad().EditSexo, Qt::Key_F);
+        QCOMPARE(cad().EditSexo->text(), QStringLiteral("Feminino"));
+        QTest::keyClick(cad().EditSexo, Qt::Key_X);
+        QTest::keyClick(cad().EditSexo, Qt::Key_M, Qt::NoModifier);
+        QCOMPARE(cad().EditSexo->text(), QStringLiteral("Masculino"));
+        cad().ComboBox1->setCurrentIndex(4);
+        cad().Button1Click();
+        const qint64 id = cad().editor().id();
+        QSqlQuery row =
+            db().exec(QStringLiteral("select f.sexo, f.idestadocivil, c.estadocivil from funcionarios f join "
+                                     "cfuncionarios c on c.id = f.id where f.id = ?"),
+                      {id});
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("M"));
+        QCOMPARE(row.value(1).toInt(), 4);
+        QCOMPARE(row.value(2).toString(), QStringLiteral("Viúvo(a)"));
+        altera(id);
+        QCOMPARE(cad().EditSexo->text(), QStringLiteral("Masculino"));
+        QCOMPARE(cad().ComboBox1->currentText(), QStringLiteral("Viúvo(a)"));
+        cad().hide();
+        // None chosen: no sex, marital status -1.
+        novo(QStringLiteral("32"), QStringLiteral("Gil"));
+        cad().Button1Click();
+        row = db().exec(QStringLiteral("select sexo, idestadocivil from funcionarios where codigo = 32"));
+        QVERIFY(row.next());
+        QVERIFY(row.value(0).isNull());
+        QCOMPARE(row.value(1).toInt(), -1);
+    }
+
+    void theCpfBoxOnLeaving_data() {
+        QTest::addColumn<bool>("existente");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<bool>("pergunta");
+        QTest::newRow("valid digits") << false << " 39053344705 "
+                                      << ""
+                                      << "390.533.447-05" << false;
+        QTest::newRow("foreign, yes") << false << "X-99"
+                                      << "Sim"
+                                      << "X-99" << true;
+        QTest::newRow("foreign, no") << false << "X-99"
+                                     << "Nao"
+                                     << "X-99" << true;
+        QTest::newRow("stored, unchanged") << true << "EST-1"
+                                           << ""
+                                           << "EST-1" << false;
+        QTest::newRow("stored, changed") << true << "EST-2"
+                                         << "Sim"
+                                         << "EST-2" << true;
+    }
+    void theCpfBoxOnLeaving() {
+        QFETCH(bool, existente);
+        QFETCH(QString, digitado);
+        QFETCH(QString, resposta);
+        QFETCH(QString, mostrado);
+        QFETCH(bool, pergunta);
+        equipe();
+        if (existente)
+            altera(funcionario(40, QStringLiteral("Estrangeiro"), QStringLiteral("EST-1")));
+        else
+            novo(QStringLiteral("41"), QStringLiteral("Hugo"));
+        if (!resposta.isEmpty())
+            ui_->answer(resposta == QStringLiteral("Sim") ? UiService::Resposta::Sim
+                                                          : UiService::Resposta::Nao);
+        cad().DBEdit4->setFocus();
+        cad().DBEdit4->setText(digitado);
+        Q_EMIT cad().DBEdit4->editingFinished();
+        QCOMPARE(cad().DBEdit4->text(), mostrado);
+        if (!pergunta) {
+            QCOMPARE(ui_->texts(), QStringList());
+            return;
+        }
+        QCOMPARE(ui_->texts(),
+                 QStringList{"ATENÇÃO: o documento digitado não é um CPF válido! Trata-se de um "
+                             "documento estrangeiro?"});
+        QCOMPARE(ui_->lastMessage().defaultButton, UiService::Resposta::Nao);
+        if (resposta == QStringLiteral("Nao"))
+            QCOMPARE(cad().focusWidget(), cad().DBEdit4);
+    }
+
+    void thePickListsOfTheEmploymentPage() {
+        equipe();
+        db().exec(QStringLiteral("insert into departamentos (idinstituicao, codigo, descricao) values (?, 1, "
+                                 "'Finanças')"),
+                  {instituicao_});
+        novo(QStringLiteral("50"), QStringLiteral("Iara"));
+        // A department of another institution with the same initial is not offered.
+        db().exec(QStringLiteral("insert into departamentos (idinstituicao, codigo, descricao) values (?, 1, "
+                                 "'Fazenda')"),
+                  {outra_});
+        const QVariantList instituicao{DM1::IDInstituicao};
+        ui_->onModal(ScriptedUiService::checked([&instituicao](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            QCOMPARE(loc.TextoInicial, QStringLiteral("f"));
+            QCOMPARE(loc.SQL, QStringLiteral("select id, descricao as \"Departamento\" from departamentos "
+                                             "where status = 1 and idinstituicao = ? order by descricao"));
+            QCOMPARE(loc.Parametros, instituicao);
+            QCOMPARE(loc.lista()->rowCount(), 1);
+            loc.confirma();
+        }));
+        QTest::keyClick(cad().EditDepartamento, Qt::Key_F);
+        QCOMPARE(cad().EditDepartamento->text(), QStringLiteral("Finanças"));
+        ui_->onModal(ScriptedUiService::checked([&instituicao](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            QCOMPARE(loc.TextoInicial, QString());
+            QCOMPARE(loc.SQL, QStringLiteral("select id, descricao as \"Cargo\" from tipo_cargo where "
+                                             "idinstituicao = ? order by descricao"));
+            QCOMPARE(loc.Parametros, instituicao);
+            loc.reject();
+        }));
+        QTest::keyClick(cad().EditCargo, Qt::Key_P);
+        ui_->onModal(ScriptedUiService::checked([](QDialog& dialog) {
+            QVERIFY(static_cast<TFrmLoc&>(dialog).SQL.contains(QStringLiteral("from niveis_salariais")));
+            static_cast<TFrmLoc&>(dialog).reject();
+        }));
+        cad().findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();
+        cad().Button1Click();
+        QCOMPARE(
+            scalar(QStringLiteral("select departamento from cfuncionarios where codigo = 50")).toString(),
+            QStringLiteral("Finanças"));
+    }
+
+    void anImprobableAdmissionDateIsWarnedAbout() {
+        equipe();
+        novo(QStringLiteral("51"), QStringLiteral("Jonas"));
+        cad().DBEdit20->setText(QStringLiteral("01/01/1890"));
+        Q_EMIT cad().DBEdit20->editingFinished();
+        QCOMPARE(ui_->texts(), QStringList{"Valor improvável para o campo \"admissao\"!"});
+        cad().Button1Click();
+        QCOMPARE(scalar(QStringLiteral("select admissao from funcionarios where codigo = 51")).toDate(),
+                 QDate(1890, 1, 1));
+    }
+
+    void deletingAsksFirstThenThePasswordAndKeepsTheAccounts() {
+        equipe();
+        db().exec(
+            QStringLiteral("insert into contas_funcionario (idfuncionario, codbanco, agencia, tipoconta, "
+                           "conta) values (?, 1, '1234', 1, '55')"),
+            {ana_});
+        DM1::ConfirmaAcao = true;
+        lista().show();
+        QCOMPARE(lista().currentId(), ana_);
+        QCOMPARE(DM1::IDFuncionario, ana_);
+        ui_->answer(UiService::Resposta::Sim);
+        ui_->onModal([](QDialog&) -> int {
+            DM1::Cancelou = false;
+            return 1;
+        });
+        lista().ToolButton3Click();
+        QCOMPARE(ui_->messages().at(0).text,
+                 QStringLiteral("ATENÇÃO: confirma a exclusão do funcionário \"Ana\"?"));
+        QCOMPARE(ui_->messages().at(0).defaultButton, UiService::Resposta::Sim);
+        QCOMPARE(ui_->messages().at(1).kind, ScriptedUiService::Kind::Modal);
+        QCOMPARE(scalar(QStringLiteral("select status from funcionarios where id = ?"), {ana_}).toInt(), 0);
+        QCOMPARE(lastAudit(), QStringLiteral("Excluiu funcionário [Ana]"));
+        QCOMPARE(
+            scalar(QStringLiteral("select count(*) from contas_funcionario where idfuncionario = ?"), {ana_})
+                .toInt(),
+            1);
+        QVERIFY(!lista().hasRows());
+        QCOMPARE(DM1::IDFuncionario, qint64(0));
+    }
+
+    void leavingAdicionarConfirmsOnlyForAMoveWithinTheWindow() {
+        equipe();
+        cad().editor().openEmpty();
+        cad().editor().setValue(QStringLiteral("idinstituicao"), DM1::IDInstituicao);
+        cad().show();
+        QApplication::setActiveWindow(&cad());
+        cad().DBEdit1->setText(QStringLiteral("60"));
+        cad().DBEdit2->setText(QStringLiteral("Karina"));
+        cad().PageControl1->setCurrentWidget(&cad().contas());
+        QPushButton* adicionar = cad().contas().ButtonAdicionar;
+        adicionar->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), adicionar);
+        // The account window opens (and takes the focus) and is cancelled: the employee stays open.
+        ui_->onModal([](QDialog& dialog) {
+            dialog.activateWindow();
+            QApplication::setActiveWindow(&dialog);
+            QCoreApplication::processEvents();
+            return 0;
+        });
+        adicionar->click();
+        QApplication::setActiveWindow(&cad());
+        adicionar->setFocus(Qt::ActiveWindowFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(cad().isVisible());
+        const qint64 karina = cad().editor().id();
+        QVERIFY(karina > 0);
+        QVERIFY(cad().editor().isEdit());
+        // A check's message puts the focus on its box: that is no move of the user's.
+        cad().DBEdit2->setText(QStringLiteral("Ana"));
+        adicionar->setFocus(Qt::TabFocusReason);
+        cad().contas().Adicionar();
+        QCoreApplication::processEvents();
+        QCOMPARE(ui_->texts(), QStringList{"Funcionário já cadastrado!"});
+        QVERIFY(cad().isVisible());
+        // The user moves on from Adicionar to another box of the window: that confirms the employee.
+        cad().DBEdit2->setText(QStringLiteral("Karina Souza"));
+        cad().PageControl1->setCurrentWidget(&cad().contas());
+        adicionar->setFocus(Qt::TabFocusReason);
+        DM1::Cancelou = true;
+        cad().contas().DBGrid1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!cad().isVisible());
+        QVERIFY(!DM1::Cancelou);
+        QCOMPARE(scalar(QStringLiteral("select nome from funcionarios where id = ?"), {karina}).toString(),
+                 QStringLiteral("Karina Souza"));
+    }
+
+    void aClickOnCancelaAfterAdicionarCancels() {
+        equipe();
+        novo(QStringLiteral("61"), QStringLiteral("Lia"));
+        QApplication::setActiveWindow(&cad());
+        cad().PageControl1->setCurrentWidget(&cad().contas());
+        cad().contas().ButtonAdicionar->setFocus(Qt::TabFocusReason);
+        DM1::Cancelou = false;
+        QPushButton* cancela = cad().findChild<QPushButton*>(QStringLiteral("Button2"));
+        QTest::mouseClick(cancela, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!cad().isVisible());
+        QVERIFY(DM1::Cancelou);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from funcionarios where nome = 'Lia'")).toInt(), 0);
+    }
+
+private:
+    QTemporaryDir folder_;
+    TestDatabase base_;
+    TDM dm_;
+    ScriptedUiService* ui_ = nullptr;
+    qint64 instituicao_ = 0;
+    qint64 outra_ = 0;
+    qint64 ana_ = 0;
+    qint64 bruno_ = 0;
+};
+
+QTEST_MAIN(TestFuncionarios)
+#include "tst_Funcionarios.moc"
