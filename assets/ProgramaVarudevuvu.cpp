@@ -15,6 +15,7 @@
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
 #include "registries/FrmInstituicoes.h"
+#include "reports/builder/FrmRelatorios.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
+    janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
