@@ -458,6 +458,41 @@ private Q_SLOTS:
         QCOMPARE(mostrados_, QStringList{arquivo});
     }
 
+    void aSavedReportInAColumnOfTheReportsQuery() {
+        const qint64 id =
+            novoRelatorio(QStringLiteral("Salvo na coluna"), QStringLiteral("MIREL"), QString(), QString(),
+                          QStringLiteral("select cast('pagina salva' as blob sub_type 0) as arquivo "
+                                         "from rdb$database"));
+        const qint64 proprio = objeto(id, 0, "RLReport1", 0, {{51, "ARQUIVO"}});
+        QVERIFY(FuncRelatorios::GeraRelatorio(QStringLiteral("Salvo na coluna"), id, true) == nullptr);
+        const QString arquivo = DM1::Caminho + QStringLiteral("__temp.rpt");
+        QCOMPARE(mostrados_, QStringList{arquivo});
+        QFile salvo(arquivo);
+        QVERIFY(salvo.open(QIODevice::ReadOnly));
+        QCOMPARE(salvo.readAll(), QByteArray("pagina salva"));
+
+        mostrados_.clear();
+        dm_.ZConnection1.exec(QStringLiteral("update relpropriedades set valor = 'OUTRA' where idobjeto = ?"),
+                              {proprio});
+        QVERIFY(FuncRelatorios::GeraRelatorio(QStringLiteral("Salvo na coluna"), id, true) == nullptr);
+        QVERIFY(mostrados_.isEmpty());
+        QCOMPARE(ui_->texts().size(), 1);
+        QVERIFY(ui_->texts().front().startsWith(
+            QStringLiteral("Não foi possível carregar o relatório! Verifique se o relatório foi criado "
+                           "anteriormente.\r\n\r\n")));
+    }
+
+    void aReportWithNothingToPrintIsNeitherShownNorPrepared() {
+        const qint64 id = novoRelatorio(QStringLiteral("Vazio"), QStringLiteral("MIREL"), QString(),
+                                        QString(), QString(), QStringLiteral("False"));
+        objeto(id, 0, "RLReport1", 0, {{43, "poPortrait"}});
+        auto relatorio = FuncRelatorios::GeraRelatorio(QStringLiteral("Vazio"), id, false);
+        QVERIFY(relatorio != nullptr);
+        QVERIFY(relatorio->relatorios.empty());
+        QVERIFY(FuncRelatorios::GeraRelatorio(QStringLiteral("Vazio"), id, true) == nullptr);
+        QVERIFY(mostrados_.isEmpty());
+    }
+
     void everySeededReportBuildsAndRendersToPdf_data() {
         QTest::addColumn<QString>("modulo");
         QTest::addColumn<QString>("titulo");
