@@ -2,6 +2,7 @@
 
 #include "core/security/Acesso.h"
 #include "registries/FrmCoringa.h"
+#include "reports/builder/FrmRelatorios.h"
 
 #include <QAction>
 
@@ -19,4 +20,5 @@ TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
     adicionaItem(
         Tabelasoperacionais1, QStringLiteral("iposdefornecedor1"), QStringLiteral("Tipos de fornecedor"),
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
+    TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
 }

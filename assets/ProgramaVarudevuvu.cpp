@@ -20,6 +20,7 @@
 #include "registries/FrmDepartamentos.h"
 #include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
+#include "reports/builder/FrmRelatorios.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
+    janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);

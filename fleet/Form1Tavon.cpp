@@ -3,6 +3,7 @@
 #include "core/security/Acesso.h"
 #include "core/ui/UiService.h"
 #include "registries/FrmCoringa.h"
+#include "reports/builder/FrmRelatorios.h"
 
 #include <QAction>
 
@@ -26,6 +27,7 @@ TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) {
         Tabelasoperacionais1, QStringLiteral("iposdefornecedorcliente1"),
         QStringLiteral("Tipos de fornecedor / cliente"),
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedorCliente); }, Acesso::SemAcessoFuncao);
+    TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
 }
 
 void TForm1Tavon::iposdecombustvel1Click() {

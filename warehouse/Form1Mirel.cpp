@@ -3,6 +3,7 @@
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCoringa.h"
+#include "reports/builder/FrmRelatorios.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,6 +32,7 @@ TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
         Tabelasoperacionais1, QStringLiteral("iposdefornecedor1"), QStringLiteral("Tipos de fornecedor"),
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     comandosAlmoxarifado();
+    TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
 }
 
 QAction* TForm1Mirel::itemAlmoxarifado(QMenu* menu, const QString& nome, const QString& texto,

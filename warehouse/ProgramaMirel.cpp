@@ -19,6 +19,7 @@
 #include "registries/FrmDepartamentos.h"
 #include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
+#include "reports/builder/FrmRelatorios.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
@@ -30,6 +31,7 @@ namespace {
 void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Mirel>(QStringLiteral("Form1"));
+    janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);

@@ -1,0 +1,359 @@
+#include "reports/builder/ConstrutorRelatorio.h"
+
+#include "core/app/Parametros.h"
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Win1252.h"
+#include "core/data/Database.h"
+#include "core/richtext/RtfMarkers.h"
+#include "core/ui/UiService.h"
+#include "reports/builder/FuncRelatorios.h"
+#include "reports/engine/ReportLayout.h"
+#include "reports/engine/SqlDataset.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int PropriedadeSql = 35;
+constexpr int PropriedadeArquivoSalvo = 50;
+constexpr int PropriedadeCampoSalvo = 51;
+constexpr int PropriedadeProximo = 56;
+
+QString texto(const QVariant& valor) {
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(valor.toByteArray());
+    return valor.toString();
+}
+
+bool verdadeiro(const QVariant& valor) {
+    return texto(valor).trimmed().toUpper() == QStringLiteral("TRUE");
+}
+
+bool podeConter(const ReportNode& node) {
+    return node.isContainer() || node.kind() == ObjectKind::Panel;
+}
+
+bool dentroDe(const ReportNode& node, const ReportNode& ancestral) {
+    for (const ReportNode* n = &node; n != nullptr; n = n->parent()) {
+        if (n == &ancestral)
+            return true;
+    }
+    return false;
+}
+
+// The printable width of the report: its paper inside the margins, in pixels.
+int larguraUtil(const ReportNode& relatorio) {
+    const double margens = ReportLayout::pixels(relatorio.margins.left + relatorio.margins.right);
+    return int(ReportLayout::paperSize(relatorio).width() - margens);
+}
+
+} // namespace
+
+ConstrutorRelatorio::ConstrutorRelatorio(Database& banco, bool desenho)
+    : banco_(banco), desenho_(desenho), semPai_(std::make_unique<ReportNode>(ObjectKind::Report, QString())) {
+    contexto_.programFolder = DM1::Caminho;
+    leConfiguracao();
+}
+
+void ConstrutorRelatorio::leConfiguracao() {
+    QSqlQuery q =
+        banco_.exec(QStringLiteral("select nome, cnpj, usabrasao, posicaobrasao, brasao, cabecalho, "
+                                   "decimalmonetario from configuracoes where modulo = ?"),
+                    {DM1::Modulo});
+    if (!q.next())
+        return;
+    nomeInstituicao_ = q.value(0).toString();
+    cnpj_ = q.value(1).toString();
+    usaBrasao_ = verdadeiro(q.value(2));
+    posicaoBrasao_ = q.value(3).toInt();
+    brasao_ = q.value(4).toByteArray();
+    cabecalho_ = q.value(5).toByteArray();
+    const int decimais = q.value(6).toInt();
+    contexto_.moneyDecimals = decimais > 0 ? decimais : 2;
+}
+
+std::unique_ptr<ReportRun> ConstrutorRelatorio::monta(qint64 idRelatorio, const QString& nome) {
+    QSqlQuery linha = banco_.exec(
+        QStringLiteral("select titulo, sql, cabecalho from relatorios where id = ?"), {idRelatorio});
+    if (!linha.next())
+        return nullptr;
+    auto run = std::make_unique<ReportRun>();
+    run->title = linha.value(0).toString();
+    const QString sql = texto(linha.value(1));
+    const bool comCabecalho = verdadeiro(linha.value(2));
+    run->report = ReportNode::newReport(nome.isEmpty() ? FuncRelatorios::NomeValido(run->title) : nome);
+
+    struct Objeto {
+        qint64 id;
+        int tipo;
+        QString nome;
+    };
+    QList<Objeto> objetos;
+    QSqlQuery q = banco_.exec(
+        QStringLiteral("select id, idtipo, nome from relobjetos where idrelatorio = ? order by ordem, id"),
+        {idRelatorio});
+    while (q.next())
+        objetos.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString().trimmed()});
+
+    // The report's own row (the first row when there is none) says whether a saved report stands in its
+    // place.
+    qint64 idProprio = objetos.isEmpty() ? 0 : objetos.first().id;
+    for (const Objeto& objeto : objetos) {
+        if (objeto.tipo == 0) {
+            idProprio = objeto.id;
+            AplicaPropriedades(*run, *run->report, objeto.id);
+            break;
+        }
+    }
+    if (idProprio > 0 &&
+        banco_
+            .scalar(QStringLiteral("select first 1 id from relpropriedades where idobjeto = ? and idtipo in "
+                                   "(50, 51)"),
+                    {idProprio})
+            .isValid())
+        return nullptr;
+
+    if (comCabecalho) {
+        montaCabecalho(*run->report);
+        montaRodape(*run->report);
+    }
+    for (const Objeto& objeto : objetos)
+        CriaObjetoRelatorio(*run, objeto.id, objeto.tipo, objeto.nome);
+    if (!desenho_)
+        abreDados(*run, sql);
+    return run;
+}
+
+QStringList ConstrutorRelatorio::expande(const QString& sql, bool teste) const {
+    QString linhas = sql;
+    linhas.remove(QLatin1Char('\r'));
+    return FuncDB::SubstituiParametros(linhas.split(QLatin1Char('\n')), teste);
+}
+
+void ConstrutorRelatorio::abreDados(ReportRun& run, const QString& sql) {
+    // Without a statement (or after a cancelled prompt) the report has no dataset: it prints its details
+    // once, on no record.
+    const QString expandido = expande(sql, false).join(QLatin1Char('\n'));
+    if (expandido.trimmed().isEmpty())
+        return;
+    auto dados = std::make_unique<SqlDataset>(banco_.handle(), expandido);
+    dados->open();
+    run.dataset = std::move(dados);
+}
+
+void ConstrutorRelatorio::montaCabecalho(ReportNode& relatorio) {
+    const int largura = larguraUtil(relatorio);
+    ReportNode& banda = relatorio.add(ObjectKind::Band, QString());
+    banda.bandType = BandType::Header;
+    banda.autoSize = true;
+    banda.borderBottom = true;
+    banda.margins.bottom = 2;
+
+    ReportNode& imagem = banda.add(ObjectKind::Image, QString());
+    imagem.autoSize = true;
+    imagem.left = 8;
+    imagem.top = 8;
+    imagem.width = 0;
+    imagem.height = 0;
+    QImage brasao;
+    const bool comBrasao = usaBrasao_ && !brasao_.isEmpty() && brasao.loadFromData(brasao_);
+    if (comBrasao) {
+        imagem.picture = brasao_;
+        imagem.width = brasao.width();
+        imagem.height = brasao.height();
+        if (posicaoBrasao_ == 1)
+            imagem.left = largura / 2 - imagem.width / 2;
+        else if (posicaoBrasao_ == 2)
+            imagem.left = largura - imagem.width - 8;
+    }
+
+    ReportNode& rico = banda.add(ObjectKind::RichText, QString());
+    rico.autoSize = true;
+    if (!comBrasao || posicaoBrasao_ == 0 || (posicaoBrasao_ != 1 && posicaoBrasao_ != 2)) {
+        rico.top = imagem.top;
+        rico.left = imagem.left + imagem.width + 12;
+        rico.width = largura - rico.left - 12;
+    } else if (posicaoBrasao_ == 1) {
+        rico.top = imagem.top + imagem.height + 8;
+        rico.left = 8;
+        rico.width = largura - 8 - 8;
+    } else {
+        rico.top = imagem.top;
+        rico.left = 8;
+        rico.width = largura - 8 - imagem.width - 12;
+    }
+    // The name and the CNPJ go in as rich-text characters, so that braces, backslashes and accents in them
+    // keep the header valid.
+    if (!cabecalho_.isEmpty()) {
+        const QByteArray rtf =
+            RtfMarkers::replace(cabecalho_, {{QStringLiteral("<NomeInstituicao>"), nomeInstituicao_},
+                                             {QStringLiteral("<CNPJInstituicao>"), cnpj_}});
+        rico.lines = Win1252::toUnicode(rtf);
+    }
+}
+
+void ConstrutorRelatorio::montaRodape(ReportNode& relatorio) {
+    const int largura = larguraUtil(relatorio);
+    ReportNode& banda = relatorio.add(ObjectKind::Band, QString());
+    banda.bandType = BandType::Footer;
+    banda.autoSize = true;
+    banda.borderTop = true;
+    ReportNode& pagina = banda.add(ObjectKind::SystemInfo, QString());
+    pagina.fontSettings.family = QStringLiteral("Courier New");
+    pagina.fontSettings.pointSize = 8;
+    pagina.alignment = Qt::AlignRight;
+    pagina.autoSize = false;
+    pagina.width = 150;
+    pagina.top = 8;
+    pagina.left = largura - pagina.width - 8;
+    pagina.info = InfoKind::PagePreview;
+    pagina.text = QStringLiteral("Página # de #");
+}
+
+ReportNode* ConstrutorRelatorio::procura(const ReportRun& run, const QString& nome) const {
+    if (nome.isEmpty())
+        return nullptr;
+    if (ReportNode* achado = run.report->find(nome))
+        return achado;
+    for (const auto& filho : semPai_->children()) {
+        if (ReportNode* achado = filho->find(nome))
+            return achado;
+    }
+    return nullptr;
+}
+
+ReportNode& ConstrutorRelatorio::pai(const ReportRun& run, qint64 idObjeto) {
+    const QString nome =
+        texto(banco_.scalar(
+                  QStringLiteral("select valor from relpropriedades where idobjeto = ? and idtipo = ?"),
+                  {idObjeto, ReportProperties::ParentProperty}))
+            .trimmed();
+    if (nome.isEmpty())
+        return *run.report;
+    ReportNode* achado = procura(run, nome);
+    // A parent that is not there, or that can hold nothing, leaves the object out of the report.
+    return achado != nullptr && podeConter(*achado) ? *achado : *semPai_;
+}
+
+void ConstrutorRelatorio::CriaObjetoRelatorio(ReportRun& run, qint64 idObjeto, int tipo,
+                                              const QString& nome) {
+    if (tipo <= 0 || tipo > int(ObjectKind::DataBarcode))
+        return;
+    ReportNode* objeto = procura(run, nome);
+    if (objeto != nullptr && objeto->kind() == ObjectKind::Report)
+        return;
+    ReportNode& destino = pai(run, idObjeto);
+    if (objeto == nullptr) {
+        objeto = &destino.add(ObjectKind(tipo), nome);
+    } else if (!dentroDe(destino, *objeto)) {
+        // An object of a name already taken is the same object: it moves to its parent and takes the
+        // properties of the later row.
+        destino.adopt(*objeto);
+    }
+    AplicaPropriedades(run, *objeto, idObjeto);
+}
+
+void ConstrutorRelatorio::AplicaPropriedades(ReportRun& run, ReportNode& objeto, qint64 idObjeto) {
+    QList<std::pair<int, QByteArray>> propriedades;
+    QSqlQuery q =
+        banco_.exec(QStringLiteral("select p.idtipo, p.valor from relpropriedades p left join "
+                                   "reltipopropriedade t on t.id = p.idtipo where p.idobjeto = ? and "
+                                   "p.idtipo <> ? order by t.ordem, p.idtipo"),
+                    {idObjeto, ReportProperties::ParentProperty});
+    while (q.next())
+        propriedades.append({q.value(0).toInt(), q.value(1).toByteArray()});
+
+    for (const auto& [propriedade, valor] : propriedades) {
+        try {
+            if (propriedade == PropriedadeSql && objeto.kind() == ObjectKind::SubDetail) {
+                abreSubDetalhe(run, objeto, QString::fromUtf8(valor));
+                continue;
+            }
+            if (objeto.kind() == ObjectKind::Report) {
+                if (propriedade == PropriedadeArquivoSalvo && mostraArquivoSalvo(QString::fromUtf8(valor)))
+                    return;
+                if (propriedade == PropriedadeCampoSalvo &&
+                    mostraRelatorioDoCampo(idObjeto, QString::fromUtf8(valor).trimmed()))
+                    return;
+                if (propriedade == PropriedadeArquivoSalvo || propriedade == PropriedadeCampoSalvo)
+                    return;
+                // The designer shows no chained report.
+                if (propriedade == PropriedadeProximo && desenho_)
+                    return;
+            }
+            const ReportProperties::Result resultado =
+                ReportProperties::apply(objeto, propriedade, valor, contexto_);
+            if (resultado.outcome == ReportProperties::Outcome::Failed && !resultado.message.isEmpty() &&
+                !(desenho_ && propriedade == 59))
+                UiService::instance().informacao(resultado.message);
+            if (propriedade == PropriedadeProximo && objeto.kind() == ObjectKind::Report)
+                return;
+        } catch (const std::exception&) {
+            // A property that cannot be applied is left out; the others still apply.
+        }
+    }
+}
+
+void ConstrutorRelatorio::abreSubDetalhe(ReportRun& run, ReportNode& subDetalhe, const QString& sql) {
+    const QString expandido = expande(sql, desenho_).join(QLatin1Char('\n'));
+    subDetalhe.sql = expandido;
+    auto dados = std::make_unique<SqlDataset>(banco_.handle(), expandido);
+    if (!expandido.trimmed().isEmpty()) {
+        try {
+            dados->open();
+        } catch (const AppError& erro) {
+            // The report still prints, without the rows of this sub-detail.
+            mensagens_ << erro.message();
+        }
+    }
+    for (auto& [node, rows] : run.subDetails) {
+        if (node == &subDetalhe) {
+            rows = std::move(dados);
+            return;
+        }
+    }
+    run.subDetails.emplace_back(&subDetalhe, std::move(dados));
+}
+
+bool ConstrutorRelatorio::mostraArquivoSalvo(const QString& arquivo) {
+    if (!QFile::exists(arquivo))
+        return false;
+    arquivoSalvo_ = arquivo;
+    return true;
+}
+
+bool ConstrutorRelatorio::mostraRelatorioDoCampo(qint64 idObjeto, const QString& campo) {
+    try {
+        const QVariant sql = banco_.scalar(QStringLiteral("select sql from relatorios where id = (select "
+                                                          "idrelatorio from relobjetos where id = ?)"),
+                                           {idObjeto});
+        if (sql.isNull())
+            return false;
+        const QString expandido = expande(texto(sql), false).join(QLatin1Char('\n'));
+        if (expandido.trimmed().isEmpty())
+            return false;
+        QSqlQuery q = banco_.exec(expandido);
+        if (!q.next())
+            return false;
+        const int coluna = q.record().indexOf(campo);
+        if (coluna < 0)
+            throw AppError(QStringLiteral("Campo não encontrado: %1").arg(campo));
+        const QString arquivo = DM1::Caminho + QStringLiteral("__temp.rpt");
+        QFile saida(arquivo);
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            saida.write(q.value(coluna).toByteArray()) < 0)
+            throw AppError(saida.errorString());
+        saida.close();
+        return mostraArquivoSalvo(arquivo);
+    } catch (const std::exception& erro) {
+        UiService::instance().informacao(
+            QStringLiteral("Não foi possível carregar o relatório! Verifique se o relatório foi criado "
+                           "anteriormente.\r\n\r\n") +
+            QString::fromUtf8(erro.what()));
+        return false;
+    }
+}
