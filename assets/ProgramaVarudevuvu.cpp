@@ -11,10 +11,14 @@
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCadCargo.h"
 #include "registries/FrmCadCoringa.h"
+#include "registries/FrmCadFornecedor.h"
 #include "registries/FrmCadInstituicao.h"
+#include "registries/FrmCadItem.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
+#include "registries/FrmFornecedores.h"
 #include "registries/FrmInstituicoes.h"
+#include "registries/FrmItens.h"
 
 namespace {
 
@@ -26,14 +30,18 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
+    janelas.registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
     janelas.registra<TFrmCargos>(QStringLiteral("FrmCargos"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
+    janelas.registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);

@@ -10,10 +10,14 @@
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCadCargo.h"
 #include "registries/FrmCadCoringa.h"
+#include "registries/FrmCadFornecedor.h"
 #include "registries/FrmCadInstituicao.h"
+#include "registries/FrmCadItem.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
+#include "registries/FrmFornecedores.h"
 #include "registries/FrmInstituicoes.h"
+#include "registries/FrmItens.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
@@ -35,11 +39,15 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
+    janelas.registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     janelas.registra<TFrmAlmoxarifados>(QStringLiteral("FrmAlmoxarifados"));
     janelas.registra<TFrmCadAlmoxarifado>(QStringLiteral("FrmCadAlmoxarifado"));
+    janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
+    janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
