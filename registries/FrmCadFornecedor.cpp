@@ -9,6 +9,7 @@
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/FrmCoringa.h"
 #include "registries/FrmFornecedores.h"
 
 #include <QComboBox>
@@ -232,6 +233,9 @@ void TFrmCadFornecedor::lookups() {
     tipo.backspace = true;
     tipo.digits = true;
     tipo_ = &addLookup(EditTipo, SpeedButton1, tipo);
+    // The type added on the spot is the one its own insert created, whatever other terminals add.
+    TFrmCoringa::QuickAdd(*tipo_, SpeedButton2, TFrmCoringa::TiposFornecedor);
+    connect(SpeedButton2, &QToolButton::clicked, EditTipo, [this] { EditTipo->setFocus(); });
     cidade_ = &addLookup(EditCidade, nullptr, definicaoCidade(QStringLiteral("codcidade")));
     cidadeResponsavel_ =
         &addLookup(EditCidadeResponsavel, nullptr, definicaoCidade(QStringLiteral("codcidaderesponsavel")));
@@ -299,18 +303,15 @@ bool TFrmCadFornecedor::falha(int pagina, const QString& message, QWidget* focus
 }
 
 bool TFrmCadFornecedor::validate() {
-    RecordEditor& fornecedor = editor();
-    const QString razao = fornecedor.value(QStringLiteral("razao")).toString().trimmed();
+    const QString razao = trimmed(QStringLiteral("razao"));
     if (razao.isEmpty())
         return falha(paginaGeral, QStringLiteral("Informe a razão social do fornecedor!"), DBEdit3);
-    fornecedor.setValue(QStringLiteral("razao"), razao);
-    const QString cnpj = fornecedor.value(QStringLiteral("cnpj")).toString().trimmed();
+    const QString cnpj = trimmed(QStringLiteral("cnpj"));
     // A document that is neither a CNPJ nor a CPF passes as a foreign one; only an empty one is refused.
     if (cnpj.isEmpty())
         return falha(paginaGeral,
                      QStringLiteral("Informe um ") + documento + QStringLiteral(" para o fornecedor!"),
                      DBEdit5);
-    fornecedor.setValue(QStringLiteral("cnpj"), cnpj);
     // The company name is unique among the active suppliers: a deleted supplier's may be used again.
     if (findOther(QStringLiteral("select id from fornecedores where status = 1 and razao = ?"), {razao})
             .isValid())

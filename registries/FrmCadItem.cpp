@@ -5,6 +5,7 @@
 #include "core/ui/CompletaTexto.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
+#include "registries/FrmCoringa.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -75,6 +76,7 @@ TFrmCadItem::TFrmCadItem(QWidget* parent)
     grupo.backspace = true;
     grupo.digits = true;
     grupo_ = &addLookup(EditGrupo, SpeedButton1, grupo);
+    TFrmCoringa::QuickAdd(*grupo_, SpeedButton2, TFrmCoringa::GruposItens);
 
     completaUnidade_ = new CompletaTexto(
         DBEdit3,
@@ -151,14 +153,12 @@ bool TFrmCadItem::validate() {
     if (ComboBox1->currentIndex() < 0)
         return falha(QStringLiteral("Informe o tipo do item!"), ComboBox1);
     // Compared and stored without the blanks around them, whether or not the boxes were left.
-    const QString descricao = item.value(QStringLiteral("descricao")).toString().trimmed();
-    const QString unidade = item.value(QStringLiteral("unidade")).toString().trimmed();
+    const QString descricao = trimmed(QStringLiteral("descricao"));
+    const QString unidade = trimmed(QStringLiteral("unidade"));
     if (descricao.isEmpty())
         return falha(QStringLiteral("Informe a descrição do item!"), DBEdit2);
     if (unidade.isEmpty())
         return falha(QStringLiteral("Informe a unidade/medida do item!"), DBEdit3);
-    item.setValue(QStringLiteral("descricao"), descricao);
-    item.setValue(QStringLiteral("unidade"), unidade);
     // Deleted items do not count: their codes and descriptions may be taken again.
     const QVariant mesmoCodigo =
         findOther(QStringLiteral("select descricao from itens where status = 1 and codigo = ?"),

@@ -6,7 +6,10 @@
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/windows/EditWindow.h"
+#include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadFornecedor.h"
+#include "registries/FrmCoringa.h"
 #include "registries/FrmFornecedores.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -92,6 +96,8 @@ private Q_SLOTS:
         windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
         windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+        windows().registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
+        windows().registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
         windows().registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
         windows().registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
     }
@@ -370,6 +376,47 @@ private Q_SLOTS:
                         {tipo})
                      .toString(),
                  QStringLiteral("Material de construção"));
+    }
+
+    // "Cadastrar tipo de fornecedor" adds a type through the code-table window; the supplier takes the row
+    // that its own insert created, while another terminal adds types of its own.
+    void aTypeQuickAddedLandsOnThisSupplier() {
+        digitaNovo(QStringLiteral("Ferragens Silva"), cnpjFormatado);
+        ui_->onModal(checked([](QDialog& dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("FrmCadCoringa"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))->setText(QStringLiteral("Desistido"));
+            static_cast<EditWindow&>(dialog).Button2Click();
+        }));
+        cad().SpeedButton2->click();
+        QVERIFY(cad().editor().value(QStringLiteral("idtipofornecedor")).isNull());
+        QCOMPARE(cad().EditTipo->text(), QString());
+
+        Database outro(QStringLiteral("terminalB"));
+        outro.open(base_.embedded());
+        outro.exec(
+            QStringLiteral("insert into tipo_fornecedor (id, descricao) values (1000000, 'Terminal B')"));
+        ui_->onModal(checked([&outro](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Cadastro de Tipos de fornecedor"));
+            outro.exec(
+                QStringLiteral("insert into tipo_fornecedor (descricao) values ('Terminal B de novo')"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))
+                ->setText(QStringLiteral("Distribuidor d'água"));
+            static_cast<EditWindow&>(dialog).Button1Click();
+        }));
+        cad().SpeedButton2->click();
+        const qint64 proprio = scalar(QStringLiteral("select id from tipo_fornecedor where descricao = ?"),
+                                      {"Distribuidor d'água"})
+                                   .toLongLong();
+        QVERIFY(proprio > 0 && proprio < 1000000);
+        QCOMPARE(cad().editor().value(QStringLiteral("idtipofornecedor")).toLongLong(), proprio);
+        QCOMPARE(cad().EditTipo->text(), QStringLiteral("Distribuidor d'água"));
+        QCOMPARE(cad().focusWidget(), cad().EditTipo);
+        cad().Button1Click();
+        QCOMPARE(
+            scalar(QStringLiteral("select tipofornecedor from cfornecedores where razao = 'Ferragens Silva'"))
+                .toString(),
+            QStringLiteral("Distribuidor d'água"));
+        outro.close();
     }
 
 private:

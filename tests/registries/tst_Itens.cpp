@@ -7,7 +7,10 @@
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/CompletaTexto.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/windows/EditWindow.h"
+#include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadItem.h"
+#include "registries/FrmCoringa.h"
 #include "registries/FrmItens.h"
 #include "registries/LocalizaItem.h"
 #include "tests/support/ScriptedUiService.h"
@@ -89,6 +92,8 @@ private Q_SLOTS:
         windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
         windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+        windows().registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
+        windows().registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
         windows().registra<TFrmItens>(QStringLiteral("FrmItens"));
         windows().registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     }
@@ -468,6 +473,26 @@ private Q_SLOTS:
         }));
         QVERIFY(!LocalizaItem::executa(QStringLiteral("7")).has_value());
         QVERIFY(DM1::Cancelou);
+    }
+
+    // "Cadastrar grupo de itens" adds a group through the code-table window and the item takes it.
+    void aGroupQuickAddedLandsOnThisItem() {
+        digitaNovo(QStringLiteral("1"), QStringLiteral("Cano 3/4'"), QStringLiteral("UN"));
+        Database outro(QStringLiteral("terminalB"));
+        outro.open(base_.embedded());
+        ui_->onModal(checked([&outro](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Cadastro de Grupos de itens"));
+            outro.exec(QStringLiteral("insert into tipo_grupo_itens (descricao) values ('Terminal B')"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))->setText(QStringLiteral("Hidráulica"));
+            static_cast<EditWindow&>(dialog).Button1Click();
+        }));
+        cad().SpeedButton2->click();
+        QCOMPARE(cad().EditGrupo->text(), QStringLiteral("Hidráulica"));
+        ui_->answer(UiService::Resposta::Nao);
+        cad().Button1Click();
+        QCOMPARE(scalar(QStringLiteral("select grupo from citens where codigo = 1")).toString(),
+                 QStringLiteral("Hidráulica"));
+        outro.close();
     }
 
 private:
