@@ -13,13 +13,17 @@
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadDepartamento.h"
+#include "registries/FrmCadFornecedor.h"
 #include "registries/FrmCadFuncionario.h"
 #include "registries/FrmCadInstituicao.h"
+#include "registries/FrmCadItem.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
 #include "registries/FrmDepartamentos.h"
+#include "registries/FrmFornecedores.h"
 #include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
+#include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
 
 namespace {
@@ -40,7 +44,9 @@ void registraJanelas(WindowRegistry& janelas) {
         janela->setNascimentoVerificado(true);
         return std::unique_ptr<QWidget>(std::move(janela));
     });
+    janelas.registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
     janelas.registra<TFrmCargos>(QStringLiteral("FrmCargos"));
     janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
@@ -49,7 +55,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmDepartamentos>(QStringLiteral("FrmDepartamentos"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
     janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
+    janelas.registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);

@@ -77,6 +77,13 @@ void TForm1Mirel::comandosAlmoxarifado() {
     Requisies2->setObjectName(QStringLiteral("Requisies2"));
     ToolButton4 = adicionaBotao(QStringLiteral("ToolButton4"), QStringLiteral("Almoxarifados [F2]"),
                                 Qt::Key_F2, [this] { Almoxarifados1->trigger(); });
+    // The shared registries' commands of the "Cadastro" menu.
+    QAction* fornecedores = cadastro->findChild<QAction*>(QStringLiteral("Fornecedores1"));
+    QAction* itens = cadastro->findChild<QAction*>(QStringLiteral("Itens1"));
+    ToolButton2 = adicionaBotao(QStringLiteral("ToolButton2"), QStringLiteral("    Fornecedores [F3]    "),
+                                Qt::Key_F3, [fornecedores] { fornecedores->trigger(); });
+    ToolButton3 = adicionaBotao(QStringLiteral("ToolButton3"), QStringLiteral("Itens [F4]"), Qt::Key_F4,
+                                [itens] { itens->trigger(); });
     ToolButton10 = adicionaBotao(QStringLiteral("ToolButton10"), QStringLiteral("Compras [F5]"), Qt::Key_F5,
                                  [this] { ToolButton10Click(); });
     ToolButton7 = adicionaBotao(QStringLiteral("ToolButton7"), QStringLiteral("Notas de Entrada [F6]"),

@@ -23,6 +23,8 @@ public:
     QAction* Ordensdecompra2;
     QAction* Requisies2;
     QToolButton* ToolButton4;
+    QToolButton* ToolButton2; // Fornecedores
+    QToolButton* ToolButton3; // Itens
     QToolButton* ToolButton10;
     QToolButton* ToolButton7;
     QToolButton* ToolButton8;

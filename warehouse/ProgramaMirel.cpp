@@ -12,13 +12,17 @@
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadDepartamento.h"
+#include "registries/FrmCadFornecedor.h"
 #include "registries/FrmCadFuncionario.h"
 #include "registries/FrmCadInstituicao.h"
+#include "registries/FrmCadItem.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
 #include "registries/FrmDepartamentos.h"
+#include "registries/FrmFornecedores.h"
 #include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
+#include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
@@ -44,11 +48,15 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
     janelas.registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
+    janelas.registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
+    janelas.registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     janelas.registra<TFrmAlmoxarifados>(QStringLiteral("FrmAlmoxarifados"));
     janelas.registra<TFrmCadAlmoxarifado>(QStringLiteral("FrmCadAlmoxarifado"));
+    janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
+    janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));

@@ -200,6 +200,16 @@ QAction* TForm1::itemFuncionarios(QMenu* menu) {
                                      "cadastrar funcionários!"));
 }
 
+QAction* TForm1::itemFornecedores(QMenu* menu) {
+    return itemJanela(menu, QStringLiteral("Fornecedores1"), QStringLiteral("Fornecedores"),
+                      QStringLiteral("FrmFornecedores"), Acesso::SemAcessoFuncao);
+}
+
+QAction* TForm1::itemItens(QMenu* menu) {
+    return itemJanela(menu, QStringLiteral("Itens1"), QStringLiteral("Itens"), QStringLiteral("FrmItens"),
+                      Acesso::SemAcessoFuncao);
+}
+
 QAction* TForm1::itemGerarBackup(QMenu* menu) {
     QAction* item = adicionaItem(
         menu, QStringLiteral("Gerarbackup1"), QStringLiteral("Gerar backup"), [this] { Gerarbackup1Click(); },
@@ -231,9 +241,11 @@ QAction* TForm1::itemCargos(QMenu* menu) {
 
 void TForm1::menusComuns() {
     QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
+    itemFornecedores(cadastro);
     itemInstituicoes(cadastro);
     itemDepartamentos(cadastro);
     itemFuncionarios(cadastro);
+    itemItens(cadastro);
     itemUsuarios(cadastro);
     cadastro->addSeparator();
     Tabelasoperacionais1 = cadastro->addMenu(QStringLiteral("Tabelas operacionais"));

@@ -59,15 +59,17 @@ protected:
     // An item that opens the registered window of that name modally.
     QAction* itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
                         const QString& recusa, const QString& exigeInstituicao = {});
-    // The menus every program has: Cadastro (Instituições, Departamentos, Funcionários, Usuarios,
-    // Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Configurações), Relatórios and Ajuda
-    // (Sobre). A program with its own menus places the items itself.
+    // The menus every program has: Cadastro (Fornecedores, Instituições, Departamentos, Funcionários, Itens,
+    // Usuarios, Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Configurações), Relatórios and
+    // Ajuda (Sobre). A program with its own menus places the items itself.
     void menusComuns();
     // The shared menu items, for the programs to place in their menus.
     QAction* itemUsuarios(QMenu* menu);
     QAction* itemInstituicoes(QMenu* menu);
     QAction* itemDepartamentos(QMenu* menu);
     QAction* itemFuncionarios(QMenu* menu);
+    QAction* itemFornecedores(QMenu* menu);
+    QAction* itemItens(QMenu* menu);
     QAction* itemGerarBackup(QMenu* menu);
     QAction* itemConfiguracoes(QMenu* menu);
     QAction* itemSobre(QMenu* menu);

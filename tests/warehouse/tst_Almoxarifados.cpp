@@ -348,8 +348,9 @@ private Q_SLOTS:
         QStringList ordem;
         for (QAction* item : cadastro->actions())
             ordem << item->objectName();
-        QCOMPARE(ordem.mid(0, 6), (QStringList{"Almoxarifados1", "Instituies1", "Notasdeentrada1",
-                                               "Notasdesada1", "Ordensdecompra1", "Requisies1"}));
+        QCOMPARE(ordem.mid(0, 9),
+                 (QStringList{"Almoxarifados1", "Fornecedores1", "Instituies1", "Notasdeentrada1",
+                              "Notasdesada1", "Ordensdecompra1", "Requisies1", "Itens1", "Usuarios1"}));
 
         DM1::IDInstituicao = 0;
         db().exec(QStringLiteral("delete from niveis_acesso"));

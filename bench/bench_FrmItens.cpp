@@ -1,0 +1,142 @@
+// The item catalogue with 100,000 items: the item list's first screen, and the item pick list opened with
+// a typed prefix in filter mode, each from connecting to the rows shown, against isql-fb running the same
+// select on the same file.
+
+#include "core/app/DM.h"
+#include "core/base/DM1.h"
+#include "core/base/IniFile.h"
+#include "core/data/FiltroLista.h"
+#include "core/data/ListModel.h"
+#include "core/dialogs/FrmLoc.h"
+#include "core/ui/WindowRegistry.h"
+#include "registries/FrmItens.h"
+#include "registries/LocalizaItem.h"
+#include "tests/support/BenchSupport.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr int runs = 3;
+const QString prefixo = QStringLiteral("Item 04210");
+
+// Filled by isql-fb in its own process, so that this one carries no cache of the filling.
+bool fill(const TestDatabase& base) {
+    const QByteArray script =
+        "set term ^;\nexecute block as declare i integer = 0; begin while (i < 100000) do begin "
+        "insert into itens (codigo, descricao, unidade, codigobarras, idtipo, estoquemin, estoquemax) values "
+        "(:i + 1, 'Item ' || lpad(:i, 6, '0') || ' 3/4''', decode(mod(:i, 4), 0, 'UN', 1, 'CX', 2, 'KG', "
+        "'PCT'), '789' || lpad(:i, 10, '0'), mod(:i, 3), 1.5, 10); i = i + 1; end end^\nset term ;^\n"
+        "commit;\n";
+    return BenchSupport::runMeasured(
+               QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, script)
+               .seconds >= 0;
+}
+
+double isql(const TestDatabase& base, const QByteArray& select) {
+    return BenchSupport::runSeconds(
+        QStringLiteral("isql-fb"),
+        {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, select);
+}
+
+// The list window shown and drawn; the rows read for its first screen.
+int firstScreen(TDM& dm, const ConnectionSettings& settings, double& seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    dm.ZConnection1.open(settings);
+    int rows = 0;
+    {
+        TFrmItens window;
+        window.show();
+        QApplication::processEvents();
+        window.grab();
+        seconds = timer.nsecsElapsed() / 1e9;
+        rows = window.list().rowCount();
+        window.hide();
+    }
+    dm.ZConnection1.close();
+    return rows;
+}
+
+// The pick list opened with the prefix typed; the rows it leaves.
+int pickList(TDM& dm, const ConnectionSettings& settings, double& seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    dm.ZConnection1.open(settings);
+    int left = -1;
+    ScriptedUiService& ui = ScriptedUiService::install();
+    ui.onModal([&](QDialog& dialog) {
+        auto& loc = static_cast<TFrmLoc&>(dialog);
+        QApplication::processEvents();
+        loc.DBGrid1->grab();
+        seconds = timer.nsecsElapsed() / 1e9;
+        left = loc.DataSource1->rowCount();
+        return 0;
+    });
+    LocalizaItem::executa(prefixo);
+    dm.ZConnection1.close();
+    return left;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchSupport::prepareEnvironment();
+    QApplication app(argc, argv);
+    TestDatabase base;
+    if (!fill(base))
+        return 1;
+    QTemporaryDir folder;
+    DM1::Caminho = folder.path() + QLatin1Char('/');
+    DM1::Modulo = QStringLiteral("MIREL");
+    DM1::CampoPadrao = QStringLiteral("Item");
+    IniFile ini(DM1::arquivoIni());
+    ini.writeBool(QStringLiteral("Config"), QStringLiteral("Filtrar"), true);
+    ini.save();
+    TDM dm;
+    WindowRegistry::instance().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
+
+    double ours = 1e9;
+    double baseline = 1e9;
+    int rows = 0;
+    for (int run = 0; run < runs; ++run) {
+        double seconds = 0;
+        rows = firstScreen(dm, base.embedded(), seconds);
+        ours = std::min(ours, seconds);
+        baseline = std::min(
+            baseline,
+            isql(base, "select first " + QByteArray::number(rows) +
+                           " id, codigo, codigobarras, descricao, tipo, grupo, unidade, localizacao, "
+                           "aplicacao, estoquemax, estoquemin from citens;\n"));
+    }
+    BenchSupport::report(
+        QStringLiteral("item list's first screen (%1 rows read) of 100,000 items, against isql-fb").arg(rows),
+        ours, baseline, 2.0);
+
+    const QByteArray select = LocalizaItem::Consulta.toUtf8() + ";\n";
+    ours = 1e9;
+    baseline = 1e9;
+    int left = 0;
+    for (int run = 0; run < runs; ++run) {
+        double seconds = 0;
+        left = pickList(dm, base.embedded(), seconds);
+        ours = std::min(ours, seconds);
+        baseline = std::min(baseline, isql(base, select));
+    }
+    BenchSupport::report(QStringLiteral("item pick list of 100,000 items filtered by a typed prefix (%1 rows "
+                                        "left), against isql-fb running its select")
+                             .arg(left),
+                         ours, baseline, 2.0);
+    WindowRegistry::instance().destroiTodas();
+    if (left != 10)
+        QTextStream(stderr) << "the prefix should leave 10 items, it left " << left << "\n";
+    return left == 10 ? 0 : 1;
+}

@@ -1,0 +1,417 @@
+#include "registries/FrmCadFornecedor.h"
+
+#include "core/base/DM1.h"
+#include "core/base/Funcoes.h"
+#include "core/data/Database.h"
+#include "core/data/RecordEditor.h"
+#include "core/data/Transaction.h"
+#include "core/security/Acesso.h"
+#include "core/ui/FieldBinder.h"
+#include "core/ui/UiService.h"
+#include "core/ui/WindowRegistry.h"
+#include "registries/FrmCoringa.h"
+#include "registries/FrmFornecedores.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString documento = QStringLiteral("\"CPF\\CNPJ\\Doc. estrangeiro\"");
+const int paginaGeral = 0;
+const int paginaResponsavel = 1;
+const int maximoObs = 250;
+
+QLineEdit* caixa(const QString& nome, QWidget* pai) {
+    auto* edit = new QLineEdit(pai);
+    edit->setObjectName(nome);
+    return edit;
+}
+
+QToolButton* botao(const QString& nome, const QString& texto, const QString& dica, QWidget* pai) {
+    auto* button = new QToolButton(pai);
+    button->setObjectName(nome);
+    button->setText(texto);
+    button->setToolTip(dica);
+    // Reached by the mouse; the keyboard opens the pick list from its box.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFormLayout* formulario(QWidget* pagina) {
+    auto* form = new QFormLayout(pagina);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return form;
+}
+
+LookupEdit::Definition definicaoCidade(const QString& coluna) {
+    LookupEdit::Definition definicao;
+    definicao.column = coluna;
+    definicao.pickList =
+        QStringLiteral("select codigo as id, Nome as \"Cidade\", UF from cidades order by nome, uf");
+    definicao.searchColumn = QStringLiteral("Cidade");
+    definicao.widths = {0, 400, 40};
+    definicao.read = QStringLiteral("select codigo, nome || ' / ' || uf from cidades where codigo = ?");
+    return definicao;
+}
+
+} // namespace
+
+TFrmCadFornecedor::TFrmCadFornecedor(QWidget* parent)
+    : EditWindow(QStringLiteral("FrmCadFornecedor"), QStringLiteral("Cadastro de fornecedores"),
+                 QStringLiteral("fornecedores"), parent),
+      PageControl1(new QTabWidget(body())) {
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    DBMemo1 = new QPlainTextEdit;
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    TabContas = new QWidget;
+    TabContas->setObjectName(QStringLiteral("TabContas"));
+    PageControl1->addTab(dadosGerais(), QStringLiteral("Dados gerais"));
+    PageControl1->addTab(responsavel(), QStringLiteral("Responsável"));
+    PageControl1->addTab(DBMemo1, QStringLiteral("Observações"));
+    PageControl1->addTab(TabContas, QStringLiteral("Dados bancários"));
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+    lookups();
+
+    using Format = FieldBinder::Format;
+    fields().bind(DBEdit1, QStringLiteral("datacadastro"), Format::Date);
+    fields().bind(DBEdit2, QStringLiteral("codigo"), Format::Integer);
+    fields().bind(DBEdit3, QStringLiteral("razao"));
+    fields().bind(DBEdit4, QStringLiteral("nome"));
+    fields().bind(DBEdit5, QStringLiteral("cnpj"), Format::Digits);
+    fields().bind(DBEdit6, QStringLiteral("ie"));
+    fields().bind(DBEdit7, QStringLiteral("telefone"), Format::Phone);
+    fields().bind(DBEdit8, QStringLiteral("telcontato"), Format::Phone);
+    fields().bind(DBEdit9, QStringLiteral("endereco"));
+    fields().bind(DBEdit10, QStringLiteral("numero"));
+    fields().bind(DBEdit11, QStringLiteral("complemento"));
+    fields().bind(DBEdit12, QStringLiteral("bairro"));
+    fields().bind(DBEdit13, QStringLiteral("cep"));
+    fields().bind(DBEdit14, QStringLiteral("email"));
+    fields().bind(DBEdit15, QStringLiteral("site"));
+    fields().bind(DBEdit16, QStringLiteral("nomeresponsavel"));
+    fields().bind(DBEdit17, QStringLiteral("nacionalidade"));
+    fields().bind(DBEdit18, QStringLiteral("profissao"));
+    fields().bind(DBEdit19, QStringLiteral("cpf"), Format::Digits);
+    fields().bind(DBEdit20, QStringLiteral("rg"));
+    fields().bind(DBEdit21, QStringLiteral("pis"));
+    fields().bind(DBEdit22, QStringLiteral("enderecoresponsavel"));
+    fields().bind(DBEdit23, QStringLiteral("numeroresponsavel"));
+    fields().bind(DBEdit24, QStringLiteral("complementoresponsavel"));
+    fields().bind(DBEdit25, QStringLiteral("bairroresponsavel"));
+    fields().bind(DBEdit26, QStringLiteral("atividade"));
+    fields().bind(DBMemo1, QStringLiteral("obs"));
+
+    FieldBinder::apostropheToAcute(DBEdit3);
+    FieldBinder::apostropheToAcute(DBEdit4);
+    connect(DBEdit5, &QLineEdit::editingFinished, this, &TFrmCadFornecedor::saiDocumento);
+    connect(DBEdit19, &QLineEdit::editingFinished, this, &TFrmCadFornecedor::saiCPF);
+    // The marital status goes to the row as soon as it is chosen.
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        if (indice >= 0 && editor().state() != RecordEditor::State::Inactive)
+            editor().setValue(QStringLiteral("idestadocivil"), indice);
+    });
+    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
+        // The column holds 250 characters: no more are taken.
+        if (DBMemo1->toPlainText().size() > maximoObs) {
+            DBMemo1->setPlainText(DBMemo1->toPlainText().left(maximoObs));
+            DBMemo1->moveCursor(QTextCursor::End);
+        }
+    });
+    ComboBox1->installEventFilter(this);
+}
+
+QWidget* TFrmCadFornecedor::dadosGerais() {
+    auto* pagina = new QWidget;
+    DBEdit1 = caixa(QStringLiteral("DBEdit1"), pagina);
+    DBEdit1->setInputMask(QStringLiteral("00/00/0000; "));
+    DBEdit2 = caixa(QStringLiteral("DBEdit2"), pagina);
+    EditTipo = caixa(QStringLiteral("EditTipo"), pagina);
+    SpeedButton1 = botao(QStringLiteral("SpeedButton1"), QStringLiteral("..."),
+                         QStringLiteral("Localizar tipo de fornecedor"), pagina);
+    SpeedButton2 = botao(QStringLiteral("SpeedButton2"), QStringLiteral("+"),
+                         QStringLiteral("Cadastrar tipo de fornecedor"), pagina);
+    DBEdit3 = caixa(QStringLiteral("DBEdit3"), pagina);
+    DBEdit4 = caixa(QStringLiteral("DBEdit4"), pagina);
+    DBEdit5 = caixa(QStringLiteral("DBEdit5"), pagina);
+    DBEdit6 = caixa(QStringLiteral("DBEdit6"), pagina);
+    DBEdit7 = caixa(QStringLiteral("DBEdit7"), pagina);
+    DBEdit8 = caixa(QStringLiteral("DBEdit8"), pagina);
+    DBEdit9 = caixa(QStringLiteral("DBEdit9"), pagina);
+    DBEdit10 = caixa(QStringLiteral("DBEdit10"), pagina);
+    DBEdit11 = caixa(QStringLiteral("DBEdit11"), pagina);
+    DBEdit12 = caixa(QStringLiteral("DBEdit12"), pagina);
+    EditCidade = caixa(QStringLiteral("EditCidade"), pagina);
+    DBEdit13 = caixa(QStringLiteral("DBEdit13"), pagina);
+    DBEdit13->setInputMask(QStringLiteral("00.000-000; "));
+    DBEdit14 = caixa(QStringLiteral("DBEdit14"), pagina);
+    DBEdit15 = caixa(QStringLiteral("DBEdit15"), pagina);
+
+    auto* linhaTipo = new QHBoxLayout;
+    linhaTipo->addWidget(EditTipo, 1);
+    linhaTipo->addWidget(SpeedButton1);
+    linhaTipo->addWidget(SpeedButton2);
+    QFormLayout* form = formulario(pagina);
+    form->addRow(QStringLiteral("Data do cadastro:"), DBEdit1);
+    form->addRow(QStringLiteral("Código:"), DBEdit2);
+    form->addRow(QStringLiteral("Tipo de fornecedor:"), linhaTipo);
+    form->addRow(QStringLiteral("Razão social:"), DBEdit3);
+    form->addRow(QStringLiteral("Nome fantasia:"), DBEdit4);
+    form->addRow(QStringLiteral("CPF \\ CNPJ \\ Doc. Estrangeiro:"), DBEdit5);
+    form->addRow(QStringLiteral("IE \\ RG:"), DBEdit6);
+    form->addRow(QStringLiteral("Telefone:"), DBEdit7);
+    form->addRow(QStringLiteral("Tel. contato:"), DBEdit8);
+    form->addRow(QStringLiteral("Endereço:"), DBEdit9);
+    form->addRow(QStringLiteral("Número:"), DBEdit10);
+    form->addRow(QStringLiteral("Complemento:"), DBEdit11);
+    form->addRow(QStringLiteral("Bairro:"), DBEdit12);
+    form->addRow(QStringLiteral("Cidade:"), EditCidade);
+    form->addRow(QStringLiteral("CEP:"), DBEdit13);
+    form->addRow(QStringLiteral("E-mail:"), DBEdit14);
+    form->addRow(QStringLiteral("Site:"), DBEdit15);
+    DBEdit3->setMinimumWidth(420);
+    return pagina;
+}
+
+QWidget* TFrmCadFornecedor::responsavel() {
+    auto* pagina = new QWidget;
+    DBEdit16 = caixa(QStringLiteral("DBEdit16"), pagina);
+    DBEdit17 = caixa(QStringLiteral("DBEdit17"), pagina);
+    ComboBox1 = new QComboBox(pagina);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("Solteiro(a)"), QStringLiteral("Casado(a)"),
+                         QStringLiteral("Divorciado(a)"), QStringLiteral("Separado(a)"),
+                         QStringLiteral("Viúvo(a)"), QStringLiteral("Amasiado(a)")});
+    DBEdit18 = caixa(QStringLiteral("DBEdit18"), pagina);
+    DBEdit19 = caixa(QStringLiteral("DBEdit19"), pagina);
+    DBEdit20 = caixa(QStringLiteral("DBEdit20"), pagina);
+    DBEdit21 = caixa(QStringLiteral("DBEdit21"), pagina);
+    DBEdit22 = caixa(QStringLiteral("DBEdit22"), pagina);
+    DBEdit23 = caixa(QStringLiteral("DBEdit23"), pagina);
+    DBEdit24 = caixa(QStringLiteral("DBEdit24"), pagina);
+    DBEdit25 = caixa(QStringLiteral("DBEdit25"), pagina);
+    EditCidadeResponsavel = caixa(QStringLiteral("EditCidadeResponsavel"), pagina);
+    DBEdit26 = caixa(QStringLiteral("DBEdit26"), pagina);
+
+    QFormLayout* form = formulario(pagina);
+    form->addRow(QStringLiteral("Nome:"), DBEdit16);
+    form->addRow(QStringLiteral("Nacionalidade:"), DBEdit17);
+    form->addRow(QStringLiteral("Estado civil:"), ComboBox1);
+    form->addRow(QStringLiteral("Profissão:"), DBEdit18);
+    form->addRow(QStringLiteral("CPF \\ Doc. Estrangeiro:"), DBEdit19);
+    form->addRow(QStringLiteral("RG:"), DBEdit20);
+    form->addRow(QStringLiteral("PIS \\ PASEP:"), DBEdit21);
+    form->addRow(QStringLiteral("Endereço:"), DBEdit22);
+    form->addRow(QStringLiteral("Número:"), DBEdit23);
+    form->addRow(QStringLiteral("Complemento:"), DBEdit24);
+    form->addRow(QStringLiteral("Bairro:"), DBEdit25);
+    form->addRow(QStringLiteral("Cidade:"), EditCidadeResponsavel);
+    form->addRow(QStringLiteral("Atividade:"), DBEdit26);
+    return pagina;
+}
+
+void TFrmCadFornecedor::lookups() {
+    LookupEdit::Definition tipo;
+    tipo.column = QStringLiteral("idtipofornecedor");
+    tipo.pickList =
+        QStringLiteral("select id, descricao as \"Descrição\" from tipo_fornecedor order by descricao");
+    tipo.searchColumn = QStringLiteral("Descrição");
+    tipo.emptyMessage =
+        QStringLiteral("Não existem tipos de fornecedor cadastrados! Clique no botão \"cadastrar tipo de "
+                       "fornecedor\" na tela de cadastro de fornecedores antes de selecionar um tipo!");
+    tipo.read = QStringLiteral("select id, descricao from tipo_fornecedor where id = ?");
+    tipo.backspace = true;
+    tipo.digits = true;
+    tipo_ = &addLookup(EditTipo, SpeedButton1, tipo);
+    // The type added on the spot is the one its own insert created, whatever other terminals add.
+    TFrmCoringa::QuickAdd(*tipo_, SpeedButton2, TFrmCoringa::TiposFornecedor);
+    connect(SpeedButton2, &QToolButton::clicked, EditTipo, [this] { EditTipo->setFocus(); });
+    cidade_ = &addLookup(EditCidade, nullptr, definicaoCidade(QStringLiteral("codcidade")));
+    cidadeResponsavel_ =
+        &addLookup(EditCidadeResponsavel, nullptr, definicaoCidade(QStringLiteral("codcidaderesponsavel")));
+}
+
+void TFrmCadFornecedor::prepare() {
+    restaurado_ = false;
+    // A new supplier has no marital status until one is chosen; a stored one shows its own, the first
+    // when it has none.
+    const QVariant estadoCivil = editor().value(QStringLiteral("idestadocivil"));
+    ComboBox1->setCurrentIndex(editor().isInsert() ? -1 : estadoCivil.isNull() ? 0 : estadoCivil.toInt());
+    PageControl1->setCurrentIndex(paginaGeral);
+    DBEdit1->setFocus();
+    // Ahead of the window's Enter and Down handling: the last box of the first page opens the next.
+    DBEdit15->installEventFilter(this);
+}
+
+bool TFrmCadFornecedor::documentoGravadoIgual(const QString& coluna, const QString& texto) const {
+    if (editor().isInsert())
+        return false;
+    return Database::principal()
+               .scalar(QStringLiteral("select ") + coluna + QStringLiteral(" from fornecedores where id = ?"),
+                       {editor().id()})
+               .toString() == texto;
+}
+
+void TFrmCadFornecedor::saiDocumento() {
+    const QString texto = DBEdit5->text().trimmed();
+    DBEdit5->setText(texto);
+    if (Funcoes::ValidaCNPJ(texto)) {
+        DBEdit5->setText(Funcoes::FormataCNPJ(texto));
+        return;
+    }
+    if (Funcoes::ValidaCPF(texto)) {
+        DBEdit5->setText(Funcoes::FormataCPF(texto));
+        return;
+    }
+    // An empty box is refused by the save; a stored document that was not changed is not asked about.
+    if (texto.isEmpty() || documentoGravadoIgual(QStringLiteral("cnpj"), texto))
+        return;
+    if (UiService::instance().confirmacao(QStringLiteral("ATENÇÃO: o documento digitado não é um CPF\\CNPJ "
+                                                         "válido! Trata-se de um documento estrangeiro?"),
+                                          UiService::Resposta::Nao) != UiService::Resposta::Sim)
+        DBEdit5->setFocus();
+}
+
+void TFrmCadFornecedor::saiCPF() {
+    const QString texto = DBEdit19->text().trimmed();
+    DBEdit19->setText(texto);
+    if (Funcoes::ValidaCPF(texto)) {
+        DBEdit19->setText(Funcoes::FormataCPF(texto));
+        return;
+    }
+    if (documentoGravadoIgual(QStringLiteral("cpf"), texto))
+        return;
+    if (UiService::instance().confirmacao(QStringLiteral("ATENÇÃO: o documento digitado não é um CPF válido! "
+                                                         "Trata-se de um documento estrangeiro?"),
+                                          UiService::Resposta::Nao) != UiService::Resposta::Sim)
+        DBEdit19->setFocus();
+}
+
+bool TFrmCadFornecedor::falha(int pagina, const QString& message, QWidget* focus) {
+    PageControl1->setCurrentIndex(pagina);
+    return fail(message, focus);
+}
+
+bool TFrmCadFornecedor::validate() {
+    const QString razao = trimmed(QStringLiteral("razao"));
+    if (razao.isEmpty())
+        return falha(paginaGeral, QStringLiteral("Informe a razão social do fornecedor!"), DBEdit3);
+    const QString cnpj = trimmed(QStringLiteral("cnpj"));
+    // A document that is neither a CNPJ nor a CPF passes as a foreign one; only an empty one is refused.
+    if (cnpj.isEmpty())
+        return falha(paginaGeral,
+                     QStringLiteral("Informe um ") + documento + QStringLiteral(" para o fornecedor!"),
+                     DBEdit5);
+    // The company name is unique among the active suppliers: a deleted supplier's may be used again.
+    if (findOther(QStringLiteral("select id from fornecedores where status = 1 and razao = ?"), {razao})
+            .isValid())
+        return falha(paginaGeral, QStringLiteral("Este fornecedor ja foi cadastrado anteriormente"), DBEdit4);
+    return checaDocumento();
+}
+
+bool TFrmCadFornecedor::checaDocumento() {
+    // Deleted suppliers count too; an active one is judged first.
+    QString sql = QStringLiteral("select id, coalesce(razao, ''), status from fornecedores where cnpj = ?");
+    QVariantList params{editor().value(QStringLiteral("cnpj"))};
+    if (!editor().isInsert()) {
+        sql += QStringLiteral(" and id <> ?");
+        params << editor().id();
+    }
+    QSqlQuery outro = Database::principal().exec(sql + QStringLiteral(" order by status desc, id"), params);
+    if (!outro.next())
+        return true;
+    const QString razao = outro.value(1).toString();
+    if (outro.value(2).toInt() != 0)
+        return falha(paginaGeral,
+                     QStringLiteral("Este ") + documento +
+                         QStringLiteral(" ja foi cadastrado anteriormente para o fornecedor \"") + razao +
+                         QStringLiteral("\"!"),
+                     DBEdit5);
+    // The restore is offered only to a row never stored: a stored supplier restoring another would leave
+    // two active suppliers with one document, and its accounts on the other row. A stored supplier may
+    // take a deleted supplier's document, as a new one may when the restore is declined.
+    if (!editor().isInsert())
+        return true;
+    const auto resposta = UiService::instance().confirmacao(
+        QStringLiteral("ATENÇÃO: existe um cadastro, \"excluido\" anteriormente, com este mesmo ") +
+            documento + QStringLiteral(" para o fornecedor \"") + razao +
+            QStringLiteral("\"! É aconselhável fazer o restauro deste cadastro caso o fornecedor seja o "
+                           "mesmo!\r\n\r\nRestaurar o cadastro anterior?"),
+        UiService::Resposta::Sim);
+    if (resposta != UiService::Resposta::Sim)
+        return true;
+    restaura(outro.value(0).toLongLong());
+    return false;
+}
+
+void TFrmCadFornecedor::restaura(qint64 id) {
+    Database& db = Database::principal();
+    RecordEditor antigo(db, QStringLiteral("fornecedores"));
+    {
+        Transaction transacao(db);
+        if (!antigo.openById(id))
+            return;
+        // The window's data goes to the deleted row, which keeps its id and its bank accounts.
+        for (const QString& coluna : editor().columns())
+            if (coluna.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0)
+                antigo.setValue(coluna, editor().value(coluna));
+        antigo.setValue(QStringLiteral("status"), 1);
+        antigo.post();
+        Acesso::GravaAcesso(QStringLiteral("Restaurou o cadastro do fornecedor \"") +
+                            antigo.value(QStringLiteral("razao")).toString() + QLatin1Char('"'));
+        transacao.commit();
+    }
+    editor().cancel();
+    auto& lista = WindowRegistry::instance().get<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
+    if (lista.isVisible())
+        lista.refresh(id);
+    restaurado_ = true;
+}
+
+QString TFrmCadFornecedor::auditText() const {
+    return QStringLiteral("Fornecedores - ") + editor().value(QStringLiteral("razao")).toString();
+}
+
+bool TFrmCadFornecedor::Gravar(bool fecha) {
+    restaurado_ = false;
+    if (!save()) {
+        if (restaurado_)
+            reject();
+        return false;
+    }
+    if (fecha)
+        accept();
+    else
+        editor().edit();
+    return true;
+}
+
+void TFrmCadFornecedor::Button1Click() {
+    if (Gravar(true))
+        DM1::Cancelou = false;
+}
+
+bool TFrmCadFornecedor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1 && event->type() == QEvent::FocusOut && ComboBox1->currentIndex() < 0)
+        ComboBox1->setCurrentIndex(0);
+    if (watched == DBEdit15 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down)) {
+            PageControl1->setCurrentIndex(paginaResponsavel);
+            DBEdit16->setFocus();
+            return true;
+        }
+    }
+    return EditWindow::eventFilter(watched, event);
+}
