@@ -25,6 +25,8 @@
 #include "registries/FrmInstituicoes.h"
 #include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
+#include "reports/builder/FuncRelatorios.h"
+#include "reports/preview/ReportPreview.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
+    FuncRelatorios::defineVisualizador(&ReportPreview::mostraRelatorio);
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));

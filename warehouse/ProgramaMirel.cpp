@@ -24,6 +24,8 @@
 #include "registries/FrmInstituicoes.h"
 #include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
+#include "reports/builder/FuncRelatorios.h"
+#include "reports/preview/ReportPreview.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
@@ -36,6 +38,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Mirel>(QStringLiteral("Form1"));
     janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
+    FuncRelatorios::defineVisualizador(&ReportPreview::mostraRelatorio);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/ui/UiService.h"
+#include "reports/builder/RelatorioPreparado.h"
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/export/PreparedReportFile.h"
@@ -251,5 +252,19 @@ void ReportPreview::showFile(const QString& fileName, int buttons, QWidget* pare
         return;
     }
     ReportPreview preview({&report}, buttons, parent);
+    UiService::instance().executaModal(preview);
+}
+
+void ReportPreview::mostraRelatorio(const RelatorioPreparado& relatorio) {
+    if (!relatorio.arquivoSalvo.isEmpty()) {
+        showFile(relatorio.arquivoSalvo);
+        return;
+    }
+    QList<const PreparedReport*> reports;
+    for (const PreparedReport& report : relatorio.relatorios)
+        reports << &report;
+    if (reports.isEmpty())
+        return;
+    ReportPreview preview(reports);
     UiService::instance().executaModal(preview);
 }

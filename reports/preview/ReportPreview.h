@@ -8,6 +8,7 @@
 
 class PageView;
 class PreparedReport;
+struct RelatorioPreparado;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -28,6 +29,10 @@ public:
     // Shows a prepared report saved in our own file; says so when the file cannot be read.
     static void showFile(const QString& fileName, int buttons = Print | Save | Send,
                          QWidget* parent = nullptr);
+
+    // Shows what the report builder prepared (its chain of reports, or the saved report in their place):
+    // the programs install this as the builder's preview.
+    static void mostraRelatorio(const RelatorioPreparado& relatorio);
 
     int pageCount() const { return int(pages_.size()); }
     int currentPage() const { return current_; } // from 1

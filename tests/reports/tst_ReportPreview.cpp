@@ -1,3 +1,5 @@
+#include "reports/builder/RelatorioPreparado.h"
+#include "reports/export/PreparedReportFile.h"
 #include "reports/preview/PageView.h"
 #include "reports/preview/ReportPreview.h"
 #include "tests/reports/ExportFixture.h"
@@ -38,6 +40,34 @@ private Q_SLOTS:
         QCOMPARE(preview.pageCount(), 2 * int(prepared_.pages.size()));
         QCOMPARE(preview.currentPage(), 1);
         QCOMPARE(preview.findChild<QSpinBox*>(QStringLiteral("numeroPagina"))->value(), 1);
+    }
+
+    // What the report builder hands over: its chain of reports in one preview, or the saved report in their
+    // place.
+    void showsWhatTheBuilderPrepared() {
+        RelatorioPreparado cadeia;
+        cadeia.relatorios = {prepared_, prepared_};
+        int paginas = 0;
+        ui_->onModal([&paginas](QDialog& dialog) {
+            auto* preview = qobject_cast<ReportPreview*>(&dialog);
+            paginas = preview ? preview->pageCount() : -1;
+            return 0;
+        });
+        ReportPreview::mostraRelatorio(cadeia);
+        QCOMPARE(paginas, 2 * int(prepared_.pages.size()));
+
+        QTemporaryDir pasta;
+        RelatorioPreparado salvo;
+        salvo.arquivoSalvo = pasta.filePath(QStringLiteral("__temp.rpt"));
+        PreparedReportFile::write({&prepared_}, salvo.arquivoSalvo);
+        paginas = 0;
+        ui_->onModal([&paginas](QDialog& dialog) {
+            auto* preview = qobject_cast<ReportPreview*>(&dialog);
+            paginas = preview ? preview->pageCount() : -1;
+            return 0;
+        });
+        ReportPreview::mostraRelatorio(salvo);
+        QCOMPARE(paginas, int(prepared_.pages.size()));
     }
 
     void keysAndButtonsTurnThePages() {
