@@ -241,10 +241,10 @@ QAction* TForm1::itemCargos(QMenu* menu) {
 
 void TForm1::menusComuns() {
     QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
-    itemFornecedores(cadastro);
-    itemInstituicoes(cadastro);
     itemDepartamentos(cadastro);
+    itemFornecedores(cadastro);
     itemFuncionarios(cadastro);
+    itemInstituicoes(cadastro);
     itemItens(cadastro);
     itemUsuarios(cadastro);
     cadastro->addSeparator();

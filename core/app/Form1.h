@@ -59,7 +59,7 @@ protected:
     // An item that opens the registered window of that name modally.
     QAction* itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
                         const QString& recusa, const QString& exigeInstituicao = {});
-    // The menus every program has: Cadastro (Fornecedores, Instituições, Departamentos, Funcionários, Itens,
+    // The menus every program has: Cadastro (Departamentos, Fornecedores, Funcionários, Instituições, Itens,
     // Usuarios, Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Configurações), Relatórios and
     // Ajuda (Sobre). A program with its own menus places the items itself.
     void menusComuns();

@@ -131,8 +131,9 @@ private Q_SLOTS:
             auto& item = static_cast<TFrmCadItem&>(dialog);
             QCOMPARE(item.DBEdit1->text(), proposto);
             QCOMPARE(item.ComboBox1->currentText(), QStringLiteral("Material de consumo"));
-            QCOMPARE(item.DBEdit4->text(), QStringLiteral("0"));
-            QCOMPARE(item.DBEdit5->text(), QStringLiteral("0"));
+            // The stock limits show their column's four places.
+            QCOMPARE(item.DBEdit4->text(), QStringLiteral("0,0000"));
+            QCOMPARE(item.DBEdit5->text(), QStringLiteral("0,0000"));
             QCOMPARE(item.EditGrupo->text(), QString());
             item.reject();
         }));
@@ -272,7 +273,7 @@ private Q_SLOTS:
         lista().ToolButton2Click();
         QCOMPARE(ui_->texts(), QStringList());
         QCOMPARE(scalar(QStringLiteral("select estoquemax from itens where id = ?"), {id}).toString(),
-                 QStringLiteral("1250.5"));
+                 QStringLiteral("1250.5000"));
         // The grid writes the stock limits as the system writes decimals.
         const int linha = lista().list().locate(QStringLiteral("id"), id);
         const QVariant maximo = lista().list().value(linha, QStringLiteral("estoquemax"));

@@ -348,9 +348,10 @@ private Q_SLOTS:
         QStringList ordem;
         for (QAction* item : cadastro->actions())
             ordem << item->objectName();
-        QCOMPARE(ordem.mid(0, 9),
-                 (QStringList{"Almoxarifados1", "Fornecedores1", "Instituies1", "Notasdeentrada1",
-                              "Notasdesada1", "Ordensdecompra1", "Requisies1", "Itens1", "Usuarios1"}));
+        QCOMPARE(ordem.mid(0, 11),
+                 (QStringList{"Almoxarifados1", "Departamentos1", "Fornecedores1", "Funcionrios1",
+                              "Instituies1", "Notasdeentrada1", "Notasdesada1", "Ordensdecompra1",
+                              "Requisies1", "Itens1", "Usuarios1"}));
 
         DM1::IDInstituicao = 0;
         db().exec(QStringLiteral("delete from niveis_acesso"));
