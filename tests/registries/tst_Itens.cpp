@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(lista().grid()->itemDelegate()->metaObject()->className(), "DelegateValor");
         QCOMPARE(static_cast<QStyledItemDelegate*>(lista().grid()->itemDelegate())
                      ->displayText(maximo, QLocale::c()),
-                 QStringLiteral("1250,5"));
+                 QStringLiteral("1250,5000"));
     }
 
     void theUnitBoxProposesTheUnitsInUse_data() {
