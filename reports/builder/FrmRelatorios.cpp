@@ -1,5 +1,6 @@
 #include "reports/builder/FrmRelatorios.h"
 
+#include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/windows/ListWindow.h"
 #include "reports/builder/FuncRelatorios.h"
@@ -11,10 +12,24 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent) : QWidget(parent) {
     ListWindow::loadReportsMenu = [](QMenu& menu, const QString&) {
         FuncRelatorios::CarregaMenuRelatorios(menu);
     };
+    ListWindow::runReport = [](const QString& titulo) { return geraRelatorioFixo(titulo); };
 }
 
 TFrmRelatorios::~TFrmRelatorios() {
     ListWindow::loadReportsMenu = nullptr;
+    ListWindow::runReport = nullptr;
+}
+
+bool TFrmRelatorios::geraRelatorioFixo(const QString& titulo) {
+    if (!Database::temPrincipal() || !Database::principal().isOpen())
+        return false;
+    const QVariant id = Database::principal().scalar(
+        QStringLiteral("select first 1 id from relatorios where titulo = ? and modulo = ? order by id"),
+        {titulo, DM1::Modulo});
+    if (id.isNull())
+        return false;
+    FuncRelatorios::GeraRelatorio(FuncRelatorios::NomeValido(titulo), id.toLongLong(), true);
+    return true;
 }
 
 void TFrmRelatorios::carregaMenuPrincipal(QMenu& menu) {

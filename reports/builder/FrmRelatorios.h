@@ -5,7 +5,7 @@
 class QMenu;
 
 // The reports' own window, never shown: while it exists, every list window fills its "Relatórios" menu
-// from the report tables when it shows.
+// from the report tables when it shows, and the fixed reports (a picture's print) are found by title.
 class TFrmRelatorios : public QWidget {
     Q_OBJECT
 
@@ -15,4 +15,6 @@ public:
 
     // The main window's "Relatórios" menu, filled once the program is connected.
     static void carregaMenuPrincipal(QMenu& menu);
+    // Previews the running program's report of that title; false when it has none.
+    static bool geraRelatorioFixo(const QString& titulo);
 };

@@ -5,6 +5,8 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/windows/ListWindow.h"
+#include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/engine/ReportChain.h"
 #include "reports/engine/ReportLayout.h"
@@ -441,6 +443,21 @@ private Q_SLOTS:
         QVERIFY(rotulo->autoSize);
         // Header and footer come first; then the band.
         QCOMPARE(modelo.children().size(), std::size_t(3));
+    }
+
+    // A picture's print asks for its fixed report by title, of the running program only.
+    void aFixedReportIsFoundByTitleInItsProgram() {
+        relatorioSimples(QStringLiteral("Imagem de teste"));
+        {
+            TFrmRelatorios relatorios;
+            QVERIFY(ListWindow::runReport);
+            QVERIFY(ListWindow::runReport(QStringLiteral("Imagem de teste")));
+            QCOMPARE(mostrados_, QStringList{"Imagem de teste"});
+            QVERIFY(!ListWindow::runReport(QStringLiteral("Sem relatório")));
+            DM1::Modulo = QStringLiteral("TAVON");
+            QVERIFY(!ListWindow::runReport(QStringLiteral("Imagem de teste")));
+        }
+        QVERIFY(!ListWindow::runReport);
     }
 
     void aSavedReportIsShownInsteadOfBuilt() {
