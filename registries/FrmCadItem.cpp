@@ -6,6 +6,7 @@
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "registries/FrmCoringa.h"
+#include "registries/Imagens.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -43,8 +44,18 @@ TFrmCadItem::TFrmCadItem(QWidget* parent)
                  parent),
       PageControl1(new QTabWidget(body())) {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabImagens = new QWidget;
+    TabImagens = new Imagens({QStringLiteral("imagens_itens"), QStringLiteral("iditem"),
+                              QStringLiteral("item"), QString(), false});
     TabImagens->setObjectName(QStringLiteral("TabImagens"));
+    // Pictures go only to an item already in the database; nothing saves it from here.
+    TabImagens->donoGravado = [this] {
+        if (!editor().isInsert())
+            return true;
+        TabImagens->avisaDonoNovo();
+        return false;
+    };
+    TabImagens->idDono = [this] { return editor().id(); };
+    TabImagens->nomeDono = [this] { return editor().value(QStringLiteral("descricao")).toString(); };
     PageControl1->addTab(dadosItem(), QStringLiteral("Dados do item"));
     PageControl1->addTab(TabImagens, QStringLiteral("Imagens do item"));
     auto* layout = new QVBoxLayout(body());
@@ -137,6 +148,7 @@ void TFrmCadItem::prepare() {
     salvo_ = false;
     const QVariant tipo = editor().value(QStringLiteral("idtipo"));
     ComboBox1->setCurrentIndex(tipo.isNull() ? -1 : tipo.toInt());
+    TabImagens->abre(editor().isInsert() ? 0 : editor().id());
     PageControl1->setCurrentIndex(0);
     DBEdit1->setFocus();
 }
@@ -193,6 +205,7 @@ void TFrmCadItem::Button1Click() {
     }
     // The window may stay open on the saved item, for its pictures; a further "Confirma" saves it again.
     editor().edit();
+    TabImagens->abre(editor().id());
     const QString pergunta = QStringLiteral("Adicionar imagens ao item \"") +
                              editor().value(QStringLiteral("descricao")).toString() + QStringLiteral("\"?");
     if (UiService::instance().confirmacao(pergunta, UiService::Resposta::Nao) == UiService::Resposta::Sim) {

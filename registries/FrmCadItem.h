@@ -3,6 +3,7 @@
 #include "core/windows/EditWindow.h"
 
 class CompletaTexto;
+class Imagens;
 class QComboBox;
 class QPlainTextEdit;
 class QTabWidget;
@@ -35,7 +36,7 @@ public:
     QLineEdit* DBEdit7;        // aplicacao
     QLineEdit* DBEdit8;        // localizacao
     QPlainTextEdit* DBMemo1;   // obs
-    QWidget* TabImagens;
+    Imagens* TabImagens;
 
 protected:
     bool validate() override;

@@ -12,13 +12,18 @@
 #include "registries/FrmCadItem.h"
 #include "registries/FrmCoringa.h"
 #include "registries/FrmItens.h"
+#include "registries/Imagens.h"
 #include "registries/LocalizaItem.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -189,6 +194,27 @@ private Q_SLOTS:
     }
 
     // Code, and description with unit, are unique among the active items only.
+    // An item's pictures: none can be added before the item is stored; a stored item shows its own.
+    void picturesBelongToAStoredItem() {
+        digitaNovo(QStringLiteral("70"), QStringLiteral("Luva de raspa"), QStringLiteral("PR"));
+        cad().TabImagens->ButtonAdicionar->click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"É necessário confirmar o cadastro do item antes de adicionar imagens!"});
+        cad().Button2Click();
+
+        const qint64 id = insere(71, QStringLiteral("Bota de borracha"), QStringLiteral("PR"));
+        const qint64 outro = insere(72, QStringLiteral("Capacete"), QStringLiteral("UN"));
+        for (const qint64 dono : {id, id, outro})
+            scalar(QStringLiteral("insert into imagens_itens (iditem, imagem, ext) values (?, ?, '.jpg') "
+                                  "returning id"),
+                   {dono, QByteArray("x")});
+        QVERIFY(cad().editor().openById(id));
+        cad().show();
+        QCOMPARE(cad().TabImagens->lista().count(), 2);
+        QCOMPARE(cad().TabImagens->Label1->text(), QStringLiteral("Imagem 1 de 2"));
+        cad().Button2Click();
+    }
+
     void uniquenessOverActiveItems_data() {
         QTest::addColumn<int>("codigoExistente");
         QTest::addColumn<QString>("descricaoExistente");
