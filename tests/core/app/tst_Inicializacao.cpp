@@ -225,6 +225,9 @@ private Q_SLOTS:
                            {programa.processId()})
                     .toInt() > 0,
             60000);
+        // The attachment shows a moment before the client's call returns and the program's own handlers
+        // are back: a TERM inside that moment reaches the client's handler, which keeps the process.
+        QTest::qWait(2000);
         programa.terminate();
         QVERIFY2(programa.waitForFinished(30000), "TERM did not end the program");
         QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
