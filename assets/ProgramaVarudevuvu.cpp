@@ -10,6 +10,7 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCadCargo.h"
+#include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadDepartamento.h"
@@ -38,6 +39,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
+    janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
     janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));
     janelas.registra(QStringLiteral("FrmCadFuncionario"), [] {

@@ -10,6 +10,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "fleet/Form1Tavon.h"
 #include "registries/FrmCadCargo.h"
+#include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadDepartamento.h"
@@ -38,6 +39,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
+    janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
     janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));
     janelas.registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));

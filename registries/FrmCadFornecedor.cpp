@@ -9,6 +9,8 @@
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/ContasBancarias.h"
+#include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCoringa.h"
 #include "registries/FrmFornecedores.h"
 
@@ -72,8 +74,12 @@ TFrmCadFornecedor::TFrmCadFornecedor(QWidget* parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     DBMemo1 = new QPlainTextEdit;
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    TabContas = new QWidget;
+    TabContas = new ContasBancarias(TFrmCadContaFornecedor::dono());
     TabContas->setObjectName(QStringLiteral("TabContas"));
+    // An account needs its supplier in the database: adding one saves the supplier first.
+    TabContas->salvaDono = [this] { return Gravar(false); };
+    TabContas->idDono = [this] { return editor().id(); };
+    TabContas->nomeDono = [this] { return DBEdit3->text().trimmed(); };
     PageControl1->addTab(dadosGerais(), QStringLiteral("Dados gerais"));
     PageControl1->addTab(responsavel(), QStringLiteral("Responsável"));
     PageControl1->addTab(DBMemo1, QStringLiteral("Observações"));
@@ -247,6 +253,7 @@ void TFrmCadFornecedor::prepare() {
     // when it has none.
     const QVariant estadoCivil = editor().value(QStringLiteral("idestadocivil"));
     ComboBox1->setCurrentIndex(editor().isInsert() ? -1 : estadoCivil.isNull() ? 0 : estadoCivil.toInt());
+    TabContas->abre(editor().isInsert() ? 0 : editor().id());
     PageControl1->setCurrentIndex(paginaGeral);
     DBEdit1->setFocus();
     // Ahead of the window's Enter and Down handling: the last box of the first page opens the next.
@@ -389,6 +396,8 @@ bool TFrmCadFornecedor::Gravar(bool fecha) {
             reject();
         return false;
     }
+    // A new supplier's accounts are its own from now on.
+    TabContas->abre(editor().id());
     if (fecha)
         accept();
     else

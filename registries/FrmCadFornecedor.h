@@ -2,6 +2,8 @@
 
 #include "core/windows/EditWindow.h"
 
+class ContasBancarias;
+
 class QComboBox;
 class QPlainTextEdit;
 class QTabWidget;
@@ -64,7 +66,7 @@ public:
     // Observações
     QPlainTextEdit* DBMemo1;
     // Dados bancários
-    QWidget* TabContas;
+    ContasBancarias* TabContas;
 
 protected:
     bool validate() override;

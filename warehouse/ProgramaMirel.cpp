@@ -9,6 +9,7 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCadCargo.h"
+#include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadDepartamento.h"
@@ -64,6 +65,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
     janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));
     janelas.registra<TFrmDepartamentos>(QStringLiteral("FrmDepartamentos"));
+    janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));

@@ -7,6 +7,7 @@
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
+#include "registries/ContasBancarias.h"
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadFornecedor.h"
 #include "registries/FrmCoringa.h"
@@ -330,6 +331,25 @@ private Q_SLOTS:
             scalar(QStringLiteral("select idestadocivil from fornecedores where razao = 'Ferragens Silva'"))
                 .toInt(),
             4);
+    }
+
+    // The bank page lists the supplier's own accounts; a new supplier has none yet.
+    void theBankPageListsTheSuppliersOwnAccounts() {
+        const qint64 proprio = insere(41, QStringLiteral("Contas Próprias Ltda"), QStringLiteral("1"));
+        const qint64 outro = insere(42, QStringLiteral("Outro Ltda"), QStringLiteral("2"));
+        int numero = 0;
+        for (const qint64 dono : {proprio, proprio, outro})
+            scalar(
+                QStringLiteral("insert into contas_fornecedor (idfornecedor, codbanco, agencia, tipoconta, "
+                               "conta) values (?, 1, '0001', 1, ?) returning id"),
+                {dono, QString::number(++numero)});
+        QVERIFY(cad().editor().openById(proprio));
+        cad().show();
+        QCOMPARE(cad().TabContas->lista().count(), 2);
+        cad().Button2Click();
+        digitaNovo(QStringLiteral("Sem Contas Ltda"), QString());
+        QCOMPARE(cad().TabContas->lista().count(), 0);
+        cad().Button2Click();
     }
 
     void deleteAsksThenMarksTheSupplierDeleted() {
