@@ -32,22 +32,6 @@ const int paginaGeral = 0;
 const int paginaResponsavel = 1;
 const int maximoObs = 250;
 
-QLineEdit* caixa(const QString& nome, QWidget* pai) {
-    auto* edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    return edit;
-}
-
-QToolButton* botao(const QString& nome, const QString& texto, const QString& dica, QWidget* pai) {
-    auto* button = new QToolButton(pai);
-    button->setObjectName(nome);
-    button->setText(texto);
-    button->setToolTip(dica);
-    // Reached by the mouse; the keyboard opens the pick list from its box.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 QFormLayout* formulario(QWidget* pagina) {
     auto* form = new QFormLayout(pagina);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -139,29 +123,30 @@ TFrmCadFornecedor::TFrmCadFornecedor(QWidget* parent)
 
 QWidget* TFrmCadFornecedor::dadosGerais() {
     auto* pagina = new QWidget;
-    DBEdit1 = caixa(QStringLiteral("DBEdit1"), pagina);
+    DBEdit1 = lineEdit(QStringLiteral("DBEdit1"), pagina);
     DBEdit1->setInputMask(QStringLiteral("00/00/0000; "));
-    DBEdit2 = caixa(QStringLiteral("DBEdit2"), pagina);
-    EditTipo = caixa(QStringLiteral("EditTipo"), pagina);
-    SpeedButton1 = botao(QStringLiteral("SpeedButton1"), QStringLiteral("..."),
-                         QStringLiteral("Localizar tipo de fornecedor"), pagina);
-    SpeedButton2 = botao(QStringLiteral("SpeedButton2"), QStringLiteral("+"),
-                         QStringLiteral("Cadastrar tipo de fornecedor"), pagina);
-    DBEdit3 = caixa(QStringLiteral("DBEdit3"), pagina);
-    DBEdit4 = caixa(QStringLiteral("DBEdit4"), pagina);
-    DBEdit5 = caixa(QStringLiteral("DBEdit5"), pagina);
-    DBEdit6 = caixa(QStringLiteral("DBEdit6"), pagina);
-    DBEdit7 = caixa(QStringLiteral("DBEdit7"), pagina);
-    DBEdit8 = caixa(QStringLiteral("DBEdit8"), pagina);
-    DBEdit9 = caixa(QStringLiteral("DBEdit9"), pagina);
-    DBEdit10 = caixa(QStringLiteral("DBEdit10"), pagina);
-    DBEdit11 = caixa(QStringLiteral("DBEdit11"), pagina);
-    DBEdit12 = caixa(QStringLiteral("DBEdit12"), pagina);
-    EditCidade = caixa(QStringLiteral("EditCidade"), pagina);
-    DBEdit13 = caixa(QStringLiteral("DBEdit13"), pagina);
+    DBEdit2 = lineEdit(QStringLiteral("DBEdit2"), pagina);
+    EditTipo = lineEdit(QStringLiteral("EditTipo"), pagina);
+    SpeedButton1 =
+        lookupButton(QStringLiteral("SpeedButton1"), QStringLiteral("Localizar tipo de fornecedor"), pagina);
+    SpeedButton2 =
+        lookupButton(QStringLiteral("SpeedButton2"), QStringLiteral("Cadastrar tipo de fornecedor"), pagina);
+    SpeedButton2->setText(QStringLiteral("+"));
+    DBEdit3 = lineEdit(QStringLiteral("DBEdit3"), pagina);
+    DBEdit4 = lineEdit(QStringLiteral("DBEdit4"), pagina);
+    DBEdit5 = lineEdit(QStringLiteral("DBEdit5"), pagina);
+    DBEdit6 = lineEdit(QStringLiteral("DBEdit6"), pagina);
+    DBEdit7 = lineEdit(QStringLiteral("DBEdit7"), pagina);
+    DBEdit8 = lineEdit(QStringLiteral("DBEdit8"), pagina);
+    DBEdit9 = lineEdit(QStringLiteral("DBEdit9"), pagina);
+    DBEdit10 = lineEdit(QStringLiteral("DBEdit10"), pagina);
+    DBEdit11 = lineEdit(QStringLiteral("DBEdit11"), pagina);
+    DBEdit12 = lineEdit(QStringLiteral("DBEdit12"), pagina);
+    EditCidade = lineEdit(QStringLiteral("EditCidade"), pagina);
+    DBEdit13 = lineEdit(QStringLiteral("DBEdit13"), pagina);
     DBEdit13->setInputMask(QStringLiteral("00.000-000; "));
-    DBEdit14 = caixa(QStringLiteral("DBEdit14"), pagina);
-    DBEdit15 = caixa(QStringLiteral("DBEdit15"), pagina);
+    DBEdit14 = lineEdit(QStringLiteral("DBEdit14"), pagina);
+    DBEdit15 = lineEdit(QStringLiteral("DBEdit15"), pagina);
 
     auto* linhaTipo = new QHBoxLayout;
     linhaTipo->addWidget(EditTipo, 1);
@@ -191,23 +176,23 @@ QWidget* TFrmCadFornecedor::dadosGerais() {
 
 QWidget* TFrmCadFornecedor::responsavel() {
     auto* pagina = new QWidget;
-    DBEdit16 = caixa(QStringLiteral("DBEdit16"), pagina);
-    DBEdit17 = caixa(QStringLiteral("DBEdit17"), pagina);
+    DBEdit16 = lineEdit(QStringLiteral("DBEdit16"), pagina);
+    DBEdit17 = lineEdit(QStringLiteral("DBEdit17"), pagina);
     ComboBox1 = new QComboBox(pagina);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Solteiro(a)"), QStringLiteral("Casado(a)"),
                          QStringLiteral("Divorciado(a)"), QStringLiteral("Separado(a)"),
                          QStringLiteral("Viúvo(a)"), QStringLiteral("Amasiado(a)")});
-    DBEdit18 = caixa(QStringLiteral("DBEdit18"), pagina);
-    DBEdit19 = caixa(QStringLiteral("DBEdit19"), pagina);
-    DBEdit20 = caixa(QStringLiteral("DBEdit20"), pagina);
-    DBEdit21 = caixa(QStringLiteral("DBEdit21"), pagina);
-    DBEdit22 = caixa(QStringLiteral("DBEdit22"), pagina);
-    DBEdit23 = caixa(QStringLiteral("DBEdit23"), pagina);
-    DBEdit24 = caixa(QStringLiteral("DBEdit24"), pagina);
-    DBEdit25 = caixa(QStringLiteral("DBEdit25"), pagina);
-    EditCidadeResponsavel = caixa(QStringLiteral("EditCidadeResponsavel"), pagina);
-    DBEdit26 = caixa(QStringLiteral("DBEdit26"), pagina);
+    DBEdit18 = lineEdit(QStringLiteral("DBEdit18"), pagina);
+    DBEdit19 = lineEdit(QStringLiteral("DBEdit19"), pagina);
+    DBEdit20 = lineEdit(QStringLiteral("DBEdit20"), pagina);
+    DBEdit21 = lineEdit(QStringLiteral("DBEdit21"), pagina);
+    DBEdit22 = lineEdit(QStringLiteral("DBEdit22"), pagina);
+    DBEdit23 = lineEdit(QStringLiteral("DBEdit23"), pagina);
+    DBEdit24 = lineEdit(QStringLiteral("DBEdit24"), pagina);
+    DBEdit25 = lineEdit(QStringLiteral("DBEdit25"), pagina);
+    EditCidadeResponsavel = lineEdit(QStringLiteral("EditCidadeResponsavel"), pagina);
+    DBEdit26 = lineEdit(QStringLiteral("DBEdit26"), pagina);
 
     QFormLayout* form = formulario(pagina);
     form->addRow(QStringLiteral("Nome:"), DBEdit16);

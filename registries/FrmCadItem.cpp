@@ -19,26 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* caixa(const QString& nome, QWidget* pai) {
-    auto* edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    return edit;
-}
-
-QToolButton* botao(const QString& nome, const QString& texto, const QString& dica, QWidget* pai) {
-    auto* button = new QToolButton(pai);
-    button->setObjectName(nome);
-    button->setText(texto);
-    button->setToolTip(dica);
-    // Reached by the mouse; the keyboard opens the pick list from the group box.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-} // namespace
-
 TFrmCadItem::TFrmCadItem(QWidget* parent)
     : EditWindow(QStringLiteral("FrmCadItem"), QStringLiteral("Cadastro de itens"), QStringLiteral("itens"),
                  parent),
@@ -99,23 +79,24 @@ TFrmCadItem::TFrmCadItem(QWidget* parent)
 
 QWidget* TFrmCadItem::dadosItem() {
     auto* pagina = new QWidget;
-    DBEdit1 = caixa(QStringLiteral("DBEdit1"), pagina);
+    DBEdit1 = lineEdit(QStringLiteral("DBEdit1"), pagina);
     ComboBox1 = new QComboBox(pagina);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Material de consumo"), QStringLiteral("Bem permanente (roduvidiro)"),
                          QStringLiteral("Serviço")});
-    EditGrupo = caixa(QStringLiteral("EditGrupo"), pagina);
-    SpeedButton1 = botao(QStringLiteral("SpeedButton1"), QStringLiteral("..."),
-                         QStringLiteral("Localizar grupo de itens"), pagina);
-    SpeedButton2 = botao(QStringLiteral("SpeedButton2"), QStringLiteral("+"),
-                         QStringLiteral("Cadastrar grupo de itens"), pagina);
-    DBEdit2 = caixa(QStringLiteral("DBEdit2"), pagina);
-    DBEdit3 = caixa(QStringLiteral("DBEdit3"), pagina);
-    DBEdit4 = caixa(QStringLiteral("DBEdit4"), pagina);
-    DBEdit5 = caixa(QStringLiteral("DBEdit5"), pagina);
-    DBEdit6 = caixa(QStringLiteral("DBEdit6"), pagina);
-    DBEdit7 = caixa(QStringLiteral("DBEdit7"), pagina);
-    DBEdit8 = caixa(QStringLiteral("DBEdit8"), pagina);
+    EditGrupo = lineEdit(QStringLiteral("EditGrupo"), pagina);
+    SpeedButton1 =
+        lookupButton(QStringLiteral("SpeedButton1"), QStringLiteral("Localizar grupo de itens"), pagina);
+    SpeedButton2 =
+        lookupButton(QStringLiteral("SpeedButton2"), QStringLiteral("Cadastrar grupo de itens"), pagina);
+    SpeedButton2->setText(QStringLiteral("+"));
+    DBEdit2 = lineEdit(QStringLiteral("DBEdit2"), pagina);
+    DBEdit3 = lineEdit(QStringLiteral("DBEdit3"), pagina);
+    DBEdit4 = lineEdit(QStringLiteral("DBEdit4"), pagina);
+    DBEdit5 = lineEdit(QStringLiteral("DBEdit5"), pagina);
+    DBEdit6 = lineEdit(QStringLiteral("DBEdit6"), pagina);
+    DBEdit7 = lineEdit(QStringLiteral("DBEdit7"), pagina);
+    DBEdit8 = lineEdit(QStringLiteral("DBEdit8"), pagina);
     // Quantities: digits, "." between thousands and "," before at most four decimal places.
     for (QLineEdit* estoque : {DBEdit4, DBEdit5})
         estoque->setValidator(new QRegularExpressionValidator(
