@@ -41,8 +41,16 @@ DocumentoWindow::Lines linhas(const std::function<QString()>& numero) {
 } // namespace
 
 TFrmCadRequisicao::TFrmCadRequisicao(QWidget* parent)
-    : DocumentoWindow(QStringLiteral("FrmCadRequisicao"), QStringLiteral("Cadastro de requisições"),
-                      QStringLiteral("requisicoes"), linhas([this] { return numberText(); }), parent) {
+    : TFrmCadRequisicao(QStringLiteral("FrmCadRequisicao"), QStringLiteral("Cadastro de requisições"),
+                        QStringLiteral("requisicoes"), linhas([this] { return numberText(); }),
+                        {QStringLiteral("requisição"), QStringLiteral("crequisicoes"),
+                         QStringLiteral("UQ_REQUISICOES_NUMERO")},
+                        parent) {
+}
+
+TFrmCadRequisicao::TFrmCadRequisicao(const QString& name, const QString& caption, const QString& table,
+                                     const Lines& lines, const Documento& documento, QWidget* parent)
+    : DocumentoWindow(name, caption, table, lines, parent), documento_(documento) {
     DBEdit1 = lineEdit(QStringLiteral("DBEdit1"), header());
     DBEdit2 = lineEdit(QStringLiteral("DBEdit2"), header());
     Edit1 = lineEdit(QStringLiteral("Edit1"), header());
@@ -65,7 +73,7 @@ TFrmCadRequisicao::TFrmCadRequisicao(QWidget* parent)
         lookupButton(QStringLiteral("SpeedButton7"), QStringLiteral("Cadastrar fornecedor"), header());
     for (QToolButton* cadastra : {SpeedButton3, SpeedButton5, SpeedButton7})
         cadastra->setText(QStringLiteral("+"));
-    setUniqueKeys({QStringLiteral("UQ_REQUISICOES_NUMERO")});
+    setUniqueKeys({documento_.chaveNumero});
 
     fields().bind(DBEdit1, QStringLiteral("numero"), FieldBinder::Format::Integer);
     fields().bind(DBEdit2, QStringLiteral("data"), FieldBinder::Format::Date);
@@ -199,18 +207,20 @@ void TFrmCadRequisicao::prepare() {
     DBEdit1->setFocus();
     if (editor().isInsert() || editor().value(QStringLiteral("status")).toInt() == 1)
         return;
-    const QString status =
-        Database::principal()
-            .scalar(QStringLiteral("select cstatus from crequisicoes where id = ?"), {editor().id()})
-            .toString();
-    bloqueia(QStringLiteral("ATENÇÃO: o status desta requisição esta definido como \"") + status +
-             QStringLiteral("\"! Esta requisição não pode mais ser alterada!"));
+    const QString status = Database::principal()
+                               .scalar(QStringLiteral("select cstatus from ") + documento_.visao +
+                                           QStringLiteral(" where id = ?"),
+                                       {editor().id()})
+                               .toString();
+    bloqueia(QStringLiteral("ATENÇÃO: o status desta ") + documento_.nome +
+             QStringLiteral(" esta definido como \"") + status + QStringLiteral("\"! Esta ") +
+             documento_.nome + QStringLiteral(" não pode mais ser alterada!"));
 }
 
 bool TFrmCadRequisicao::numeroEmUso() {
     const QVariant numero = editor().value(QStringLiteral("numero"));
-    QString sql =
-        QStringLiteral("select first 1 data, almoxarifado, requisitante from crequisicoes where numero = ?");
+    QString sql = QStringLiteral("select first 1 data, almoxarifado, requisitante from ") + documento_.visao +
+                  QStringLiteral(" where numero = ?");
     QVariantList valores{numero};
     if (!editor().isInsert()) {
         sql += QStringLiteral(" and id <> ?");
@@ -219,27 +229,28 @@ bool TFrmCadRequisicao::numeroEmUso() {
     QSqlQuery outra = Database::principal().exec(sql, valores);
     if (!outra.next())
         return false;
-    fail(QStringLiteral("Já existe uma outra requisição utilizando este mesmo código/número (") +
-             numero.toString() + QStringLiteral(") feita em ") +
-             outra.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" por ") +
-             outra.value(2).toString() + QStringLiteral(" destinada ao almoxarifado ") +
-             outra.value(1).toString() + QStringLiteral("!"),
+    fail(QStringLiteral("Já existe uma outra ") + documento_.nome +
+             QStringLiteral(" utilizando este mesmo código/número (") + numero.toString() +
+             QStringLiteral(") feita em ") + outra.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")) +
+             QStringLiteral(" por ") + outra.value(2).toString() +
+             QStringLiteral(" destinada ao almoxarifado ") + outra.value(1).toString() + QStringLiteral("!"),
          DBEdit1);
     return true;
 }
 
 bool TFrmCadRequisicao::validate() {
     if (editor().value(QStringLiteral("numero")).toLongLong() <= 0)
-        return fail(QStringLiteral("Informe o código/número da requisição"), DBEdit1);
+        return fail(QStringLiteral("Informe o código/número da ") + documento_.nome, DBEdit1);
     if (!Funcoes::ValidaData(DBEdit2->text()) || editor().value(QStringLiteral("data")).isNull())
-        return fail(QStringLiteral("Informe a data da requisição"), DBEdit2);
+        return fail(QStringLiteral("Informe a data da ") + documento_.nome, DBEdit2);
     if (editor().value(QStringLiteral("idalmoxarifado")).toLongLong() <= 0)
-        return fail(QStringLiteral("Informe o almoxarifado ao qual se destina a requisição"), Edit1);
+        return fail(QStringLiteral("Informe o almoxarifado ao qual se destina a ") + documento_.nome, Edit1);
     if (editor().value(QStringLiteral("idrequisitante")).toLongLong() <= 0)
         return fail(QStringLiteral("Informe o responsável pela requisição"), Edit2);
     return !numeroEmUso();
 }
 
 QString TFrmCadRequisicao::auditText() const {
-    return QStringLiteral("Requisição ") + numberText();
+    // "Requisição 12", "Ordem de compra 12".
+    return documento_.nome.left(1).toUpper() + documento_.nome.mid(1) + QLatin1Char(' ') + numberText();
 }

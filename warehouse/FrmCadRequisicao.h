@@ -19,6 +19,16 @@ public:
     LookupEdit& fornecedor() const { return *fornecedor_; }
 
 protected:
+    // What a twin window of the same header (the purchase order's) changes: the document's name in the
+    // messages ("requisição"), the view its number and status are read from, its number's unique key.
+    struct Documento {
+        QString nome;
+        QString visao;
+        QString chaveNumero;
+    };
+    TFrmCadRequisicao(const QString& name, const QString& caption, const QString& table, const Lines& lines,
+                      const Documento& documento, QWidget* parent);
+
     bool validate() override;
     QString auditText() const override;
     void prepare() override;
@@ -52,4 +62,5 @@ private:
     LookupEdit* requisitante_;
     LookupEdit* departamento_;
     LookupEdit* fornecedor_;
+    Documento documento_;
 };

@@ -30,8 +30,11 @@
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
+#include "warehouse/FrmCadCompra.h"
+#include "warehouse/FrmCadItemCompra.h"
 #include "warehouse/FrmCadItemRequisicao.h"
 #include "warehouse/FrmCadRequisicao.h"
+#include "warehouse/FrmCompras.h"
 #include "warehouse/FrmRequisicoes.h"
 
 namespace {
@@ -65,6 +68,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmRequisicoes>(QStringLiteral("FrmRequisicoes"));
     janelas.registra<TFrmCadRequisicao>(QStringLiteral("FrmCadRequisicao"));
     janelas.registra<TFrmCadItemRequisicao>(QStringLiteral("FrmCadItemRequisicao"));
+    janelas.registra<TFrmCompras>(QStringLiteral("FrmCompras"));
+    janelas.registra<TFrmCadCompra>(QStringLiteral("FrmCadCompra"));
+    janelas.registra<TFrmCadItemCompra>(QStringLiteral("FrmCadItemCompra"));
     janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));

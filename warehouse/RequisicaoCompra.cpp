@@ -60,7 +60,7 @@ std::optional<Requisicao> le(qint64 id) {
                       row.value(3).toInt()};
 }
 
-std::optional<qint64> escolhe(const QString& mensagemVazia) {
+std::optional<Requisicao> escolhe(const QString& mensagemVazia) {
     auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
     DM1::Cancelou = true;
     loc.SQL = QStringLiteral("select id, data as \"Data\", numero as \"Número\", requisitante as "
@@ -74,7 +74,7 @@ std::optional<qint64> escolhe(const QString& mensagemVazia) {
     UiService::instance().executaModal(loc);
     if (DM1::Cancelou || loc.IDSelecionado <= 0)
         return std::nullopt;
-    return loc.IDSelecionado;
+    return le(loc.IDSelecionado);
 }
 
 std::optional<NumeroData> compra(qint64 id) {

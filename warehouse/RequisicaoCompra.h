@@ -28,8 +28,12 @@ qint64 proximoNumero();
 // The requisition as stored; none when it is gone.
 std::optional<Requisicao> le(qint64 id);
 
-// The pick list of the open and attended requisitions; the id chosen, none when the user left.
-std::optional<qint64> escolhe(const QString& mensagemVazia);
+// The pick list of the open and attended requisitions; the requisition chosen, none when the user left
+// or it is gone.
+std::optional<Requisicao> escolhe(const QString& mensagemVazia);
+// The pick list's message of the two imports when there is nothing to import.
+inline const QString NenhumaParaImportar =
+    QStringLiteral("Não existem requisições a serem importadas para novas ordens de compra!");
 
 // The number and date of an order, for the questions that name it.
 struct NumeroData {

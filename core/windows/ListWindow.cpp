@@ -291,15 +291,19 @@ void ListWindow::ToolButton1Click() {
 void ListWindow::ToolButton2Click() {
     if (!hasRows() || !checkAccess(QStringLiteral("ToolButton2")))
         return;
+    editRow(currentId());
+}
+
+void ListWindow::editRow(qint64 id) {
     EditWindow& edit = editWindow();
-    if (!edit.editor().openById(currentId())) {
+    if (!edit.editor().openById(id)) {
         refresh();
         return;
     }
     edit.editor().edit();
-    edit.setOnSaved([this](qint64 id) {
+    edit.setOnSaved([this](qint64 saved) {
         if (isVisible())
-            refresh(id);
+            refresh(saved);
     });
     UiService::instance().executaModal(edit);
 }

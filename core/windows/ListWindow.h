@@ -115,6 +115,9 @@ protected:
     void setCurrentIdTarget(qint64& target) { currentIdTarget_ = &target; }
     // Lists that keep their own order ignore clicks on the column titles.
     void setTitleSort(bool on) { titleSort_ = on; }
+    // Opens the edit window on the row (Change without its access check); a row that is gone only
+    // refreshes the list.
+    void editRow(qint64 id);
     // Values a new row starts with (code, institution...), set on the editor after it is opened empty.
     virtual void newRowDefaults() {}
     // The current row changed (id 0: none); by default the session value follows it.

@@ -3,6 +3,7 @@
 #include "core/base/DM1.h"
 #include "tests/support/DadosEstoque.h"
 #include "tests/support/DocumentosCompra.h"
+#include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 #include "warehouse/RequisicaoCompra.h"
 
@@ -31,13 +32,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        DM1::Modulo = QStringLiteral("MIREL");
         db().open(base_.embedded());
-        DM1::IDUsuario =
-            db().scalar(QStringLiteral("insert into usuarios (modulo, usuario, nome, idinstituicao) "
-                                       "values ('MIREL', 'admin', 'Administrador', 0) returning id"))
-                .toInt();
-        DM1::NomeUsuario = QStringLiteral("admin");
+        SessaoTeste::entra(db(), folder_.path());
     }
     void init() {
         for (const char* tabela :
@@ -242,6 +238,7 @@ private Q_SLOTS:
     }
 
 private:
+    QTemporaryDir folder_;
     TestDatabase base_;
     TDM dm_;
     std::unique_ptr<DadosEstoque> dados_;
