@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
+#include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmCadCompra.h"
 #include "warehouse/FrmCadItemCompra.h"
 #include "warehouse/FrmCadItemRequisicao.h"
@@ -127,6 +128,7 @@ private Q_SLOTS:
         janelas().registra<TFrmCompras>(QStringLiteral("FrmCompras"));
         janelas().registra<CadConcorrente>(QStringLiteral("FrmCadCompra"));
         janelas().registra<TFrmCadItemCompra>(QStringLiteral("FrmCadItemCompra"));
+        janelas().registra<TForm1Mirel>(QStringLiteral("Form1"));
     }
     void init() {
         ui_ = &ScriptedUiService::install();
@@ -170,6 +172,21 @@ private Q_SLOTS:
             itens << item->text();
         QCOMPARE(itens,
                  (QStringList{"Importar requisição", "", "Encerrar requisição", "Recusar requisição"}));
+        QCOMPARE(lista().reportsMenu()->objectName(), QStringLiteral("MenuCompras"));
+    }
+
+    // The main window's "Ordens de compra", in its menu and in the pop-up of "Compras [F5]", opens the list.
+    void menuPrincipal() {
+        auto& form = janelas().get<TForm1Mirel>(QStringLiteral("Form1"));
+        form.HabilitaTudo();
+        QVERIFY(form.Ordensdecompra1->isEnabled());
+        QVERIFY(form.Ordensdecompra2->isEnabled());
+        for (QAction* item : {form.Ordensdecompra1, form.Ordensdecompra2}) {
+            ui_->onModal(ScriptedUiService::checked(
+                [](QDialog& janela) { QCOMPARE(janela.objectName(), QStringLiteral("FrmCompras")); }));
+            item->trigger();
+        }
+        QCOMPARE(ui_->texts(), QStringList());
     }
 
     // Closing an order: the password first; then, for an open order, the question (No as default); Yes
@@ -464,6 +481,27 @@ private Q_SLOTS:
                 .toInt(),
             1);
         QVERIFY(ultimoAcesso().contains(QStringLiteral("Ordem de compra 4")));
+    }
+
+    // Importing into a new order saves it first; the lines and the total follow.
+    void novaImportando() {
+        const qint64 requisicao = docs_->requisicao(3, QStringLiteral("C:2:50 S:1:7.5"));
+        lista().show();
+        qint64 nova = 0;
+        ui_->onModal(ScriptedUiService::checked([&](QDialog&) {
+            cad().editor().setValue(QStringLiteral("idalmoxarifado"), dados_->central);
+            cad().editor().setValue(QStringLiteral("idrequisitante"), dados_->funcionario);
+            ui_->onModal(escolhe(3));
+            ui_->answer(UiService::Resposta::Sim);
+            QTest::keyClick(&cad(), Qt::Key_F4);
+            nova = cad().editor().id();
+            QCOMPARE(cad().totalText(), QStringLiteral("107,50"));
+            cad().Button2Click();
+        }));
+        lista().ToolButton1Click();
+        QVERIFY(nova > 0);
+        QCOMPARE(docs_->linhas(nova), QStringLiteral("C:2.0000:50.0000 S:1.0000:7.5000"));
+        QCOMPARE(docs_->vinculo(requisicao), QStringLiteral("2/") + QString::number(nova));
     }
 
     // Another terminal takes the number between the checks and the save: the check's own message, the
