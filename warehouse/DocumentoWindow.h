@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <functional>
 
+class DelegateMoeda;
 class ItemDocumentoWindow;
 class ListModel;
 class QGroupBox;
@@ -33,8 +34,9 @@ public:
         QString title;  // " Itens da requisição: "
         QString select; // the grid's rows, with their id; one bound value, the document's id
         QList<ListWindow::Column> columns;
-        QString window;                                         // the line window: "FrmCadItemRequisicao"
-        QString descriptionField = QStringLiteral("descricao"); // the grid's column naming a line
+        QStringList moneyFields; // columns shown as money, with the settings' places ("valor")
+        QString window;          // the line window: "FrmCadItemRequisicao"
+        QString descriptionField = QStringLiteral("descricao");       // the grid's column naming a line
         std::function<QString(const QString& description)> question;  // asked before a line is deleted
         std::function<QString(const QString& description)> auditText; // the delete's audit row
         // The total: one bound value, the document's id ("select sum(quantidade*valor) ... = ?", or the
@@ -98,6 +100,7 @@ private:
 
     Lines lines_;
     ListModel* model_;
+    DelegateMoeda* money_;
     QWidget* header_;
     QList<std::pair<Qt::Key, QPushButton*>> keys_;
 };

@@ -6,11 +6,13 @@
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/ui/DelegateValor.h"
 #include "core/ui/UiService.h"
 #include "core/windows/EditWindow.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QToolButton>
 
 TFrmRequisicoes::TFrmRequisicoes(QWidget* parent)
@@ -25,6 +27,7 @@ TFrmRequisicoes::TFrmRequisicoes(QWidget* parent)
                 {QStringLiteral("Fornecedor"), QStringLiteral("fornecedor"), 160},
                 {QStringLiteral("Status"), QStringLiteral("cstatus"), 80},
                 {QStringLiteral("Ordem de compra"), QStringLiteral("ordemcompra"), 100}});
+    grid()->setItemDelegate(new DelegateValor(grid()));
     setCurrentIdTarget(DM1::IDRequisicao);
     setInstitutionBound(
         QStringLiteral("Você deve selecionar uma instituição antes de cadastrar uma nova requisição!"));
