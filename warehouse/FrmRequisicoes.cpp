@@ -66,11 +66,19 @@ void TFrmRequisicoes::newRowDefaults() {
 }
 
 void TFrmRequisicoes::ToolButton3Click() {
-    if (hasRows() && Acesso::TemAcesso(QStringLiteral("ToolButton3"), objectName()) &&
-        currentValue(QStringLiteral("status")).toInt() != 1) {
+    if (!hasRows() || !Acesso::TemAcesso(QStringLiteral("ToolButton3"), objectName()))
+        return ListWindow::ToolButton3Click();
+    // As it stands now: another terminal may have linked or closed it since the list was read.
+    QSqlQuery requisicao = Database::principal().exec(
+        QStringLiteral("select status, cstatus from crequisicoes where id = ?"), {currentId()});
+    if (!requisicao.next()) {
+        refresh();
+        return;
+    }
+    if (requisicao.value(0).toInt() != 1) {
         UiService::instance().informacao(
             QStringLiteral("ATENÇÃO: o status desta requisição esta definido como \"") +
-            currentValue(QStringLiteral("cstatus")).toString() +
+            requisicao.value(1).toString() +
             QStringLiteral("\"! Esta requisição não pode mais ser excluída!"));
         return;
     }

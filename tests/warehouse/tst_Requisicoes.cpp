@@ -210,6 +210,19 @@ private Q_SLOTS:
                  QStringLiteral("Excluiu requisição \"9\" - Almoxarifado: Central - Requisitante: Ana"));
     }
 
+    // The status that counts is the stored one: a requisition another terminal linked to a purchase order
+    // after the list was read is not deleted.
+    void deleteRefusedWhenLinkedElsewhere() {
+        const qint64 id = requisicao(14, 1);
+        mostraLista(id);
+        db().exec(QStringLiteral("update requisicoes set status = 2 where id = ?"), {id});
+        lista().ToolButton3Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"ATENÇÃO: o status desta requisição esta definido como \"Atendida\"! "
+                             "Esta requisição não pode mais ser excluída!"});
+        QCOMPARE(status(id), 2);
+    }
+
     // A requisition that is no longer open opens read-only: the warning, Confirma and the line buttons
     // disabled; an open one opens with everything enabled.
     void readOnlyUnlessOpen_data() {
