@@ -3,7 +3,6 @@
 #include "core/windows/EditWindow.h"
 #include "core/windows/ListWindow.h"
 
-#include <QKeySequence>
 #include <functional>
 
 class DelegateMoeda;
@@ -19,8 +18,9 @@ class QTableView;
 // read-only "Valor total:".
 //
 // A subclass:
-// - gives its lines in the constructor (setLines): the group's title, the statement of the grid, the
-//   line window's name, the delete question and audit text, and the total's statement;
+// - gives its Lines to this constructor: the group's title, the statement of the grid, the name of the
+//   line window (an ItemDocumentoWindow in the window registry), the delete question and audit text,
+//   and the total's statement;
 // - lays out its header fields in header() and checks them in validate(), as any edit window;
 // - overrides prepare() (calling this one first) for its look-up texts, calls bloqueia() when the
 //   document may no longer change, and puts the focus where it starts.
