@@ -83,6 +83,7 @@ private:
         lista().show();
         lista().refresh(atual);
         QCOMPARE(lista().currentId(), atual);
+        QCOMPARE(DM1::IDRequisicao, atual);
     }
 
 private Q_SLOTS:
