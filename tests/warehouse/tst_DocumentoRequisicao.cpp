@@ -162,6 +162,15 @@ private Q_SLOTS:
         cad().Button5Click();
         QCOMPARE(cad().lineModel().count(), 2);
         QCOMPARE(total(id), 16750);
+
+        // Without lines the requisition stays, with a total of 0.
+        ui_->answer(UiService::Resposta::Sim);
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        cad().Button5Click();
+        QVERIFY(!cad().lineModel().hasRows());
+        QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from requisicoes where id = ?"), {id}).toInt(), 1);
     }
 
     // Nothing is saved or opened when the header's checks fail, the user lacks the function, or the
