@@ -113,8 +113,9 @@ private Q_SLOTS:
     void linesOfANewRequisition() {
         nova(1);
         QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
+        // F1 pressed while typing the header reaches the window.
         ui_->onModal(linha(QStringLiteral("P"), QStringLiteral("2"), QStringLiteral("1,50")));
-        QTest::keyClick(&cad(), Qt::Key_F1);
+        QTest::keyClick(cad().findChild<QLineEdit*>(QStringLiteral("DBEdit1")), Qt::Key_F1);
         const qint64 id = scalar(QStringLiteral("select id from requisicoes where numero = 1")).toLongLong();
         QVERIFY(id > 0);
         QCOMPARE(cad().editor().id(), id);
