@@ -49,9 +49,9 @@ public:
 
     // The line commands, also run by F1 to F3 and a double-click in the grid. A command whose button is
     // disabled does nothing; otherwise it asks for the access to its button first.
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
+    virtual void Button3Click();
+    virtual void Button4Click();
+    virtual void Button5Click();
 
     // The document may no longer change: shows the message and disables "Confirma", the line buttons
     // and the subclass's own ones.

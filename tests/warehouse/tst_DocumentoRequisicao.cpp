@@ -113,8 +113,9 @@ private Q_SLOTS:
     void linesOfANewRequisition() {
         nova(1);
         QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
+        // F1 pressed while typing the header reaches the window.
         ui_->onModal(linha(QStringLiteral("P"), QStringLiteral("2"), QStringLiteral("1,50")));
-        QTest::keyClick(&cad(), Qt::Key_F1);
+        QTest::keyClick(cad().findChild<QLineEdit*>(QStringLiteral("DBEdit1")), Qt::Key_F1);
         const qint64 id = scalar(QStringLiteral("select id from requisicoes where numero = 1")).toLongLong();
         QVERIFY(id > 0);
         QCOMPARE(cad().editor().id(), id);
@@ -162,6 +163,15 @@ private Q_SLOTS:
         cad().Button5Click();
         QCOMPARE(cad().lineModel().count(), 2);
         QCOMPARE(total(id), 16750);
+
+        // Without lines the requisition stays, with a total of 0.
+        ui_->answer(UiService::Resposta::Sim);
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        cad().Button5Click();
+        QVERIFY(!cad().lineModel().hasRows());
+        QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from requisicoes where id = ?"), {id}).toInt(), 1);
     }
 
     // Nothing is saved or opened when the header's checks fail, the user lacks the function, or the

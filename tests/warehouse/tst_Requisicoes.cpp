@@ -8,7 +8,9 @@
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCadFuncionario.h"
+#include "registries/FrmCadItem.h"
 #include "registries/FrmFuncionarios.h"
+#include "registries/FrmItens.h"
 #include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
@@ -83,6 +85,7 @@ private:
         lista().show();
         lista().refresh(atual);
         QCOMPARE(lista().currentId(), atual);
+        QCOMPARE(DM1::IDRequisicao, atual);
     }
 
 private Q_SLOTS:
@@ -108,6 +111,8 @@ private Q_SLOTS:
         janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
         janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
         janelas.registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
+        janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
+        janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
         janelas.registra<TFrmRequisicoes>(QStringLiteral("FrmRequisicoes"));
         janelas.registra<CadConcorrente>(QStringLiteral("FrmCadRequisicao"));
         janelas.registra<TFrmCadItemRequisicao>(QStringLiteral("FrmCadItemRequisicao"));
@@ -490,6 +495,25 @@ private Q_SLOTS:
         linha().Button1Click();
         QCOMPARE(scalar(QStringLiteral("select count(*) from itens_requisicao")).toInt(), 2);
         QCOMPARE(SessaoTeste::ultimoAcesso(db()).contains(QStringLiteral("Requisição 12 - Item Lixa")), true);
+    }
+
+    // "Cadastrar item" registers an item and takes it as the line's, with its unit.
+    void quickAddItem() {
+        const qint64 id = requisicao(15, 1);
+        linha().editor().openEmpty();
+        linha().setDocumento(id, QStringLiteral("15"));
+        linha().show();
+        ui_->onModal(ScriptedUiService::checked([this](QDialog& janela) {
+            edit(janela, QStringLiteral("DBEdit2"))->setText(QStringLiteral("Areia fina"));
+            edit(janela, QStringLiteral("DBEdit3"))->setText(QStringLiteral("M3"));
+            ui_->answer(UiService::Resposta::Nao); // no pictures now
+            static_cast<EditWindow&>(janela).Button1Click();
+        }));
+        linha().findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
+        QCOMPARE(edit(linha(), QStringLiteral("Edit1"))->text(), QStringLiteral("Areia fina"));
+        QCOMPARE(edit(linha(), QStringLiteral("Edit2"))->text(), QStringLiteral("M3"));
+        QCOMPARE(linha().editor().value(QStringLiteral("iditem")),
+                 scalar(QStringLiteral("select id from itens where descricao = 'Areia fina'")));
     }
 
     // Entering the value proposes the item's latest incoming unit value by note date, not by entry
