@@ -352,20 +352,50 @@ private Q_SLOTS:
         QCOMPARE(ultimoAcesso(), QStringLiteral("Encerrou requisição - Requisição: 7"));
     }
 
-    // Without the grant of the import the user is refused before any pick list.
+    // Each command asks for its own grant: without it the user is refused and nothing changes. Closing a
+    // requisition asks for the requisitions' close grant, once the requisition is picked.
+    void acesso_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<QStringList>("esperados");
+        const QString recusa = QStringLiteral("Você não tem acesso a esta função!");
+        QTest::newRow("import") << "FrmCompras"
+                                << "Importarrequisio1" << QStringList{recusa};
+        QTest::newRow("refuse") << "FrmCompras"
+                                << "Recusarrequisio1" << QStringList{recusa};
+        QTest::newRow("close the order") << "FrmCompras"
+                                         << "ToolButton7" << QStringList{recusa};
+        QTest::newRow("close a requisition") << "FrmRequisicoes"
+                                             << "ToolButton7" << QStringList{"FrmLoc", recusa};
+    }
     void acesso() {
+        QFETCH(QString, janela);
+        QFETCH(QString, controle);
+        QFETCH(QStringList, esperados);
+        const QString funcao = QStringLiteral("(select id from tipo_nivel_acesso where modulo = 'MIREL' and "
+                                              "formulario = ? and controle = ?)");
+        db().exec(QStringLiteral("delete from niveis_acesso where idnivelacesso = ") + funcao,
+                  {janela, controle});
+        const qint64 ordem = docs_->compra(1);
+        const qint64 requisicao = docs_->requisicao(1, QStringLiteral("C:1:1"));
+        mostraLista(ordem);
+        if (esperados.size() > 1)
+            ui_->onModal(escolhe(1));
+        if (janela == QLatin1String("FrmRequisicoes"))
+            lista().Encerrarrequisio1->trigger();
+        else if (controle == QLatin1String("Recusarrequisio1"))
+            lista().Recusarrequisio1->trigger();
+        else
+            QTest::keyClick(lista().grid(),
+                            controle == QLatin1String("ToolButton7") ? Qt::Key_F5 : Qt::Key_F4);
+        QCOMPARE(registros(), esperados);
+        QCOMPARE(statusCompra(ordem), 1);
+        QCOMPARE(docs_->vinculo(requisicao), QStringLiteral("1/0"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from compras")).toInt(), 1);
         db().exec(QStringLiteral(
-            "delete from niveis_acesso where idnivelacesso = (select id from tipo_nivel_acesso "
-            "where modulo = 'MIREL' and formulario = 'FrmCompras' and controle = "
-            "'Importarrequisio1')"));
-        lista().show();
-        QTest::keyClick(lista().grid(), Qt::Key_F4);
-        QCOMPARE(registros(), QStringList{"Você não tem acesso a esta função!"});
-        db().exec(QStringLiteral(
-                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', ?, id "
-                      "from tipo_nivel_acesso where modulo = 'MIREL' and formulario = 'FrmCompras' and "
-                      "controle = 'Importarrequisio1'"),
-                  {DM1::IDUsuario});
+                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) values ('MIREL', ?, ") +
+                      funcao + QLatin1Char(')'),
+                  {DM1::IDUsuario, janela, controle});
     }
 
     // "Importar [F4]" of an order: the order is saved, the requisition's lines merged (an item there
@@ -373,7 +403,11 @@ private Q_SLOTS:
     void importaNaCompra() {
         const qint64 ordem = docs_->compra(1, QStringLiteral("C:5:90"));
         const qint64 primeira = docs_->requisicao(1, QStringLiteral("P:10:2.5 C:1:100"));
+        // The second one is another order's: it is taken over without being relinked.
+        const qint64 outra = docs_->compra(2);
         const qint64 segunda = docs_->requisicao(2, QStringLiteral("P:4:3"));
+        db().exec(QStringLiteral("update requisicoes set idcompra = ?, status = 2 where id = ?"),
+                  {outra, segunda});
         mostraLista(ordem);
         ui_->onModal(ScriptedUiService::checked([&](QDialog&) {
             QCOMPARE(cad().totalText(), QStringLiteral("450,00"));
@@ -402,7 +436,7 @@ private Q_SLOTS:
         lista().ToolButton2Click();
         QCOMPARE(docs_->linhas(ordem), QStringLiteral("C:1.0000:100.0000 P:10.0000:2.5000"));
         QCOMPARE(docs_->vinculo(primeira), QStringLiteral("2/") + QString::number(ordem));
-        QCOMPARE(docs_->vinculo(segunda), QStringLiteral("1/0"));
+        QCOMPARE(docs_->vinculo(segunda), QStringLiteral("2/") + QString::number(outra));
     }
 
     // A closed order opens read-only: the warning, and neither Confirma, the line buttons nor the import
