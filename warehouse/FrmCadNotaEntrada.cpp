@@ -44,6 +44,7 @@ DocumentoWindow::Lines linhas(TFrmCadNotaEntrada* janela) {
                      {QStringLiteral("Quantidade"), QStringLiteral("quantidade"), 90},
                      {QStringLiteral("Valor unitário"), QStringLiteral("valor"), 90}};
     lines.window = QStringLiteral("FrmCadItemNotaEntrada");
+    lines.deleteFailure = QStringLiteral("Erro ao excluir a entrada de itens!");
     lines.question = [](const QString& descricao) {
         return QStringLiteral("Confirma a exclusão do item \"") + descricao + QStringLiteral("\"?");
     };

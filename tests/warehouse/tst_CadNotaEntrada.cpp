@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +72,24 @@ private:
     }
     qint64 notaGravada(int tipo, qint64 numero, qint64 origem) {
         return dados_->nota(tipo, numero, origem, QDate(2025, 5, 10));
+    }
+    // The note's lines in order, as "item quantity unit value".
+    QStringList linhasDa(qint64 nota) {
+        QStringList linhas;
+        QSqlQuery rows =
+            db().exec(QStringLiteral("select i.descricao || ' ' || cast(l.quantidade as varchar(30)) || "
+                                     "' ' || cast(l.valor as varchar(30)) from itens_nota_entrada l "
+                                     "join itens i on i.id = l.iditem where l.idnotaentrada = ? "
+                                     "order by l.id"),
+                      {nota});
+        while (rows.next())
+            linhas << rows.value(0).toString();
+        return linhas;
+    }
+    qint64 compra(int numero, qint64 fornecedor) {
+        return insere(QStringLiteral("insert into compras (numero, data, idalmoxarifado, idrequisitante, "
+                                     "idfornecedor) values (?, '2025-05-01', ?, ?, ?) returning id"),
+                      {numero, central_, funcionario_, fornecedor});
     }
     void abre(qint64 id) {
         cad().editor().openById(id);
@@ -363,6 +382,109 @@ private Q_SLOTS:
                            "select cast(quantidade as varchar(30)) from itens_nota_entrada where id = ?"),
                        {linhaId}),
                  QStringLiteral("10.0000"));
+    }
+
+    // Importing a purchase order adds its quantities to the note's lines of the same items and takes its
+    // unit values; other items come in as new lines. A second import adds the quantities again. Only the
+    // orders of the invoice's supplier and stockroom are offered.
+    void importPurchaseOrder() {
+        const qint64 nota = notaGravada(1, 57, fornecedor_);
+        dados_->linha(nota, parafuso_, QStringLiteral("10"), QStringLiteral("1"));
+        const qint64 outro = insere(
+            QStringLiteral("insert into fornecedores (codigo, razao) values (9, 'Outro') returning id"));
+        const qint64 pedido = compra(1, fornecedor_);
+        compra(2, outro);
+        db().exec(QStringLiteral(
+                      "insert into itens_compra (idcompra, iditem, quantidade, valor) values (?, ?, 5, 2)"),
+                  {pedido, parafuso_});
+        db().exec(
+            QStringLiteral("insert into itens_compra (idcompra, iditem, quantidade, valor) values (?, ?, 3, "
+                           "1.5)"),
+            {pedido, porca_});
+        abre(nota);
+        const QStringList esperadas[] = {
+            {QStringLiteral("Parafuso 15.0000 2.0000"), QStringLiteral("Porca 3.0000 1.5000")},
+            {QStringLiteral("Parafuso 20.0000 2.0000"), QStringLiteral("Porca 6.0000 1.5000")}};
+        for (const QStringList& esperada : esperadas) {
+            ui_->onModal(ScriptedUiService::checked([](QDialog& dialog) {
+                auto& loc = static_cast<TFrmLoc&>(dialog);
+                QCOMPARE(loc.lista()->rowCount(), 1);
+                loc.confirma();
+            }));
+            cad().Button6->click();
+            QCOMPARE(linhasDa(nota), esperada);
+        }
+        QCOMPARE(cad().lineModel().rowCount(), 2);
+        QCOMPARE(cad().currentLineValue(QStringLiteral("descricao")).toString(), QStringLiteral("Porca"));
+        QCOMPARE(cad().totalText(), QStringLiteral("49,00"));
+        QCOMPARE(saldo(parafuso_), QStringLiteral("20.0000 2.0000"));
+        db().exec(QStringLiteral("delete from compras"));
+        db().exec(QStringLiteral("delete from fornecedores where id = ?"), {outro});
+    }
+
+    // Deleting a line asks first (No by default); one whose stock already left is refused in the
+    // window's words with the database's reason, and no audit row claims it.
+    void deleteLine() {
+        const qint64 nota = notaGravada(1, 58, fornecedor_);
+        dados_->linha(nota, parafuso_, QStringLiteral("10"), QStringLiteral("1"));
+        const qint64 saida =
+            insere(QStringLiteral("insert into notas_saida (idtipo, idalmoxarifado, iddestino, numero, data) "
+                                  "values (0, ?, 0, 1, '2025-05-11') returning id"),
+                   {central_});
+        db().exec(
+            QStringLiteral("insert into itens_nota_saida (idnotasaida, iditem, quantidade, valor) values "
+                           "(?, ?, 8, -1)"),
+            {saida, parafuso_});
+        abre(nota);
+        const QString auditoria = SessaoTeste::ultimoAcesso(db());
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        QCOMPARE(ui_->messages().value(0).defaultButton, UiService::Resposta::Nao);
+        QCOMPARE(ui_->texts(),
+                 (QStringList{
+                     QStringLiteral("Confirma a exclusão do item \"Parafuso\"?"),
+                     QStringLiteral("Erro ao excluir a entrada de itens!\r\n\r\nNão é possível reduzir ou "
+                                    "excluir a entrada do item \"Parafuso\": parte dela já saiu do "
+                                    "almoxarifado \"Central\"!\r\n\r\nEstoque atual: 2\r\nRedução "
+                                    "pretendida: 10")}));
+        QCOMPARE(linhasDa(nota).size(), 1);
+        QCOMPARE(SessaoTeste::ultimoAcesso(db()), auditoria);
+
+        db().exec(QStringLiteral("delete from notas_saida"));
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        QCOMPARE(linhasDa(nota), QStringList());
+        QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
+        QCOMPARE(SessaoTeste::ultimoAcesso(db()),
+                 QStringLiteral("Excluiu \"Parafuso\" da nota \"58\" do fornecedor \"Ferragens Silva\""));
+    }
+
+    // The origin's pick list follows the note's type: suppliers for an invoice, the institution's
+    // employees for a return, nothing for an adjustment.
+    void originLookupByType() {
+        novaNota(QStringLiteral("8"));
+        ui_->onModal(ScriptedUiService::checked([](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            QCOMPARE(loc.MensagemVazia, QStringLiteral("Não existem fornecedores cadastrados!"));
+            loc.confirma();
+        }));
+        QVERIFY(cad().localizaOrigem(QStringLiteral("F")));
+        QCOMPARE(cad().Edit2->text(), QStringLiteral("Ferragens Silva"));
+
+        Q_EMIT cad().ComboBox1->activated(1);
+        ui_->onModal(ScriptedUiService::checked([this](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            QCOMPARE(loc.Parametros, QVariantList{instituicao_});
+            QCOMPARE(loc.lista()->value(0, QStringLiteral("Funcionário")).toString(), QStringLiteral("Ana"));
+            loc.confirma();
+        }));
+        QVERIFY(cad().localizaOrigem());
+        QCOMPARE(cad().editor().value(QStringLiteral("idorigem")).toLongLong(), funcionario_);
+        QCOMPARE(cad().Edit2->text(), QStringLiteral("Ana"));
+
+        Q_EMIT cad().ComboBox1->activated(0);
+        QVERIFY(!cad().localizaOrigem());
+        QCOMPARE(cad().Edit2->text(), QString());
     }
 
 private:
