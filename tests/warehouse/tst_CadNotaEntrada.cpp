@@ -487,6 +487,24 @@ private Q_SLOTS:
         QCOMPARE(cad().Edit2->text(), QString());
     }
 
+    // A new note takes the institution's stockroom when it has exactly one, deleted ones counted;
+    // otherwise none is chosen and the save asks for it.
+    void stockroomPreset() {
+        novaNota(QStringLiteral("9"));
+        QCOMPARE(cad().Edit1->text(), QStringLiteral("Central"));
+        cad().hide();
+        const qint64 antigo = dados_->almoxarifado(instituicao_, QStringLiteral("Antigo"));
+        db().exec(QStringLiteral("update almoxarifados set status = 0 where id = ?"), {antigo});
+        novaNota(QStringLiteral("9"));
+        QVERIFY(cad().editor().value(QStringLiteral("idalmoxarifado")).isNull());
+        QCOMPARE(cad().Edit1->text(), QString());
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{QStringLiteral("Informe o almoxarifado de destino para a nota de entrada")});
+        QCOMPARE(cad().focusWidget(), cad().Edit1);
+        db().exec(QStringLiteral("delete from almoxarifados where id = ?"), {antigo});
+    }
+
 private:
     TestDatabase base_;
     QTemporaryDir folder_;

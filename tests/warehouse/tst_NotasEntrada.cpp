@@ -19,7 +19,11 @@
 #include "warehouse/FrmNotasEntrada.h"
 #include "warehouse/RegrasNotaEntrada.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +46,9 @@ private:
     }
     qint64 almoxarifado(qint64 instituicao, const QString& descricao) {
         return dados_->almoxarifado(instituicao, descricao);
+    }
+    QString texto(const QString& sql, const QVariantList& params = {}) {
+        return scalar(sql, params).toString();
     }
     int notas() { return scalar(QStringLiteral("select count(*) from notas_entrada")).toInt(); }
     QDate hoje() const { return QDate::currentDate(); }
@@ -409,6 +416,73 @@ private Q_SLOTS:
         const std::optional<ChecagemNotaEntrada::Falha> falha = ChecagemNotaEntrada::verifica(nota);
         QCOMPARE(falha ? falha->mensagem : QString(), mensagem);
         QCOMPARE(falha ? falha->coluna : QString(), coluna);
+    }
+
+    // New makes an invoice, its menu also an adjustment, each under its own access control and only
+    // with a current institution; each starts with its kind's values. The invoice is also the asset
+    // program's quick add, which hands back the stored note's id.
+    void newNotes_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("invoice") << "ToolButton1" << 1;
+        QTest::newRow("adjustment") << "Notaparaajustedeestoque1" << 0;
+    }
+    void newNotes() {
+        QFETCH(QString, comando);
+        QFETCH(int, tipo);
+        DM1::GeraContaPagar = true;
+        auto executa = [&] {
+            if (tipo == 1)
+                return lista().quickAdd();
+            lista().Notaparaajustedeestoque1->trigger();
+            return std::optional<qint64>();
+        };
+        lista().show();
+        DM1::IDInstituicao = 0;
+        executa();
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Você deve selecionar uma instituição antes de "
+                                                          "cadastrar uma nova nota de entrada!")});
+        ui_->clear();
+        DM1::IDInstituicao = int(instituicao_);
+
+        const QString grant = QStringLiteral("from tipo_nivel_acesso where modulo = 'MIREL' and formulario = "
+                                             "'FrmNotasEntrada' and controle = ?");
+        db().exec(QStringLiteral("delete from niveis_acesso where idnivelacesso = (select id ") + grant +
+                      QLatin1Char(')'),
+                  {comando});
+        executa();
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Você não tem acesso a esta função!")});
+        ui_->clear();
+        db().exec(QStringLiteral(
+                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', ?, id ") +
+                      grant,
+                  {DM1::IDUsuario, comando});
+
+        ui_->onModal(ScriptedUiService::checked([&](QDialog&) {
+            auto& cad = windows().get<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
+            RecordEditor& nota = cad.editor();
+            QCOMPARE(nota.value(QStringLiteral("idtipo")).toInt(), tipo);
+            QCOMPARE(nota.value(QStringLiteral("data")).toDate(), hoje());
+            QCOMPARE(cad.ComboBox1->currentText(),
+                     tipo == 1 ? QStringLiteral("Nota fiscal") : QStringLiteral("Ajuste de estoque"));
+            QCOMPARE(cad.DBCheckBox2->isChecked(), tipo == 1);
+            QCOMPARE(cad.Edit2->isEnabled(), tipo == 1);
+            cad.DBEdit1->setText(QStringLiteral("321"));
+            if (tipo == 1)
+                nota.setValue(QStringLiteral("idorigem"), fornecedor_);
+            cad.Button1Click();
+        }));
+        const std::optional<qint64> id = executa();
+        const qint64 gravada =
+            scalar(QStringLiteral("select id from notas_entrada where numero = 321")).toLongLong();
+        QCOMPARE(
+            texto(QStringLiteral("select idtipo || ' ' || idorigem || ' ' || geraconta from notas_entrada "
+                                 "where id = ?"),
+                  {gravada}),
+            tipo == 1 ? QStringLiteral("1 %1 True").arg(fornecedor_) : QStringLiteral("0 0 False"));
+        QCOMPARE(lista().currentId(), gravada);
+        if (tipo == 1)
+            QCOMPARE(id, std::optional<qint64>(gravada));
     }
 
 private:
