@@ -101,6 +101,7 @@ TFrmCadNotaEntrada::TFrmCadNotaEntrada(QWidget* parent)
     SpeedButton3->setText(QStringLiteral("+"));
     Edit2->setReadOnly(true);
     Edit2->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
 
     using Format = FieldBinder::Format;
     fields().bind(DBEdit1, QStringLiteral("numero"), Format::Integer);
@@ -323,6 +324,12 @@ bool TFrmCadNotaEntrada::cadastraOrigem() {
 }
 
 bool TFrmCadNotaEntrada::eventFilter(QObject* watched, QEvent* event) {
+    // The type is chosen from the list only: typed letters do not pick an entry.
+    if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return true;
+    }
     if (watched == Edit2 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();

@@ -1,5 +1,6 @@
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
+#include "core/data/FiltroLista.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -503,6 +505,54 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Informe o almoxarifado de destino para a nota de entrada")});
         QCOMPARE(cad().focusWidget(), cad().Edit1);
         db().exec(QStringLiteral("delete from almoxarifados where id = ?"), {antigo});
+    }
+
+    // Choosing an item proposes its location: where its latest entry with one put it, else the item's
+    // own; it replaces what was typed.
+    void locationProposed_data() {
+        QTest::addColumn<bool>("entradaAnterior");
+        QTest::addColumn<QString>("localizacao");
+        QTest::newRow("latest entry") << true << "Prateleira 3";
+        QTest::newRow("item's own") << false << "Depósito B";
+    }
+    void locationProposed() {
+        QFETCH(bool, entradaAnterior);
+        QFETCH(QString, localizacao);
+        db().exec(QStringLiteral("update itens set localizacao = 'Depósito B' where id = ?"), {arruela_});
+        const qint64 nota = notaGravada(1, 60, fornecedor_);
+        if (entradaAnterior) {
+            const qint64 antiga = dados_->linha(nota, arruela_, QStringLiteral("1"), QStringLiteral("1"));
+            const qint64 recente = dados_->linha(nota, arruela_, QStringLiteral("1"), QStringLiteral("1"));
+            db().exec(
+                QStringLiteral("update itens_nota_entrada set localizacao = 'Prateleira 1' where id = ?"),
+                {antiga});
+            db().exec(
+                QStringLiteral("update itens_nota_entrada set localizacao = 'Prateleira 3' where id = ?"),
+                {recente});
+            dados_->linha(nota, arruela_, QStringLiteral("1"), QStringLiteral("1"));
+        }
+        item().editor().openEmpty();
+        item().setDocumento(nota, QStringLiteral("60"));
+        item().show();
+        item().DBEdit5->setText(QStringLiteral("digitado"));
+        ui_->onModal(ScriptedUiService::checked([this](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            const int linha = loc.lista()->locate(QStringLiteral("id"), arruela_);
+            loc.DBGrid1->setCurrentIndex(loc.DataSource1->mapFromSource(loc.lista()->index(linha, 1)));
+            loc.confirma();
+        }));
+        QVERIFY(item().item().pick());
+        QCOMPARE(item().DBEdit5->text(), localizacao);
+        QCOMPARE(item().findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("Arruela"));
+    }
+
+    // The type box takes no typed letters: only a choice in its list changes the type.
+    void typeBoxIgnoresTyping() {
+        novaNota(QStringLiteral("10"));
+        QTest::keyClick(cad().ComboBox1, Qt::Key_A);
+        QTest::keyClick(cad().ComboBox1, Qt::Key_D);
+        QCOMPARE(cad().ComboBox1->currentText(), QStringLiteral("Nota fiscal"));
+        QCOMPARE(cad().editor().value(QStringLiteral("idtipo")).toInt(), 1);
     }
 
 private:
