@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -483,6 +484,20 @@ private Q_SLOTS:
         QCOMPARE(lista().currentId(), gravada);
         if (tipo == 1)
             QCOMPARE(id, std::optional<qint64>(gravada));
+    }
+
+    // Each time the list shows, its "Relatórios" menu is filled with the incoming notes' reports.
+    void reportsMenuFilledOnShow() {
+        QStringList pedidos;
+        ListWindow::loadReportsMenu = [&pedidos](QMenu& menu, const QString& registro) {
+            pedidos << menu.objectName() + QLatin1Char(' ') + registro;
+        };
+        lista().show();
+        lista().close();
+        lista().show();
+        ListWindow::loadReportsMenu = nullptr;
+        QCOMPARE(pedidos, (QStringList{"MenuNotasEntrada NotasEntrada", "MenuNotasEntrada NotasEntrada"}));
+        QCOMPARE(lista().reportsMenu()->title(), QStringLiteral("Relatórios"));
     }
 
 private:
