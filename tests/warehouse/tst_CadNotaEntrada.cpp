@@ -8,6 +8,7 @@
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/DadosNotasEntrada.h"
+#include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -114,7 +115,7 @@ private Q_SLOTS:
         windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         windows().registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
-        windows().registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
+        windows().registra<GravacaoConcorrente<TFrmCadNotaEntrada>>(QStringLiteral("FrmCadNotaEntrada"));
         windows().registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
     }
     void init() {
@@ -553,6 +554,27 @@ private Q_SLOTS:
         QTest::keyClick(cad().ComboBox1, Qt::Key_D);
         QCOMPARE(cad().ComboBox1->currentText(), QStringLiteral("Nota fiscal"));
         QCOMPARE(cad().editor().value(QStringLiteral("idtipo")).toInt(), 1);
+    }
+
+    // Another terminal stores the same type, number and supplier between the checks and the save: the
+    // user reads the check's own message, the window stays and no second note is stored.
+    void numberTakenMeanwhile() {
+        Database outro(QStringLiteral("terminalB"));
+        outro.open(base_.embedded());
+        novaNota(QStringLiteral("700"));
+        static_cast<GravacaoConcorrente<TFrmCadNotaEntrada>&>(cad()).entreChecagemEGravacao = [&] {
+            outro.exec(
+                QStringLiteral("insert into notas_entrada (idtipo, idalmoxarifado, idorigem, numero, data) "
+                               "values (1, ?, ?, 700, '2025-05-09')"),
+                {central_, fornecedor_});
+        };
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{QStringLiteral("Já existe uma nota fiscal cadastrada em \"09/05/2025\" "
+                                            "deste mesmo tipo e com este mesmo número \\ código!")});
+        QVERIFY(cad().isVisible());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from notas_entrada where numero = 700")).toInt(), 1);
+        outro.close();
     }
 
 private:
