@@ -75,6 +75,31 @@ TFrmCadNotaEntrada::TFrmCadNotaEntrada(QWidget* parent)
       regras_(editor()) {
     setAuditTable(QStringLiteral("Notas_entrada"));
     setUniqueKeys({QStringLiteral("UQ_NOTAS_ENTRADA_NUMERO")});
+    criaCampos();
+    ligaCampos();
+    Button6 = addLineButton(QStringLiteral("Button6"), QStringLiteral("Importar [F4]"), Qt::Key_F4,
+                            [this] { Button6Click(); });
+    Button6->setToolTip(QStringLiteral("Importar itens de ordem de compra"));
+    layoutHeader();
+
+    connect(ComboBox1, &QComboBox::activated, this, [this](int indice) {
+        editor().setValue(QStringLiteral("idtipo"), tipoDaEntrada(indice));
+        alterado(QStringLiteral("idtipo"));
+    });
+    const std::pair<QLineEdit*, QString> campos[] = {{DBEdit1, QStringLiteral("numero")},
+                                                     {DBEdit2, QStringLiteral("data")},
+                                                     {DBEdit3, QStringLiteral("vencimento")},
+                                                     {DBEdit4, QStringLiteral("serie")},
+                                                     {DBEdit6, QStringLiteral("obs")}};
+    for (const auto& [campo, coluna] : campos)
+        connect(campo, &QLineEdit::editingFinished, this, [this, coluna] { alterado(coluna); });
+    connect(DBCheckBox1, &QCheckBox::clicked, this, [this] { alterado(QStringLiteral("eletronica")); });
+    connect(almoxarifado_, &LookupEdit::picked, this, [this] { alterado(QStringLiteral("idalmoxarifado")); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { localizaOrigem(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { cadastraOrigem(); });
+}
+
+void TFrmCadNotaEntrada::criaCampos() {
     ComboBox1 = new QComboBox(header());
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(
@@ -102,7 +127,10 @@ TFrmCadNotaEntrada::TFrmCadNotaEntrada(QWidget* parent)
     Edit2->setReadOnly(true);
     Edit2->installEventFilter(this);
     ComboBox1->installEventFilter(this);
+}
 
+// Each field to its column; the stockroom through its look-up.
+void TFrmCadNotaEntrada::ligaCampos() {
     using Format = FieldBinder::Format;
     fields().bind(DBEdit1, QStringLiteral("numero"), Format::Integer);
     fields().bind(DBEdit2, QStringLiteral("data"), Format::Date);
@@ -125,27 +153,6 @@ TFrmCadNotaEntrada::TFrmCadNotaEntrada(QWidget* parent)
     almoxarifado.backspace = true;
     almoxarifado.digits = true;
     almoxarifado_ = &addLookup(Edit1, SpeedButton1, almoxarifado);
-
-    Button6 = addLineButton(QStringLiteral("Button6"), QStringLiteral("Importar [F4]"), Qt::Key_F4,
-                            [this] { Button6Click(); });
-    Button6->setToolTip(QStringLiteral("Importar itens de ordem de compra"));
-    layoutHeader();
-
-    connect(ComboBox1, &QComboBox::activated, this, [this](int indice) {
-        editor().setValue(QStringLiteral("idtipo"), tipoDaEntrada(indice));
-        alterado(QStringLiteral("idtipo"));
-    });
-    const std::pair<QLineEdit*, QString> campos[] = {{DBEdit1, QStringLiteral("numero")},
-                                                     {DBEdit2, QStringLiteral("data")},
-                                                     {DBEdit3, QStringLiteral("vencimento")},
-                                                     {DBEdit4, QStringLiteral("serie")},
-                                                     {DBEdit6, QStringLiteral("obs")}};
-    for (const auto& [campo, coluna] : campos)
-        connect(campo, &QLineEdit::editingFinished, this, [this, coluna] { alterado(coluna); });
-    connect(DBCheckBox1, &QCheckBox::clicked, this, [this] { alterado(QStringLiteral("eletronica")); });
-    connect(almoxarifado_, &LookupEdit::picked, this, [this] { alterado(QStringLiteral("idalmoxarifado")); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { localizaOrigem(); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { cadastraOrigem(); });
 }
 
 void TFrmCadNotaEntrada::layoutHeader() {
@@ -366,6 +373,11 @@ QString TFrmCadNotaEntrada::auditText() const {
 void TFrmCadNotaEntrada::Button6Click() {
     if (!save())
         return;
+    if (const std::optional<qint64> compra = escolheCompra())
+        refreshLines(importaCompra(*compra));
+}
+
+std::optional<qint64> TFrmCadNotaEntrada::escolheCompra() {
     auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
     QString sql =
         QStringLiteral("select id, data as \"Data\", numero as \"Número\", fornecedor as \"Fornecedor\", "
@@ -393,38 +405,38 @@ void TFrmCadNotaEntrada::Button6Click() {
         DM1::ColunasLoc[i].largura = larguras[i];
     UiService::instance().executaModal(loc);
     if (DM1::Cancelou)
-        return;
+        return std::nullopt;
+    return loc.IDSelecionado;
+}
+
+qint64 TFrmCadNotaEntrada::importaCompra(qint64 idCompra) {
     Database& db = Database::principal();
     qint64 ultima = 0;
-    {
-        // The whole order comes in, or none of it.
-        Transaction transaction(db);
-        // Quantities and values move inside the database, exactly.
-        QSqlQuery compra =
-            db.exec(QStringLiteral("select id, iditem from itens_compra where idcompra = ? order by id"),
-                    {loc.IDSelecionado});
-        while (compra.next()) {
-            const QVariant linha = db.scalar(QStringLiteral("select first 1 id from itens_nota_entrada where "
-                                                            "idnotaentrada = ? and iditem = ? order by id"),
-                                             {editor().id(), compra.value(1)});
-            if (linha.isValid()) {
-                db.exec(
-                    QStringLiteral(
-                        "update itens_nota_entrada l set quantidade = l.quantidade + (select c.quantidade "
-                        "from itens_compra c where c.id = ?), valor = (select c.valor from itens_compra c "
-                        "where c.id = ?) where l.id = ?"),
-                    {compra.value(0), compra.value(0), linha});
-                ultima = linha.toLongLong();
-            } else {
-                ultima = db.scalar(QStringLiteral(
-                                       "insert into itens_nota_entrada (idnotaentrada, iditem, quantidade, "
-                                       "valor) select ?, iditem, quantidade, valor from itens_compra where "
-                                       "id = ? returning id"),
-                                   {editor().id(), compra.value(0)})
-                             .toLongLong();
-            }
+    // The whole order comes in, or none of it.
+    Transaction transaction(db);
+    // Quantities and values move inside the database, exactly.
+    QSqlQuery compra = db.exec(
+        QStringLiteral("select id, iditem from itens_compra where idcompra = ? order by id"), {idCompra});
+    while (compra.next()) {
+        const QVariant linha = db.scalar(QStringLiteral("select first 1 id from itens_nota_entrada where "
+                                                        "idnotaentrada = ? and iditem = ? order by id"),
+                                         {editor().id(), compra.value(1)});
+        if (linha.isValid()) {
+            db.exec(
+                QStringLiteral("update itens_nota_entrada l set quantidade = l.quantidade + (select "
+                               "c.quantidade from itens_compra c where c.id = ?), valor = (select c.valor "
+                               "from itens_compra c where c.id = ?) where l.id = ?"),
+                {compra.value(0), compra.value(0), linha});
+            ultima = linha.toLongLong();
+        } else {
+            ultima =
+                db.scalar(QStringLiteral("insert into itens_nota_entrada (idnotaentrada, iditem, quantidade, "
+                                         "valor) select ?, iditem, quantidade, valor from itens_compra where "
+                                         "id = ? returning id"),
+                          {editor().id(), compra.value(0)})
+                    .toLongLong();
         }
-        transaction.commit();
     }
-    refreshLines(ultima);
+    transaction.commit();
+    return ultima;
 }

@@ -54,6 +54,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The purchase order chosen in the pick list; its lines into the note (the last line's id back).
+    std::optional<qint64> escolheCompra();
+    qint64 importaCompra(qint64 idCompra);
+    void criaCampos();
+    void ligaCampos();
     void layoutHeader();
     // A field's change by the user: into the editor, then the type rules.
     void alterado(const QString& coluna);
