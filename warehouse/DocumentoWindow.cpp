@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
+#include "core/base/Funcoes.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
@@ -228,8 +229,13 @@ void DocumentoWindow::Button5Click() {
                 {id});
         transaction.commit();
     } catch (AppError& erro) {
-        erro.paraUsuario();
-        throw;
+        if (lines_.deleteFailure.isEmpty()) {
+            erro.paraUsuario();
+            throw;
+        }
+        UiService::instance().informacao(lines_.deleteFailure + QStringLiteral("\r\n\r\n") +
+                                         Funcoes::ExtraiMensagem(erro.message()));
+        return;
     }
     refreshLines();
 }

@@ -39,6 +39,9 @@ public:
         QString descriptionField = QStringLiteral("descricao");       // the grid's column naming a line
         std::function<QString(const QString& description)> question;  // asked before a line is deleted
         std::function<QString(const QString& description)> auditText; // the delete's audit row
+        // When set, a delete the database refuses is shown as this text, two line breaks and the
+        // database's own words, and the lines stay as they were.
+        QString deleteFailure;
         // The total: one bound value, the document's id ("select sum(quantidade*valor) ... = ?", or the
         // column the database keeps). Empty when the subclass overrides total().
         QString totalSelect;

@@ -36,6 +36,9 @@
 #include "warehouse/FrmCadRequisicao.h"
 #include "warehouse/FrmCompras.h"
 #include "warehouse/FrmRequisicoes.h"
+#include "warehouse/FrmCadItemNotaEntrada.h"
+#include "warehouse/FrmCadNotaEntrada.h"
+#include "warehouse/FrmNotasEntrada.h"
 
 namespace {
 
@@ -71,6 +74,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCompras>(QStringLiteral("FrmCompras"));
     janelas.registra<TFrmCadCompra>(QStringLiteral("FrmCadCompra"));
     janelas.registra<TFrmCadItemCompra>(QStringLiteral("FrmCadItemCompra"));
+    janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
+    janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
+    janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
     janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));

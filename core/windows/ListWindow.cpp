@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Funcoes.h"
 #include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
@@ -272,7 +273,11 @@ void ListWindow::currentRowChanged(qint64 id) {
 }
 
 void ListWindow::ToolButton1Click() {
-    if (!checkAccess(QStringLiteral("ToolButton1")))
+    newRow(QStringLiteral("ToolButton1"));
+}
+
+void ListWindow::newRow(const QString& button) {
+    if (!checkAccess(button))
         return;
     if (!institutionMessage_.isEmpty() && DM1::IDInstituicao <= 0) {
         UiService::instance().informacao(institutionMessage_);
@@ -347,8 +352,14 @@ void ListWindow::ToolButton3Click() {
             Acesso::GravaAcesso(audit);
         transaction.commit();
     } catch (AppError& erro) {
-        erro.paraUsuario();
-        throw;
+        if (!deletion_.failureText) {
+            erro.paraUsuario();
+            throw;
+        }
+        UiService::instance().informacao(deletion_.failureText(name) + QStringLiteral("\r\n\r\n") +
+                                         Funcoes::ExtraiMensagem(erro.message()));
+        refresh();
+        return;
     }
     removed(id);
     refresh();

@@ -51,6 +51,9 @@ public:
         Removal removal = Removal::Delete;
         std::function<QString(const QString& name)> auditText;
         bool auditBefore = true;
+        // When set, a removal the database refuses is shown as this text, two line breaks and the
+        // database's own words, and the list is refreshed (instead of going to the error handler).
+        std::function<QString(const QString& name)> failureText;
     };
 
     // Fills a list window's "Relatórios" menu when it shows (the reports, once the program has them).
@@ -118,6 +121,10 @@ protected:
     // Opens the edit window on the row (Change without its access check); a row that is gone only
     // refreshes the list.
     void editRow(qint64 id);
+    // Makes the row with this id current (0 or not found: the first row), without running the list again.
+    void selectId(qint64 id);
+    // New through a command of its own access control (a list with several kinds of new row).
+    void newRow(const QString& button);
     // Values a new row starts with (code, institution...), set on the editor after it is opened empty.
     virtual void newRowDefaults() {}
     // The current row changed (id 0: none); by default the session value follows it.
@@ -154,7 +161,6 @@ private:
     void remove(qint64 id);
     bool confirmQuestion(const QString& name) const;
     bool functionKey(QKeyEvent* event);
-    void selectId(qint64 id);
     QString rememberedSort() const;
     // The type-to-locate box while it is this window's; null otherwise.
     TFrmLocReg* locateBox() const;
