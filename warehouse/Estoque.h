@@ -4,6 +4,7 @@
 #include "core/data/LockingTransaction.h"
 
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -20,6 +21,10 @@ namespace Estoque {
 void SaidaItem(Database& db, qint64 idItemAnterior, qint64 idItem, qint64 idNota, const Decimal& quantidade,
                const Decimal& valor, const QString& auditoria = {},
                LockingTransaction::Attempts* tentativas = nullptr);
+
+// What an outgoing note may take of an item in its stockroom: the stock plus the note's own line of
+// the item, which a posting replaces; nothing for a service, which keeps no stock.
+std::optional<Decimal> Disponivel(Database& db, qint64 idNota, qint64 idAlmoxarifado, qint64 idItem);
 
 // A quantity as the stock messages write it: decimal comma, no trailing zeros ("2,5", "10").
 QString textoQuantidade(const Decimal& quantidade);

@@ -222,9 +222,12 @@ void ListWindow::sortBy(const QString& field) {
         ini.writeString(QStringLiteral("Confir"), sortKey_, field);
         ini.save();
     }
-    const qint64 id = currentId();
+    reload(currentId());
+}
+
+void ListWindow::reload(qint64 locateId) {
     open();
-    selectId(id);
+    selectId(locateId);
 }
 
 void ListWindow::done(int result) {
@@ -272,7 +275,11 @@ void ListWindow::currentRowChanged(qint64 id) {
 }
 
 void ListWindow::ToolButton1Click() {
-    if (!checkAccess(QStringLiteral("ToolButton1")))
+    newRow(QStringLiteral("ToolButton1"));
+}
+
+void ListWindow::newRow(const QString& accessControl) {
+    if (!checkAccess(accessControl))
         return;
     if (!institutionMessage_.isEmpty() && DM1::IDInstituicao <= 0) {
         UiService::instance().informacao(institutionMessage_);
