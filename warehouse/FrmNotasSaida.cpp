@@ -11,7 +11,6 @@
 #include "core/dialogs/FrmLoc.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/UiService.h"
-#include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
 
 #include <QAction>
@@ -190,25 +189,19 @@ void TFrmNotasSaida::ToolButton6Click() {
 }
 
 void TFrmNotasSaida::ToolButton7Click() {
-    auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
-    DM1::Cancelou = true;
-    loc.SQL =
-        QStringLiteral("select id, numero as \"Número\", Data as \"Data\", Tipo as \"Tipo\", destino as "
-                       "\"Destino\", valor as \"Valor\" from cnotas_saida where idinstituicao = ? order by "
-                       "numero");
-    loc.Parametros = {DM1::IDInstituicao};
-    loc.Campo = QStringLiteral("Número");
-    loc.MensagemVazia = QStringLiteral("Não existem notas de saída cadastradas!");
-    const int larguras[] = {0, 60, 100, 120, 400, 120};
-    for (std::size_t i = 0; i < std::size(larguras) && i < DM1::ColunasLoc.size(); ++i)
-        DM1::ColunasLoc[i].largura = larguras[i];
-    DM1::ColunasLoc[5].moeda = true;
-    UiService::instance().executaModal(loc);
-    if (DM1::Cancelou)
+    const std::optional<qint64> id = TFrmLoc::escolhe(
+        {QStringLiteral("select id, numero as \"Número\", Data as \"Data\", Tipo as \"Tipo\", destino as "
+                        "\"Destino\", valor as \"Valor\" from cnotas_saida where idinstituicao = ? order by "
+                        "numero"),
+         {DM1::IDInstituicao},
+         QStringLiteral("Número"),
+         QStringLiteral("Não existem notas de saída cadastradas!"),
+         {0, 60, 100, 120, 400, 120},
+         {5}});
+    if (!id)
         return;
-    const qint64 id = loc.IDSelecionado;
     const QDate data = Database::principal()
-                           .scalar(QStringLiteral("select data from notas_saida where id = ?"), {id})
+                           .scalar(QStringLiteral("select data from notas_saida where id = ?"), {*id})
                            .toDate();
     if (!data.isValid())
         return;
@@ -216,5 +209,5 @@ void TFrmNotasSaida::ToolButton7Click() {
         const QSignalBlocker semRecarga(DataIni);
         DataIni->setDate(data);
     }
-    reload(id);
+    reload(*id);
 }
