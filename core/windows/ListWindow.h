@@ -82,6 +82,9 @@ public:
 
     // Runs the list again and makes the row with this id current (0: the first row).
     void refresh(qint64 locateId = 0);
+    // Runs the list's statement again with the values query() gives now (a new start date), and makes
+    // the row with this id current (0: the first row).
+    void reload(qint64 locateId);
     bool hasRows() const;
     qint64 currentId() const;
     QVariant currentValue(const QString& field) const;
@@ -99,9 +102,6 @@ protected:
     virtual Query query() const = 0;
     // Runs the list's statement (on show, after a title click).
     virtual void open();
-    // Runs the list's statement again with the values query() gives now, and makes the row with this id
-    // current (0: the first row).
-    void reload(qint64 locateId);
     // New under the access level of this control (the windows with several kinds of new row).
     void newRow(const QString& accessControl);
     // The window's own buttons, from F4 on.

@@ -17,7 +17,7 @@ QString ultimoAcesso(Database& db) {
     return db.scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString();
 }
 
-qint64 abre(Database& db, const QString& pasta, const QString& modulo) {
+void entra(Database& db, const QString& pasta, const QString& modulo) {
     DM1::Caminho = pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
     DM1::Modulo = modulo;
     DM1::IDUsuario =
@@ -30,6 +30,10 @@ qint64 abre(Database& db, const QString& pasta, const QString& modulo) {
         QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select ?, ?, id from "
                        "tipo_nivel_acesso where modulo = ?"),
         {modulo, DM1::IDUsuario, modulo});
+}
+
+qint64 abre(Database& db, const QString& pasta, const QString& modulo) {
+    entra(db, pasta, modulo);
     const qint64 id = instituicao(db, 1, QStringLiteral("Prefeitura Municipal"));
     DM1::IDInstituicao = int(id);
     return id;

@@ -9,6 +9,8 @@ class Database;
 // institution's id (code 1), made the current one.
 namespace SessaoTeste {
 qint64 abre(Database& db, const QString& pasta, const QString& modulo = QStringLiteral("MIREL"));
+// The same session without an institution of its own (the test makes its institutions).
+void entra(Database& db, const QString& pasta, const QString& modulo = QStringLiteral("MIREL"));
 // Another institution, not made current.
 qint64 instituicao(Database& db, int codigo, const QString& razao);
 // The text of the last row of the audit trail.
