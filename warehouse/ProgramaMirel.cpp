@@ -30,6 +30,9 @@
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
+#include "warehouse/FrmCadItemRequisicao.h"
+#include "warehouse/FrmCadRequisicao.h"
+#include "warehouse/FrmRequisicoes.h"
 
 namespace {
 
@@ -59,6 +62,9 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     janelas.registra<TFrmAlmoxarifados>(QStringLiteral("FrmAlmoxarifados"));
     janelas.registra<TFrmCadAlmoxarifado>(QStringLiteral("FrmCadAlmoxarifado"));
+    janelas.registra<TFrmRequisicoes>(QStringLiteral("FrmRequisicoes"));
+    janelas.registra<TFrmCadRequisicao>(QStringLiteral("FrmCadRequisicao"));
+    janelas.registra<TFrmCadItemRequisicao>(QStringLiteral("FrmCadItemRequisicao"));
     janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));

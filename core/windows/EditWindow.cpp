@@ -121,7 +121,7 @@ bool EditWindow::save() {
     try {
         Transaction transaction(Database::principal());
         if (saveAudited_ && !auditAfterPost_)
-            Acesso::GravaAcesso(auditText(), editor_, table_);
+            Acesso::GravaAcesso(auditText(), editor_, auditTable_.isEmpty() ? table_ : auditTable_);
         id = editor_->post();
         if (saveAudited_ && auditAfterPost_)
             Acesso::GravaAcesso(auditText());

@@ -53,6 +53,8 @@ protected:
     virtual QString auditText() const = 0;
     // Registries whose saves leave no audit row (their deletions still write one).
     void setSaveAudited(bool audited) { saveAudited_ = audited; }
+    // The table's name as the audit rows of the saves write it, when it differs ("Itens_requisicao").
+    void setAuditTable(const QString& name) { auditTable_ = name; }
     // On show, after the fields were loaded: look-up texts, focus.
     virtual void prepare() {}
     // Inside the save's transaction, after the row was written (rows that go with it).
@@ -101,6 +103,7 @@ private:
     QList<LookupEdit*> lookups_;
     std::function<void(qint64)> onSaved_;
     bool saveAudited_ = true;
+    QString auditTable_;
     bool auditAfterPost_ = false;
     QStringList uniqueKeys_;
 };

@@ -56,6 +56,14 @@ void LookupEdit::take(const QVariant& id) {
 bool LookupEdit::pick(const QString& typed) {
     if (definition_.mayPick && !definition_.mayPick())
         return false;
+    if (definition_.picker) {
+        const std::optional<qint64> id = definition_.picker(typed);
+        if (!id)
+            return false;
+        take(*id);
+        Q_EMIT picked();
+        return true;
+    }
     auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
     DM1::Cancelou = true;
     loc.SQL = definition_.pickList;
@@ -72,6 +80,7 @@ bool LookupEdit::pick(const QString& typed) {
         return false;
     }
     take(loc.IDSelecionado);
+    Q_EMIT picked();
     return true;
 }
 
@@ -85,6 +94,7 @@ bool LookupEdit::quickAdd() {
     if (!id)
         return false;
     take(*id);
+    Q_EMIT added();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
@@ -38,6 +39,9 @@ public:
         // Asked before the pick list opens; false keeps it closed (it shows its own refusal).
         std::function<bool()> mayPick;
         bool typedText = true; // the key typed becomes the pick list's initial text
+        // A pick list of its own in place of pickList (the items'): the id chosen, nothing when the
+        // user left without a choice.
+        std::function<std::optional<qint64>(const QString& typed)> picker;
     };
 
     LookupEdit(RecordEditor& editor, QLineEdit* edit, QToolButton* search, Definition definition,
@@ -54,6 +58,11 @@ public:
     bool pick(const QString& typed = {});
     // Runs the quick add; true when a row was saved and taken.
     bool quickAdd();
+
+Q_SIGNALS:
+    // A row was chosen in the pick list, or saved by the quick add, and taken.
+    void picked();
+    void added();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/windows/EditWindow.h"
+#include "core/windows/ListWindow.h"
+
+#include <QKeySequence>
+#include <functional>
+
+class ItemDocumentoWindow;
+class ListModel;
+class QGroupBox;
+class QLineEdit;
+class QTableView;
+
+// The edit window of a document with lines (requisition, purchase order, incoming or outgoing note):
+// the header's fields, laid out by the subclass in header(), and below them a group with the lines'
+// grid, "Adicionar [F1]" (Button3), "Alterar [F2]" (Button4), "Excluir [F3]" (Button5) and the
+// read-only "Valor total:".
+//
+// A subclass:
+// - gives its lines in the constructor (setLines): the group's title, the statement of the grid, the
+//   line window's name, the delete question and audit text, and the total's statement;
+// - lays out its header fields in header() and checks them in validate(), as any edit window;
+// - overrides prepare() (calling this one first) for its look-up texts, calls bloqueia() when the
+//   document may no longer change, and puts the focus where it starts.
+// Each line is written at once by its own window (an ItemDocumentoWindow), so adding or changing a line
+// first saves the header without closing: a new document is then in the database and lines refer to it.
+class DocumentoWindow : public EditWindow {
+    Q_OBJECT
+
+public:
+    struct Lines {
+        QString title;  // " Itens da requisição: "
+        QString select; // the grid's rows, with their id; one bound value, the document's id
+        QList<ListWindow::Column> columns;
+        QString window;                                         // the line window: "FrmCadItemRequisicao"
+        QString descriptionField = QStringLiteral("descricao"); // the grid's column naming a line
+        std::function<QString(const QString& description)> question;  // asked before a line is deleted
+        std::function<QString(const QString& description)> auditText; // the delete's audit row
+        // The total: one bound value, the document's id ("select sum(quantidade*valor) ... = ?", or the
+        // column the database keeps). Empty when the subclass overrides total().
+        QString totalSelect;
+    };
+
+    DocumentoWindow(const QString& name, const QString& caption, const QString& table, const Lines& lines,
+                    QWidget* parent = nullptr);
+
+    // The line commands, also run by F1 to F3 and a double-click in the grid. A command whose button is
+    // disabled does nothing; otherwise it asks for the access to its button first.
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+
+    // The document may no longer change: shows the message and disables "Confirma", the line buttons
+    // and the subclass's own ones.
+    void bloqueia(const QString& message);
+    // Lists the lines again, making this one current (0: the first), and shows the total.
+    void refreshLines(qint64 lineId = 0);
+    void Totaliza();
+
+    ListModel& lineModel() const { return *model_; }
+    QTableView* grid() const { return DBGrid1; }
+    qint64 currentLineId() const;
+    QVariant currentLineValue(const QString& field) const;
+    // The text the total shows ("1234,50").
+    QString totalText() const;
+
+    // Decimal places of money in the settings row of the program (2 when it has none).
+    static int casasMonetarias();
+
+protected:
+    // Where the subclass lays out its header fields.
+    QWidget* header() const { return header_; }
+    // The document's number as the line window's texts name it ("Requisição 12 - Item ...").
+    virtual QString numberText() const;
+    // The document's total; by default from lines.totalSelect, 0 for a document not stored yet or a sum
+    // that is empty or not above 0.
+    virtual QVariant total() const;
+    // A button of the subclass beside the line buttons ("Importar [F4]", Button6): its key presses it,
+    // it asks for the access to its name first, and bloqueia() disables it.
+    QPushButton* addLineButton(const QString& name, const QString& caption, Qt::Key key,
+                               std::function<void()> handler);
+    // Enables the commands, lists the lines and shows the total.
+    void prepare() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    QGroupBox* GroupBox1;
+    QTableView* DBGrid1;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QLineEdit* CurrencyEdit1; // the total
+
+private:
+    bool mayRun(QPushButton* button) const;
+    ItemDocumentoWindow& lineWindow() const;
+    void showLineWindow(ItemDocumentoWindow& window);
+
+    Lines lines_;
+    ListModel* model_;
+    QWidget* header_;
+    QList<std::pair<Qt::Key, QPushButton*>> keys_;
+};
