@@ -30,8 +30,11 @@
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
+#include "warehouse/FrmCadItemNotaSaida.h"
 #include "warehouse/FrmCadItemRequisicao.h"
+#include "warehouse/FrmCadNotaSaida.h"
 #include "warehouse/FrmCadRequisicao.h"
+#include "warehouse/FrmNotasSaida.h"
 #include "warehouse/FrmRequisicoes.h"
 
 namespace {
@@ -65,6 +68,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmRequisicoes>(QStringLiteral("FrmRequisicoes"));
     janelas.registra<TFrmCadRequisicao>(QStringLiteral("FrmCadRequisicao"));
     janelas.registra<TFrmCadItemRequisicao>(QStringLiteral("FrmCadItemRequisicao"));
+    janelas.registra<TFrmNotasSaida>(QStringLiteral("FrmNotasSaida"));
+    janelas.registra<TFrmCadNotaSaida>(QStringLiteral("FrmCadNotaSaida"));
+    janelas.registra<TFrmCadItemNotaSaida>(QStringLiteral("FrmCadItemNotaSaida"));
     janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
