@@ -6,8 +6,10 @@
 #include "core/base/Funcoes.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
+#include "core/dialogs/FrmLoc.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
+#include "registries/LocalizaItem.h"
 #include "warehouse/Estoque.h"
 
 #include <QLineEdit>
@@ -55,6 +57,23 @@ void TFrmCadItemNotaSaida::prepare() {
     // The value is the item's average unless the settings let it change.
     DBEdit2->setReadOnly(!DM1::AlteraValorSaida);
     DBEdit2->setFocusPolicy(DM1::AlteraValorSaida ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+std::optional<qint64> TFrmCadItemNotaSaida::pickItem(const QString& typed) {
+    const QVariant almoxarifado = Database::principal().scalar(
+        QStringLiteral("select idalmoxarifado from notas_saida where id = ?"), {documentId()});
+    return TFrmLoc::escolhe(
+        {QStringLiteral(
+             "select iditem as id, codigo as \"Código\", descricao as \"Item\", Quantidade as "
+             "\"Estoque\", codigobarras as \"Código de barras\", unidade as \"Unidade\", valormedio "
+             "as \"Valor\" from csaldo_item where idalmoxarifado = ? or idtipo = 2 order by descricao"),
+         {almoxarifado},
+         LocalizaItem::campo(),
+         QStringLiteral("Não existem itens cadastrados ou com notas de entrada registradas para este "
+                        "almoxarifado!"),
+         {0, 80, 250, 75, 150, 100, 100},
+         {6},
+         typed});
 }
 
 void TFrmCadItemNotaSaida::Button1Click() {

@@ -15,6 +15,8 @@ public:
 
 protected:
     void prepare() override;
+    // The items of the note's stockroom with their stock, and every service.
+    std::optional<qint64> pickItem(const QString& typed) override;
 
 private:
     bool posta();

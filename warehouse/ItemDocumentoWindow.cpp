@@ -37,7 +37,7 @@ ItemDocumentoWindow::ItemDocumentoWindow(const QString& name, const QString& cap
     item.beside = {Edit2};
     item.backspace = true;
     item.digits = true;
-    item.picker = [](const QString& typed) { return LocalizaItem::executa(typed); };
+    item.picker = [this](const QString& typed) { return pickItem(typed); };
     item_ = &addLookup(Edit1, SpeedButton1, item);
     item_->setQuickAdd(SpeedButton2, QStringLiteral("FrmItens"));
 
@@ -95,6 +95,10 @@ void ItemDocumentoWindow::DBEdit2Enter() {
         {iditem}));
     if (latest && *latest > Decimal())
         DBEdit2->setText(latest->toBrazilian(editor().scale(QStringLiteral("valor"))));
+}
+
+std::optional<qint64> ItemDocumentoWindow::pickItem(const QString& typed) {
+    return LocalizaItem::executa(typed);
 }
 
 QString ItemDocumentoWindow::itemDescription() const {

@@ -211,6 +211,30 @@ private Q_SLOTS:
             QCOMPARE(linha(nota, dados().parafuso).isEmpty(), mensagem.isEmpty());
     }
 
+    // The item's pick list holds the note's stockroom's items with their stock, and every service; the
+    // item chosen shows the average value it would leave at.
+    void itemPickList() {
+        const qint64 martelo = dados().item(QStringLiteral("Martelo"), 0);
+        dados().entrada(dados().notaEntrada(dados().obras), martelo, QStringLiteral("1"),
+                        QStringLiteral("9"));
+        const qint64 nota = notaSaida();
+        abreLinha(nota, 0, true);
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            QCOMPARE(loc.lista()->rowCount(), 3);
+            QCOMPARE(loc.lista()->value(0, QStringLiteral("Item")).toString(), QStringLiteral("Cadeira"));
+            QCOMPARE(loc.lista()->value(0, QStringLiteral("Estoque")).toString(), QStringLiteral("2.0000"));
+            loc.confirma();
+        }));
+        QVERIFY(item().item().pick());
+        QCOMPARE(edit(item(), QStringLiteral("Edit1"))->text(), QStringLiteral("Cadeira"));
+        QCOMPARE(edit(item(), QStringLiteral("CurrencyEdit2"))->text(), QStringLiteral("100,00"));
+        QCOMPARE(item().focusWidget(), edit(item(), QStringLiteral("CurrencyEdit1")));
+        db().exec(QStringLiteral("delete from itens_nota_entrada where iditem = ?"), {martelo});
+        db().exec(QStringLiteral("delete from saldo_item where iditem = ?"), {martelo});
+        db().exec(QStringLiteral("delete from itens where id = ?"), {martelo});
+    }
+
     // "2,5" is two and a half whatever the machine's locale, and a value typed (when the settings allow
     // one) is kept to four places.
     void decimalsTyped_data() {
