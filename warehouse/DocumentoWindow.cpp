@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
+#include "core/base/Funcoes.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
@@ -243,8 +244,12 @@ void DocumentoWindow::Button5Click() {
                 {id});
         transaction.commit();
     } catch (AppError& erro) {
-        erro.paraUsuario();
-        throw;
+        if (lines_.deleteRefused.isEmpty()) {
+            erro.paraUsuario();
+            throw;
+        }
+        UiService::instance().informacao(lines_.deleteRefused + Funcoes::ExtraiMensagem(erro.message()));
+        return;
     }
     refreshLines();
 }

@@ -38,6 +38,9 @@ public:
         QString descriptionField = QStringLiteral("descricao"); // the grid's column naming a line
         std::function<QString(const QString& description)> question;  // asked before a line is deleted
         std::function<QString(const QString& description)> auditText; // the delete's audit row
+        // When given, a delete the database refuses shows this followed by the database's text for the
+        // user, and the window stays as it was; otherwise the refusal is raised.
+        QString deleteRefused;
         // The total: one bound value, the document's id ("select sum(quantidade*valor) ... = ?", or the
         // column the database keeps). Empty when the subclass overrides total().
         QString totalSelect;

@@ -23,7 +23,7 @@ enum Tipo { Ajuste = 0, Saida = 1, Transferencia = 2, Frota = 3 };
 
 const QString AjusteTexto = QStringLiteral("Ajuste de estoque");
 
-DocumentoWindow::Lines linhas() {
+DocumentoWindow::Lines linhas(const std::function<QString()>& numero) {
     DocumentoWindow::Lines lines;
     lines.title = QStringLiteral(" Itens da nota: ");
     lines.select = QStringLiteral("select id, iditem, descricao, unidade, quantidade, valormedio from "
@@ -36,6 +36,11 @@ DocumentoWindow::Lines linhas() {
     lines.question = [](const QString& descricao) {
         return QStringLiteral("Confirma a exclusão da saida do item \"") + descricao + QStringLiteral("\"?");
     };
+    lines.auditText = [numero](const QString& descricao) {
+        return QStringLiteral("Excluiu saida de item \"") + descricao + QStringLiteral("\" - Nota: ") +
+               numero();
+    };
+    lines.deleteRefused = QStringLiteral("Erro ao excluir o item da nota de saída!\r\n\r\n");
     // The database keeps the note's total.
     lines.totalSelect = QStringLiteral("select valor from notas_saida where id = ?");
     return lines;
@@ -45,7 +50,7 @@ DocumentoWindow::Lines linhas() {
 
 TFrmCadNotaSaida::TFrmCadNotaSaida(QWidget* parent)
     : DocumentoWindow(QStringLiteral("FrmCadNotaSaida"), QStringLiteral("Cadastro de notas de saída"),
-                      QStringLiteral("notas_saida"), linhas(), parent) {
+                      QStringLiteral("notas_saida"), linhas([this] { return numberText(); }), parent) {
     setAuditTable(QStringLiteral("Notas_saida"));
     setUniqueKeys({QStringLiteral("UQ_NOTAS_SAIDA_NUMERO")});
     ComboBox1 = new QComboBox(header());

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 // The outgoing-note windows driven headless: the list with its start date, closing, reopening and
@@ -487,6 +488,55 @@ private Q_SLOTS:
                         "ser modificada! Caso seja necessário fazer modificações, elas devem acontecer no "
                         "histórico de veículo."});
         QVERIFY(!cad().findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
+    }
+
+    // Deleting a line: the question with No preselected, the stock back, the audit row with the delete;
+    // a delete the database refuses shows why and leaves the note as it was.
+    void deleteLine() {
+        const qint64 transferencia = dados().notaSaida(dados().central, 2, dados().obras);
+        posta(transferencia, dados().parafuso, 3);
+        posta(transferencia, dados().cadeira, 1);
+        posta(dados().notaSaida(dados().obras), dados().parafuso, 2);
+        QVERIFY(cad().editor().openById(transferencia));
+        cad().editor().edit();
+        cad().show();
+        QCOMPARE(cad().lineModel().rowCount(), 2);
+        QCOMPARE(cad().totalText(), QStringLiteral("106,00"));
+        auto linhaDe = [&](const QString& descricao) {
+            for (int i = 0; i < cad().lineModel().rowCount(); ++i)
+                if (cad().lineModel().value(i, QStringLiteral("descricao")).toString() == descricao)
+                    cad().grid()->selectRow(i);
+        };
+        const int acessos = scalar(QStringLiteral("select count(*) from acessos")).toInt();
+        linhaDe(QStringLiteral("Parafuso"));
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        QCOMPARE(ui_->texts().size(), 2);
+        QVERIFY2(ui_->texts().at(1).startsWith(
+                     QStringLiteral("Erro ao excluir o item da nota de saída!\r\n\r\nNão "
+                                    "é possível reduzir ou excluir a transferência")),
+                 qPrintable(ui_->texts().at(1)));
+        QCOMPARE(linha(transferencia, dados().parafuso), QStringLiteral("3.0000:2.0000"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from acessos")).toInt(), acessos);
+
+        ui_->clear();
+        linhaDe(QStringLiteral("Cadeira"));
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        QCOMPARE(ui_->lastMessage().text,
+                 QStringLiteral("Confirma a exclusão da saida do item \"Cadeira\"?"));
+        QCOMPARE(ui_->lastMessage().defaultButton, UiService::Resposta::Nao);
+        QCOMPARE(linha(transferencia, dados().cadeira), QString());
+        QCOMPARE(dados().quantidade(dados().cadeira, dados().central), QStringLiteral("2.0000"));
+        QCOMPARE(cad().lineModel().rowCount(), 1);
+        QCOMPARE(cad().totalText(), QStringLiteral("6,00"));
+        QCOMPARE(
+            SessaoTeste::ultimoAcesso(db()),
+            QStringLiteral("Excluiu saida de item \"Cadeira\" - Nota: %1")
+                .arg(scalar(QStringLiteral("select numero from notas_saida where id = ?"), {transferencia})
+                         .toInt()));
+        cad().hide();
+        db().exec(QStringLiteral("delete from notas_saida where idalmoxarifado = ?"), {dados().obras});
     }
 
     // Importar [F4]: the note is saved first, then the requisition's lines are posted as the stock allows.
