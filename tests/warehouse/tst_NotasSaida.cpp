@@ -490,6 +490,94 @@ private Q_SLOTS:
         QVERIFY(!cad().findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
     }
 
+    // Adicionar [F1] stores a new note first (its id from its own insert), then posts the line in the
+    // line window; the grid and the database's total follow.
+    void addLineThroughTheNote() {
+        nova(1, 60);
+        cad().editor().setValue(QStringLiteral("idalmoxarifado"), dados().central);
+        cad().editor().setValue(QStringLiteral("iddestino"), dados().funcionario);
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& dialog) {
+            QCOMPARE(&dialog, static_cast<QDialog*>(&item()));
+            item().editor().setValue(QStringLiteral("iditem"), dados().parafuso);
+            item().item().display();
+            digita(QStringLiteral("2,5"));
+        }));
+        cad().Button3Click();
+        QCOMPARE(ui_->texts(), QStringList());
+        const qint64 nota =
+            scalar(QStringLiteral("select id from notas_saida where numero = 60")).toLongLong();
+        QCOMPARE(cad().editor().id(), nota);
+        QCOMPARE(linha(nota, dados().parafuso), QStringLiteral("2.5000:2.0000"));
+        QCOMPARE(cad().lineModel().rowCount(), 1);
+        QCOMPARE(cad().totalText(), QStringLiteral("5,00"));
+        QCOMPARE(
+            dados().texto(QStringLiteral("select cast(valor as varchar(20)) from notas_saida where id = ?"),
+                          {nota}),
+            QStringLiteral("5.00"));
+        // The header saved again does not touch the total the database keeps.
+        cad().Button1Click();
+        QCOMPARE(
+            dados().texto(QStringLiteral("select cast(valor as varchar(20)) from notas_saida where id = ?"),
+                          {nota}),
+            QStringLiteral("5.00"));
+    }
+
+    // Each command of the list asks for its own access level, then for the current institution.
+    void newNeedsAccessAndInstitution_data() {
+        QTest::addColumn<QString>("controle");
+        QTest::newRow("issue") << "ToolButton1";
+        QTest::newRow("adjustment") << "Notadesaidaparaajustedeestoque1";
+        QTest::newRow("transfer") << "ransfernciadeestoqueentrealmoxarifados1";
+    }
+    void newNeedsAccessAndInstitution() {
+        QFETCH(QString, controle);
+        auto comando = [&] {
+            if (controle == QLatin1String("ToolButton1"))
+                lista().ToolButton1Click();
+            else if (controle == QLatin1String("Notadesaidaparaajustedeestoque1"))
+                lista().NovaNotaAjuste();
+            else
+                lista().NovaTransferencia();
+        };
+        const QVariant nivel =
+            scalar(QStringLiteral("select id from tipo_nivel_acesso where modulo = 'MIREL' and "
+                                  "formulario = 'FrmNotasSaida' and controle = ?"),
+                   {controle});
+        QVERIFY(nivel.isValid());
+        db().exec(QStringLiteral("delete from niveis_acesso where idnivelacesso = ?"), {nivel});
+        comando();
+        db().exec(QStringLiteral(
+                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) values ('MIREL', ?, ?)"),
+                  {DM1::IDUsuario, nivel});
+        DM1::IDInstituicao = 0;
+        comando();
+        DM1::IDInstituicao = int(dados().instituicao);
+        QCOMPARE(ui_->texts(),
+                 (QStringList{"Você não tem acesso a esta função!",
+                              "Você deve selecionar uma instituição antes de cadastrar uma nova nota "
+                              "de saída!"}));
+    }
+
+    // Localizar [F5]: a note from before the start date becomes current, the start date moving to it.
+    void findMovesTheStartDate() {
+        notaSaida(1, QDate::currentDate());
+        const qint64 antiga = notaSaida(2, QDate(2020, 5, 4));
+        lista().show();
+        QCOMPARE(lista().list().rowCount(), 1);
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            QCOMPARE(loc.lista()->rowCount(), 2);
+            QCOMPARE(loc.lista()->value(1, QStringLiteral("Número")).toInt(), 2);
+            loc.DBGrid1->selectRow(1);
+            loc.confirma();
+        }));
+        lista().ToolButton7Click();
+        QCOMPARE(lista().dataIni()->date(), QDate(2020, 5, 4));
+        QCOMPARE(lista().list().rowCount(), 2);
+        QCOMPARE(lista().currentId(), antiga);
+        QCOMPARE(DM1::IDNotaSaida, antiga);
+    }
+
     // Deleting a line: the question with No preselected, the stock back, the audit row with the delete;
     // a delete the database refuses shows why and leaves the note as it was.
     void deleteLine() {
