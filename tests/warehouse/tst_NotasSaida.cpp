@@ -12,6 +12,8 @@
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 #include "warehouse/Estoque.h"
+#include "warehouse/FrmAlmoxarifados.h"
+#include "warehouse/FrmCadAlmoxarifado.h"
 #include "warehouse/FrmCadItemNotaSaida.h"
 #include "warehouse/FrmCadNotaSaida.h"
 #include "warehouse/FrmNotasSaida.h"
@@ -113,6 +115,8 @@ private Q_SLOTS:
         windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
         windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+        windows().registra<TFrmAlmoxarifados>(QStringLiteral("FrmAlmoxarifados"));
+        windows().registra<TFrmCadAlmoxarifado>(QStringLiteral("FrmCadAlmoxarifado"));
         windows().registra<TFrmNotasSaida>(QStringLiteral("FrmNotasSaida"));
         windows().registra<TFrmCadNotaSaida>(QStringLiteral("FrmCadNotaSaida"));
         windows().registra<TFrmCadItemNotaSaida>(QStringLiteral("FrmCadItemNotaSaida"));
@@ -458,6 +462,29 @@ private Q_SLOTS:
         QVERIFY(edit(cad(), QStringLiteral("Edit2"))->isEnabled());
         QCOMPARE(edit(cad(), QStringLiteral("Edit1"))->text(), QStringLiteral("Central"));
         QCOMPARE(edit(cad(), QStringLiteral("Edit2"))->text(), QStringLiteral("Ana"));
+    }
+
+    // A transfer's destination can be a stockroom added on the spot, with its department.
+    void quickAddedDestination() {
+        nova(2);
+        cad().editor().setValue(QStringLiteral("idalmoxarifado"), dados().central);
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& dialog) {
+            auto& almoxarifado = static_cast<TFrmCadAlmoxarifado&>(dialog);
+            almoxarifado.findChild<QLineEdit*>(QStringLiteral("DBEdit1"))->setText(QStringLiteral("Anexo"));
+            almoxarifado.Button1Click();
+        }));
+        cad().cadastraDestino();
+        QCOMPARE(ui_->texts(), QStringList());
+        const qint64 anexo =
+            scalar(QStringLiteral("select id from almoxarifados where descricao = 'Anexo'")).toLongLong();
+        QCOMPARE(cad().editor().value(QStringLiteral("iddestino")).toLongLong(), anexo);
+        QCOMPARE(cad().editor().value(QStringLiteral("iddepartamento")).toLongLong(), dados().departamento);
+        QCOMPARE(edit(cad(), QStringLiteral("Edit2"))->text(), QStringLiteral("Anexo"));
+        QCOMPARE(edit(cad(), QStringLiteral("Edit3"))->text(), QStringLiteral("Almoxarifado"));
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList());
+        db().exec(QStringLiteral("delete from notas_saida"));
+        db().exec(QStringLiteral("delete from almoxarifados where id = ?"), {anexo});
     }
 
     // Closed and fleet notes open read-only; the save refuses a fleet note.
