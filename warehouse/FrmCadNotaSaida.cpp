@@ -97,6 +97,7 @@ TFrmCadNotaSaida::TFrmCadNotaSaida(QWidget* parent)
     almoxarifado_ = &addLookup(Edit1, SpeedButton1, almoxarifado);
 
     Edit2->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { localizaDestino(); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { cadastraDestino(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int tipo) { ComboBox1Change(tipo); });
@@ -180,6 +181,10 @@ void TFrmCadNotaSaida::ComboBox1Change(int novo) {
 }
 
 bool TFrmCadNotaSaida::eventFilter(QObject* watched, QEvent* event) {
+    // The kind is chosen from the list only: a typed letter does not pick another one.
+    if (watched == ComboBox1 && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().trimmed().isEmpty())
+        return true;
     if (watched == Edit2 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
