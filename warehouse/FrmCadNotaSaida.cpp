@@ -149,6 +149,10 @@ void TFrmCadNotaSaida::prepare() {
     DBEdit1->setFocus();
 }
 
+void TFrmCadNotaSaida::afterSave() {
+    aplicaRegras();
+}
+
 void TFrmCadNotaSaida::aplicaRegras() {
     const bool nova = editor().isInsert();
     const int atual = tipo();

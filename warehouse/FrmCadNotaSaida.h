@@ -30,6 +30,8 @@ protected:
     bool validate() override;
     QString auditText() const override;
     void prepare() override;
+    // Once stored (by Confirma or a line command), the kind and the stockroom no longer change.
+    void afterSave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

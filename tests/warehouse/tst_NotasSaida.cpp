@@ -534,6 +534,9 @@ private Q_SLOTS:
         const qint64 nota =
             scalar(QStringLiteral("select id from notas_saida where numero = 60")).toLongLong();
         QCOMPARE(cad().editor().id(), nota);
+        // Stored: its kind and stockroom are fixed from now on.
+        QVERIFY(!cad().findChild<QComboBox*>(QStringLiteral("ComboBox1"))->isEnabled());
+        QVERIFY(!edit(cad(), QStringLiteral("Edit1"))->isEnabled());
         QCOMPARE(linha(nota, dados().parafuso), QStringLiteral("2.5000:2.0000"));
         QCOMPARE(cad().lineModel().rowCount(), 1);
         QCOMPARE(cad().totalText(), QStringLiteral("5,00"));
