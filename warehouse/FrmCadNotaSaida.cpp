@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmLoc.h"
+#include "core/ui/DelegateValor.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -52,6 +54,7 @@ TFrmCadNotaSaida::TFrmCadNotaSaida(QWidget* parent)
     : DocumentoWindow(QStringLiteral("FrmCadNotaSaida"), QStringLiteral("Cadastro de notas de saída"),
                       QStringLiteral("notas_saida"), linhas([this] { return numberText(); }), parent) {
     setAuditTable(QStringLiteral("Notas_saida"));
+    grid()->setItemDelegate(new DelegateValor(grid()));
     setUniqueKeys({QStringLiteral("UQ_NOTAS_SAIDA_NUMERO")});
     ComboBox1 = new QComboBox(header());
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

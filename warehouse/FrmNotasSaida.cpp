@@ -9,6 +9,7 @@
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
+#include "core/ui/DelegateValor.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/UiService.h"
 #include "core/windows/EditWindow.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QShowEvent>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +43,7 @@ TFrmNotasSaida::TFrmNotasSaida(QWidget* parent)
                 {QStringLiteral("Número"), QStringLiteral("numero"), 70},
                 {QStringLiteral("Valor"), QStringLiteral("valor"), 90},
                 {QStringLiteral("Status"), QStringLiteral("cstatus"), 80}});
+    grid()->setItemDelegate(new DelegateValor(grid()));
     setCurrentIdTarget(DM1::IDNotaSaida);
     setInstitutionBound(
         QStringLiteral("Você deve selecionar uma instituição antes de cadastrar uma nova nota de saída!"));

@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QtTest>
 
@@ -698,6 +699,11 @@ private Q_SLOTS:
         lista().show();
         QCOMPARE(lista().list().rowCount(), 1);
         QCOMPARE(DM1::IDNotaSaida, recente);
+        // Dates and values as the system writes them, whatever the machine's locale.
+        const QModelIndex data = lista().list().index(0, lista().list().fieldIndex(QStringLiteral("data")));
+        QCOMPARE(qobject_cast<QStyledItemDelegate*>(lista().grid()->itemDelegate())
+                     ->displayText(data.data(), QLocale::c()),
+                 QDate::currentDate().addDays(-5).toString(QStringLiteral("dd/MM/yyyy")));
         lista().dataIni()->setDate(QDate::currentDate().addDays(-30));
         QCOMPARE(lista().list().rowCount(), 2);
 
