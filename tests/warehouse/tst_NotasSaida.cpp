@@ -167,6 +167,22 @@ private Q_SLOTS:
                  QStringLiteral("Saída de item - \"Parafuso\" - Quantidade: 8"));
     }
 
+    // The database decides: a posting it refuses (the note closed on another terminal meanwhile) shows
+    // its reason, leaves the window open and writes no audit row.
+    void postingRefusedByTheDatabase() {
+        const qint64 nota = notaSaida();
+        abreLinha(nota, dados().parafuso, true);
+        db().exec(QStringLiteral("update notas_saida set status = 9 where id = ?"), {nota});
+        const int acessos = scalar(QStringLiteral("select count(*) from acessos")).toInt();
+        digita(QStringLiteral("1"));
+        QCOMPARE(ui_->texts(),
+                 QStringList{"Erro ao efetuar a baixa do estoque!\r\n\r\nEsta nota já foi encerrada e "
+                             "não pode ser alterada!"});
+        QVERIFY(item().isVisible());
+        QCOMPARE(linha(nota, dados().parafuso), QString());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from acessos")).toInt(), acessos);
+    }
+
     void lineStockTest_data() {
         QTest::addColumn<bool>("linhaAntes"); // the note holds 3 screws first and the window opens on them
         QTest::addColumn<QString>("outro");   // the item the line takes: P screws, C chairs, S the service
