@@ -6,11 +6,13 @@
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/ui/DelegateValor.h"
 #include "core/ui/UiService.h"
 #include "core/windows/EditWindow.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QToolButton>
 
 TFrmRequisicoes::TFrmRequisicoes(QWidget* parent)
@@ -25,6 +27,7 @@ TFrmRequisicoes::TFrmRequisicoes(QWidget* parent)
                 {QStringLiteral("Fornecedor"), QStringLiteral("fornecedor"), 160},
                 {QStringLiteral("Status"), QStringLiteral("cstatus"), 80},
                 {QStringLiteral("Ordem de compra"), QStringLiteral("ordemcompra"), 100}});
+    grid()->setItemDelegate(new DelegateValor(grid()));
     setCurrentIdTarget(DM1::IDRequisicao);
     setInstitutionBound(
         QStringLiteral("Você deve selecionar uma instituição antes de cadastrar uma nova requisição!"));
@@ -63,11 +66,19 @@ void TFrmRequisicoes::newRowDefaults() {
 }
 
 void TFrmRequisicoes::ToolButton3Click() {
-    if (hasRows() && Acesso::TemAcesso(QStringLiteral("ToolButton3"), objectName()) &&
-        currentValue(QStringLiteral("status")).toInt() != 1) {
+    if (!hasRows() || !Acesso::TemAcesso(QStringLiteral("ToolButton3"), objectName()))
+        return ListWindow::ToolButton3Click();
+    // As it stands now: another terminal may have linked or closed it since the list was read.
+    QSqlQuery requisicao = Database::principal().exec(
+        QStringLiteral("select status, cstatus from crequisicoes where id = ?"), {currentId()});
+    if (!requisicao.next()) {
+        refresh();
+        return;
+    }
+    if (requisicao.value(0).toInt() != 1) {
         UiService::instance().informacao(
             QStringLiteral("ATENÇÃO: o status desta requisição esta definido como \"") +
-            currentValue(QStringLiteral("cstatus")).toString() +
+            requisicao.value(1).toString() +
             QStringLiteral("\"! Esta requisição não pode mais ser excluída!"));
         return;
     }

@@ -66,6 +66,10 @@ void ItemDocumentoWindow::setDocumento(qint64 id, const QString& number) {
         editor().setValue(texts_.documentColumn, id);
 }
 
+std::optional<qint64> ItemDocumentoWindow::pickItem(const QString& typed) {
+    return LocalizaItem::executa(typed);
+}
+
 void ItemDocumentoWindow::prepare() {
     // A quick add works once the program has the items' windows.
     SpeedButton2->setEnabled(WindowRegistry::instance().existe(QStringLiteral("FrmItens")));

@@ -7,6 +7,10 @@
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/FrmCadFuncionario.h"
+#include "registries/FrmCadItem.h"
+#include "registries/FrmFuncionarios.h"
+#include "registries/FrmItens.h"
 #include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
@@ -81,6 +85,7 @@ private:
         lista().show();
         lista().refresh(atual);
         QCOMPARE(lista().currentId(), atual);
+        QCOMPARE(DM1::IDRequisicao, atual);
     }
 
 private Q_SLOTS:
@@ -104,6 +109,10 @@ private Q_SLOTS:
         janelas.registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         janelas.registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         janelas.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+        janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
+        janelas.registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
+        janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
+        janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
         janelas.registra<TFrmRequisicoes>(QStringLiteral("FrmRequisicoes"));
         janelas.registra<CadConcorrente>(QStringLiteral("FrmCadRequisicao"));
         janelas.registra<TFrmCadItemRequisicao>(QStringLiteral("FrmCadItemRequisicao"));
@@ -204,6 +213,19 @@ private Q_SLOTS:
                  0);
         QCOMPARE(SessaoTeste::ultimoAcesso(db()),
                  QStringLiteral("Excluiu requisição \"9\" - Almoxarifado: Central - Requisitante: Ana"));
+    }
+
+    // The status that counts is the stored one: a requisition another terminal linked to a purchase order
+    // after the list was read is not deleted.
+    void deleteRefusedWhenLinkedElsewhere() {
+        const qint64 id = requisicao(14, 1);
+        mostraLista(id);
+        db().exec(QStringLiteral("update requisicoes set status = 2 where id = ?"), {id});
+        lista().ToolButton3Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"ATENÇÃO: o status desta requisição esta definido como \"Atendida\"! "
+                             "Esta requisição não pode mais ser excluída!"});
+        QCOMPARE(status(id), 2);
     }
 
     // A requisition that is no longer open opens read-only: the warning, Confirma and the line buttons
@@ -404,6 +426,38 @@ private Q_SLOTS:
                  departamento == QStringLiteral("Obras") ? obras_ : saude_);
     }
 
+    // A requester registered through the quick add becomes the requester and always brings their own
+    // department, even over one already chosen (none when they have none).
+    void quickAddRequester_data() {
+        QTest::addColumn<bool>("comDepartamento");
+        QTest::addColumn<QString>("departamento");
+        QTest::newRow("with a department") << true << "Saúde";
+        QTest::newRow("without") << false << "";
+    }
+    void quickAddRequester() {
+        QFETCH(bool, comDepartamento);
+        QFETCH(QString, departamento);
+        static int novos = 0;
+        const QString nome = QStringLiteral("Carla ") + QString::number(++novos);
+        cad().editor().openEmpty();
+        cad().show();
+        ui_->onModal(escolhe());
+        QTest::keyClick(edit(cad(), QStringLiteral("Edit1")), 'C');
+        QCOMPARE(edit(cad(), QStringLiteral("Edit3"))->text(), QStringLiteral("Obras"));
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+            auto& funcionario = static_cast<EditWindow&>(janela);
+            edit(janela, QStringLiteral("DBEdit2"))->setText(nome);
+            funcionario.editor().setValue(QStringLiteral("iddepartamento"),
+                                          comDepartamento ? QVariant(saude_) : QVariant());
+            funcionario.Button1Click();
+        }));
+        cad().findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();
+        QCOMPARE(edit(cad(), QStringLiteral("Edit2"))->text(), nome);
+        QCOMPARE(edit(cad(), QStringLiteral("Edit3"))->text(), departamento);
+        QCOMPARE(cad().editor().value(QStringLiteral("idrequisitante")),
+                 scalar(QStringLiteral("select id from funcionarios where nome = ?"), {nome}));
+    }
+
     // The line window's checks: the item, the quantity, and an item already on the requisition (No as
     // default keeps it off).
     void lineChecks() {
@@ -441,6 +495,25 @@ private Q_SLOTS:
         linha().Button1Click();
         QCOMPARE(scalar(QStringLiteral("select count(*) from itens_requisicao")).toInt(), 2);
         QCOMPARE(SessaoTeste::ultimoAcesso(db()).contains(QStringLiteral("Requisição 12 - Item Lixa")), true);
+    }
+
+    // "Cadastrar item" registers an item and takes it as the line's, with its unit.
+    void quickAddItem() {
+        const qint64 id = requisicao(15, 1);
+        linha().editor().openEmpty();
+        linha().setDocumento(id, QStringLiteral("15"));
+        linha().show();
+        ui_->onModal(ScriptedUiService::checked([this](QDialog& janela) {
+            edit(janela, QStringLiteral("DBEdit2"))->setText(QStringLiteral("Areia fina"));
+            edit(janela, QStringLiteral("DBEdit3"))->setText(QStringLiteral("M3"));
+            ui_->answer(UiService::Resposta::Nao); // no pictures now
+            static_cast<EditWindow&>(janela).Button1Click();
+        }));
+        linha().findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
+        QCOMPARE(edit(linha(), QStringLiteral("Edit1"))->text(), QStringLiteral("Areia fina"));
+        QCOMPARE(edit(linha(), QStringLiteral("Edit2"))->text(), QStringLiteral("M3"));
+        QCOMPARE(linha().editor().value(QStringLiteral("iditem")),
+                 scalar(QStringLiteral("select id from itens where descricao = 'Areia fina'")));
     }
 
     // Entering the value proposes the item's latest incoming unit value by note date, not by entry
