@@ -4,7 +4,6 @@
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmLoc.h"
-#include "core/ui/DelegateValor.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -34,6 +32,7 @@ DocumentoWindow::Lines linhas(const std::function<QString()>& numero) {
                      {QStringLiteral("Unidade"), QStringLiteral("unidade"), 70},
                      {QStringLiteral("Quantidade"), QStringLiteral("quantidade"), 90},
                      {QStringLiteral("Valor Médio"), QStringLiteral("valormedio"), 90}};
+    lines.moneyFields = {QStringLiteral("valormedio")};
     lines.window = QStringLiteral("FrmCadItemNotaSaida");
     lines.question = [](const QString& descricao) {
         return QStringLiteral("Confirma a exclusão da saida do item \"") + descricao + QStringLiteral("\"?");
@@ -54,7 +53,6 @@ TFrmCadNotaSaida::TFrmCadNotaSaida(QWidget* parent)
     : DocumentoWindow(QStringLiteral("FrmCadNotaSaida"), QStringLiteral("Cadastro de notas de saída"),
                       QStringLiteral("notas_saida"), linhas([this] { return numberText(); }), parent) {
     setAuditTable(QStringLiteral("Notas_saida"));
-    grid()->setItemDelegate(new DelegateValor(grid()));
     setUniqueKeys({QStringLiteral("UQ_NOTAS_SAIDA_NUMERO")});
     ComboBox1 = new QComboBox(header());
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

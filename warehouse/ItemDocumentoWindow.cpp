@@ -101,10 +101,6 @@ void ItemDocumentoWindow::DBEdit2Enter() {
         DBEdit2->setText(latest->toBrazilian(editor().scale(QStringLiteral("valor"))));
 }
 
-std::optional<qint64> ItemDocumentoWindow::pickItem(const QString& typed) {
-    return LocalizaItem::executa(typed);
-}
-
 QString ItemDocumentoWindow::itemDescription() const {
     return Edit1->text();
 }

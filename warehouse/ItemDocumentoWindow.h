@@ -62,9 +62,6 @@ protected:
     virtual std::optional<qint64> pickItem(const QString& typed);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The item's pick list, opened with the key typed: the id chosen, nothing when the user left without
-    // a choice. By default every active item.
-    virtual std::optional<qint64> pickItem(const QString& typed);
     // A labelled field below the rows laid out here (lot, expiry...).
     void addRow(const QString& label, QWidget* field);
 
