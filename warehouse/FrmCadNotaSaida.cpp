@@ -82,7 +82,7 @@ TFrmCadNotaSaida::TFrmCadNotaSaida(QWidget* parent)
     fields().bind(DBEdit1, QStringLiteral("numero"), FieldBinder::Format::Integer);
     FieldBinder::digitsOnly(DBEdit1);
     fields().bind(DBEdit2, QStringLiteral("data"), FieldBinder::Format::Date);
-    DBEdit2->setInputMask(QStringLiteral("99/99/9999;_"));
+    DBEdit2->setInputMask(QStringLiteral("00/00/0000; "));
     fields().bind(DBEdit3, QStringLiteral("obs"));
 
     LookupEdit::Definition almoxarifado;

@@ -341,6 +341,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("foco");
         const QString consumidor = QStringLiteral("Informe o consumidor para a nota de saída!");
         const QString transferencia = QStringLiteral("Informe o almoxarifado para a tranferência!");
+        QTest::newRow("negative number") << 1 << "C"
+                                         << "F" << -1 << "Informe o número da nota de saída!"
+                                         << "DBEdit1";
         QTest::newRow("no stockroom") << 1 << ""
                                       << "F" << 50 << "Informe o almoxarifado para a nota de saída!"
                                       << "Edit1";
@@ -424,6 +427,17 @@ private Q_SLOTS:
                  1);
         QCOMPARE(SessaoTeste::ultimoAcesso(db()).contains(QStringLiteral("Nota de saida \"%1\"").arg(numero)),
                  true);
+    }
+
+    // A date that does not exist is no date.
+    void invalidDate() {
+        nova(0);
+        cad().editor().setValue(QStringLiteral("idalmoxarifado"), dados().central);
+        edit(cad(), QStringLiteral("DBEdit2"))->setText(QStringLiteral("31/02/2024"));
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList{"Informe a data da nota de saída!"});
+        QCOMPARE(cad().focusWidget(), edit(cad(), QStringLiteral("DBEdit2")));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from notas_saida")).toInt(), 0);
     }
 
     // Changing the kind starts the destination again: an issue's employee never becomes a transfer's
