@@ -752,6 +752,15 @@ private Q_SLOTS:
         QCOMPARE(ui_->lastMessage().text, QStringLiteral("Confirma a reabertura da nota de saida \"2\"?"));
         QCOMPARE(scalar(QStringLiteral("select status from notas_saida where id = ?"), {antiga}).toInt(), 1);
 
+        // Alterar opens the current note in the note window.
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& dialog) {
+            QCOMPARE(&dialog, static_cast<QDialog*>(&cad()));
+            QCOMPARE(cad().editor().id(), antiga);
+            QCOMPARE(edit(cad(), QStringLiteral("DBEdit1"))->text(), QStringLiteral("2"));
+            QCOMPARE(edit(cad(), QStringLiteral("Edit2"))->text(), QStringLiteral("Ana"));
+        }));
+        lista().ToolButton2Click();
+
         // A transfer whose receiving stockroom already issued the stock cannot go.
         const qint64 transferencia = dados().notaSaida(dados().central, 2, dados().obras);
         db().exec(QStringLiteral("update notas_saida set numero = 3, data = current_date where id = ?"),
