@@ -79,7 +79,7 @@ double postagens(Database& db, const QList<qint64>& produtos, const QList<qint64
     QElapsedTimer relogio;
     relogio.start();
     for (int i = primeira; i < ultima; ++i)
-        Estoque::SaidaItem(db, 0, produtos.at(i % itens), ids.at(i / itens), 1, -1);
+        Estoque::SaidaItem(db, 0, produtos.at(i % itens), ids.at(i / itens), Decimal(1, 0), Decimal(-1, 0));
     return relogio.nsecsElapsed() / 1e9;
 }
 
@@ -111,8 +111,8 @@ void oitoTerminais(Database& db, DadosEstoque& dados, const TestDatabase& base, 
             conexao.setSessionKey(Seguranca::chaveSessao());
             for (int linha = 0; linha < este->notas.size(); ++linha) {
                 try {
-                    Estoque::SaidaItem(conexao, 0, item, este->notas.at(linha), linha % 3 + 1, -1, {},
-                                       &este->tentativas);
+                    Estoque::SaidaItem(conexao, 0, item, este->notas.at(linha), Decimal(linha % 3 + 1, 0),
+                                       Decimal(-1, 0), {}, &este->tentativas);
                     ++este->aceitas;
                 } catch (const AppError& erro) {
                     ++(erro.message().contains(QStringLiteral("Não existe estoque suficiente"))

@@ -14,6 +14,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "warehouse/ItemDocumentoWindow.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 DocumentoWindow::DocumentoWindow(const QString& name, const QString& caption, const QString& table,
@@ -89,6 +91,24 @@ QPushButton* DocumentoWindow::addLineButton(const QString& name, const QString& 
             handler();
     });
     return button;
+}
+
+void DocumentoWindow::addHeaderRow(const QString& label, QWidget* field, QToolButton* search,
+                                   QToolButton* quickAdd) {
+    auto* grid = qobject_cast<QGridLayout*>(header_->layout());
+    if (grid == nullptr) {
+        grid = new QGridLayout(header_);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setColumnMinimumWidth(1, 380);
+    }
+    // An empty grid still counts one row.
+    const int row = grid->count() == 0 ? 0 : grid->rowCount();
+    grid->addWidget(new QLabel(label, header_), row, 0);
+    grid->addWidget(field, row, 1);
+    if (search != nullptr)
+        grid->addWidget(search, row, 2);
+    if (quickAdd != nullptr)
+        grid->addWidget(quickAdd, row, 3);
 }
 
 int DocumentoWindow::casasMonetarias() {

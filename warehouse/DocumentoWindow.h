@@ -11,6 +11,7 @@ class ListModel;
 class QGroupBox;
 class QLineEdit;
 class QTableView;
+class QToolButton;
 
 // The edit window of a document with lines (requisition, purchase order, incoming or outgoing note):
 // the header's fields, laid out by the subclass in header(), and below them a group with the lines'
@@ -76,6 +77,9 @@ public:
 protected:
     // Where the subclass lays out its header fields.
     QWidget* header() const { return header_; }
+    // The next labelled row of the header's grid, with the field's search and quick-add buttons.
+    void addHeaderRow(const QString& label, QWidget* field, QToolButton* search = nullptr,
+                      QToolButton* quickAdd = nullptr);
     // The document's number as the line window's texts name it ("Requisição 12 - Item ...").
     virtual QString numberText() const;
     // The document's total; by default from lines.totalSelect, 0 for a document not stored yet or a sum

@@ -32,13 +32,16 @@
 #include "warehouse/FrmCadAlmoxarifado.h"
 #include "warehouse/FrmCadCompra.h"
 #include "warehouse/FrmCadItemCompra.h"
+#include "warehouse/FrmCadItemNotaEntrada.h"
+#include "warehouse/FrmCadItemNotaSaida.h"
 #include "warehouse/FrmCadItemRequisicao.h"
+#include "warehouse/FrmCadNotaEntrada.h"
+#include "warehouse/FrmCadNotaSaida.h"
 #include "warehouse/FrmCadRequisicao.h"
 #include "warehouse/FrmCompras.h"
-#include "warehouse/FrmRequisicoes.h"
-#include "warehouse/FrmCadItemNotaEntrada.h"
-#include "warehouse/FrmCadNotaEntrada.h"
 #include "warehouse/FrmNotasEntrada.h"
+#include "warehouse/FrmNotasSaida.h"
+#include "warehouse/FrmRequisicoes.h"
 
 namespace {
 
@@ -77,6 +80,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
+    janelas.registra<TFrmNotasSaida>(QStringLiteral("FrmNotasSaida"));
+    janelas.registra<TFrmCadNotaSaida>(QStringLiteral("FrmCadNotaSaida"));
+    janelas.registra<TFrmCadItemNotaSaida>(QStringLiteral("FrmCadItemNotaSaida"));
     janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));

@@ -9,6 +9,7 @@
 #include "core/data/ListModel.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/UiService.h"
+#include "core/ui/WindowRegistry.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -400,4 +401,23 @@ bool TFrmLoc::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == DBGrid1 && ctrlDelete(evento))
         return true;
     return QDialog::eventFilter(objeto, evento);
+}
+
+std::optional<qint64> TFrmLoc::escolhe(const Pedido& pedido) {
+    auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
+    DM1::Cancelou = true;
+    loc.SQL = pedido.sql;
+    loc.Parametros = pedido.parametros;
+    loc.Campo = pedido.campo;
+    loc.MensagemVazia = pedido.mensagemVazia;
+    loc.TextoInicial = pedido.textoInicial;
+    for (int i = 0; i < pedido.larguras.size() && i < int(DM1::ColunasLoc.size()); ++i)
+        DM1::ColunasLoc[std::size_t(i)].largura = pedido.larguras.at(i);
+    for (const int coluna : pedido.moeda)
+        if (coluna >= 0 && coluna < int(DM1::ColunasLoc.size()))
+            DM1::ColunasLoc[std::size_t(coluna)].moeda = true;
+    UiService::instance().executaModal(loc);
+    if (DM1::Cancelou)
+        return std::nullopt;
+    return loc.IDSelecionado;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
 #include <QStringList>
 #include <QVariantList>
@@ -62,6 +64,20 @@ public:
 
     // The list query while the window is open; null otherwise.
     ListModel* lista() const { return lista_; }
+
+    // A look-up in one call: the list, its search column, empty message and column widths (0 hides a
+    // column; the columns in `moeda` show money) and the text typed. Sets Cancelou, shows the window
+    // modally and answers the id chosen, nothing after Cancela.
+    struct Pedido {
+        QString sql;
+        QVariantList parametros;
+        QString campo;
+        QString mensagemVazia;
+        QList<int> larguras;
+        QList<int> moeda;
+        QString textoInicial;
+    };
+    static std::optional<qint64> escolhe(const Pedido& pedido);
 
     // Identifiers of the table/column form: letters, digits, "_" and "$", beginning with a letter.
     static bool nomeValido(const QString& nome);

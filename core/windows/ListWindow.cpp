@@ -223,9 +223,12 @@ void ListWindow::sortBy(const QString& field) {
         ini.writeString(QStringLiteral("Confir"), sortKey_, field);
         ini.save();
     }
-    const qint64 id = currentId();
+    reload(currentId());
+}
+
+void ListWindow::reload(qint64 locateId) {
     open();
-    selectId(id);
+    selectId(locateId);
 }
 
 void ListWindow::done(int result) {

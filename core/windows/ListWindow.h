@@ -85,6 +85,9 @@ public:
 
     // Runs the list again and makes the row with this id current (0: the first row).
     void refresh(qint64 locateId = 0);
+    // Runs the list's statement again with the values query() gives now (a new start date), and makes
+    // the row with this id current (0: the first row).
+    void reload(qint64 locateId);
     bool hasRows() const;
     qint64 currentId() const;
     QVariant currentValue(const QString& field) const;
@@ -102,6 +105,8 @@ protected:
     virtual Query query() const = 0;
     // Runs the list's statement (on show, after a title click).
     virtual void open();
+    // New under the access level of this control (the windows with several kinds of new row).
+    void newRow(const QString& accessControl);
     // The window's own buttons, from F4 on.
     QToolButton* addButton(const QString& objectName, const QString& caption, int functionKey,
                            std::function<void()> handler);
@@ -123,8 +128,6 @@ protected:
     void editRow(qint64 id);
     // Makes the row with this id current (0 or not found: the first row), without running the list again.
     void selectId(qint64 id);
-    // New through a command of its own access control (a list with several kinds of new row).
-    void newRow(const QString& button);
     // Values a new row starts with (code, institution...), set on the editor after it is opened empty.
     virtual void newRowDefaults() {}
     // The current row changed (id 0: none); by default the session value follows it.

@@ -43,8 +43,8 @@ private:
         qint64 aceita = 0;
         for (int linha = 0; linha < terminal.notas.size(); ++linha) {
             try {
-                Estoque::SaidaItem(db, 0, item, terminal.notas.at(linha), quantidade(linha), -1, {},
-                                   &terminal.tentativas);
+                Estoque::SaidaItem(db, 0, item, terminal.notas.at(linha), Decimal(quantidade(linha), 0),
+                                   Decimal(-1, 0), {}, &terminal.tentativas);
                 ++terminal.aceitas;
                 aceita += quantidade(linha);
             } catch (const AppError& erro) {
@@ -144,7 +144,7 @@ private Q_SLOTS:
                       QStringLiteral("2"));
         const qint64 nota = dados.notaSaida(dados.central);
 
-        Estoque::SaidaItem(db, 0, dados.parafuso, nota, 2, -1,
+        Estoque::SaidaItem(db, 0, dados.parafuso, nota, Decimal(2, 0), Decimal(-1, 0),
                            QStringLiteral("Saída de item - \"Parafuso\""));
         QCOMPARE(dados.quantidade(dados.parafuso, dados.central), QStringLiteral("3.0000"));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from acessos where descricao = ?"),
@@ -152,7 +152,7 @@ private Q_SLOTS:
                      .toInt(),
                  1);
         try {
-            Estoque::SaidaItem(db, dados.parafuso, dados.parafuso, nota, 6, -1);
+            Estoque::SaidaItem(db, dados.parafuso, dados.parafuso, nota, Decimal(6, 0), Decimal(-1, 0));
             QFAIL("the posting passed");
         } catch (const AppError& erro) {
             QCOMPARE(Funcoes::ExtraiMensagem(erro.message()),
@@ -164,7 +164,7 @@ private Q_SLOTS:
         Database semChave(QStringLiteral("tcp sem chave"));
         semChave.open(base.overTcp(server.port()));
         try {
-            Estoque::SaidaItem(semChave, dados.parafuso, dados.parafuso, nota, 1, -1);
+            Estoque::SaidaItem(semChave, dados.parafuso, dados.parafuso, nota, Decimal(1, 0), Decimal(-1, 0));
             QFAIL("the posting passed without the session key");
         } catch (const AppError& erro) {
             QVERIFY2(erro.message().contains(QStringLiteral("ACESSO NEGADO!")), qPrintable(erro.message()));

@@ -30,7 +30,8 @@ private:
         const qint64 id = dados().entrada(nota, dados().parafuso, QStringLiteral("10"), QStringLiteral("2"));
         if (linha != nullptr)
             *linha = id;
-        Estoque::SaidaItem(db(), 0, dados().parafuso, dados().notaSaida(dados().central), 4, -1);
+        Estoque::SaidaItem(db(), 0, dados().parafuso, dados().notaSaida(dados().central), Decimal(4, 0),
+                           Decimal(-1, 0));
         return nota;
     }
 
@@ -87,7 +88,8 @@ private Q_SLOTS:
                  }),
                  recusada);
         // With nothing left in stock it may go.
-        Estoque::SaidaItem(db(), 0, dados().parafuso, dados().notaSaida(dados().central), 6, -1);
+        Estoque::SaidaItem(db(), 0, dados().parafuso, dados().notaSaida(dados().central), Decimal(6, 0),
+                           Decimal(-1, 0));
         exec(QStringLiteral("update almoxarifados set status = 0 where id = ?"), {dados().central});
         QCOMPARE(conta(QStringLiteral("select count(*) from calmoxarifados where id = ?"), {dados().central}),
                  0);
@@ -103,13 +105,13 @@ private Q_SLOTS:
     void aNoteKeepsItsStockroomAndKindWhileItHasStockLines() {
         entradaDe10();
         const qint64 nota = dados().notaSaida(dados().central, 1, dados().funcionario);
-        Estoque::SaidaItem(db(), 0, dados().servico, nota, 1, 10);
+        Estoque::SaidaItem(db(), 0, dados().servico, nota, Decimal(1, 0), Decimal(10, 0));
         // Only a service on it: it may still move and change kind.
         exec(QStringLiteral("update notas_saida set idalmoxarifado = ?, idtipo = 0 where id = ?"),
              {dados().obras, nota});
         exec(QStringLiteral("update notas_saida set idalmoxarifado = ? where id = ?"),
              {dados().central, nota});
-        Estoque::SaidaItem(db(), 0, dados().parafuso, nota, 1, -1);
+        Estoque::SaidaItem(db(), 0, dados().parafuso, nota, Decimal(1, 0), Decimal(-1, 0));
         QCOMPARE(
             recusa([&] {
                 exec(QStringLiteral("update notas_saida set idalmoxarifado = ? where id = ?"),
@@ -122,10 +124,10 @@ private Q_SLOTS:
             QStringLiteral("Esta nota já possui itens de estoque e o tipo dela não pode mais ser alterado!"));
         // The fleet program's note: stockroom 0 with services, then the stockroom of its first stock item.
         const qint64 frota = dados().notaSaida(0, 3, 55);
-        Estoque::SaidaItem(db(), 0, dados().servico, frota, 2, 10);
+        Estoque::SaidaItem(db(), 0, dados().servico, frota, Decimal(2, 0), Decimal(10, 0));
         exec(QStringLiteral("update notas_saida set idalmoxarifado = ? where id = ?"),
              {dados().central, frota});
-        Estoque::SaidaItem(db(), 0, dados().parafuso, frota, 1, -1);
+        Estoque::SaidaItem(db(), 0, dados().parafuso, frota, Decimal(1, 0), Decimal(-1, 0));
         QCOMPARE(dados().quantidade(dados().parafuso, dados().central), QStringLiteral("4.0000"));
         // An incoming note likewise.
         const qint64 entrada = dados().notaEntrada(dados().obras);
@@ -186,7 +188,8 @@ private Q_SLOTS:
                         QStringLiteral("40"));
         dados().entrada(dados().notaEntrada(dados().central), dados().cadeira, QStringLiteral("1"),
                         QStringLiteral("9"));
-        Estoque::SaidaItem(db(), 0, dados().cadeira, dados().notaSaida(dados().central), 1, -1);
+        Estoque::SaidaItem(db(), 0, dados().cadeira, dados().notaSaida(dados().central), Decimal(1, 0),
+                           Decimal(-1, 0));
         QCOMPARE(conta(QStringLiteral("select count(*) from saldo_item where iditem = ?"), {dados().servico}),
                  0);
         QCOMPARE(

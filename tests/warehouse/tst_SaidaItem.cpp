@@ -50,8 +50,10 @@ private:
     // Posts and answers the user's part of the refusal, empty when the line was posted.
     QString posta(qint64 anterior, qint64 idItem, qint64 nota, double quantidade, double valor,
                   const QString& auditoria = {}) {
-        return DadosEstoque::recusa(
-            [&] { Estoque::SaidaItem(*db_, anterior, idItem, nota, quantidade, valor, auditoria); });
+        return DadosEstoque::recusa([&] {
+            Estoque::SaidaItem(*db_, anterior, idItem, nota, *Decimal::fromDouble(quantidade),
+                               *Decimal::fromDouble(valor), auditoria);
+        });
     }
 
 private Q_SLOTS:

@@ -26,7 +26,9 @@ private:
     Database& db() { return *db_; }
     static QString recusa(const std::function<void()>& acao) { return DadosEstoque::recusa(acao); }
     QString posta(qint64 anterior, qint64 item, qint64 nota, double quantidade) {
-        return recusa([&] { Estoque::SaidaItem(db(), anterior, item, nota, quantidade, -1); });
+        return recusa([&] {
+            Estoque::SaidaItem(db(), anterior, item, nota, *Decimal::fromDouble(quantidade), Decimal(-1, 0));
+        });
     }
     qint64 espelho(qint64 nota) {
         return db()

@@ -1,0 +1,145 @@
+#include "warehouse/FrmCadItemNotaSaida.h"
+
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Decimal.h"
+#include "core/base/Funcoes.h"
+#include "core/data/Database.h"
+#include "core/data/RecordEditor.h"
+#include "core/dialogs/FrmLoc.h"
+#include "core/ui/FieldBinder.h"
+#include "core/ui/UiService.h"
+#include "registries/LocalizaItem.h"
+#include "warehouse/Estoque.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+ItemDocumentoWindow::Texts textos() {
+    ItemDocumentoWindow::Texts texts;
+    texts.documentColumn = QStringLiteral("idnotasaida");
+    texts.quantityLabel = QStringLiteral("Quantidade:");
+    texts.valueLabel = QStringLiteral("Valor:");
+    texts.noItem = QStringLiteral("Informe o item a ser feita a saída!");
+    texts.noQuantity = QStringLiteral("Informe a quantidade da saída!");
+    texts.proposesValue = false;
+    return texts;
+}
+
+Decimal decimal(const QVariant& valor) {
+    return Decimal::fromVariant(valor).value_or(Decimal());
+}
+
+} // namespace
+
+TFrmCadItemNotaSaida::TFrmCadItemNotaSaida(QWidget* parent)
+    : ItemDocumentoWindow(QStringLiteral("FrmCadItemNotaSaida"),
+                          QStringLiteral("Cadastro de itens de nota de saída"),
+                          QStringLiteral("itens_nota_saida"), textos(), parent) {
+    DBEdit1->setObjectName(QStringLiteral("CurrencyEdit1"));
+    DBEdit2->setObjectName(QStringLiteral("CurrencyEdit2"));
+    connect(&item(), &LookupEdit::picked, this, [this] {
+        // The average value the item would leave at, in the note's stockroom.
+        const QVariant medio = Database::principal().scalar(
+            QStringLiteral(
+                "select valormedio from csaldo_item where iditem = ? and (idalmoxarifado = (select "
+                "idalmoxarifado from notas_saida where id = ?) or idalmoxarifado is null)"),
+            {editor().value(QStringLiteral("iditem")), documentId()});
+        DBEdit2->setText(decimal(medio).toBrazilian(2, true));
+        DBEdit1->setFocus();
+    });
+}
+
+void TFrmCadItemNotaSaida::prepare() {
+    ItemDocumentoWindow::prepare();
+    // The value is the item's average unless the settings let it change.
+    DBEdit2->setReadOnly(!DM1::AlteraValorSaida);
+    DBEdit2->setFocusPolicy(DM1::AlteraValorSaida ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+std::optional<qint64> TFrmCadItemNotaSaida::pickItem(const QString& typed) {
+    const QVariant almoxarifado = Database::principal().scalar(
+        QStringLiteral("select idalmoxarifado from notas_saida where id = ?"), {documentId()});
+    return TFrmLoc::escolhe(
+        {QStringLiteral(
+             "select iditem as id, codigo as \"Código\", descricao as \"Item\", Quantidade as "
+             "\"Estoque\", codigobarras as \"Código de barras\", unidade as \"Unidade\", valormedio "
+             "as \"Valor\" from csaldo_item where idalmoxarifado = ? or idtipo = 2 order by descricao"),
+         {almoxarifado},
+         LocalizaItem::campo(),
+         QStringLiteral("Não existem itens cadastrados ou com notas de entrada registradas para este "
+                        "almoxarifado!"),
+         {0, 80, 250, 75, 150, 100, 100},
+         {6},
+         typed});
+}
+
+void TFrmCadItemNotaSaida::Button1Click() {
+    if (!fields().store() || !checkItem() || !checkQuantity() || !posta())
+        return;
+    DM1::Cancelou = false;
+    accept();
+}
+
+bool TFrmCadItemNotaSaida::posta() {
+    Database& db = Database::principal();
+    const qint64 nota = documentId();
+    const qint64 item = editor().value(QStringLiteral("iditem")).toLongLong();
+    const qint64 anterior =
+        editor().isInsert() ? 0 : editor().originalValue(QStringLiteral("iditem")).toLongLong();
+    const Decimal quantidade = decimal(editor().value(QStringLiteral("quantidade")));
+    Decimal valor(-1, 0);
+    if (DM1::AlteraValorSaida) {
+        valor = decimal(editor().value(QStringLiteral("valor"))).rounded(4);
+        if (valor.isNegative())
+            return fail(QStringLiteral("Informe um valor válido para a saída!"), DBEdit2);
+    }
+    const qint64 almoxarifado =
+        db.scalar(QStringLiteral("select idalmoxarifado from notas_saida where id = ?"), {nota}).toLongLong();
+    // What the line may take: the stock now plus the note's own line of the item, which the posting
+    // replaces. The database tests it again under its lock.
+    const std::optional<Decimal> disponivel = Estoque::Disponivel(db, nota, almoxarifado, item);
+    if (disponivel && quantidade > *disponivel)
+        return fail(QStringLiteral("Não existe estoque suficiente do item \"") + itemDescription() +
+                        QStringLiteral("\" para a saida pretendida!\r\n\r\nEstoque atual: ") +
+                        Estoque::textoQuantidade(*disponivel) + QStringLiteral("\r\nSaida pretendida: ") +
+                        Estoque::textoQuantidade(quantidade),
+                    DBEdit1);
+    try {
+        Estoque::SaidaItem(db, anterior, item, nota, quantidade, valor,
+                           QStringLiteral("Saída de item - \"") + itemDescription() +
+                               QStringLiteral("\" - Quantidade: ") + Estoque::textoQuantidade(quantidade));
+    } catch (const AppError& erro) {
+        UiService::instance().informacao(QStringLiteral("Erro ao efetuar a baixa do estoque!\r\n\r\n") +
+                                         Funcoes::ExtraiMensagem(erro.message()));
+        return false;
+    }
+    avisaEstoqueMinimo(almoxarifado, item);
+    notifySaved(
+        db.scalar(QStringLiteral("select id from itens_nota_saida where idnotasaida = ? and iditem = ?"),
+                  {nota, item})
+            .toLongLong());
+    return true;
+}
+
+// Permanent goods only, at or below their minimum after the posting.
+void TFrmCadItemNotaSaida::avisaEstoqueMinimo(qint64 almoxarifado, qint64 item) {
+    QList<int> casas;
+    QSqlQuery linha = Database::principal().selectExact(
+        QStringLiteral("select i.estoquemin, s.quantidade, i.idtipo from itens i inner join csaldo_item s on "
+                       "s.iditem = i.id and s.idalmoxarifado = ? where i.id = ?"),
+        {almoxarifado, item}, casas);
+    if (!linha.next() || linha.value(2).toInt() != 1 || linha.value(0).isNull())
+        return;
+    const Decimal minimo = decimal(Database::exactValue(linha.value(0), casas.at(0)));
+    const Decimal atual = decimal(Database::exactValue(linha.value(1), casas.at(1)));
+    if (atual <= minimo)
+        UiService::instance().informacao(
+            QStringLiteral("O estoque do item \"") + itemDescription() +
+            QStringLiteral("\" esta abaixo do estoque mínimo desejado!\r\n\r\nEstoque "
+                           "mínimo: ") +
+            Estoque::textoQuantidade(minimo) + QStringLiteral("\r\nEstoque atual: ") +
+            Estoque::textoQuantidade(atual));
+}
