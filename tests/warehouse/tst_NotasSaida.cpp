@@ -18,8 +18,10 @@
 #include "warehouse/FrmCadNotaSaida.h"
 #include "warehouse/FrmNotasSaida.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -272,6 +274,10 @@ private Q_SLOTS:
         digita(QStringLiteral("2,5"));
         QCOMPARE(ui_->texts(), QStringList());
         QCOMPARE(linha(nota, dados().parafuso), QStringLiteral("2.5000:2.0000"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("EXECUTE PROCEDURE SP_SAIDA_ITEM (0, %1, %2, 2.5, -1)")
+                     .arg(dados().parafuso)
+                     .arg(nota));
 
         DM1::AlteraValorSaida = true;
         abreLinha(nota, dados().cadeira, true);
@@ -281,6 +287,10 @@ private Q_SLOTS:
         digita(QStringLiteral("1,5"));
         QCOMPARE(ui_->texts(), QStringList());
         QCOMPARE(linha(nota, dados().cadeira), QStringLiteral("1.5000:1234.5679"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("EXECUTE PROCEDURE SP_SAIDA_ITEM (0, %1, %2, 1.5, 1234.5679)")
+                     .arg(dados().cadeira)
+                     .arg(nota));
         QCOMPARE(SessaoTeste::ultimoAcesso(db()),
                  QStringLiteral("Saída de item - \"Cadeira\" - Quantidade: 1,5"));
     }
