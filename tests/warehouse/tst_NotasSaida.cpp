@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -739,6 +740,7 @@ private Q_SLOTS:
         lista().show();
         QCOMPARE(lista().list().rowCount(), 1);
         QCOMPARE(DM1::IDNotaSaida, recente);
+        QCOMPARE(lista().reportsMenu()->objectName(), QStringLiteral("MenuNotasSaida"));
         // Dates and values as the system writes them, whatever the machine's locale.
         const QModelIndex data = lista().list().index(0, lista().list().fieldIndex(QStringLiteral("data")));
         QCOMPARE(qobject_cast<QStyledItemDelegate*>(lista().grid()->itemDelegate())
