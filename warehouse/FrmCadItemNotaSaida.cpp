@@ -12,6 +12,8 @@
 #include "registries/LocalizaItem.h"
 #include "warehouse/Estoque.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSqlQuery>
 
@@ -107,6 +109,12 @@ bool TFrmCadItemNotaSaida::posta() {
                         Estoque::textoQuantidade(*disponivel) + QStringLiteral("\r\nSaida pretendida: ") +
                         Estoque::textoQuantidade(quantidade),
                     DBEdit1);
+    // The posting as a statement on the clipboard, where the users have always found it (the values
+    // themselves reach the database bound).
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("EXECUTE PROCEDURE SP_SAIDA_ITEM (%1, %2, %3, %4, %5)")
+            .arg(QString::number(anterior), QString::number(item), QString::number(nota), quantidade.toText(),
+                 valor.toText()));
     try {
         Estoque::SaidaItem(db, anterior, item, nota, quantidade, valor,
                            QStringLiteral("Saída de item - \"") + itemDescription() +

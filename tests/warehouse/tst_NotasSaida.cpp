@@ -18,9 +18,12 @@
 #include "warehouse/FrmCadNotaSaida.h"
 #include "warehouse/FrmNotasSaida.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -272,6 +275,10 @@ private Q_SLOTS:
         digita(QStringLiteral("2,5"));
         QCOMPARE(ui_->texts(), QStringList());
         QCOMPARE(linha(nota, dados().parafuso), QStringLiteral("2.5000:2.0000"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("EXECUTE PROCEDURE SP_SAIDA_ITEM (0, %1, %2, 2.5, -1)")
+                     .arg(dados().parafuso)
+                     .arg(nota));
 
         DM1::AlteraValorSaida = true;
         abreLinha(nota, dados().cadeira, true);
@@ -281,6 +288,10 @@ private Q_SLOTS:
         digita(QStringLiteral("1,5"));
         QCOMPARE(ui_->texts(), QStringList());
         QCOMPARE(linha(nota, dados().cadeira), QStringLiteral("1.5000:1234.5679"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("EXECUTE PROCEDURE SP_SAIDA_ITEM (0, %1, %2, 1.5, 1234.5679)")
+                     .arg(dados().cadeira)
+                     .arg(nota));
         QCOMPARE(SessaoTeste::ultimoAcesso(db()),
                  QStringLiteral("Saída de item - \"Cadeira\" - Quantidade: 1,5"));
     }
@@ -729,6 +740,7 @@ private Q_SLOTS:
         lista().show();
         QCOMPARE(lista().list().rowCount(), 1);
         QCOMPARE(DM1::IDNotaSaida, recente);
+        QCOMPARE(lista().reportsMenu()->objectName(), QStringLiteral("MenuNotasSaida"));
         // Dates and values as the system writes them, whatever the machine's locale.
         const QModelIndex data = lista().list().index(0, lista().list().fieldIndex(QStringLiteral("data")));
         QCOMPARE(qobject_cast<QStyledItemDelegate*>(lista().grid()->itemDelegate())
