@@ -30,9 +30,19 @@ void gravaImportacao(const QString& texto, bool vincula) {
                                 : texto);
 }
 
-void vincula(qint64 idRequisicao, qint64 idCompra) {
-    db().exec(QStringLiteral("update requisicoes set idcompra = ?, status = ? where id = ?"),
-              {idCompra, Atendida, idRequisicao});
+// Changes the status only while the requisition is still open or attended: one that another terminal
+// closed or refused after the pick list was read stays as it is, and nothing of the command is kept.
+void mudaStatus(const Requisicao& requisicao, const QString& sets, const QVariantList& values) {
+    QSqlQuery update = db().exec(QStringLiteral("update requisicoes set ") + sets +
+                                     QStringLiteral(" where id = ? and status in (1, 2)"),
+                                 values + QVariantList{requisicao.id});
+    if (update.numRowsAffected() < 1)
+        throw AppError(QStringLiteral("A requisição ") + entreAspas(requisicao.numero) +
+                       QStringLiteral(" foi encerrada ou recusada em outro terminal e não foi alterada!"));
+}
+
+void vincula(const Requisicao& requisicao, qint64 idCompra) {
+    mudaStatus(requisicao, QStringLiteral("idcompra = ?, status = ?"), {idCompra, Atendida});
 }
 
 } // namespace
@@ -98,7 +108,7 @@ qint64 novaCompra(const Requisicao& requisicao, bool vinculaRequisicao) {
         throw AppError(QStringLiteral("A requisição ") + entreAspas(requisicao.numero) +
                        QStringLiteral(" não existe mais!"));
     if (vinculaRequisicao)
-        vincula(requisicao.id, id);
+        vincula(requisicao, id);
     // The values go from row to row inside the database, exactly as stored.
     db().exec(
         QStringLiteral("insert into itens_compra (idcompra, iditem, quantidade, valor) select ?, iditem, "
@@ -114,7 +124,7 @@ qint64 novaCompra(const Requisicao& requisicao, bool vinculaRequisicao) {
 void importa(qint64 idCompra, const Requisicao& requisicao, bool vinculaRequisicao) {
     Transaction transaction(db());
     if (vinculaRequisicao)
-        vincula(requisicao.id, idCompra);
+        vincula(requisicao, idCompra);
     QSqlQuery linhas = db().exec(
         QStringLiteral("select id, iditem from itens_requisicao where idrequisicao = ? order by id"),
         {requisicao.id});
@@ -150,7 +160,7 @@ void recusa(const Requisicao& requisicao) {
     Transaction transaction(db());
     Acesso::GravaAcesso(QStringLiteral("Recusou todos os itens da requisição ") +
                         entreAspas(requisicao.numero));
-    db().exec(QStringLiteral("update requisicoes set status = ? where id = ?"), {Recusada, requisicao.id});
+    mudaStatus(requisicao, QStringLiteral("status = ?"), {Recusada});
     transaction.commit();
 }
 

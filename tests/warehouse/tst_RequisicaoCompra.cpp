@@ -237,6 +237,34 @@ private Q_SLOTS:
         QVERIFY(!RequisicaoCompra::le(id));
     }
 
+    // A requisition another terminal closed or refused after this one read it stays so: the refusal,
+    // the link and the take-over keep nothing, not even their audit row.
+    void encerradaEmOutroTerminal_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("closed") << 99;
+        QTest::newRow("refused") << 3;
+    }
+    void encerradaEmOutroTerminal() {
+        QFETCH(int, status);
+        const qint64 ordem = compra(1, QStringLiteral("C:5:90"));
+        const qint64 id = requisicao(12, QStringLiteral("P:1:1"));
+        const RequisicaoCompra::Requisicao lida = le(id);
+        db().exec(QStringLiteral("update requisicoes set status = ? where id = ?"), {status, id});
+        const int antes = acessos();
+        const QString mensagem = QStringLiteral(
+            "A requisição \"12\" foi encerrada ou recusada em outro terminal e não foi alterada!");
+        QCOMPARE(DadosEstoque::recusa([&] { RequisicaoCompra::recusa(lida); }), mensagem);
+        QCOMPARE(DadosEstoque::recusa([&] { RequisicaoCompra::importa(ordem, lida, true); }), mensagem);
+        QCOMPARE(DadosEstoque::recusa([&] { RequisicaoCompra::novaCompra(lida, true); }), mensagem);
+        QCOMPARE(vinculo(id), QString::number(status) + QStringLiteral("/0"));
+        QCOMPARE(linhas(ordem), QStringLiteral("C:5.0000:90.0000"));
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from compras")).toInt(), 1);
+        QCOMPARE(acessos(), antes);
+        // Without the link the take-over goes on: the requisition is not changed.
+        RequisicaoCompra::importa(ordem, lida, false);
+        QCOMPARE(linhas(ordem), QStringLiteral("C:5.0000:90.0000 P:1.0000:1.0000"));
+    }
+
 private:
     QTemporaryDir folder_;
     TestDatabase base_;
