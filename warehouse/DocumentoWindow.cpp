@@ -9,6 +9,7 @@
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/security/Acesso.h"
+#include "core/ui/DelegateMoeda.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "warehouse/ItemDocumentoWindow.h"
@@ -31,10 +32,11 @@ DocumentoWindow::DocumentoWindow(const QString& name, const QString& caption, co
       Button4(new QPushButton(QStringLiteral("Alterar [F2]"), GroupBox1)),
       Button5(new QPushButton(QStringLiteral("Excluir [F3]"), GroupBox1)),
       CurrencyEdit1(new QLineEdit(GroupBox1)), lines_(lines), model_(new ListModel(this)),
-      header_(new QWidget(body())) {
+      money_(new DelegateMoeda(2, this)), header_(new QWidget(body())) {
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(model_);
+    DBGrid1->setItemDelegate(new DelegateValor(DBGrid1));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -114,6 +116,7 @@ void DocumentoWindow::refreshLines(qint64 lineId) {
     model_->open(Database::principal(), lines_.select, {editor().isInsert() ? 0 : editor().id()});
     for (int i = 0; i < model_->columnCount(); ++i)
         DBGrid1->setColumnHidden(i, true);
+    money_->setCasas(casasMonetarias());
     QHeaderView* titles = DBGrid1->horizontalHeader();
     for (int visual = 0; visual < lines_.columns.size(); ++visual) {
         const ListWindow::Column& column = lines_.columns.at(visual);
@@ -123,6 +126,8 @@ void DocumentoWindow::refreshLines(qint64 lineId) {
         model_->setHeaderData(logical, Qt::Horizontal, column.title);
         DBGrid1->setColumnHidden(logical, false);
         DBGrid1->setColumnWidth(logical, column.width);
+        if (lines_.moneyFields.contains(column.field))
+            DBGrid1->setItemDelegateForColumn(logical, money_);
         titles->moveSection(titles->visualIndex(logical), visual);
     }
     const int row = lineId > 0 ? model_->locate(QStringLiteral("id"), lineId) : -1;

@@ -3,9 +3,9 @@
 #include "core/windows/EditWindow.h"
 #include "core/windows/ListWindow.h"
 
-#include <QKeySequence>
 #include <functional>
 
+class DelegateMoeda;
 class ItemDocumentoWindow;
 class ListModel;
 class QGroupBox;
@@ -18,8 +18,9 @@ class QTableView;
 // read-only "Valor total:".
 //
 // A subclass:
-// - gives its lines in the constructor (setLines): the group's title, the statement of the grid, the
-//   line window's name, the delete question and audit text, and the total's statement;
+// - gives its Lines to this constructor: the group's title, the statement of the grid, the name of the
+//   line window (an ItemDocumentoWindow in the window registry), the delete question and audit text,
+//   and the total's statement;
 // - lays out its header fields in header() and checks them in validate(), as any edit window;
 // - overrides prepare() (calling this one first) for its look-up texts, calls bloqueia() when the
 //   document may no longer change, and puts the focus where it starts.
@@ -33,8 +34,9 @@ public:
         QString title;  // " Itens da requisição: "
         QString select; // the grid's rows, with their id; one bound value, the document's id
         QList<ListWindow::Column> columns;
-        QString window;                                         // the line window: "FrmCadItemRequisicao"
-        QString descriptionField = QStringLiteral("descricao"); // the grid's column naming a line
+        QStringList moneyFields; // columns shown as money, with the settings' places ("valor")
+        QString window;          // the line window: "FrmCadItemRequisicao"
+        QString descriptionField = QStringLiteral("descricao");       // the grid's column naming a line
         std::function<QString(const QString& description)> question;  // asked before a line is deleted
         std::function<QString(const QString& description)> auditText; // the delete's audit row
         // When set, a delete the database refuses is shown as this text, two line breaks and the
@@ -50,9 +52,9 @@ public:
 
     // The line commands, also run by F1 to F3 and a double-click in the grid. A command whose button is
     // disabled does nothing; otherwise it asks for the access to its button first.
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
+    virtual void Button3Click();
+    virtual void Button4Click();
+    virtual void Button5Click();
 
     // The document may no longer change: shows the message and disables "Confirma", the line buttons
     // and the subclass's own ones.
@@ -101,6 +103,7 @@ private:
 
     Lines lines_;
     ListModel* model_;
+    DelegateMoeda* money_;
     QWidget* header_;
     QList<std::pair<Qt::Key, QPushButton*>> keys_;
 };

@@ -37,7 +37,7 @@ ItemDocumentoWindow::ItemDocumentoWindow(const QString& name, const QString& cap
     item.beside = {Edit2};
     item.backspace = true;
     item.digits = true;
-    item.picker = [](const QString& typed) { return LocalizaItem::executa(typed); };
+    item.picker = [this](const QString& typed) { return pickItem(typed); };
     item_ = &addLookup(Edit1, SpeedButton1, item);
     item_->setQuickAdd(SpeedButton2, QStringLiteral("FrmItens"));
 
@@ -64,6 +64,10 @@ void ItemDocumentoWindow::setDocumento(qint64 id, const QString& number) {
     documentNumber_ = number;
     if (editor().isInsert())
         editor().setValue(texts_.documentColumn, id);
+}
+
+std::optional<qint64> ItemDocumentoWindow::pickItem(const QString& typed) {
+    return LocalizaItem::executa(typed);
 }
 
 void ItemDocumentoWindow::prepare() {

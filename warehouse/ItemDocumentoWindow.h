@@ -3,6 +3,7 @@
 #include "core/windows/EditWindow.h"
 
 #include <functional>
+#include <optional>
 
 class QGridLayout;
 class QLineEdit;
@@ -55,6 +56,10 @@ protected:
     bool validate() override;
     QString auditText() const override;
     void prepare() override;
+    // The item's pick list, opened with the key typed: the item chosen, nothing when the user left
+    // without a choice. By default the active items (LocalizaItem); a window that picks among other
+    // rows (stock of a stockroom) gives the item of the row chosen.
+    virtual std::optional<qint64> pickItem(const QString& typed);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // A labelled field below the rows laid out here (lot, expiry...).

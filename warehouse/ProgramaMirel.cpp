@@ -31,8 +31,11 @@
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
 #include "warehouse/FrmCadItemNotaEntrada.h"
+#include "warehouse/FrmCadItemRequisicao.h"
 #include "warehouse/FrmCadNotaEntrada.h"
+#include "warehouse/FrmCadRequisicao.h"
 #include "warehouse/FrmNotasEntrada.h"
+#include "warehouse/FrmRequisicoes.h"
 
 namespace {
 
@@ -65,6 +68,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
+    janelas.registra<TFrmRequisicoes>(QStringLiteral("FrmRequisicoes"));
+    janelas.registra<TFrmCadRequisicao>(QStringLiteral("FrmCadRequisicao"));
+    janelas.registra<TFrmCadItemRequisicao>(QStringLiteral("FrmCadItemRequisicao"));
     janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
     janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));

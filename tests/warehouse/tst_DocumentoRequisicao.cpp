@@ -5,6 +5,7 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/security/Acesso.h"
+#include "core/ui/DelegateMoeda.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
@@ -112,8 +113,9 @@ private Q_SLOTS:
     void linesOfANewRequisition() {
         nova(1);
         QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
+        // F1 pressed while typing the header reaches the window.
         ui_->onModal(linha(QStringLiteral("P"), QStringLiteral("2"), QStringLiteral("1,50")));
-        QTest::keyClick(&cad(), Qt::Key_F1);
+        QTest::keyClick(cad().findChild<QLineEdit*>(QStringLiteral("DBEdit1")), Qt::Key_F1);
         const qint64 id = scalar(QStringLiteral("select id from requisicoes where numero = 1")).toLongLong();
         QVERIFY(id > 0);
         QCOMPARE(cad().editor().id(), id);
@@ -161,6 +163,15 @@ private Q_SLOTS:
         cad().Button5Click();
         QCOMPARE(cad().lineModel().count(), 2);
         QCOMPARE(total(id), 16750);
+
+        // Without lines the requisition stays, with a total of 0.
+        ui_->answer(UiService::Resposta::Sim);
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        cad().Button5Click();
+        QVERIFY(!cad().lineModel().hasRows());
+        QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from requisicoes where id = ?"), {id}).toInt(), 1);
     }
 
     // Nothing is saved or opened when the header's checks fail, the user lacks the function, or the
@@ -194,6 +205,49 @@ private Q_SLOTS:
                       "from tipo_nivel_acesso where formulario = 'FrmCadRequisicao' and controle = "
                       "'Button3'"),
                   {DM1::IDUsuario});
+    }
+
+    // The total and the grid's unit values show as many places as the settings give money (2 without
+    // settings), rounded as the database rounds.
+    void moneyPlaces_data() {
+        QTest::addColumn<QVariant>("casas");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("no settings") << QVariant() << "0,38"
+                                     << "0,13";
+        QTest::newRow("two") << QVariant(2) << "0,38"
+                             << "0,13";
+        QTest::newRow("four") << QVariant(4) << "0,3750"
+                              << "0,1250";
+        QTest::newRow("none") << QVariant(0) << "0"
+                              << "0";
+    }
+    void moneyPlaces() {
+        QFETCH(QVariant, casas);
+        QFETCH(QString, total);
+        QFETCH(QString, valor);
+        db().exec(QStringLiteral("delete from configuracoes"));
+        if (casas.isValid())
+            db().exec(
+                QStringLiteral("insert into configuracoes (modulo, nome, decimalmonetario) values ('MIREL', "
+                               "'Prefeitura', ?)"),
+                {casas});
+        const qint64 id = scalar(QStringLiteral("select id from requisicoes where numero = 3")).toLongLong();
+        if (id == 0) {
+            nova(3);
+            ui_->onModal(linha(QStringLiteral("T"), QStringLiteral("3"), QStringLiteral("0,125")));
+            cad().Button3Click();
+            cad().hide();
+        }
+        cad().editor().openById(
+            scalar(QStringLiteral("select id from requisicoes where numero = 3")).toLongLong());
+        cad().show();
+        QCOMPARE(cad().totalText(), total);
+        const QModelIndex celula =
+            cad().lineModel().index(0, cad().lineModel().fieldIndex(QStringLiteral("valor")));
+        auto* delegate = qobject_cast<DelegateMoeda*>(cad().grid()->itemDelegateForColumn(celula.column()));
+        QVERIFY(delegate != nullptr);
+        QCOMPARE(delegate->texto(celula), valor);
     }
 
 private:
