@@ -577,6 +577,26 @@ private Q_SLOTS:
         outro.close();
     }
 
+    // The line window asks the unit value before the quantity, then expiry, batch and location: Enter
+    // moves through them in that order.
+    void lineFieldsOrder() {
+        item().editor().openEmpty();
+        item().setDocumento(notaGravada(1, 61, fornecedor_), QStringLiteral("61"));
+        item().show();
+        item().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&item()));
+        QLineEdit* valor = item().findChild<QLineEdit*>(QStringLiteral("DBEdit2"));
+        valor->setFocus();
+        QStringList ordem;
+        for (int i = 0; i < 4; ++i) {
+            ordem << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        ordem << QApplication::focusWidget()->objectName();
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(ordem, (QStringList{"DBEdit2", "DBEdit1", "DBEdit3", "DBEdit4", "DBEdit5"}));
+    }
+
 private:
     TestDatabase base_;
     QTemporaryDir folder_;
