@@ -42,6 +42,15 @@ TFrmCadItemNotaEntrada::TFrmCadItemNotaEntrada(QWidget* parent)
     fields().bind(DBEdit4, QStringLiteral("lote"));
     fields().bind(DBEdit5, QStringLiteral("localizacao"));
     auto* grid = static_cast<QGridLayout*>(body()->layout());
+    // This window asks the unit value before the quantity.
+    for (int coluna : {0, 1}) {
+        QWidget* quantidade = grid->itemAtPosition(2, coluna)->widget();
+        QWidget* valor = grid->itemAtPosition(3, coluna)->widget();
+        grid->removeWidget(quantidade);
+        grid->removeWidget(valor);
+        grid->addWidget(valor, 2, coluna);
+        grid->addWidget(quantidade, 3, coluna);
+    }
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(QStringLiteral("Validade:"), body()), row, 0);
     grid->addWidget(DBEdit3, row, 1);
@@ -50,6 +59,11 @@ TFrmCadItemNotaEntrada::TFrmCadItemNotaEntrada(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Localização:"), body()), row + 2, 0);
     grid->addWidget(DBEdit5, row + 2, 1);
     connect(&item(), &LookupEdit::picked, this, [this] { propoeLocalizacao(); });
+    setTabOrder(Edit2, DBEdit2);
+    setTabOrder(DBEdit2, DBEdit1);
+    setTabOrder(DBEdit1, DBEdit3);
+    setTabOrder(DBEdit3, DBEdit4);
+    setTabOrder(DBEdit4, DBEdit5);
 }
 
 void TFrmCadItemNotaEntrada::propoeLocalizacao() {

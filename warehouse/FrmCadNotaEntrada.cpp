@@ -43,6 +43,7 @@ DocumentoWindow::Lines linhas(TFrmCadNotaEntrada* janela) {
                      {QStringLiteral("Unidade / Medida"), QStringLiteral("unidade"), 100},
                      {QStringLiteral("Quantidade"), QStringLiteral("quantidade"), 90},
                      {QStringLiteral("Valor unitário"), QStringLiteral("valor"), 90}};
+    lines.moneyFields = {QStringLiteral("valor")};
     lines.window = QStringLiteral("FrmCadItemNotaEntrada");
     lines.deleteFailure = QStringLiteral("Erro ao excluir a entrada de itens!");
     lines.question = [](const QString& descricao) {

@@ -7,6 +7,10 @@
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/FrmCadCoringa.h"
+#include "registries/FrmCadFornecedor.h"
+#include "registries/FrmCoringa.h"
+#include "registries/FrmFornecedores.h"
 #include "tests/support/DadosNotasEntrada.h"
 #include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
@@ -114,6 +118,10 @@ private Q_SLOTS:
         windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
         windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+        windows().registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
+        windows().registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
+        windows().registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
+        windows().registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
         windows().registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
         windows().registra<GravacaoConcorrente<TFrmCadNotaEntrada>>(QStringLiteral("FrmCadNotaEntrada"));
         windows().registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
@@ -575,6 +583,46 @@ private Q_SLOTS:
         QVERIFY(cad().isVisible());
         QCOMPARE(scalar(QStringLiteral("select count(*) from notas_entrada where numero = 700")).toInt(), 1);
         outro.close();
+    }
+
+    // The line window asks the unit value before the quantity, then expiry, batch and location: Enter
+    // moves through them in that order.
+    void lineFieldsOrder() {
+        item().editor().openEmpty();
+        item().setDocumento(notaGravada(1, 61, fornecedor_), QStringLiteral("61"));
+        item().show();
+        item().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&item()));
+        QLineEdit* valor = item().findChild<QLineEdit*>(QStringLiteral("DBEdit2"));
+        valor->setFocus();
+        QStringList ordem;
+        for (int i = 0; i < 4; ++i) {
+            ordem << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        ordem << QApplication::focusWidget()->objectName();
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(ordem, (QStringList{"DBEdit2", "DBEdit1", "DBEdit3", "DBEdit4", "DBEdit5"}));
+    }
+
+    // "Cadastrar fornecedor" on an invoice registers a supplier through the suppliers' window and the
+    // note takes it as its origin.
+    void supplierAddedFromTheNote() {
+        novaNota(QStringLiteral("11"));
+        ui_->onModal(ScriptedUiService::checked([](QDialog& dialog) {
+            auto& fornecedor = static_cast<TFrmCadFornecedor&>(dialog);
+            fornecedor.DBEdit3->setText(QStringLiteral("Nova Distribuidora"));
+            fornecedor.DBEdit5->setText(QStringLiteral("11.222.333/0001-81"));
+            fornecedor.Button1Click();
+        }));
+        QVERIFY(cad().cadastraOrigem());
+        const qint64 novo =
+            scalar(QStringLiteral("select id from fornecedores where razao = 'Nova Distribuidora'"))
+                .toLongLong();
+        QVERIFY(novo > 0);
+        QCOMPARE(cad().editor().value(QStringLiteral("idorigem")).toLongLong(), novo);
+        QCOMPARE(cad().Edit2->text(), QStringLiteral("Nova Distribuidora"));
+        db().exec(QStringLiteral("delete from fornecedores where id = ?"), {novo});
     }
 
 private:
