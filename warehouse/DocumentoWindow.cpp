@@ -273,3 +273,17 @@ void DocumentoWindow::keyPressEvent(QKeyEvent* event) {
     }
     EditWindow::keyPressEvent(event);
 }
+
+LookupEdit::Definition DocumentoWindow::almoxarifadoDaInstituicao() {
+    LookupEdit::Definition almoxarifado;
+    almoxarifado.column = QStringLiteral("idalmoxarifado");
+    almoxarifado.pickList =
+        QStringLiteral("select id, descricao as \"Almoxarifado\" from almoxarifados where "
+                       "status=1 and idinstituicao = ? order by descricao");
+    almoxarifado.pickValues = [] { return QVariantList{DM1::IDInstituicao}; };
+    almoxarifado.emptyMessage = QStringLiteral("Não existem almoxarifados cadastrados!");
+    almoxarifado.read = QStringLiteral("select id, descricao from almoxarifados where id = ?");
+    almoxarifado.backspace = true;
+    almoxarifado.digits = true;
+    return almoxarifado;
+}

@@ -75,6 +75,9 @@ public:
     static int casasMonetarias();
 
 protected:
+    // The look-up of the document's stockroom: the active stockrooms of the current institution,
+    // searched by a letter, a digit or Backspace.
+    static LookupEdit::Definition almoxarifadoDaInstituicao();
     // Where the subclass lays out its header fields.
     QWidget* header() const { return header_; }
     // The next labelled row of the header's grid, with the field's search and quick-add buttons.

@@ -143,17 +143,7 @@ void TFrmCadNotaEntrada::ligaCampos() {
     fields().bind(DBEdit7, QStringLiteral("desconto"), Format::Decimal);
     fields().bind(DBCheckBox2, QStringLiteral("geraconta"));
 
-    LookupEdit::Definition almoxarifado;
-    almoxarifado.column = QStringLiteral("idalmoxarifado");
-    almoxarifado.pickList =
-        QStringLiteral("select id, descricao as \"Almoxarifado\" from almoxarifados where "
-                       "status=1 and idinstituicao = ? order by descricao");
-    almoxarifado.pickValues = [] { return QVariantList{DM1::IDInstituicao}; };
-    almoxarifado.emptyMessage = QStringLiteral("Não existem almoxarifados cadastrados!");
-    almoxarifado.read = QStringLiteral("select id, descricao from almoxarifados where id = ?");
-    almoxarifado.backspace = true;
-    almoxarifado.digits = true;
-    almoxarifado_ = &addLookup(Edit1, SpeedButton1, almoxarifado);
+    almoxarifado_ = &addLookup(Edit1, SpeedButton1, almoxarifadoDaInstituicao());
 }
 
 void TFrmCadNotaEntrada::layoutHeader() {

@@ -85,17 +85,7 @@ TFrmCadNotaSaida::TFrmCadNotaSaida(QWidget* parent)
     DBEdit2->setInputMask(QStringLiteral("00/00/0000; "));
     fields().bind(DBEdit3, QStringLiteral("obs"));
 
-    LookupEdit::Definition almoxarifado;
-    almoxarifado.column = QStringLiteral("idalmoxarifado");
-    almoxarifado.pickList =
-        QStringLiteral("select id, descricao as \"Almoxarifado\" from almoxarifados where "
-                       "status=1 and idinstituicao = ? order by descricao");
-    almoxarifado.pickValues = [] { return QVariantList{DM1::IDInstituicao}; };
-    almoxarifado.emptyMessage = QStringLiteral("Não existem almoxarifados cadastrados!");
-    almoxarifado.read = QStringLiteral("select id, descricao from almoxarifados where id = ?");
-    almoxarifado.backspace = true;
-    almoxarifado.digits = true;
-    almoxarifado_ = &addLookup(Edit1, SpeedButton1, almoxarifado);
+    almoxarifado_ = &addLookup(Edit1, SpeedButton1, almoxarifadoDaInstituicao());
 
     Edit2->installEventFilter(this);
     ComboBox1->installEventFilter(this);
