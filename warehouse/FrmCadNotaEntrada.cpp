@@ -284,25 +284,28 @@ bool TFrmCadNotaEntrada::localizaOrigem(const QString& typed) {
     const int tipo = editor().value(QStringLiteral("idtipo")).toInt();
     if (tipo != 1 && tipo != 3)
         return false;
-    auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
-    DM1::Cancelou = true;
-    if (tipo == 1) {
-        loc.SQL =
-            QStringLiteral("select id, razao as \"Razão Social\", CNPJ, Cidade from cfornecedores where "
-                           "status=1 order by razao");
-        loc.Campo = QStringLiteral("Razão Social");
-        loc.MensagemVazia = QStringLiteral("Não existem fornecedores cadastrados!");
-    } else {
-        loc.SQL = QStringLiteral("select id, nome as \"Funcionário\", Departamento from cfuncionarios where "
-                                 "status=1 and idinstituicao = ? order by nome, departamento");
-        loc.Parametros = {DM1::IDInstituicao};
-        loc.MensagemVazia = QStringLiteral("Não existem funcionários cadastrados!");
-    }
-    loc.TextoInicial = typed;
-    UiService::instance().executaModal(loc);
-    if (DM1::Cancelou)
+    const std::optional<qint64> id =
+        tipo == 1
+            ? TFrmLoc::escolhe({QStringLiteral("select id, razao as \"Razão Social\", CNPJ, Cidade from "
+                                               "cfornecedores where status=1 order by razao"),
+                                {},
+                                QStringLiteral("Razão Social"),
+                                QStringLiteral("Não existem fornecedores cadastrados!"),
+                                {},
+                                {},
+                                typed})
+            : TFrmLoc::escolhe({QStringLiteral("select id, nome as \"Funcionário\", Departamento from "
+                                               "cfuncionarios where status=1 and idinstituicao = ? order "
+                                               "by nome, departamento"),
+                                {DM1::IDInstituicao},
+                                {},
+                                QStringLiteral("Não existem funcionários cadastrados!"),
+                                {},
+                                {},
+                                typed});
+    if (!id)
         return false;
-    editor().setValue(QStringLiteral("idorigem"), loc.IDSelecionado);
+    editor().setValue(QStringLiteral("idorigem"), *id);
     Edit2->setText(origemTexto());
     return true;
 }
@@ -369,7 +372,6 @@ void TFrmCadNotaEntrada::Button6Click() {
 }
 
 std::optional<qint64> TFrmCadNotaEntrada::escolheCompra() {
-    auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
     QString sql =
         QStringLiteral("select id, data as \"Data\", numero as \"Número\", fornecedor as \"Fornecedor\", "
                        "almoxarifado as \"Almoxarifado\" from ccompras where status>0 ");
@@ -385,19 +387,12 @@ std::optional<qint64> TFrmCadNotaEntrada::escolheCompra() {
         sql += QStringLiteral("and idalmoxarifado = ? ");
         valores << almoxarifado;
     }
-    DM1::Cancelou = true;
-    loc.SQL = sql + QStringLiteral("order by numero desc");
-    loc.Parametros = valores;
-    loc.Campo = QStringLiteral("Número");
-    loc.MensagemVazia = QStringLiteral(
-        "Não existem ordens de compra a serem importadas relacionadas ao fornecedor e almoxarifado atual!");
-    const int larguras[] = {0, 80, 100, 250, 250};
-    for (std::size_t i = 0; i < std::size(larguras) && i < DM1::ColunasLoc.size(); ++i)
-        DM1::ColunasLoc[i].largura = larguras[i];
-    UiService::instance().executaModal(loc);
-    if (DM1::Cancelou)
-        return std::nullopt;
-    return loc.IDSelecionado;
+    return TFrmLoc::escolhe({sql + QStringLiteral("order by numero desc"),
+                             valores,
+                             QStringLiteral("Número"),
+                             QStringLiteral("Não existem ordens de compra a serem importadas relacionadas ao "
+                                            "fornecedor e almoxarifado atual!"),
+                             {0, 80, 100, 250, 250}});
 }
 
 qint64 TFrmCadNotaEntrada::importaCompra(qint64 idCompra) {

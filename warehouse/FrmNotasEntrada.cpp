@@ -1,25 +1,21 @@
 #include "warehouse/FrmNotasEntrada.h"
 
 #include "core/base/DM1.h"
-#include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/ui/UiService.h"
-#include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
+#include "warehouse/InicioPeriodo.h"
 
 #include <QAction>
 #include <QDateEdit>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -77,21 +73,8 @@ TFrmNotasEntrada::TFrmNotasEntrada(QWidget* parent)
     ToolButton7 = addButton(QStringLiteral("ToolButton7"), QStringLiteral("Localizar [F5]"), Qt::Key_F5,
                             [this] { ToolButton7Click(); });
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Exibir notas a partir de: "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    DataIni = new QDateEdit(GroupBox1);
-    DataIni->setObjectName(QStringLiteral("DataIni"));
-    DataIni->setCalendarPopup(true);
-    DataIni->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    auto* periodo = new QHBoxLayout(GroupBox1);
-    periodo->addWidget(DataIni);
-    periodo->addStretch();
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, GroupBox1);
-    connect(DataIni, &QDateEdit::dateChanged, this, [this] { carregar(); });
-}
-
-int TFrmNotasEntrada::diasAte(const QDate& inicio, const QDate& hoje) {
-    return int(qMax<qint64>(0, inicio.daysTo(hoje)));
+    DataIni = InicioPeriodo::cria(*this);
+    connect(DataIni, &QDateEdit::dateChanged, this, [this] { reload(0); });
 }
 
 ListWindow::Query TFrmNotasEntrada::query() const {
@@ -103,19 +86,13 @@ ListWindow::Query TFrmNotasEntrada::query() const {
 }
 
 void TFrmNotasEntrada::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        const int dias = IniFile(DM1::arquivoIni()).readInteger(QStringLiteral("Config"), chaveDias, 30);
-        const QSignalBlocker semCarregar(DataIni);
-        DataIni->setDate(QDate::currentDate().addDays(-qMax(0, dias)));
-    }
+    if (!event->spontaneous())
+        InicioPeriodo::le(*DataIni, chaveDias);
     ListWindow::showEvent(event);
 }
 
 void TFrmNotasEntrada::done(int result) {
-    // The start date comes back at the same distance from today.
-    IniFile ini(DM1::arquivoIni());
-    ini.writeInteger(QStringLiteral("Config"), chaveDias, diasAte(DataIni->date(), QDate::currentDate()));
-    ini.save();
+    InicioPeriodo::grava(*DataIni, chaveDias);
     ListWindow::done(result);
 }
 
@@ -177,33 +154,21 @@ void TFrmNotasEntrada::ToolButton6Click() {
 }
 
 void TFrmNotasEntrada::ToolButton7Click() {
-    auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
-    DM1::Cancelou = true;
-    loc.SQL =
-        QStringLiteral("select id, numero as \"Número\", Data as \"Data\", Tipo as \"Tipo\", Origem as "
-                       "\"Origem\", valor as \"Valor\" from cnotas_entrada where idinstituicao = ? order "
-                       "by numero");
-    loc.Parametros = {DM1::IDInstituicao};
-    loc.Campo = QStringLiteral("Número");
-    loc.MensagemVazia = QStringLiteral("Não existem notas de entrada cadastradas!");
-    const int larguras[] = {0, 60, 100, 120, 400, 120};
-    for (std::size_t i = 0; i < std::size(larguras) && i < DM1::ColunasLoc.size(); ++i)
-        DM1::ColunasLoc[i].largura = larguras[i];
-    DM1::ColunasLoc[5].moeda = true;
-    UiService::instance().executaModal(loc);
-    DM1::ColunasLoc[5].moeda = false;
-    if (DM1::Cancelou)
+    const std::optional<qint64> id = TFrmLoc::escolhe(
+        {QStringLiteral("select id, numero as \"Número\", Data as \"Data\", Tipo as \"Tipo\", Origem as "
+                        "\"Origem\", valor as \"Valor\" from cnotas_entrada where idinstituicao = ? order "
+                        "by numero"),
+         {DM1::IDInstituicao},
+         QStringLiteral("Número"),
+         QStringLiteral("Não existem notas de entrada cadastradas!"),
+         {0, 60, 100, 120, 400, 120},
+         {5}});
+    if (!id)
         return;
-    const qint64 id = loc.IDSelecionado;
     const QVariant data =
-        Database::principal().scalar(QStringLiteral("select data from notas_entrada where id = ?"), {id});
+        Database::principal().scalar(QStringLiteral("select data from notas_entrada where id = ?"), {*id});
     if (!data.isValid())
         return refresh();
     defineInicio(data.toDate());
-    carregar(id);
-}
-
-void TFrmNotasEntrada::carregar(qint64 id) {
-    open();
-    selectId(id);
+    reload(*id);
 }

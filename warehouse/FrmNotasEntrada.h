@@ -5,7 +5,6 @@
 #include <QDate>
 
 class QDateEdit;
-class QGroupBox;
 
 // The incoming notes of the current institution from a start date on: invoices, returns and stock
 // adjustments made here, and the receiving side of transfers that the database makes.
@@ -24,10 +23,6 @@ public:
     // Find any note of the institution; the start date moves to its date.
     void ToolButton7Click();
 
-    // Whole days from the start date to today, as the settings file keeps them: never below zero.
-    static int diasAte(const QDate& inicio, const QDate& hoje);
-
-    QGroupBox* GroupBox1;
     QDateEdit* DataIni;
     QToolButton* ToolButton6;
     QToolButton* ToolButton7;
@@ -41,8 +36,6 @@ protected:
     void done(int result) override;
 
 private:
-    // Runs the list from the start date and makes the note with this id current.
-    void carregar(qint64 id = 0);
     // Moves the start date without running the list twice.
     void defineInicio(const QDate& inicio);
     QString origemAtual() const;

@@ -1,33 +1,26 @@
 #include "warehouse/FrmNotasSaida.h"
 
-#include "core/base/AppError.h"
 #include "core/base/DM1.h"
-#include "core/base/Funcoes.h"
-#include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/ui/DelegateValor.h"
-#include "core/ui/DialogoPadrao.h"
 #include "core/ui/UiService.h"
 #include "core/windows/EditWindow.h"
+#include "warehouse/InicioPeriodo.h"
 
 #include <QAction>
 #include <QDate>
 #include <QDateEdit>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
-const QString Config = QStringLiteral("Config");
 const QString DiasPeriodo = QStringLiteral("DiasPeriodoSaida");
 
 } // namespace
@@ -58,6 +51,9 @@ TFrmNotasSaida::TFrmNotasSaida(QWidget* parent)
     };
     // Written with the delete, so that a refused delete leaves no audit row.
     deletion.auditBefore = false;
+    deletion.failureText = [](const QString& numero) {
+        return QStringLiteral("Houve um erro ao excluir a nota de saída \"") + numero + QStringLiteral("\"!");
+    };
     setDeletion(deletion);
 
     PopupMenu1 = new QMenu(this);
@@ -85,12 +81,7 @@ TFrmNotasSaida::TFrmNotasSaida(QWidget* parent)
     ToolButton7 = addButton(QStringLiteral("ToolButton7"), QStringLiteral("Localizar [F5]"), Qt::Key_F5,
                             [this] { ToolButton7Click(); });
 
-    auto* grupo = new QGroupBox(QStringLiteral(" Exibir notas a partir de: "), this);
-    DataIni = DialogoPadrao::seletorData(grupo, QStringLiteral("DataIni"));
-    auto* linha = new QHBoxLayout(grupo);
-    linha->addWidget(DataIni);
-    linha->addStretch();
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, grupo);
+    DataIni = InicioPeriodo::cria(*this);
     connect(DataIni, &QDateEdit::dateChanged, this, [this] {
         if (isVisible())
             reload(currentId());
@@ -106,20 +97,13 @@ ListWindow::Query TFrmNotasSaida::query() const {
 }
 
 void TFrmNotasSaida::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        const int dias = IniFile(DM1::arquivoIni()).readInteger(Config, DiasPeriodo, 30);
-        const QSignalBlocker semRecarga(DataIni);
-        DataIni->setDate(QDate::currentDate().addDays(-dias));
-    }
+    if (!event->spontaneous())
+        InicioPeriodo::le(*DataIni, DiasPeriodo);
     ListWindow::showEvent(event);
 }
 
 void TFrmNotasSaida::done(int result) {
-    // A start date in the future is remembered as today.
-    IniFile ini(DM1::arquivoIni());
-    ini.writeInteger(Config, DiasPeriodo,
-                     int(std::max<qint64>(0, DataIni->date().daysTo(QDate::currentDate()))));
-    ini.save();
+    InicioPeriodo::grava(*DataIni, DiasPeriodo);
     ListWindow::done(result);
 }
 
@@ -153,18 +137,6 @@ void TFrmNotasSaida::newRowDefaults() {
                        : Database::principal().scalar(QStringLiteral(
                              "select coalesce(max(numero), 0) + 1 from notas_saida where status >= 1"));
     nota.setValue(QStringLiteral("numero"), numero);
-}
-
-void TFrmNotasSaida::ToolButton3Click() {
-    const QString numero = currentValue(QStringLiteral("numero")).toString();
-    try {
-        ListWindow::ToolButton3Click();
-    } catch (const AppError& erro) {
-        UiService::instance().informacao(QStringLiteral("Houve um erro ao excluir a nota de saída \"") +
-                                         numero + QStringLiteral("\"!\r\n\r\n") +
-                                         Funcoes::ExtraiMensagem(erro.message()));
-        refresh();
-    }
 }
 
 void TFrmNotasSaida::ToolButton6Click() {

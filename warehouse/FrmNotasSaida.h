@@ -18,7 +18,6 @@ public:
     void ToolButton1Click() override;
     void NovaNotaAjuste();
     void NovaTransferencia();
-    void ToolButton3Click() override;
     // Closes the current open note or reopens the current closed one.
     void ToolButton6Click();
     void ToolButton7Click();

@@ -6,8 +6,6 @@
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/security/Acesso.h"
-#include "core/ui/UiService.h"
-#include "core/ui/WindowRegistry.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -71,20 +69,17 @@ std::optional<Requisicao> le(qint64 id) {
 }
 
 std::optional<Requisicao> escolhe(const QString& mensagemVazia) {
-    auto& loc = WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
-    DM1::Cancelou = true;
-    loc.SQL = QStringLiteral("select id, data as \"Data\", numero as \"Número\", requisitante as "
-                             "\"Requisitante\", departamento as \"Departamento\" from crequisicoes where "
-                             "status in (1,2) order by idcompra, numero desc");
-    loc.Campo = QStringLiteral("Número");
-    loc.MensagemVazia = mensagemVazia;
-    const int larguras[] = {0, 80, 100, 250, 250};
-    for (std::size_t i = 0; i < std::size(larguras) && i < DM1::ColunasLoc.size(); ++i)
-        DM1::ColunasLoc[i].largura = larguras[i];
-    UiService::instance().executaModal(loc);
-    if (DM1::Cancelou || loc.IDSelecionado <= 0)
+    const std::optional<qint64> id = TFrmLoc::escolhe(
+        {QStringLiteral("select id, data as \"Data\", numero as \"Número\", requisitante as "
+                        "\"Requisitante\", departamento as \"Departamento\" from crequisicoes where "
+                        "status in (1,2) order by idcompra, numero desc"),
+         {},
+         QStringLiteral("Número"),
+         mensagemVazia,
+         {0, 80, 100, 250, 250}});
+    if (!id || *id <= 0)
         return std::nullopt;
-    return le(loc.IDSelecionado);
+    return le(*id);
 }
 
 std::optional<NumeroData> compra(qint64 id) {
