@@ -15,10 +15,18 @@
 
 namespace {
 
-// The main window with the menus every program has.
+// The main window with the menus every program has; logado: as after a login, everything enabled.
 class Principal : public TForm1 {
 public:
-    Principal() { menusComuns(); }
+    explicit Principal(bool logado = true) {
+        menusComuns();
+        if (logado)
+            entra();
+    }
+    void entra() {
+        for (QAction* item : MainMenu1->findChildren<QAction*>())
+            item->setEnabled(true);
+    }
 };
 
 QStringList textos(const QMenu* menu) {
@@ -62,7 +70,7 @@ private Q_SLOTS:
     }
 
     void theMenusListTheProgramsOwnRows() {
-        Principal form;
+        Principal form(false);
         MenusExportacao::CarregaMenusExportacao(form);
         QCOMPARE(textos(form.Exportar1), (QStringList{"Entradas", "Saídas"}));
         QCOMPARE(textos(form.Exportar2), QStringList{"Mensal"});
@@ -70,9 +78,7 @@ private Q_SLOTS:
         MenusExportacao::CarregaMenusExportacao(form);
         QCOMPARE(textos(form.Exportar1), (QStringList{"Entradas", "Saídas"}));
         QVERIFY(!form.Exportar1->actions().at(0)->isEnabled());
-        // Logged in: everything enabled.
-        for (QAction* item : form.MainMenu1->findChildren<QAction*>())
-            item->setEnabled(true);
+        form.entra();
         MenusExportacao::CarregaMenusExportacao(form);
         QVERIFY(form.Exportar1->actions().at(0)->isEnabled());
     }
@@ -84,14 +90,16 @@ private Q_SLOTS:
         ui_->clear();
         ui_->choose(pasta.path());
         form.Exportar1->actions().at(0)->trigger();
-        QCOMPARE(ui_->messages().at(0).caption, QStringLiteral("Selecione a pasta de destino do arquivo:"));
+        QCOMPARE(ui_->messages().value(0).caption,
+                 QStringLiteral("Selecione a pasta de destino do arquivo:"));
         QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso.")});
         QVERIFY(QFile::exists(pasta.filePath(QStringLiteral("entradas.csv"))));
 
         ui_->clear();
         ui_->choose(pasta.path());
         form.Exportar2->actions().at(0)->trigger();
-        QCOMPARE(ui_->messages().at(0).caption, QStringLiteral("Selecione a pasta de destino dos arquivos:"));
+        QCOMPARE(ui_->messages().value(0).caption,
+                 QStringLiteral("Selecione a pasta de destino dos arquivos:"));
         QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Arquivos gerados com sucesso.")});
     }
 
