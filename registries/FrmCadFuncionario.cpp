@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
