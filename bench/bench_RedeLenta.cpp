@@ -66,6 +66,12 @@ public:
         clock_.start();
     }
 
+    // The sockets go with the link: what they signal while going reaches nothing.
+    ~Link() override {
+        client_->disconnect(this);
+        server_->disconnect(this);
+    }
+
 private:
     struct Packet {
         qint64 due;
@@ -113,10 +119,11 @@ public:
                 if (++accepted_ > maxConnections)
                     client->deleteLater();
                 else
-                    new Link(client, serverPort, delay, exchanges, &listener_);
+                    new Link(client, serverPort, delay, exchanges, &links_);
             }
         });
         listener_.moveToThread(&thread_);
+        links_.moveToThread(&thread_);
         thread_.start();
         QMetaObject::invokeMethod(
             &listener_, [this] { listener_.listen(QHostAddress::LocalHost, 0); },
@@ -128,7 +135,7 @@ public:
             &listener_,
             [this] {
                 listener_.close();
-                qDeleteAll(listener_.findChildren<Link*>(QString(), Qt::FindDirectChildrenOnly));
+                qDeleteAll(links_.children());
             },
             Qt::BlockingQueuedConnection);
         thread_.quit();
@@ -142,6 +149,8 @@ public:
 private:
     QThread thread_;
     QTcpServer listener_;
+    // The attachments through the proxy, and nothing else.
+    QObject links_;
     quint16 port_ = 0;
     int accepted_ = 0;
 };
