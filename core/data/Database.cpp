@@ -230,6 +230,7 @@ void Database::setSessionKey(const QString& key) {
     parameter.version = SQLDA_VERSION1;
     parameter.sqln = parameter.sqld = 1;
     parameter.sqlvar[0].sqltype = SQL_TEXT;
+    parameter.sqlvar[0].sqlsubtype = 4; // the text's character set: UTF8, as the attachment speaks
     parameter.sqlvar[0].sqllen = ISC_SHORT(value.size());
     parameter.sqlvar[0].sqldata = value.data();
     ISC_STATUS_ARRAY status{};
