@@ -221,9 +221,9 @@ void Database::setSessionKey(const QString& key) {
     const QVariant attachment = handle().driver()->handle();
     if (!isOpen() || attachment.typeId() != QMetaType::UInt)
         throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
-    // The key is a variable of the attachment, which the end of the transaction does not undo: one
-    // statement in a transaction of its own, rolled back, is three exchanges with the server where the
-    // driver's statement and the commit take five.
+    // The key is a variable of the attachment: one statement in a transaction of its own, committed by
+    // its handle, is three exchanges with the server where the driver's statement and our commit take
+    // five. The commit proves the key to the commit trigger at once; a refused one is rolled back.
     isc_db_handle db = attachment.toUInt();
     QByteArray value = key.toUtf8();
     XSQLDA parameter{};
@@ -237,9 +237,12 @@ void Database::setSessionKey(const QString& key) {
     ISC_STATUS_ARRAY ignored{};
     isc_tr_handle transaction = 0;
     if (!isc_start_transaction(status, &transaction, 1, &db, 0, nullptr)) {
-        isc_dsql_execute_immediate(status, &db, &transaction, 0, "EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)",
-                                   SQL_DIALECT_V6, &parameter);
-        isc_rollback_transaction(ignored, &transaction);
+        if (!isc_dsql_execute_immediate(status, &db, &transaction, 0,
+                                        "EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)", SQL_DIALECT_V6,
+                                        &parameter))
+            isc_commit_transaction(status, &transaction);
+        if (transaction)
+            isc_rollback_transaction(ignored, &transaction);
     }
     if (status[0] == 1 && status[1])
         throw AppError(statusMessage(status), errorClass);
