@@ -52,32 +52,42 @@ int main(int argc, char** argv) {
     if (!fill(base))
         return 1;
 
-    // The program's fixed cost (Qt's libraries, the application) is paid once, whatever it lists.
+    // The program's fixed cost (Qt's libraries, the application) is paid once, whatever it lists; the
+    // memory is the first run's.
     const double started = BenchSupport::peakMemoryMiB();
-    QElapsedTimer timer;
-    timer.start();
-    TDM dm;
-    dm.ZConnection1.open(base.embedded());
-    FrmGrande window;
-    window.show();
-    QApplication::processEvents();
-    window.grab(); // the first screen drawn, its rows read
-    const double ours = timer.nsecsElapsed() / 1e9;
-    const int rows = window.list().rowCount();
-    const double ourMemory = BenchSupport::peakMemoryMiB() - started;
-
-    const QByteArray input =
-        "select first " + QByteArray::number(rows) + " id, nome, valor from grande order by id;\n";
-    const BenchSupport::Run isql = BenchSupport::runMeasured(
-        QStringLiteral("isql-fb"),
-        {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, input);
-    const QString what =
-        QStringLiteral("list window's first screen (%1 rows read) of 1,000,000 rows against isql-fb")
-            .arg(rows);
-    BenchSupport::report(what, ours, isql.seconds, 2.0);
+    double ourMemory = 0;
+    int rows = 0;
+    auto ours = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        TDM dm;
+        dm.ZConnection1.open(base.embedded());
+        FrmGrande window;
+        window.show();
+        QApplication::processEvents();
+        window.grab(); // the first screen drawn, its rows read
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        rows = window.list().rowCount();
+        if (ourMemory == 0)
+            ourMemory = BenchSupport::peakMemoryMiB() - started;
+        return seconds;
+    };
+    double isqlMemory = 0;
+    auto isql = [&] {
+        const QByteArray input =
+            "select first " + QByteArray::number(rows) + " id, nome, valor from grande order by id;\n";
+        const BenchSupport::Run run = BenchSupport::runMeasured(
+            QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, input);
+        isqlMemory = run.peakMiB;
+        return run.seconds;
+    };
+    BenchSupport::reportAlternating(
+        QStringLiteral("list window's first screen of 1,000,000 rows against isql-fb fetching as many"), ours,
+        isql, 1.0);
     BenchSupport::reportMemory(
         QStringLiteral("memory the connection and the window added to the started program, "
                        "against isql-fb's whole process"),
-        ourMemory, isql.peakMiB, 2.0);
-    return window.grid()->model()->rowCount() > 0 ? 0 : 1;
+        ourMemory, isqlMemory, 2.0);
+    return rows > 0 ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // Inserting 100,000 rows through the record editor against a plain prepared-statement loop, each in one
-// transaction on the embedded engine.
+// transaction on the embedded engine; each side runs three times, in turns.
 
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
@@ -59,9 +59,8 @@ int main(int argc, char** argv) {
     db.open(base.embedded());
     createTable(db, QStringLiteral("plano"));
     createTable(db, QStringLiteral("editor"));
-    const double baseline = preparedLoop(db);
-    const double ours = recordEditor(db);
-    BenchSupport::report(QStringLiteral("100,000 inserts, record editor against a prepared loop"), ours,
-                         baseline, 1.3);
+    BenchSupport::reportAlternating(
+        QStringLiteral("100,000 inserts, record editor against a prepared loop"),
+        [&] { return recordEditor(db); }, [&] { return preparedLoop(db); }, 1.15);
     return 0;
 }

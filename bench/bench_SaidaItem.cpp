@@ -173,10 +173,14 @@ int main(int argc, char** argv) {
     // The three take turns in blocks, so that a machine busy with other work weighs on each alike.
     tabelasPlanas(db);
     double largura = 0, baseline = 0, ours = 0;
+    std::vector<double> blocosPlanos, blocosNossos;
     for (int primeira = 0; primeira < linhas; primeira += bloco) {
         largura += insercoes(db, QStringLiteral("linhas_largura"), produtos, ids, primeira, primeira + bloco);
-        baseline += insercoes(db, QStringLiteral("linhas_chaves"), produtos, ids, primeira, primeira + bloco);
-        ours += postagens(db, produtos, ids, primeira, primeira + bloco);
+        blocosPlanos.push_back(
+            insercoes(db, QStringLiteral("linhas_chaves"), produtos, ids, primeira, primeira + bloco));
+        blocosNossos.push_back(postagens(db, produtos, ids, primeira, primeira + bloco));
+        baseline += blocosPlanos.back();
+        ours += blocosNossos.back();
     }
     QTextStream(stdout) << "Against rows of the same width with their primary key alone: "
                         << QString::number(linhas / largura, 'f', 0) << " rows/s, ratio "
@@ -185,9 +189,12 @@ int main(int argc, char** argv) {
                         << " lines/s, plain insert " << QString::number(linhas / baseline, 'f', 0)
                         << " rows/s\n";
     oitoTerminais(db, dados, base, ours / linhas);
+    // The medians of the blocks each side ran in turns, so that a burst of other work does not decide.
+    const double blocos = double(blocosNossos.size());
     BenchSupport::report(
         QStringLiteral("100,000 outgoing lines through SP_SAIDA_ITEM against plain inserts, one "
-                       "transaction each (goal: at least 0.5x the insert rate)"),
-        ours, baseline, 2.0);
+                       "transaction each, median block of %1 in turns (goal: at least 0.5x the insert rate)")
+            .arg(bloco),
+        BenchSupport::median(blocosNossos) * blocos, BenchSupport::median(blocosPlanos) * blocos, 2.0);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
+#include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
 #include "core/platform/SinalTermino.h"
 
@@ -10,8 +11,10 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 
 #include <ibase.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,6 +24,19 @@ const QString errorClass = QStringLiteral("EDatabaseError");
 QString messageOf(const QSqlError& error) {
     const QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+// The client library's message of a failed call, worded as the driver words it.
+QString statusMessage(const ISC_STATUS* status) {
+    QString message;
+    char buffer[512];
+    const ISC_STATUS* vector = status;
+    while (fb_interpret(buffer, sizeof buffer, &vector)) {
+        if (!message.isEmpty())
+            message += QLatin1Char(' ');
+        message += QString::fromUtf8(buffer);
+    }
+    return message;
 }
 
 // Text long enough for any NUMERIC value and for any Decimal the database can take.
@@ -47,6 +63,49 @@ ISC_STATUS prepareApart(isc_db_handle db, const QString& sql, XSQLDA* columns, I
     }
     isc_rollback_transaction(ignored, &transaction);
     return status[0] == 1 ? status[1] : 0;
+}
+
+// Each column's name, and its decimal places when the driver would read it as a double (-1 otherwise).
+QList<std::pair<QString, int>> namesAndScales(const XSQLDA& columns) {
+    QList<std::pair<QString, int>> described;
+    for (short i = 0; i < columns.sqld; ++i) {
+        const XSQLVAR& column = columns.sqlvar[i];
+        const int type = column.sqltype & ~1;
+        const bool scaled =
+            (type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && column.sqlscale < 0;
+        described.append(
+            {QString::fromUtf8(column.aliasname, column.aliasname_length), scaled ? -column.sqlscale : -1});
+    }
+    return described;
+}
+
+// The columns of a statement the driver prepared, from its statement handle (a plain unsigned integer).
+std::optional<QList<std::pair<QString, int>>> describePrepared(const QSqlQuery& prepared) {
+    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
+    if (handle.typeId() != QMetaType::UInt)
+        return std::nullopt;
+    isc_stmt_handle statement = handle.toUInt();
+    for (short room = 32;;) {
+        std::vector<char> buffer(XSQLDA_LENGTH(room));
+        auto* columns = reinterpret_cast<XSQLDA*>(buffer.data());
+        columns->version = SQLDA_VERSION1;
+        columns->sqln = room;
+        ISC_STATUS_ARRAY status{};
+        if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, columns))
+            return std::nullopt;
+        if (columns->sqld <= columns->sqln)
+            return namesAndScales(*columns);
+        room = columns->sqld;
+    }
+}
+
+// Keeps the columns of a statement (kept until the connection is opened again or a definition runs).
+template <class Cache, class Columns>
+void remember(Cache& cache, const QString& sql, const Columns& columns) {
+    // Statements that carry their values in the text would grow it without end.
+    if (cache.size() >= 1000)
+        cache.clear();
+    cache.insert(sql, columns);
 }
 
 // The positions of the placeholders of a statement: question marks outside literals, quoted names and
@@ -99,6 +158,7 @@ Database::~Database() {
     if (principal_ == this)
         principal_ = nullptr;
     close();
+    TableLayouts::forget(*this);
     if (QSqlDatabase::contains(connectionName_))
         QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -114,6 +174,7 @@ void Database::prepareEngine(const QString& programFolder) {
 void Database::open(const ConnectionSettings& settings) {
     close();
     described_.clear();
+    TableLayouts::forget(*this);
     settings_ = settings;
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
@@ -157,7 +218,34 @@ QSqlDatabase Database::handle() const {
 }
 
 void Database::setSessionKey(const QString& key) {
-    exec(QStringLiteral("EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)"), {key});
+    const QVariant attachment = handle().driver()->handle();
+    if (!isOpen() || attachment.typeId() != QMetaType::UInt)
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
+    // The key is a variable of the attachment: one statement in a transaction of its own, committed by
+    // its handle, is three exchanges with the server where the driver's statement and our commit take
+    // five. The commit proves the key to the commit trigger at once; a refused one is rolled back.
+    isc_db_handle db = attachment.toUInt();
+    QByteArray value = key.toUtf8();
+    XSQLDA parameter{};
+    parameter.version = SQLDA_VERSION1;
+    parameter.sqln = parameter.sqld = 1;
+    parameter.sqlvar[0].sqltype = SQL_TEXT;
+    parameter.sqlvar[0].sqlsubtype = 4; // the text's character set: UTF8, as the attachment speaks
+    parameter.sqlvar[0].sqllen = ISC_SHORT(value.size());
+    parameter.sqlvar[0].sqldata = value.data();
+    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY ignored{};
+    isc_tr_handle transaction = 0;
+    if (!isc_start_transaction(status, &transaction, 1, &db, 0, nullptr)) {
+        if (!isc_dsql_execute_immediate(status, &db, &transaction, 0,
+                                        "EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)", SQL_DIALECT_V6,
+                                        &parameter))
+            isc_commit_transaction(status, &transaction);
+        if (transaction)
+            isc_rollback_transaction(ignored, &transaction);
+    }
+    if (status[0] == 1 && status[1])
+        throw AppError(statusMessage(status), errorClass);
 }
 
 bool Database::isUniqueViolation(const AppError& error, const QString& constraint) {
@@ -226,24 +314,29 @@ QList<Database::Column> Database::describe(const QString& sql) const {
             continue;
         }
         QList<Column> described;
-        for (short i = 0; i < columns->sqld; ++i) {
-            const XSQLVAR& column = columns->sqlvar[i];
-            const int type = column.sqltype & ~1;
-            const bool scaled =
-                (type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && column.sqlscale < 0;
-            described.append({QString::fromUtf8(column.aliasname, column.aliasname_length),
-                              scaled ? -column.sqlscale : -1});
-        }
-        // Statements that carry their values in the text would grow it without end.
-        if (described_.size() >= 1000)
-            described_.clear();
-        described_.insert(sql, described);
+        for (const auto& [name, scale] : namesAndScales(*columns))
+            described.append({name, scale});
+        remember(described_, sql, described);
         return described;
     }
 }
 
 QSqlQuery Database::selectExact(const QString& sql, const QVariantList& params, QList<int>& scales,
                                 bool forwardOnly) const {
+    const QString plain = exactPlaceholders(sql, params);
+    // A statement seen for the first time is described as the driver prepared it (the client keeps the
+    // columns from the preparation: no exchange with the server); when none of its columns needs
+    // reading as text, that preparation is the one that runs.
+    std::optional<QSqlQuery> prepared;
+    if (!described_.contains(sql)) {
+        prepared = prepare(plain, forwardOnly);
+        if (const auto described = describePrepared(*prepared)) {
+            QList<Column> columns;
+            for (const auto& [name, scale] : *described)
+                columns.append({name, scale});
+            remember(described_, sql, columns);
+        }
+    }
     const QList<Column> columns = describe(sql);
     scales.clear();
     QStringList inner, outer;
@@ -259,6 +352,7 @@ QSqlQuery Database::selectExact(const QString& sql, const QVariantList& params, 
         anyScaled = anyScaled || column.scale > 0;
     }
     if (anyScaled) {
+        prepared.reset();
         // The statement stands inside another that reads those columns as text, under their own names.
         const QString exact = QStringLiteral("select ") + outer.join(QStringLiteral(", ")) +
                               QStringLiteral(" from (\n") + sql + QStringLiteral("\n) x (") +
@@ -271,7 +365,7 @@ QSqlQuery Database::selectExact(const QString& sql, const QVariantList& params, 
         }
     }
     scales = QList<int>(columns.size(), -1);
-    QSqlQuery query = prepare(exactPlaceholders(sql, params), forwardOnly);
+    QSqlQuery query = prepared ? std::move(*prepared) : prepare(plain, forwardOnly);
     run(query, params);
     return query;
 }
@@ -331,8 +425,10 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     static const QRegularExpression definition(QStringLiteral("^\\s*(create|alter|drop|recreate|declare)\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     // A definition may change what a statement described before reads.
-    if (definition.match(sql).hasMatch())
+    if (definition.match(sql).hasMatch()) {
         described_.clear();
+        TableLayouts::forget(*this);
+    }
     if (inTransaction_ || isRead(sql))
         return run(sql, params);
     // A write outside a transaction gets one of its own, so that a refused commit is never lost.

@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/data/Database.h"
+#include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
 
 #include <QRegularExpression>
@@ -67,7 +68,7 @@ void RecordEditor::ensureLayout() {
     if (!layout_.isEmpty())
         return;
     // The table's own column list: the only names that ever reach the SQL text.
-    layout_ = db_.handle().record(table_);
+    layout_ = TableLayouts::of(db_, table_);
     if (layout_.isEmpty())
         throw AppError(QStringLiteral("Tabela ") + table_ + QStringLiteral(" não encontrada."));
     if (!onlyColumns_.isEmpty()) {

@@ -1,38 +1,58 @@
 #include "core/platform/InstanciaUnica.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
 
-#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace InstanciaUnica {
 
 namespace {
-std::unique_ptr<QLockFile>& trava() {
-    static std::unique_ptr<QLockFile> lock;
+
+struct Trava {
+    int arquivo = -1;
+    QByteArray caminho;
+};
+
+Trava& trava() {
+    static Trava lock;
     return lock;
 }
+
 } // namespace
 
 bool adquire(const QString& modulo, const QString& pasta) {
-    if (trava())
+    if (trava().arquivo >= 0)
         return true;
     const QString local =
         pasta.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : pasta;
     QDir().mkpath(local);
-    auto lock = std::make_unique<QLockFile>(local + QStringLiteral("/vorn-") + modulo.toUpper() +
-                                            QStringLiteral(".lock"));
-    // Only a dead owner makes the lock stale, never its age: a program runs for days.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    const QByteArray caminho =
+        QFile::encodeName(local + QStringLiteral("/vorn-") + modulo.toUpper() + QStringLiteral(".lock"));
+    // A lock of the kernel on the open file: it goes with the process however the process ends, and
+    // taking it writes nothing that start-up would wait for the disk to keep.
+    const int arquivo = ::open(caminho.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (arquivo < 0)
         return false;
-    trava() = std::move(lock);
+    if (::flock(arquivo, LOCK_EX | LOCK_NB) != 0) {
+        ::close(arquivo);
+        return false;
+    }
+    trava() = {arquivo, caminho};
     return true;
 }
 
 void libera() {
-    trava().reset();
+    Trava& lock = trava();
+    if (lock.arquivo < 0)
+        return;
+    // Removed while still held, so that no other start takes a file that is going away.
+    ::unlink(lock.caminho.constData());
+    ::close(lock.arquivo);
+    lock = {};
 }
 
 } // namespace InstanciaUnica

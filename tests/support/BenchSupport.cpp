@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QTextStream>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -48,6 +49,24 @@ void report(const QString& what, double ours, double baseline, double goal) {
                         << QString::number(baseline, 'f', 3) << " s, ratio " << QString::number(ratio, 'f', 2)
                         << " (goal at most " << goal << ") " << (ratio <= goal ? "met" : "NOT MET")
                         << ", peak memory " << QString::number(peakMemoryMiB(), 'f', 1) << " MiB\n";
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void reportAlternating(const QString& what, const std::function<double()>& ours,
+                       const std::function<double()>& baseline, double goal, int turns) {
+    std::vector<double> oursSeconds, baselineSeconds;
+    for (int i = 0; i < turns; ++i) {
+        oursSeconds.push_back(ours());
+        baselineSeconds.push_back(baseline());
+    }
+    report(what + QStringLiteral(" (median of %1 runs each, in turns)").arg(turns), median(oursSeconds),
+           median(baselineSeconds), goal);
 }
 
 Run runMeasured(const QString& program, const QStringList& arguments, const QByteArray& input) {

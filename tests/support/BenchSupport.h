@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class TestDatabase;
 
 // What the benchmark programs share: the environment the tests get from ctest, and the figures.
@@ -14,6 +17,12 @@ double peakMemoryMiB();
 // Seconds a command takes, run to its end; negative when it fails.
 double runSeconds(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 void report(const QString& what, double ours, double baseline, double goal);
+// The middle of the figures (of several runs of one side).
+double median(std::vector<double> values);
+// Runs each side `turns` times, alternately, so that a machine busy with other work weighs on each alike,
+// and reports the medians of each side's seconds.
+void reportAlternating(const QString& what, const std::function<double()>& ours,
+                       const std::function<double()>& baseline, double goal, int turns = 3);
 
 // A command run to its end with the time it took and its own peak resident memory (MiB); seconds is
 // negative when it fails.
