@@ -81,6 +81,16 @@ bool run(Database& db, const QStringList& statements) {
     return true;
 }
 
+// What a script made reaches the programs through their role, as the objects of the create tool do.
+// Only the database's owner may grant; a script run as another user made objects of its own.
+void concedeDireitos(Database& db) {
+    if (db.inTransaction())
+        db.rollback();
+    if (db.scalar(QStringLiteral("select count(*) from mon$database where mon$owner = current_user"))
+            .toInt() > 0)
+        db.exec(QStringLiteral("EXECUTE PROCEDURE CONCEDE_DIREITOS"));
+}
+
 bool conecta(TDM& dm) {
     try {
         // The commit trigger comes with the database; making it again here with this program's key
@@ -235,8 +245,15 @@ ConnectionSettings ConexaoSessao() {
     return settings;
 }
 
+ConnectionSettings ConexaoDono() {
+    ConnectionSettings settings = ConexaoSessao();
+    settings.user = Seguranca::usuarioDono();
+    settings.password = Seguranca::senhaDono();
+    return settings;
+}
+
 bool ExecutaScript(const QStringList& linhas) {
-    return ExecutaScript(linhas, ConexaoSessao());
+    return ExecutaScript(linhas, ConexaoDono());
 }
 
 bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao) {
@@ -248,10 +265,20 @@ bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao)
     try {
         db.open(conexao);
         db.setSessionKey(Seguranca::chaveSessao());
-        return run(db, *statements);
     } catch (const AppError&) {
         return false;
     }
+    bool ran = false;
+    try {
+        ran = run(db, *statements);
+    } catch (const AppError&) {
+    }
+    try {
+        concedeDireitos(db);
+    } catch (const AppError&) {
+        return false;
+    }
+    return ran;
 }
 
 } // namespace FuncDB

@@ -27,6 +27,8 @@ public:
         item(isc_dpb_user_name, conexao.user.toUtf8());
         item(isc_dpb_password, conexao.password.toUtf8());
         item(isc_dpb_process_name, processo);
+        // With the programs' rights: only the key may stand in the way.
+        item(isc_dpb_sql_role_name, QByteArrayLiteral("PROGRAMAS"));
         const QByteArray nome = conexao.databaseName().toUtf8();
         if (isc_attach_database(status_, 0, nome.constData(), &db_, short(dpb.size()), dpb.constData()))
             QFAIL(qPrintable(erro()));
