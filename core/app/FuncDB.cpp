@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <optional>
 
 namespace FuncDB {
 
@@ -91,14 +92,15 @@ void concedeDireitos(Database& db) {
         db.exec(QStringLiteral("EXECUTE PROCEDURE CONCEDE_DIREITOS"));
 }
 
-bool conecta(TDM& dm) {
+// Connects the data module; the database's reason when it could not.
+std::optional<QString> conecta(TDM& dm) {
     try {
         // The commit trigger comes with the database; making it again here with this program's key
         // would shut out every terminal whose key differs.
         dm.Conecta(ConexaoSessao());
-        return true;
-    } catch (const AppError&) {
-        return false;
+        return std::nullopt;
+    } catch (const AppError& e) {
+        return e.message();
     }
 }
 
@@ -200,12 +202,14 @@ bool configuraDeNovo(TDM& dm) {
 bool ConectaBanco() {
     TDM& dm = *DM;
     // A program already ending (a second instance) says nothing more and opens no settings window.
-    if (!conecta(dm)) {
+    if (const std::optional<QString> falha = conecta(dm)) {
         if (DM1::Terminando)
             return false;
+        // The database's own reason goes under the message: without it only the log would tell why.
         UiService::instance().informacao(
             QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as configurações do "
-                           "sistema e tente novamente."));
+                           "sistema e tente novamente.\r\n\r\n") +
+            *falha);
         if (configuraDeNovo(dm) || !dm.ZConnection1.isOpen())
             return dm.ZConnection1.isOpen();
     }

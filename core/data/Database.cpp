@@ -106,9 +106,11 @@ Database::~Database() {
 void Database::prepareEngine(const QString& programFolder) {
     if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
         return;
-    const QString root = QDir(programFolder).absoluteFilePath(QStringLiteral("../firebird"));
-    if (QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
-        qputenv("FIREBIRD", QDir::cleanPath(root).toLocal8Bit());
+    // The root's real path: given through a symbolic link the engine finds no character sets.
+    const QString root =
+        QFileInfo(QDir(programFolder).absoluteFilePath(QStringLiteral("../firebird"))).canonicalFilePath();
+    if (!root.isEmpty() && QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
+        qputenv("FIREBIRD", root.toLocal8Bit());
 }
 
 void Database::open(const ConnectionSettings& settings) {

@@ -70,6 +70,14 @@ const QString falhaConexao = QStringLiteral("Houve uma falha ao conectar ao banc
                                             "configurações do sistema e tente novamente.");
 const QString naoConfigurado = QStringLiteral("O sistema ainda não foi configurado!");
 
+// The messages shown, a failed connection's without the database's reason that goes under it.
+QStringList semMotivo(QStringList textos) {
+    for (QString& texto : textos)
+        if (texto.startsWith(falhaConexao + QStringLiteral("\r\n\r\n")))
+            texto = falhaConexao;
+    return textos;
+}
+
 void usa(const ConnectionSettings& conexao) {
     DM1::Servidor = conexao.server;
     DM1::Porta = conexao.port;
@@ -162,7 +170,10 @@ private Q_SLOTS:
         DM1::PathBanco = base_->folder() + QStringLiteral("/nao_existe.fdb");
         registraConfiguracoes(ScriptedUiService::reject);
         QVERIFY(!FuncDB::ConectaBanco());
-        QCOMPARE(ui_->texts(), QStringList{falhaConexao});
+        QCOMPARE(semMotivo(ui_->texts()), QStringList{falhaConexao});
+        // Under the message, the database's own reason.
+        QVERIFY2(ui_->texts().first().contains(QStringLiteral("nao_existe.fdb")),
+                 qPrintable(ui_->texts().first()));
         QCOMPARE(modais(), QStringList{QStringLiteral("FrmSetup")});
         QVERIFY(!dm_->TConfiguracoes);
     }
@@ -178,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(FuncDB::ConectaBanco());
         QVERIFY(dm_->ZConnection1.isOpen());
         // The not-configured message once, from the settings window's own connection.
-        QCOMPARE(ui_->texts(), (QStringList{falhaConexao, naoConfigurado}));
+        QCOMPARE(semMotivo(ui_->texts()), (QStringList{falhaConexao, naoConfigurado}));
     }
 
     void theFunctionLibraryGoesToTheServerFolder() {
@@ -204,7 +215,7 @@ private Q_SLOTS:
         outro.beginTransaction();
         outro.exec(QStringLiteral("update configuracoes set nome = nome"));
         QVERIFY(FuncDB::ConectaBanco());
-        QVERIFY(!ui_->texts().contains(falhaConexao));
+        QVERIFY(!semMotivo(ui_->texts()).contains(falhaConexao));
         outro.commit();
         dm_->TConfiguracoes->setValue(QStringLiteral("NOME"), QStringLiteral("Prefeitura"));
         dm_->TConfiguracoes->post();
