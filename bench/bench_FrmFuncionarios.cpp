@@ -37,7 +37,8 @@ bool fill(const TestDatabase& base) {
         "end^\nset term ;^\ncommit;\n";
     return BenchSupport::runMeasured(QStringLiteral("isql-fb"),
                                      {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                      QStringLiteral("-user"), base.embedded().user, base.path()},
+                                      QStringLiteral("-user"), base.embedded().user, QStringLiteral("-role"),
+                                      QStringLiteral("PROGRAMAS"), base.path()},
                                      script)
                .seconds >= 0;
 }
@@ -70,11 +71,11 @@ int main(int argc, char** argv) {
         "select first " + QByteArray::number(rows) +
         " id, nome, departamento, cargo, cpf, telefone, ccodigo from cfuncionarios where "
         "idinstituicao = 1 order by codigo;\n";
-    const BenchSupport::Run isql =
-        BenchSupport::runMeasured(QStringLiteral("isql-fb"),
-                                  {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                   QStringLiteral("-user"), base.embedded().user, base.path()},
-                                  input);
+    const BenchSupport::Run isql = BenchSupport::runMeasured(
+        QStringLiteral("isql-fb"),
+        {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"),
+         base.embedded().user, QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
+        input);
     BenchSupport::report(
         QStringLiteral("employee list's first screen (%1 rows read) of 100,000 employees against isql-fb")
             .arg(rows),

@@ -35,16 +35,18 @@ bool fill(const TestDatabase& base) {
         "(:i + 1, 'Item ' || lpad(:i, 6, '0') || ' 3/4''', decode(mod(:i, 4), 0, 'UN', 1, 'CX', 2, 'KG', "
         "'PCT'), '789' || lpad(:i, 10, '0'), mod(:i, 3), 1.5, 10); i = i + 1; end end^\nset term ;^\n"
         "commit;\n";
-    return BenchSupport::runMeasured(
-               QStringLiteral("isql-fb"),
-               {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, script)
+    return BenchSupport::runMeasured(QStringLiteral("isql-fb"),
+                                     {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user,
+                                      QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
+                                     script)
                .seconds >= 0;
 }
 
 double isql(const TestDatabase& base, const QByteArray& select) {
-    return BenchSupport::runSeconds(
-        QStringLiteral("isql-fb"),
-        {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, select);
+    return BenchSupport::runSeconds(QStringLiteral("isql-fb"),
+                                    {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user,
+                                     QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
+                                    select);
 }
 
 // The list window shown and drawn; the rows read for its first screen.

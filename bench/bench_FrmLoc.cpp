@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
 
     const QByteArray input =
         "select id, nome, cidade, valor from clientes where nome containing '7' order by nome;\n";
-    const QStringList isqlArgs{QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user,
-                               base.path()};
+    const QStringList isqlArgs{QStringLiteral("-q"),    QStringLiteral("-user"),     base.embedded().user,
+                               QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()};
     double ours = 1e9;
     double baseline = 1e9;
     bool same = true;

@@ -39,9 +39,11 @@ int main(int argc, char** argv) {
     db.close();
 
     const QByteArray input = "select first 100 id, nome, valor from grande order by id;\n";
-    const double baseline = BenchSupport::runSeconds(
-        QStringLiteral("isql-fb"),
-        {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, input);
+    const double baseline =
+        BenchSupport::runSeconds(QStringLiteral("isql-fb"),
+                                 {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user,
+                                  QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
+                                 input);
     BenchSupport::report(QStringLiteral("first 100 of 1,000,000 rows, list model against isql-fb"), ours,
                          baseline, 2.0);
     return seen.size() == 100 ? 0 : 1;

@@ -37,9 +37,10 @@ bool fill(const TestDatabase& base) {
         "valor numeric(15,2));\ncommit;\nset term ^;\nexecute block as declare i integer = 0; begin "
         "while (i < 1000000) do begin insert into grande (nome, valor) values ('Registro ' || :i, :i * 0.5); "
         "i = i + 1; end end^\nset term ;^\ncommit;\n";
-    return BenchSupport::runMeasured(
-               QStringLiteral("isql-fb"),
-               {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, script)
+    return BenchSupport::runMeasured(QStringLiteral("isql-fb"),
+                                     {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user,
+                                      QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
+                                     script)
                .seconds >= 0;
 }
 
@@ -76,9 +77,11 @@ int main(int argc, char** argv) {
     auto isql = [&] {
         const QByteArray input =
             "select first " + QByteArray::number(rows) + " id, nome, valor from grande order by id;\n";
-        const BenchSupport::Run run = BenchSupport::runMeasured(
-            QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()}, input);
+        const BenchSupport::Run run =
+            BenchSupport::runMeasured(QStringLiteral("isql-fb"),
+                                      {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user,
+                                       QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
+                                      input);
         isqlMemory = run.peakMiB;
         return run.seconds;
     };

@@ -1,7 +1,8 @@
 // vorn-criabanco --segredos SECRETS [--schema DIR] FILE: creates a new database FILE (character set
 // WIN1252) from the ordered scripts of the schema folder, for the installation whose secrets file is
-// SECRETS: owned by its database user, with its session key in the commit trigger. A new installation
-// has no secrets file yet: one is made at random (owner-only) before the database.
+// SECRETS: owned by its owner account, with its session key in the commit trigger; the programs' user
+// gets its rights through the role PROGRAMAS, granted on every object once the last script ran. A new
+// installation has no secrets file yet: one is made at random (owner-only) before the database.
 
 #include "core/base/AppError.h"
 #include "core/base/Seguranca.h"
@@ -17,6 +18,11 @@ namespace {
 
 QString quoted(QString text) {
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// A name between double quotes, as scripts write it (${USUARIO_BANCO} stands inside them).
+QString insideDoubleQuotes(QString name) {
+    return name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
 }
 
 QString option(const QStringList& args, const QString& name) {
@@ -61,7 +67,7 @@ bool buildScript(const QString& target, const QString& folder, const Segredos& s
     QString key = segredos.chaveSessao;
     key.replace(QLatin1Char('\''), QStringLiteral("''"));
     out << "SET NAMES UTF8;\n";
-    out << "CREATE DATABASE " << quoted(target) << " USER " << quoted(segredos.usuarioBanco)
+    out << "CREATE DATABASE " << quoted(target) << " USER " << quoted(segredos.usuarioDono)
         << " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252;\n";
     for (const QString& name : scripts) {
         QFile file(dir.filePath(name));
@@ -71,8 +77,11 @@ bool buildScript(const QString& target, const QString& folder, const Segredos& s
         }
         QString text = QString::fromUtf8(file.readAll());
         text.replace(QStringLiteral("${CHAVE_SESSAO}"), key);
+        text.replace(QStringLiteral("${USUARIO_BANCO}"), insideDoubleQuotes(segredos.usuarioBanco));
         out << "\n/* " << name << " */\n" << text << "\nCOMMIT;\n";
     }
+    // The objects of every script, whatever its place in the order.
+    out << "EXECUTE PROCEDURE CONCEDE_DIREITOS;\nCOMMIT;\n";
     return true;
 }
 

@@ -58,12 +58,12 @@ void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
 
 bool GeraBackupBanco(const QString& arquivo, bool informa) {
     if (!informa) {
-        GeraBackup(FuncDB::ConexaoSessao(), arquivo);
+        GeraBackup(FuncDB::ConexaoDono(), arquivo);
         return true;
     }
     bool sucesso = true;
     try {
-        GeraBackup(FuncDB::ConexaoSessao(), arquivo);
+        GeraBackup(FuncDB::ConexaoDono(), arquivo);
     } catch (const AppError&) {
         sucesso = false;
     }

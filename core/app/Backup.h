@@ -25,7 +25,8 @@ QString NomeBackupAutomatico(const QDateTime& momento, qint64 numero);
 void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
                 const FbService::LineHandler& aoLer = {});
 
-// Backs the session's database (PathBanco) up into arquivo. With informa the outcome is shown,
+// Backs the session's database (PathBanco) up into arquivo, attached as the owner account (only the
+// owner may read the whole database). With informa the outcome is shown,
 // "Backup executado com sucesso." or "Houve um erro ao executar o backup.", and the result returned.
 // Without it nothing is shown: a failure raises AppError with the server's message, for the caller
 // to log, and true comes back otherwise.

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <optional>
 
 namespace FuncDB {
 
@@ -81,14 +82,25 @@ bool run(Database& db, const QStringList& statements) {
     return true;
 }
 
-bool conecta(TDM& dm) {
+// What a script made reaches the programs through their role, as the objects of the create tool do.
+// Only the database's owner may grant; a script run as another user made objects of its own.
+void concedeDireitos(Database& db) {
+    if (db.inTransaction())
+        db.rollback();
+    if (db.scalar(QStringLiteral("select count(*) from mon$database where mon$owner = current_user"))
+            .toInt() > 0)
+        db.exec(QStringLiteral("EXECUTE PROCEDURE CONCEDE_DIREITOS"));
+}
+
+// Connects the data module; the database's reason when it could not.
+std::optional<QString> conecta(TDM& dm) {
     try {
         // The commit trigger comes with the database; making it again here with this program's key
         // would shut out every terminal whose key differs.
         dm.Conecta(ConexaoSessao());
-        return true;
-    } catch (const AppError&) {
-        return false;
+        return std::nullopt;
+    } catch (const AppError& e) {
+        return e.message();
     }
 }
 
@@ -190,12 +202,14 @@ bool configuraDeNovo(TDM& dm) {
 bool ConectaBanco() {
     TDM& dm = *DM;
     // A program already ending (a second instance) says nothing more and opens no settings window.
-    if (!conecta(dm)) {
+    if (const std::optional<QString> falha = conecta(dm)) {
         if (DM1::Terminando)
             return false;
+        // The database's own reason goes under the message: without it only the log would tell why.
         UiService::instance().informacao(
             QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as configurações do "
-                           "sistema e tente novamente."));
+                           "sistema e tente novamente.\r\n\r\n") +
+            *falha);
         if (configuraDeNovo(dm) || !dm.ZConnection1.isOpen())
             return dm.ZConnection1.isOpen();
     }
@@ -235,8 +249,15 @@ ConnectionSettings ConexaoSessao() {
     return settings;
 }
 
+ConnectionSettings ConexaoDono() {
+    ConnectionSettings settings = ConexaoSessao();
+    settings.user = Seguranca::usuarioDono();
+    settings.password = Seguranca::senhaDono();
+    return settings;
+}
+
 bool ExecutaScript(const QStringList& linhas) {
-    return ExecutaScript(linhas, ConexaoSessao());
+    return ExecutaScript(linhas, ConexaoDono());
 }
 
 bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao) {
@@ -248,10 +269,20 @@ bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao)
     try {
         db.open(conexao);
         db.setSessionKey(Seguranca::chaveSessao());
-        return run(db, *statements);
     } catch (const AppError&) {
         return false;
     }
+    bool ran = false;
+    try {
+        ran = run(db, *statements);
+    } catch (const AppError&) {
+    }
+    try {
+        concedeDireitos(db);
+    } catch (const AppError&) {
+        return false;
+    }
+    return ran;
 }
 
 } // namespace FuncDB

@@ -26,10 +26,15 @@ void AbreConfiguracao();
 // The connection of the session state (server, port, file, user, password).
 ConnectionSettings ConexaoSessao();
 
-// Runs a database alteration script on a connection of its own: the session key first, then the whole
-// script is checked and nothing runs when any statement has a syntax error; otherwise it runs in order,
-// each data definition committed as it runs. True when it ran to the end. When a statement fails, the
-// definitions already committed stay and the data changes since the last of them are undone.
+// The session's database, attached as the installation's owner account: for backups, restores and
+// scripts, which the programs' user may not run.
+ConnectionSettings ConexaoDono();
+
+// Runs a database alteration script on a connection of its own (by default as the owner): the session key
+// first, then the whole script is checked and nothing runs when any statement has a syntax error; otherwise
+// it runs in order, each data definition committed as it runs. True when it ran to the end. When a statement
+// fails, the definitions already committed stay and the data changes since the last of them are undone. Run
+// as the owner, whatever the script made is granted to the programs' role, also after a failure.
 bool ExecutaScript(const QStringList& linhas);
 bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao);
 

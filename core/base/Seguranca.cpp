@@ -11,6 +11,8 @@ namespace {
 const QString secao = QStringLiteral("Segredos");
 const QString usuarioChave = QStringLiteral("UsuarioBanco");
 const QString senhaChave = QStringLiteral("SenhaBanco");
+const QString donoChave = QStringLiteral("UsuarioDono");
+const QString senhaDonoChave = QStringLiteral("SenhaDono");
 const QString sessaoChave = QStringLiteral("ChaveSessao");
 const QString iniChave = QStringLiteral("ChaveIni");
 const QString pacoteChave = QStringLiteral("SenhaPacote");
@@ -41,7 +43,8 @@ QByteArray mistura(QByteArray dados, const QString& chave) {
 } // namespace
 
 bool Segredos::completos() const {
-    return !usuarioBanco.isEmpty() && !senhaBanco.isEmpty() && !chaveSessao.isEmpty() && !chaveIni.isEmpty();
+    return !usuarioBanco.isEmpty() && !senhaBanco.isEmpty() && !usuarioDono.isEmpty() &&
+           !senhaDono.isEmpty() && !chaveSessao.isEmpty() && !chaveIni.isEmpty();
 }
 
 namespace Seguranca {
@@ -55,7 +58,8 @@ std::optional<Segredos> leSegredos(const QString& arquivo) {
         return std::nullopt;
     const IniFile ini(arquivo);
     Segredos segredos{ini.readString(secao, usuarioChave), ini.readString(secao, senhaChave),
-                      ini.readString(secao, sessaoChave), ini.readString(secao, iniChave),
+                      ini.readString(secao, donoChave),    ini.readString(secao, senhaDonoChave),
+                      ini.readString(secao, sessaoChave),  ini.readString(secao, iniChave),
                       ini.readString(secao, pacoteChave)};
     if (!segredos.completos())
         return std::nullopt;
@@ -66,7 +70,12 @@ Segredos geraSegredos() {
     // The session key has the 18 characters the databases have always had; the password is longer
     // than the 6 they had, which a search would soon find.
     // The package password is the same everywhere, so that packages travel between installations.
-    return Segredos{QStringLiteral("#NCPT_EYEG#"), aleatorio(24), aleatorio(18), aleatorio(16),
+    return Segredos{QStringLiteral("#NCPT_EYEG#"),
+                    aleatorio(24),
+                    QStringLiteral("VORN_DONO"),
+                    aleatorio(24),
+                    aleatorio(18),
+                    aleatorio(16),
                     QStringLiteral("Vx7#pTq2@Lm9zR")};
 }
 
@@ -75,6 +84,8 @@ void gravaSegredos(const Segredos& segredos, const QString& arquivo) {
     ini.setOwnerOnly(true);
     ini.writeString(secao, usuarioChave, segredos.usuarioBanco);
     ini.writeString(secao, senhaChave, segredos.senhaBanco);
+    ini.writeString(secao, donoChave, segredos.usuarioDono);
+    ini.writeString(secao, senhaDonoChave, segredos.senhaDono);
     ini.writeString(secao, sessaoChave, segredos.chaveSessao);
     ini.writeString(secao, iniChave, segredos.chaveIni);
     ini.writeString(secao, pacoteChave, segredos.senhaPacote);
@@ -92,6 +103,12 @@ QString usuarioPadrao() {
 }
 QString senhaPadrao() {
     return atuais.senhaBanco;
+}
+QString usuarioDono() {
+    return atuais.usuarioDono;
+}
+QString senhaDono() {
+    return atuais.senhaDono;
 }
 QString chaveIni() {
     return atuais.chaveIni;

@@ -5,13 +5,17 @@
 #include <optional>
 
 // The secrets an installation's programs share with its database: the database user and password they
-// attach with, the session key the commit trigger expects, and the key that scrambles a database
-// password kept in a program's settings file. Nothing of them is compiled in: they are made at random
-// when the installation and its database are created, and kept in the installation's secrets file,
-// which only its owner may read. They are never logged or shown.
+// attach with, the account that owns the database (the create tool, backups, restores and scripts
+// attach as it; the programs' user holds its rights through the role PROGRAMAS and, not owning the
+// database, cannot switch its triggers off), the session key the commit trigger expects, and the key
+// that scrambles a database password kept in a program's settings file. Nothing of them is compiled in: they
+// are made at random when the installation and its database are created, and kept in the installation's
+// secrets file, which only its owner may read. They are never logged or shown.
 struct Segredos {
     QString usuarioBanco;
     QString senhaBanco;
+    QString usuarioDono;
+    QString senhaDono;
     QString chaveSessao;
     QString chaveIni;
     // The password of transfer packages: one value common to every installation (a package opens in
@@ -29,8 +33,8 @@ QString arquivoSegredos(const QString& pastaPrograma);
 
 // The secrets of the file; none when the file is missing or lacks one of them.
 std::optional<Segredos> leSegredos(const QString& arquivo);
-// New secrets, drawn from the system's random source; the database user is "#NCPT_EYEG#" and the
-// package password the common one.
+// New secrets, drawn from the system's random source; the database user is "#NCPT_EYEG#", the owner
+// "VORN_DONO" and the package password the common one.
 Segredos geraSegredos();
 // Writes a new secrets file, owner-only. Raises AppError when it cannot be written.
 void gravaSegredos(const Segredos& segredos, const QString& arquivo);
@@ -40,6 +44,8 @@ void defineSegredos(const Segredos& segredos);
 QString chaveSessao();
 QString usuarioPadrao();
 QString senhaPadrao();
+QString usuarioDono();
+QString senhaDono();
 QString chaveIni();
 QString senhaPacote();
 

@@ -166,9 +166,11 @@ Database::~Database() {
 void Database::prepareEngine(const QString& programFolder) {
     if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
         return;
-    const QString root = QDir(programFolder).absoluteFilePath(QStringLiteral("../firebird"));
-    if (QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
-        qputenv("FIREBIRD", QDir::cleanPath(root).toLocal8Bit());
+    // The root's real path: given through a symbolic link the engine finds no character sets.
+    const QString root =
+        QFileInfo(QDir(programFolder).absoluteFilePath(QStringLiteral("../firebird"))).canonicalFilePath();
+    if (!root.isEmpty() && QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
+        qputenv("FIREBIRD", root.toLocal8Bit());
 }
 
 void Database::open(const ConnectionSettings& settings) {
@@ -186,7 +188,7 @@ void Database::open(const ConnectionSettings& settings) {
     db.setUserName(settings.user);
     db.setPassword(settings.password);
     // The columns are WIN1252; the attachment speaks UTF8 and the server converts.
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=PROGRAMAS"));
     // Both of the driver's modes go through binary floating point (its high-precision text prints the
     // noise: "12.345600000000001"); exact values are read as text (selectExact, RecordEditor).
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);

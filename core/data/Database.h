@@ -35,6 +35,8 @@ public:
     // Points the client library at our engine root (FIREBIRD) before the first connection.
     static void prepareEngine(const QString& programFolder);
 
+    // Attaches asking for the role PROGRAMAS, through which the programs' user holds its rights (a user
+    // without the role, such as the database's owner, attaches with its own).
     void open(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;

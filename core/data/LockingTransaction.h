@@ -9,9 +9,11 @@ class Database;
 
 // A write transaction for work that terminals contend for (stock postings): READ COMMITTED with record
 // versions, waiting for a row another transaction holds (at most lockTimeout seconds), on the attachment
-// of a Database but apart from the driver's own transactions. A statement that had to wait for another
-// transaction that then committed fails with an update conflict; run() answers that by running the whole
-// work again in a new transaction.
+// of a Database but apart from the driver's own transactions. A statement that had to wait for a row of
+// another transaction goes on once that one ends, with the row as it was committed: under READ COMMITTED
+// the wait ends in no update conflict. Two transactions waiting for each other end in a deadlock, and a
+// lock held past the time-out in an error; run() answers a deadlock (or an update conflict, should one
+// come) by running the whole work again in a new transaction.
 //
 // Statements go through the client library with every value bound as text, which the database converts
 // to the parameter's type: numbers reach it as written with a decimal point, dates as yyyy-MM-dd, and

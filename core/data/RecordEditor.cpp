@@ -1,5 +1,7 @@
 #include "core/data/RecordEditor.h"
 
+#include <limits>
+
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/data/Database.h"
@@ -270,6 +272,26 @@ void RecordEditor::setValue(const QString& column, const QVariant& value) {
 int RecordEditor::length(const QString& column) const {
     const QSqlField field = layout_.field(indexOf(column));
     return field.metaType().id() == QMetaType::QString ? field.length() : -1;
+}
+
+std::optional<std::pair<qint64, qint64>> RecordEditor::integerRange(const QString& column) const {
+    const QSqlField field = layout_.field(indexOf(column));
+    // The driver reads SMALLINT as Int; the column's length (2 bytes) tells it apart.
+    const int bytes = field.metaType().id() == QMetaType::Short ? 2 : int(field.length());
+    switch (field.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+        if (bytes == 2)
+            return std::pair<qint64, qint64>{std::numeric_limits<qint16>::min(),
+                                             std::numeric_limits<qint16>::max()};
+        return std::pair<qint64, qint64>{std::numeric_limits<qint32>::min(),
+                                         std::numeric_limits<qint32>::max()};
+    case QMetaType::LongLong:
+        return std::pair<qint64, qint64>{std::numeric_limits<qint64>::min(),
+                                         std::numeric_limits<qint64>::max()};
+    default:
+        return std::nullopt;
+    }
 }
 
 int RecordEditor::scale(const QString& column) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -52,6 +55,8 @@ public:
     void setValue(const QString& column, const QVariant& value);
     // The most characters a text column holds, -1 for other columns.
     int length(const QString& column) const;
+    // The least and the most a whole-number column (SMALLINT, INTEGER, BIGINT) holds; none for others.
+    std::optional<std::pair<qint64, qint64>> integerRange(const QString& column) const;
     // Decimal places of a NUMERIC column, -1 for other columns (also for a NUMERIC without places,
     // which holds whole numbers).
     int scale(const QString& column) const;

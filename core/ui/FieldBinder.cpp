@@ -122,10 +122,23 @@ bool FieldBinder::store() {
         const QString trimmed = text.trimmed();
         QVariant value;
         if (!trimmed.isEmpty()) {
-            switch (ligacao.formato) {
-            case Format::Integer:
-                value = trimmed.toLongLong();
+            const auto range = editor_.integerRange(ligacao.coluna);
+            switch (range && ligacao.formato == Format::Digits ? Format::Integer : ligacao.formato) {
+            case Format::Integer: {
+                // Beyond its column's range the number would be stored cut down to another one.
+                bool ok = false;
+                const qlonglong number = trimmed.toLongLong(&ok);
+                if (range && (!ok || number < range->first || number > range->second)) {
+                    UiService::instance().informacao(
+                        QStringLiteral(
+                            "O valor \"%1\" está fora do intervalo permitido para o campo, de %2 a %3!")
+                            .arg(trimmed, QString::number(range->first), QString::number(range->second)));
+                    ligacao.campo->setFocus();
+                    return false;
+                }
+                value = number;
                 break;
+            }
             case Format::Decimal: {
                 // Typed as the user reads numbers ("1.234,56", "2,5"), whatever the machine's locale.
                 const std::optional<Decimal> number = Decimal::fromBrazilian(trimmed);

@@ -31,7 +31,8 @@ public:
     void load();
     // What the user changed into the editor; an empty field is a null value. A decimal field takes the
     // user's form ("1.234,56", "2,5"); text that is no such number is refused with a message, the focus
-    // goes to its field and false comes back.
+    // goes to its field and false comes back. So is a number beyond the range of its whole-number column
+    // (an integer or digits-only field).
     bool store();
     // The widget bound to the column, to put the focus on it after a failed check.
     QWidget* widget(const QString& coluna) const;

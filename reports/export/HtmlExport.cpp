@@ -2,29 +2,15 @@
 
 #include "reports/engine/PreparedReport.h"
 #include "reports/export/ExportFile.h"
+#include "reports/export/HtmlRichText.h"
 
 #include <QBuffer>
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <charconv>
 
 namespace {
-
-QString fontStyle(const QFont& font) {
-    QString style = QStringLiteral("font-family:'%1';font-size:%2pt;")
-                        .arg(font.family().toHtmlEscaped(), QString::number(font.pointSizeF()));
-    if (font.bold())
-        style += QStringLiteral("font-weight:bold;");
-    if (font.italic())
-        style += QStringLiteral("font-style:italic;");
-    if (font.underline())
-        style += QStringLiteral("text-decoration:underline;");
-    else if (font.strikeOut())
-        style += QStringLiteral("text-decoration:line-through;");
-    return style;
-}
 
 QString dataUrl(const QImage& image) {
     QByteArray png;
@@ -51,7 +37,7 @@ public:
         for (int report = 0; report < reports.size(); ++report) {
             const QList<QFont>& fonts = reports[report]->fonts;
             for (int font = 0; font < fonts.size(); ++font)
-                out_ << ".f" << report << '_' << font << '{' << fontStyle(fonts[font]) << "}\n";
+                out_ << ".f" << report << '_' << font << '{' << HtmlRichText::fontStyle(fonts[font]) << "}\n";
         }
         out_ << "</style>\n</head>\n<body>\n";
     }
@@ -88,18 +74,13 @@ public:
     }
 
     void operator()(const RichTextItem& item) {
-        // The rich text comes as a document of its own: only its body goes into the page, with the body's
-        // style on the box.
-        static const QRegularExpression body(QStringLiteral("<body([^>]*)>(.*)</body>"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = body.match(item.html);
-        static const QRegularExpression style(QStringLiteral("style=\"([^\"]*)\""));
+        // The rich text comes from the report's file or its data: it is written again from its document,
+        // never copied as markup.
         out_ << "<div class=\"r\" style=\"";
         box(item.rect);
         out_ << "\"><div style=\"margin-top:";
         number(-item.offset);
-        out_ << "px;" << style.match(match.captured(1)).captured(1) << "\">"
-             << (match.hasMatch() ? match.captured(2) : item.html) << "</div></div>\n";
+        out_ << "px\">" << HtmlRichText::paragraphs(item.html) << "</div></div>\n";
     }
 
     void operator()(const ImageItem& item) {

@@ -6,11 +6,13 @@
 #include "tests/support/TestServer.h"
 
 #include <QProcess>
+#include <QSqlQuery>
 #include <QtTest>
 
 // The create tool makes a database for an installation: with the installation's secrets, made at
-// random for a new one, its session key in the commit trigger. Checked over TCP, where the trigger
-// asks for the key.
+// random for a new one, its session key in the commit trigger, owned by the installation's owner account
+// while the programs' user holds its rights through the programs' role. Checked over TCP, where the
+// trigger asks for the key.
 class TestCriaBanco : public QObject {
     Q_OBJECT
 
@@ -76,6 +78,82 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, outro.setSessionKey(parte));
         QCOMPARE(provado.scalar(QStringLiteral("select nome from configuracoes")).toString(),
                  QStringLiteral("Prefeitura"));
+    }
+
+    // Only the database's owner may attach with the database's triggers off, which skips the commit
+    // trigger: the programs' user, which does not own the database, is refused and stores nothing.
+    void onlyTheOwnerMaySwitchTheTriggersOff_data() {
+        QTest::addColumn<bool>("dono");
+        QTest::newRow("the programs' user") << false;
+        QTest::newRow("the owner") << true;
+    }
+    void onlyTheOwnerMaySwitchTheTriggersOff() {
+        QFETCH(bool, dono);
+        TestDatabase base;
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-nodbtriggers"), QStringLiteral("-user"),
+                    dono ? teste_.usuarioDono : teste_.usuarioBanco, QStringLiteral("-password"),
+                    dono ? teste_.senhaDono : teste_.senhaBanco,
+                    QStringLiteral("127.0.0.1/%1:%2").arg(server_.port()).arg(base.path())});
+        isql.write("insert into configuracoes (modulo, nome) values ('MIREL', 'Sem chave');\ncommit;\n");
+        isql.closeWriteChannel();
+        QVERIFY(isql.waitForFinished(60000));
+        const QString saida = QString::fromLocal8Bit(isql.readAll());
+        QCOMPARE(saida.contains(QStringLiteral("You must be either SYSDBA or owner of the database")), !dono);
+        Database leitura(QStringLiteral("leitura"));
+        leitura.open(base.owner());
+        QCOMPARE(leitura.scalar(QStringLiteral("select count(*) from configuracoes")).toInt(), dono ? 1 : 0);
+    }
+
+    // Every table, view, procedure, function, sequence and exception of the scripts, whichever script
+    // made it, reaches the programs through their role; granting stays the owner's.
+    void theProgramsUserHoldsEveryObjectThroughItsRole() {
+        TestDatabase base;
+        Database dono(QStringLiteral("dono"));
+        dono.open(base.owner());
+        QCOMPARE(dono.scalar(QStringLiteral("select trim(mon$owner) from mon$database")).toString(),
+                 teste_.usuarioDono);
+        QStringList semDireito;
+        QSqlQuery q = dono.exec(QStringLiteral(
+            "select trim(o.nome) from ("
+            " select rdb$relation_name nome, 'S' direito from rdb$relations where coalesce(rdb$system_flag, "
+            "0) = 0"
+            " union all select rdb$relation_name, 'I' from rdb$relations where coalesce(rdb$system_flag, 0) "
+            "= 0"
+            " union all select rdb$relation_name, 'U' from rdb$relations where coalesce(rdb$system_flag, 0) "
+            "= 0"
+            " union all select rdb$relation_name, 'D' from rdb$relations where coalesce(rdb$system_flag, 0) "
+            "= 0"
+            " union all select rdb$procedure_name, 'X' from rdb$procedures where coalesce(rdb$system_flag, "
+            "0) = 0"
+            "   and rdb$procedure_name <> 'CONCEDE_DIREITOS'"
+            " union all select rdb$function_name, 'X' from rdb$functions where coalesce(rdb$system_flag, 0) "
+            "= 0"
+            " union all select rdb$generator_name, 'G' from rdb$generators where coalesce(rdb$system_flag, "
+            "0) = 0"
+            " union all select rdb$exception_name, 'G' from rdb$exceptions where coalesce(rdb$system_flag, "
+            "0) = 0"
+            ") o where not exists (select 1 from rdb$user_privileges p where p.rdb$user = 'PROGRAMAS'"
+            " and p.rdb$relation_name = o.nome and p.rdb$privilege = o.direito)"));
+        while (q.next())
+            semDireito << q.value(0).toString();
+        QCOMPARE(semDireito, QStringList{});
+
+        // The programs' user reads every table and view as the programs attach.
+        QStringList relacoes;
+        q = dono.exec(QStringLiteral(
+            "select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0"));
+        while (q.next())
+            relacoes << q.value(0).toString();
+        QVERIFY(relacoes.contains(QStringLiteral("CONFIGURACOES")));
+        Database programa(QStringLiteral("programa"));
+        programa.open(base.embedded());
+        for (const QString& relacao : relacoes)
+            programa.exec(QStringLiteral("select first 0 * from \"%1\"").arg(relacao));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 programa.exec(QStringLiteral("execute procedure concede_direitos")));
     }
 
     void incompleteSecretsMakeNoDatabase() {

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -37,26 +38,36 @@ QString pdfText(const QString& file) {
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
 }
 
-// One page with a text that needs escaping in every markup, a red picture of 40 x 20 shown at twice its
-// size and a block of rich text.
-PreparedReport pictureReport() {
+// One page with a text in a font of 10 points, then a block of rich text.
+PreparedReport textReport(const QString& family, const QString& texto, const QString& richText,
+                          const std::function<void(PreparedPage&)>& between = {}) {
     PreparedReport report;
-    report.fonts << QFont(QStringLiteral("Arial"), 10);
+    report.fonts << QFont(family, 10);
     PreparedPage page;
     page.size = QSizeF(794, 1123);
     TextItem text;
     text.rect = QRectF(10, 10, 300, 20);
-    text.text = QStringLiteral("Preço < 5 & \"x\"");
+    text.text = texto;
     text.color = Qt::black;
     page.items.emplace_back(text);
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    page.items.emplace_back(ImageItem{QRectF(10, 40, 80, 40), image, QRectF()});
-    QTextDocument rich;
-    rich.setHtml(QStringLiteral("<p><b>Negrito</b> e mais</p>"));
-    page.items.emplace_back(RichTextItem{QRectF(10, 100, 300, 40), rich.toHtml(), 0});
+    if (between)
+        between(page);
+    page.items.emplace_back(RichTextItem{QRectF(10, 100, 300, 40), richText, 0});
     report.pages.push_back(page);
     return report;
+}
+
+// One page with a text that needs escaping in every markup, a red picture of 40 x 20 shown at twice its
+// size and a block of rich text.
+PreparedReport pictureReport() {
+    QTextDocument rich;
+    rich.setHtml(QStringLiteral("<p><b>Negrito</b> e mais</p>"));
+    return textReport(QStringLiteral("Arial"), QStringLiteral("Preço < 5 & \"x\""), rich.toHtml(),
+                      [](PreparedPage& page) {
+                          QImage image(40, 20, QImage::Format_RGB32);
+                          image.fill(Qt::red);
+                          page.items.emplace_back(ImageItem{QRectF(10, 40, 80, 40), image, QRectF()});
+                      });
 }
 
 } // namespace
@@ -178,6 +189,56 @@ private Q_SLOTS:
         // A heading, a rule and the one picture.
         QCOMPARE(images.size(), 3);
         QVERIFY(images.last().simplified().startsWith(QStringLiteral("1 0 image 40 20")));
+    }
+
+    // A prepared-report file is outside input: its rich text and font names reach the web page as text
+    // and escaped styles, never as tags, attributes or style rules of their own.
+    void htmlTakesNoMarkupFromAPreparedFile() {
+        const PreparedReport report = textReport(
+            QStringLiteral("Ar'ial;}</style><script>alert(1)</script>"),
+            QStringLiteral("<img src=x onerror=alert(2)>"),
+            QStringLiteral("<html><body style=\"background:url(javascript:alert(3))\" onload=\"alert(4)\">"
+                           "<p align=\"center\" onclick=\"alert(5)\"><b>Negrito</b> <script>alert(6)</script>"
+                           "<img src=\"x\" onerror=\"alert(7)\"/><span style=\"font-family:'a;}</style>"
+                           "<script>alert(8)</script>'\">&lt;script&gt;</span></p></body></html>"));
+        const QString rpt = dir_.filePath(QStringLiteral("marcacao.rpt"));
+        PreparedReportFile::write({&report}, rpt);
+        const PreparedReport loaded = PreparedReportFile::read(rpt);
+        const QString file = dir_.filePath(QStringLiteral("marcacao.html"));
+        ReportExport::write({&loaded}, file);
+
+        const QByteArray html = contents(file);
+        for (const char* forbidden : {"<script", "<img", "javascript"})
+            QVERIFY2(!html.contains(forbidden), forbidden);
+        const QSet<QString> elements{"html", "head", "meta", "title", "style",
+                                     "body", "div",  "p",    "span",  "br"};
+        const QSet<QString> attributes{"xmlns", "charset", "class", "style"};
+        QXmlStreamReader reader(html);
+        QString sheet;
+        QString bold;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            QVERIFY2(elements.contains(reader.name().toString()), qPrintable(reader.name().toString()));
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                QVERIFY2(attributes.contains(attribute.name().toString()),
+                         qPrintable(attribute.name().toString()));
+            const QString style = reader.attributes().value(QStringLiteral("style")).toString();
+            if (reader.name() == QLatin1String("style"))
+                sheet = reader.readElementText();
+            else if (reader.name() == QLatin1String("span") &&
+                     style.contains(QStringLiteral("font-weight:bold")))
+                bold = reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        // The font's rule holds the whole name as one escaped CSS string.
+        QVERIFY(sheet.contains(QStringLiteral(
+            ".f0_0{font-family:'Ar\\27 ial\\3b \\7d \\3c \\2f style\\3e \\3c script\\3e alert\\28 1\\29 "
+            "\\3c \\2f script\\3e ';font-size:10pt;}")));
+        QVERIFY(!sheet.contains(QLatin1Char('<')));
+        QCOMPARE(bold, QStringLiteral("Negrito"));
+        QVERIFY(html.contains("&lt;script&gt;"));
+        QVERIFY(html.contains("&lt;img src=x onerror=alert(2)&gt;"));
     }
 
     void rtfReadsBackWithOnePagePerPage() {

@@ -1,5 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
+#include "core/data/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,19 @@ TestDatabase::TestDatabase() {
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
     copySecretsTo(dir_.path());
     useSecrets();
+    grantSchemaChanges();
+}
+
+void TestDatabase::grantSchemaChanges() const {
+    Database db(QStringLiteral("TestDatabaseOwner"));
+    db.open(owner());
+    const QString user = Seguranca::usuarioPadrao().replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    for (const char* right :
+         {"CREATE TABLE", "ALTER ANY TABLE", "DROP ANY TABLE", "CREATE VIEW", "DROP ANY VIEW",
+          "CREATE PROCEDURE", "ALTER ANY PROCEDURE", "DROP ANY PROCEDURE", "CREATE FUNCTION",
+          "DROP ANY FUNCTION", "CREATE EXCEPTION", "ALTER ANY EXCEPTION", "DROP ANY EXCEPTION",
+          "CREATE SEQUENCE", "DROP ANY SEQUENCE", "ALTER DATABASE"})
+        db.exec(QStringLiteral("GRANT %1 TO USER \"%2\"").arg(QLatin1String(right), user));
 }
 
 ConnectionSettings TestDatabase::embedded() const {
@@ -21,6 +36,13 @@ ConnectionSettings TestDatabase::embedded() const {
     settings.path = path_;
     settings.user = Seguranca::usuarioPadrao();
     settings.password = Seguranca::senhaPadrao();
+    return settings;
+}
+
+ConnectionSettings TestDatabase::owner() const {
+    ConnectionSettings settings = embedded();
+    settings.user = Seguranca::usuarioDono();
+    settings.password = Seguranca::senhaDono();
     return settings;
 }
 
@@ -53,7 +75,7 @@ void TestDatabase::copySecretsTo(const QString& installRoot) {
 
 void TestDatabase::asyncWrites() const {
     QProcess gfix;
-    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-user"), Seguranca::usuarioPadrao(),
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-user"), Seguranca::usuarioDono(),
                                         QStringLiteral("-write"), QStringLiteral("async"), path_});
     if (!gfix.waitForFinished(60000) || gfix.exitCode() != 0)
         throw std::runtime_error("gfix could not turn forced writes off");

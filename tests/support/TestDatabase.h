@@ -9,13 +9,17 @@
 // temporary folder that goes away with the object. The folder is laid out as an installation's root:
 // the database and the installation's secrets file beside it (a program folder inside it, such as
 // folder() + "/MIREL/", finds them as an installed program does). The test installation's secrets
-// become the process's own.
+// become the process's own. The tests make tables, procedures and triggers of their own as the
+// programs' user, so in the copy (never in an installation's database) that user gets the rights to
+// change the schema; its other rights are the installation's, through the programs' role.
 class TestDatabase {
 public:
     TestDatabase();
     const QString& path() const { return path_; }
     // Embedded attachment with the installation's database user.
     ConnectionSettings embedded() const;
+    // Embedded attachment as the database's owner.
+    ConnectionSettings owner() const;
     // TCP attachment through a server on 127.0.0.1 at port.
     ConnectionSettings overTcp(int port) const;
     QString folder() const { return dir_.path(); }
@@ -30,6 +34,8 @@ public:
     static void copySecretsTo(const QString& installRoot);
 
 private:
+    void grantSchemaChanges() const;
+
     QTemporaryDir dir_;
     QString path_;
 };

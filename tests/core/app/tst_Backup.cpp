@@ -13,7 +13,8 @@
 #include <memory>
 
 // Backups made by the database server, in the engine of this process and over TCP, checked by
-// restoring them: with gbak, as an administrator would, and with our own restore.
+// restoring them: with gbak, as an administrator would, and with our own restore. Backups and restores
+// attach as the database's owner, as the programs make them.
 class TestBackup : public QObject {
     Q_OBJECT
 
@@ -48,7 +49,7 @@ private Q_SLOTS:
         const QString restaurado = dir_.filePath(QStringLiteral("gbak_%1.fdb").arg(tcp));
         QProcess gbak;
         gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"),
-                                            Seguranca::usuarioPadrao(), arquivo, restaurado});
+                                            Seguranca::usuarioDono(), arquivo, restaurado});
         QVERIFY(gbak.waitForFinished(60000));
         QVERIFY2(gbak.exitCode() == 0, gbak.readAllStandardError().constData());
         QCOMPARE(nomesEm(restaurado), QStringList{marca});
@@ -56,9 +57,9 @@ private Q_SLOTS:
 
     void restoreReplacesAnExistingDatabase() {
         const QString arquivo = dir_.filePath(QStringLiteral("substitui.fbk"));
-        Backup::GeraBackup(base_.embedded(), arquivo);
+        Backup::GeraBackup(base_.owner(), arquivo);
         TestDatabase outro; // the template, without the table
-        FbService(outro.embedded()).restore(arquivo, outro.path());
+        FbService(outro.owner()).restore(arquivo, outro.path());
         QCOMPARE(nomesEm(outro.path()), QStringList{marca});
     }
 
@@ -223,11 +224,14 @@ private:
     static inline const QString marca = QStringLiteral("gravada antes do backup");
 
     ConnectionSettings conexao(bool tcp) {
+        ConnectionSettings c = base_.owner();
         if (!tcp)
-            return base_.embedded();
+            return c;
         if (!server_)
             server_ = std::make_unique<TestServer>();
-        return base_.overTcp(server_->port());
+        c.server = QStringLiteral("127.0.0.1");
+        c.port = server_->port();
+        return c;
     }
 
     static void usaSessao(const ConnectionSettings& c) {
@@ -256,7 +260,7 @@ private:
             dir_.filePath(QFileInfo(backup).completeBaseName() + QStringLiteral(".fdb"));
         QProcess gbak;
         gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"),
-                                            Seguranca::usuarioPadrao(), backup, restaurado});
+                                            Seguranca::usuarioDono(), backup, restaurado});
         gbak.waitForFinished(60000);
         return restaurado;
     }

@@ -27,6 +27,8 @@ public:
         item(isc_dpb_user_name, conexao.user.toUtf8());
         item(isc_dpb_password, conexao.password.toUtf8());
         item(isc_dpb_process_name, processo);
+        // With the programs' rights: only the key may stand in the way.
+        item(isc_dpb_sql_role_name, QByteArrayLiteral("PROGRAMAS"));
         const QByteArray nome = conexao.databaseName().toUtf8();
         if (isc_attach_database(status_, 0, nome.constData(), &db_, short(dpb.size()), dpb.constData()))
             QFAIL(qPrintable(erro()));
@@ -67,6 +69,14 @@ private:
 const QString falhaConexao = QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as "
                                             "configurações do sistema e tente novamente.");
 const QString naoConfigurado = QStringLiteral("O sistema ainda não foi configurado!");
+
+// The messages shown, a failed connection's without the database's reason that goes under it.
+QStringList semMotivo(QStringList textos) {
+    for (QString& texto : textos)
+        if (texto.startsWith(falhaConexao + QStringLiteral("\r\n\r\n")))
+            texto = falhaConexao;
+    return textos;
+}
 
 void usa(const ConnectionSettings& conexao) {
     DM1::Servidor = conexao.server;
@@ -160,7 +170,10 @@ private Q_SLOTS:
         DM1::PathBanco = base_->folder() + QStringLiteral("/nao_existe.fdb");
         registraConfiguracoes(ScriptedUiService::reject);
         QVERIFY(!FuncDB::ConectaBanco());
-        QCOMPARE(ui_->texts(), QStringList{falhaConexao});
+        QCOMPARE(semMotivo(ui_->texts()), QStringList{falhaConexao});
+        // Under the message, the database's own reason.
+        QVERIFY2(ui_->texts().first().contains(QStringLiteral("nao_existe.fdb")),
+                 qPrintable(ui_->texts().first()));
         QCOMPARE(modais(), QStringList{QStringLiteral("FrmSetup")});
         QVERIFY(!dm_->TConfiguracoes);
     }
@@ -176,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(FuncDB::ConectaBanco());
         QVERIFY(dm_->ZConnection1.isOpen());
         // The not-configured message once, from the settings window's own connection.
-        QCOMPARE(ui_->texts(), (QStringList{falhaConexao, naoConfigurado}));
+        QCOMPARE(semMotivo(ui_->texts()), (QStringList{falhaConexao, naoConfigurado}));
     }
 
     void theFunctionLibraryGoesToTheServerFolder() {
@@ -202,7 +215,7 @@ private Q_SLOTS:
         outro.beginTransaction();
         outro.exec(QStringLiteral("update configuracoes set nome = nome"));
         QVERIFY(FuncDB::ConectaBanco());
-        QVERIFY(!ui_->texts().contains(falhaConexao));
+        QVERIFY(!semMotivo(ui_->texts()).contains(falhaConexao));
         outro.commit();
         dm_->TConfiguracoes->setValue(QStringLiteral("NOME"), QStringLiteral("Prefeitura"));
         dm_->TConfiguracoes->post();

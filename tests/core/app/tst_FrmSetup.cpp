@@ -31,6 +31,14 @@ const QString cnpjValido = QStringLiteral("11.222.333/0001-81");
 const QString falhaConexao = QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as "
                                             "configurações do sistema e tente novamente.");
 const QString naoConfigurado = QStringLiteral("O sistema ainda não foi configurado!");
+
+// The messages shown, a failed connection's without the database's reason that goes under it.
+QStringList semMotivo(QStringList textos) {
+    for (QString& texto : textos)
+        if (texto.startsWith(falhaConexao + QStringLiteral("\r\n\r\n")))
+            texto = falhaConexao;
+    return textos;
+}
 const QString conectado = QStringLiteral("Conexão estabelecida com sucesso.");
 const QString auditoria = QStringLiteral("Alterou configurações do sistema");
 
@@ -836,7 +844,7 @@ private Q_SLOTS:
         setup.Edit2->setText(QStringLiteral("localhost"));
         setup.Edit3->setText(QStringLiteral("1"));
         setup.Button3Click();
-        QCOMPARE(ui_->texts(), QStringList{falhaConexao});
+        QCOMPARE(semMotivo(ui_->texts()), QStringList{falhaConexao});
         QVERIFY(!setup.conexaoAlterada());
         QCOMPARE(DM1::Servidor, QString());
         QCOMPARE(DM1::Porta, 3056);
@@ -848,7 +856,7 @@ private Q_SLOTS:
         // Confirma with the unreachable settings still in the boxes tries them and saves nothing.
         ui_->clear();
         setup.Button1Click();
-        QCOMPARE(ui_->texts(), QStringList{falhaConexao});
+        QCOMPARE(semMotivo(ui_->texts()), QStringList{falhaConexao});
         QVERIFY(setup.isVisible());
         QCOMPARE(nomeGravado(), QStringLiteral("Prefeitura de Teste"));
         QVERIFY(!QFile::exists(DM1::arquivoIni()));
@@ -971,7 +979,7 @@ private Q_SLOTS:
         QStringList esperadas{falhaConexao, naoConfigurado, conectado};
         if (!conectar)
             esperadas << QStringLiteral("Informe o nome do instituição!");
-        QCOMPARE(ui_->texts(), esperadas);
+        QCOMPARE(semMotivo(ui_->texts()), esperadas);
         QVERIFY(!DM1::Cancelou);
         QCOMPARE(DM1::PathBanco, nova.path());
         QCOMPARE(dm_->ZConnection1.settings().path, nova.path());

@@ -66,6 +66,25 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("select n from script_ok_conta")), 2);
     }
 
+    // A script run as the owner, as the programs run them, leaves what it made to the programs' role, also
+    // when it stops at a failing statement after the definition.
+    void whatTheOwnersScriptMakesReachesThePrograms_data() {
+        QTest::addColumn<QString>("ultima");
+        QTest::newRow("whole") << QStringLiteral("insert into dono_%1 values (2);");
+        QTest::newRow("stopped") << QStringLiteral("insert into dono_%1 values (1);");
+    }
+    void whatTheOwnersScriptMakesReachesThePrograms() {
+        QFETCH(QString, ultima);
+        const QString tabela = QString::fromLatin1(QTest::currentDataTag());
+        const QStringList script{QStringLiteral("create table dono_%1 (id integer primary key);").arg(tabela),
+                                 QStringLiteral("insert into dono_%1 values (1);").arg(tabela),
+                                 ultima.arg(tabela)};
+        QCOMPARE(FuncDB::ExecutaScript(script, base_.owner()), tabela == QLatin1String("whole"));
+        // count() reads as the programs' user.
+        QCOMPARE(count(QStringLiteral("select count(*) from dono_%1").arg(tabela)),
+                 tabela == QLatin1String("whole") ? 2 : 0);
+    }
+
     void aSyntaxErrorAnywhereRunsNothing_data() {
         QTest::addColumn<QString>("broken");
         QTest::newRow("first") << QStringLiteral("creat table falha_x (id integer);");

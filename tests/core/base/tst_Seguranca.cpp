@@ -44,11 +44,14 @@ private Q_SLOTS:
         QVERIFY(um.completos());
         QCOMPARE(um.usuarioBanco, QStringLiteral("#NCPT_EYEG#"));
         QCOMPARE(um.chaveSessao.size(), 18);
+        QCOMPARE(um.usuarioDono, QStringLiteral("VORN_DONO"));
         QVERIFY(um.senhaBanco.size() >= 20);
+        QVERIFY(um.senhaDono.size() >= 20);
         const QRegularExpression letrasEDigitos(QStringLiteral("^[A-Za-z0-9]+$"));
-        for (const QString& segredo : {um.senhaBanco, um.chaveSessao, um.chaveIni})
+        for (const QString& segredo : {um.senhaBanco, um.senhaDono, um.chaveSessao, um.chaveIni})
             QVERIFY2(letrasEDigitos.match(segredo).hasMatch(), qPrintable(segredo));
         QVERIFY(um.senhaBanco != outro.senhaBanco);
+        QVERIFY(um.senhaDono != outro.senhaDono && um.senhaDono != um.senhaBanco);
         QVERIFY(um.chaveSessao != outro.chaveSessao);
         QVERIFY(um.chaveIni != outro.chaveIni);
         // The package password is common to every installation.
@@ -65,6 +68,8 @@ private Q_SLOTS:
         QVERIFY(lidos);
         QCOMPARE(lidos->usuarioBanco, gravados.usuarioBanco);
         QCOMPARE(lidos->senhaBanco, gravados.senhaBanco);
+        QCOMPARE(lidos->usuarioDono, gravados.usuarioDono);
+        QCOMPARE(lidos->senhaDono, gravados.senhaDono);
         QCOMPARE(lidos->chaveSessao, gravados.chaveSessao);
         QCOMPARE(lidos->chaveIni, gravados.chaveIni);
         QCOMPARE(lidos->senhaPacote, gravados.senhaPacote);
@@ -89,6 +94,8 @@ private Q_SLOTS:
         QTest::newRow("no session key") << "ChaveSessao";
         QTest::newRow("no settings-file key") << "ChaveIni";
         QTest::newRow("no user") << "UsuarioBanco";
+        QTest::newRow("no owner") << "UsuarioDono";
+        QTest::newRow("no owner's password") << "SenhaDono";
     }
     void aMissingOrIncompleteFileGivesNoSecrets() {
         QFETCH(QString, falta);
@@ -117,7 +124,8 @@ private Q_SLOTS:
         const QByteArray arquivo = conteudo(qEnvironmentVariable("VORN_BUILD_DIR") + programa);
         QVERIFY(!arquivo.isEmpty());
         const Segredos segredos = TestDatabase::useSecrets();
-        for (const QString& segredo : {segredos.senhaBanco, segredos.chaveSessao, segredos.chaveIni}) {
+        for (const QString& segredo :
+             {segredos.senhaBanco, segredos.senhaDono, segredos.chaveSessao, segredos.chaveIni}) {
             QVERIFY(!arquivo.contains(segredo.toUtf8()));
             QVERIFY(!arquivo.contains(
                 QByteArray(reinterpret_cast<const char*>(segredo.utf16()), segredo.size() * 2)));

@@ -319,6 +319,24 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from pessoas where nome = 'local'")).toInt(), 1);
     }
 
+    // An install tree reached through a symbolic link gives the engine its root's real path: through the
+    // link the engine finds no character sets.
+    void theEngineRootIsGivenByItsRealPath() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real/MIREL")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real/firebird")));
+        QFile conf(dir.filePath(QStringLiteral("real/firebird/firebird.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.close();
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("atalho"))));
+        const QByteArray before = qgetenv("FIREBIRD");
+        qunsetenv("FIREBIRD");
+        Database::prepareEngine(dir.filePath(QStringLiteral("atalho/MIREL/")));
+        const QString root = qEnvironmentVariable("FIREBIRD");
+        qputenv("FIREBIRD", before);
+        QCOMPARE(root, QFileInfo(dir.filePath(QStringLiteral("real/firebird"))).canonicalFilePath());
+    }
+
 private:
     TestDatabase base_;
     struct sigaction term_ {};

@@ -1,0 +1,48 @@
+/* The programs attach as a user that does not own the database: only the owner (and the server's
+   administrator) may attach with the database's triggers switched off, and so commit without the session
+   key. The programs' rights come through the role PROGRAMAS, which their attachments ask for.
+   CONCEDE_DIREITOS gives the role every right on every table and view, execution of every procedure and
+   function, and use of every sequence and exception: the create tool runs it after the last script and the
+   script runner after each alteration script, so that no script has to grant anything of its own. It is the
+   owner's alone. ${USUARIO_BANCO} is replaced by the programs' user of the installation when a database is
+   made; run by the new owner on a database restored from one that the programs' user owned, this script
+   brings it along. */
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'PROGRAMAS')) THEN
+    EXECUTE STATEMENT 'CREATE ROLE PROGRAMAS';
+END^
+
+CREATE OR ALTER PROCEDURE CONCEDE_DIREITOS
+AS
+DECLARE tipo VARCHAR(40);
+DECLARE nome VARCHAR(63) CHARACTER SET UNICODE_FSS;
+BEGIN
+  FOR SELECT 'ALL ON TABLE', RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+      UNION ALL
+      SELECT 'EXECUTE ON PROCEDURE', RDB$PROCEDURE_NAME FROM RDB$PROCEDURES
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL
+        AND RDB$PROCEDURE_NAME <> 'CONCEDE_DIREITOS'
+      UNION ALL
+      SELECT 'EXECUTE ON FUNCTION', RDB$FUNCTION_NAME FROM RDB$FUNCTIONS
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL
+      UNION ALL
+      SELECT 'EXECUTE ON PACKAGE', RDB$PACKAGE_NAME FROM RDB$PACKAGES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+      UNION ALL
+      SELECT 'USAGE ON SEQUENCE', RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+      UNION ALL
+      SELECT 'USAGE ON EXCEPTION', RDB$EXCEPTION_NAME FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+      INTO tipo, nome
+  DO
+    EXECUTE STATEMENT 'GRANT ' || tipo || ' "' || REPLACE(TRIM(nome), '"', '""') || '" TO ROLE PROGRAMAS';
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+GRANT PROGRAMAS TO USER "${USUARIO_BANCO}";
+EXECUTE PROCEDURE CONCEDE_DIREITOS;
