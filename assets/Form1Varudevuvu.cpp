@@ -11,8 +11,9 @@ TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
     menusComuns();
     // The buttons run the menu commands, whose items the access levels name.
     QAction* departamentos = findChild<QAction*>(QStringLiteral("Departamentos1"));
-    adicionaBotao(QStringLiteral("ToolButton10"), QStringLiteral("Departamentos [F3]"), Qt::Key_F3,
-                  [departamentos] { departamentos->trigger(); });
+    adicionaBotao(
+        QStringLiteral("ToolButton10"), QStringLiteral("Departamentos [F3]"), Qt::Key_F3,
+        [departamentos] { departamentos->trigger(); }, Icones::Icone::Departamentos);
     adicionaItem(Tabelasoperacionais1, QStringLiteral("Gruposdeitens1"), QStringLiteral("Grupos de itens"),
                  [] { TFrmCoringa::Mostra(TFrmCoringa::GruposItens); }, {});
     adicionaItem(Tabelasoperacionais1, QStringLiteral("Grupospatrimoniais1"),

@@ -15,10 +15,12 @@ TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) {
     condutores->setText(QStringLiteral("Condutores (funcionários)"));
     // The buttons run the menu commands, whose items the access levels name.
     QAction* departamentos = findChild<QAction*>(QStringLiteral("Departamentos1"));
-    adicionaBotao(QStringLiteral("ToolButton2"), QStringLiteral(" Departamentos [F3] "), Qt::Key_F3,
-                  [departamentos] { departamentos->trigger(); });
-    adicionaBotao(QStringLiteral("ToolButton3"), QStringLiteral("Condutores [F4]"), Qt::Key_F4,
-                  [condutores] { condutores->trigger(); });
+    adicionaBotao(
+        QStringLiteral("ToolButton2"), QStringLiteral(" Departamentos [F3] "), Qt::Key_F3,
+        [departamentos] { departamentos->trigger(); }, Icones::Icone::Departamentos);
+    adicionaBotao(
+        QStringLiteral("ToolButton3"), QStringLiteral("Condutores [F4]"), Qt::Key_F4,
+        [condutores] { condutores->trigger(); }, Icones::Icone::Condutores);
     adicionaItem(Tabelasoperacionais1, QStringLiteral("Gruposdeitens1"), QStringLiteral("Grupos de itens"),
                  [] { TFrmCoringa::Mostra(TFrmCoringa::GruposItens); }, {});
     adicionaItem(

@@ -7,36 +7,31 @@
 #include "core/security/Acesso.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/windows/ListWindow.h"
 #include "registries/FrmCadConta.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-struct Coluna {
-    const char* titulo;
-    const char* campo;
-    int largura;
-};
+const QList<ListWindow::Column> colunas = {
+    {QStringLiteral("Banco"), QStringLiteral("banco"), 260},
+    {QStringLiteral("Agência"), QStringLiteral("agencia"), 80},
+    {QStringLiteral("Tipo \\ variação"), QStringLiteral("tipoconta"), 90},
+    {QStringLiteral("Conta"), QStringLiteral("conta"), 110},
+    {QStringLiteral("Pagamentos"), QStringLiteral("cpagamentos"), 80}};
 
-constexpr Coluna colunas[] = {{"Banco", "banco", 260},
-                              {"Agência", "agencia", 80},
-                              {"Tipo \\ variação", "tipoconta", 90},
-                              {"Conta", "conta", 110},
-                              {"Pagamentos", "cpagamentos", 80}};
-
-QPushButton* botao(QWidget* parent, const QString& nome, const QString& texto, Qt::Key tecla) {
+QPushButton* botao(QWidget* parent, const QString& nome, const QString& texto) {
     auto* button = new QPushButton(texto, parent);
     button->setObjectName(nome);
-    // The keys work while the focus is on this page.
-    auto* atalho = new QShortcut(QKeySequence(tecla), parent);
-    atalho->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(atalho, &QShortcut::activated, button, &QPushButton::click);
     return button;
 }
 
@@ -45,10 +40,11 @@ QPushButton* botao(QWidget* parent, const QString& nome, const QString& texto, Q
 ContasBancarias::ContasBancarias(Dono dono, QWidget* parent)
     : QWidget(parent), DBGrid1(new QTableView(this)), dono_(std::move(dono)), lista_(new ListModel(this)) {
     setObjectName(QStringLiteral("ContasBancarias"));
-    ButtonAdicionar =
-        botao(this, QStringLiteral("ButtonAdicionar"), QStringLiteral("Adicionar [F1]"), Qt::Key_F1);
-    ButtonAlterar = botao(this, QStringLiteral("ButtonAlterar"), QStringLiteral("Alterar [F2]"), Qt::Key_F2);
-    ButtonExcluir = botao(this, QStringLiteral("ButtonExcluir"), QStringLiteral("Excluir [F3]"), Qt::Key_F3);
+    ButtonAdicionar = botao(this, QStringLiteral("ButtonAdicionar"), QStringLiteral("Adicionar [F1]"));
+    ButtonAlterar = botao(this, QStringLiteral("ButtonAlterar"), QStringLiteral("Alterar [F2]"));
+    ButtonExcluir = botao(this, QStringLiteral("ButtonExcluir"), QStringLiteral("Excluir [F3]"));
+    // The keys work while the focus is on this page.
+    teclas(*this, Qt::WidgetWithChildrenShortcut);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(lista_);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -69,6 +65,53 @@ ContasBancarias::ContasBancarias(Dono dono, QWidget* parent)
     connect(ButtonAlterar, &QPushButton::clicked, this, &ContasBancarias::Alterar);
     connect(ButtonExcluir, &QPushButton::clicked, this, &ContasBancarias::Excluir);
     connect(DBGrid1, &QTableView::doubleClicked, this, &ContasBancarias::Alterar);
+    ButtonAdicionar->installEventFilter(this);
+}
+
+void ContasBancarias::teclas(QWidget& dono, Qt::ShortcutContext contexto) {
+    for (QShortcut* antigo : atalhos_)
+        delete antigo;
+    atalhos_.clear();
+    for (const auto& [tecla, button] :
+         {std::pair{Qt::Key_F1, ButtonAdicionar}, std::pair{Qt::Key_F2, ButtonAlterar},
+          std::pair{Qt::Key_F3, ButtonExcluir}}) {
+        auto* atalho = new QShortcut(QKeySequence(tecla), &dono);
+        atalho->setContext(contexto);
+        connect(atalho, &QShortcut::activated, button, &QPushButton::click);
+        atalhos_.append(atalho);
+    }
+}
+
+void ContasBancarias::teclasNaJanela(QWidget& janela) {
+    teclas(janela, Qt::WindowShortcut);
+}
+
+bool ContasBancarias::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ButtonAdicionar && event->type() == QEvent::FocusOut)
+        deixouAdicionar(*static_cast<QFocusEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContasBancarias::deixouAdicionar(const QFocusEvent& event) {
+    const Qt::FocusReason reason = event.reason();
+    if (!aoDeixarAdicionar || salvandoDono_)
+        return;
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason &&
+        reason != Qt::ShortcutFocusReason)
+        return;
+    const QWidget* destino = QApplication::focusWidget();
+    if (destino == nullptr || destino->window() != window())
+        return;
+    // After the event: a click on "Confirma" or "Cancela" runs first and closes the window.
+    QMetaObject::invokeMethod(
+        this, [this] { aoDeixarAdicionar(); }, Qt::QueuedConnection);
+}
+
+bool ContasBancarias::salvaDonoAgora() {
+    // The save's own focus moves (a check's page and box) are not the user's.
+    salvandoDono_ = true;
+    const auto fim = qScopeGuard([this] { salvandoDono_ = false; });
+    return salvaDono();
 }
 
 void ContasBancarias::abre(qint64 idDono) {
@@ -81,14 +124,7 @@ void ContasBancarias::abre(qint64 idDono) {
                      dono_.colunaNome + QStringLiteral(" from ") + dono_.visao + QStringLiteral(" where ") +
                      dono_.colunaDono + QStringLiteral(" = ? order by id"),
                  {idDono});
-    for (int i = 0; i < lista_->columnCount(); ++i)
-        DBGrid1->setColumnHidden(i, true);
-    for (const Coluna& coluna : colunas) {
-        const int indice = lista_->fieldIndex(QLatin1String(coluna.campo));
-        lista_->setHeaderData(indice, Qt::Horizontal, QString::fromUtf8(coluna.titulo));
-        DBGrid1->setColumnHidden(indice, false);
-        DBGrid1->setColumnWidth(indice, coluna.largura);
-    }
+    ListWindow::layColumns(*DBGrid1, *lista_, colunas);
     seleciona(atual);
 }
 
@@ -123,7 +159,7 @@ void ContasBancarias::mostraJanela() {
 
 void ContasBancarias::Adicionar() {
     // The account needs its owner in the database: a new owner is saved first.
-    if (!salvaDono())
+    if (!salvaDonoAgora())
         return;
     auto& janela = WindowRegistry::instance().get<TFrmCadConta>(dono_.janela);
     janela.editor().openEmpty();
@@ -135,7 +171,7 @@ void ContasBancarias::Alterar() {
     if (!lista_->hasRows())
         return;
     const qint64 id = contaAtual();
-    if (!salvaDono())
+    if (!salvaDonoAgora())
         return;
     auto& janela = WindowRegistry::instance().get<TFrmCadConta>(dono_.janela);
     if (!janela.editor().openById(id)) {

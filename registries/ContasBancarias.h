@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class ListModel;
+class QFocusEvent;
 class QPushButton;
+class QShortcut;
 class QTableView;
 
 // The bank accounts of a person, the page of its owner's edit window: the owner's accounts in a grid
@@ -40,6 +43,11 @@ public:
     std::function<bool()> salvaDono;
     std::function<qint64()> idDono;
     std::function<QString()> nomeDono;
+    // Run, once the move is over, when the user takes the focus from "Adicionar [F1]" to another control
+    // of the owner's window (the owners whose "Confirma" runs then). A window or box opening takes the
+    // focus for another reason, and the owner's save made from this page moves it while it runs:
+    // neither counts.
+    std::function<void()> aoDeixarAdicionar;
 
     const Dono& dono() const { return dono_; }
     // Lists the accounts of this owner (none for an owner not stored yet, id 0).
@@ -52,13 +60,22 @@ public:
     void Adicionar();
     void Alterar();
     void Excluir();
+    // F1, F2 and F3 press the page's buttons from anywhere in its owner's window, not only from the page.
+    void teclasNaJanela(QWidget& janela);
 
     QTableView* DBGrid1;
     QPushButton* ButtonAdicionar;
     QPushButton* ButtonAlterar;
     QPushButton* ButtonExcluir;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void teclas(QWidget& dono, Qt::ShortcutContext contexto);
+    bool salvaDonoAgora();
+    void deixouAdicionar(const QFocusEvent& event);
+
     void mostraJanela();
     void seleciona(qint64 idConta);
     QVariant valorAtual(const QString& coluna) const;
@@ -66,4 +83,6 @@ private:
     Dono dono_;
     ListModel* lista_;
     qint64 idDono_ = 0;
+    bool salvandoDono_ = false;
+    QList<QShortcut*> atalhos_;
 };

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,6 +65,14 @@ TFrmCadFornecedor::TFrmCadFornecedor(QWidget* parent)
     TabContas->salvaDono = [this] { return Gravar(false); };
     TabContas->idDono = [this] { return editor().id(); };
     TabContas->nomeDono = [this] { return DBEdit3->text().trimmed(); };
+    // Moving on from the bank page's "Adicionar [F1]" confirms the supplier; F1 to F3 run the page's
+    // commands from any page.
+    TabContas->aoDeixarAdicionar = [this] {
+        if (isVisible() && (editor().isInsert() || editor().isEdit()))
+            Button1Click();
+    };
+    TabContas->teclasNaJanela(*this);
+    setAuditTable(QStringLiteral("Fornecedores"));
     PageControl1->addTab(dadosGerais(), QStringLiteral("Dados gerais"));
     PageControl1->addTab(responsavel(), QStringLiteral("Responsável"));
     PageControl1->addTab(DBMemo1, QStringLiteral("Observações"));
@@ -119,12 +128,12 @@ TFrmCadFornecedor::TFrmCadFornecedor(QWidget* parent)
         }
     });
     ComboBox1->installEventFilter(this);
+    TabContas->DBGrid1->installEventFilter(this);
 }
 
 QWidget* TFrmCadFornecedor::dadosGerais() {
     auto* pagina = new QWidget;
     DBEdit1 = lineEdit(QStringLiteral("DBEdit1"), pagina);
-    DBEdit1->setInputMask(QStringLiteral("00/00/0000; "));
     DBEdit2 = lineEdit(QStringLiteral("DBEdit2"), pagina);
     EditTipo = lineEdit(QStringLiteral("EditTipo"), pagina);
     SpeedButton1 =
@@ -398,6 +407,10 @@ void TFrmCadFornecedor::Button1Click() {
 bool TFrmCadFornecedor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ComboBox1 && event->type() == QEvent::FocusOut && ComboBox1->currentIndex() < 0)
         ComboBox1->setCurrentIndex(0);
+    // The account grid takes no key pressed with Ctrl.
+    if (watched == TabContas->DBGrid1 && event->type() == QEvent::KeyPress &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier))
+        return true;
     if (watched == DBEdit15 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier &&

@@ -13,16 +13,14 @@
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/Imagens.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTableView>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -30,7 +28,6 @@
 
 namespace {
 
-const QString dataMascara = QStringLiteral("00/00/0000; ");
 const int maximoObs = 250;
 
 // A look-up box with its search button beside it.
@@ -140,7 +137,11 @@ TFrmCadFuncionario::TFrmCadFuncionario(const QString& caption, QWidget* parent)
     });
     EditSexo->setReadOnly(true);
     EditSexo->installEventFilter(this);
-    contas_->ButtonAdicionar->installEventFilter(this);
+    // Moving on from the bank page's "Adicionar [F1]" confirms the employee.
+    contas_->aoDeixarAdicionar = [this] {
+        if (isVisible() && (editor().isInsert() || editor().isEdit()))
+            Button1Click();
+    };
 }
 
 QWidget* TFrmCadFuncionario::dadosPessoais() {
@@ -149,7 +150,6 @@ QWidget* TFrmCadFuncionario::dadosPessoais() {
     DBEdit2 = lineEdit(QStringLiteral("DBEdit2"), pagina);
     EditSexo = lineEdit(QStringLiteral("EditSexo"), pagina);
     DBEdit3 = lineEdit(QStringLiteral("DBEdit3"), pagina);
-    DBEdit3->setInputMask(dataMascara);
     DBEdit4 = lineEdit(QStringLiteral("DBEdit4"), pagina);
     DBEdit5 = lineEdit(QStringLiteral("DBEdit5"), pagina);
     DBEdit6 = lineEdit(QStringLiteral("DBEdit6"), pagina);
@@ -161,7 +161,6 @@ QWidget* TFrmCadFuncionario::dadosPessoais() {
     DBEdit7 = lineEdit(QStringLiteral("DBEdit7"), pagina);
     DBEdit8 = lineEdit(QStringLiteral("DBEdit8"), pagina);
     DBEdit9 = lineEdit(QStringLiteral("DBEdit9"), pagina);
-    DBEdit9->setInputMask(dataMascara);
     EditNaturalidade = lineEdit(QStringLiteral("EditNaturalidade"), pagina);
     DBEdit10 = lineEdit(QStringLiteral("DBEdit10"), pagina);
     DBEdit11 = lineEdit(QStringLiteral("DBEdit11"), pagina);
@@ -451,9 +450,6 @@ void TFrmCadFuncionario::afterSave() {
 }
 
 bool TFrmCadFuncionario::Gravar(bool fecha) {
-    // The focus moves the save makes (the first page shown for a check's box) are not the user's.
-    gravando_ = true;
-    const auto fim = qScopeGuard([this] { gravando_ = false; });
     restaurado_ = false;
     if (!save()) {
         if (restaurado_)
@@ -472,36 +468,12 @@ void TFrmCadFuncionario::Button1Click() {
         DM1::Cancelou = false;
 }
 
-void TFrmCadFuncionario::adicionarPerdeuFoco(QFocusEvent* event) {
-    // The user moved on from "Adicionar [F1]" to another control of this window: that confirms the
-    // employee. A window or message box opening takes the focus for another reason, and the save's own
-    // focus moves (a check's box) happen while it runs: neither confirms.
-    const Qt::FocusReason reason = event->reason();
-    if (gravando_)
-        return;
-    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason &&
-        reason != Qt::ShortcutFocusReason)
-        return;
-    QWidget* destino = QApplication::focusWidget();
-    if (destino == nullptr || destino->window() != this)
-        return;
-    // After the event: a click on "Confirma" or "Cancela" runs first and closes the window.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (isVisible() && (editor().isInsert() || editor().isEdit()))
-                Button1Click();
-        },
-        Qt::QueuedConnection);
-}
-
 bool TFrmCadFuncionario::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == contas_->ButtonAdicionar && event->type() == QEvent::FocusOut)
-        adicionarPerdeuFoco(static_cast<QFocusEvent*>(event));
     if (event->type() != QEvent::KeyPress)
         return EditWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == EditSexo && key->modifiers() == Qt::NoModifier) {
+    // M or F typed either way: upper case comes with Shift (or Caps Lock).
+    if (watched == EditSexo && (key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
         const QString letra = key->text().toUpper();
         if (letra == QStringLiteral("M") || letra == QStringLiteral("F")) {
             EditSexo->setText(letra == QStringLiteral("M") ? QStringLiteral("Masculino")

@@ -94,7 +94,6 @@ private:
     bool checaCPF();
     void restaura(qint64 id);
     void verificaData(QLineEdit* campo, const QString& coluna);
-    void adicionarPerdeuFoco(QFocusEvent* event);
 
     QToolButton* SpeedButton1; // department
     QToolButton* SpeedButton2; // position
@@ -106,5 +105,4 @@ private:
     Imagens* imagens_;
     bool nascimentoVerificado_ = false;
     bool restaurado_ = false;
-    bool gravando_ = false;
 };

@@ -29,7 +29,10 @@ TFrmFornecedores::TFrmFornecedores(QWidget* parent)
         return QStringLiteral("Excluiu fornecedor \"") + nome + QLatin1Char('"');
     };
     deletion.auditBefore = true;
+    deletion.accessFirst = true;
     setDeletion(deletion);
+    // A title click lists the suppliers by that column alone; nothing is remembered.
+    setTitleSortAlone(true);
 }
 
 ListWindow::Query TFrmFornecedores::query() const {

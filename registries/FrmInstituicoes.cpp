@@ -31,9 +31,9 @@ TFrmInstituicoes::TFrmInstituicoes(QWidget* parent)
     };
     deletion.auditBefore = true;
     setDeletion(deletion);
-    ToolButton4 = addButton(QStringLiteral("ToolButton4"), QStringLiteral("Selecionar [F4]"), Qt::Key_F4,
-                            [this] { ToolButton4Click(); });
-    Icones::aplica(ToolButton4, Icones::Icone::Selecionar);
+    ToolButton4 = addButton(
+        QStringLiteral("ToolButton4"), QStringLiteral("Selecionar [F4]"), Qt::Key_F4,
+        [this] { ToolButton4Click(); }, Icones::Icone::Selecionar);
 }
 
 ListWindow::Query TFrmInstituicoes::query() const {

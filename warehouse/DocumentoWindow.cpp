@@ -10,6 +10,7 @@
 #include "core/data/Transaction.h"
 #include "core/security/Acesso.h"
 #include "core/ui/DelegateMoeda.h"
+#include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "warehouse/ItemDocumentoWindow.h"
@@ -54,7 +55,7 @@ DocumentoWindow::DocumentoWindow(const QString& name, const QString& caption, co
     keys_ = {{Qt::Key_F1, Button3}, {Qt::Key_F2, Button4}, {Qt::Key_F3, Button5}};
     // Each asks for an access level: their rows must be in the catalogue of functions.
     for (QPushButton* button : {Button3, Button4, Button5})
-        button->setProperty("protegido", true);
+        button->setProperty("protegido", lines.lineAccess);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button3);
@@ -134,22 +135,12 @@ void DocumentoWindow::bloqueia(const QString& message) {
 void DocumentoWindow::refreshLines(qint64 lineId) {
     // A document not stored yet has no lines.
     model_->open(Database::principal(), lines_.select, {editor().isInsert() ? 0 : editor().id()});
-    for (int i = 0; i < model_->columnCount(); ++i)
-        DBGrid1->setColumnHidden(i, true);
+    // The money columns are measured with the places they show.
     money_->setCasas(casasMonetarias());
-    QHeaderView* titles = DBGrid1->horizontalHeader();
-    for (int visual = 0; visual < lines_.columns.size(); ++visual) {
-        const ListWindow::Column& column = lines_.columns.at(visual);
-        const int logical = model_->fieldIndex(column.field);
-        if (logical < 0)
-            continue;
-        model_->setHeaderData(logical, Qt::Horizontal, column.title);
-        DBGrid1->setColumnHidden(logical, false);
-        DBGrid1->setColumnWidth(logical, column.width);
-        if (lines_.moneyFields.contains(column.field))
+    for (const QString& field : lines_.moneyFields)
+        if (const int logical = model_->fieldIndex(field); logical >= 0)
             DBGrid1->setItemDelegateForColumn(logical, money_);
-        titles->moveSection(titles->visualIndex(logical), visual);
-    }
+    ListWindow::layColumns(*DBGrid1, *model_, lines_.columns);
     const int row = lineId > 0 ? model_->locate(QStringLiteral("id"), lineId) : -1;
     if (row >= 0)
         DBGrid1->selectRow(row);
@@ -191,7 +182,7 @@ QVariant DocumentoWindow::currentLineValue(const QString& field) const {
 bool DocumentoWindow::mayRun(QPushButton* button) const {
     if (!button->isEnabled())
         return false;
-    if (Acesso::TemAcesso(button->objectName(), objectName()))
+    if (!button->property("protegido").toBool() || Acesso::TemAcesso(button->objectName(), objectName()))
         return true;
     UiService::instance().informacao(Acesso::SemAcessoFuncao);
     return false;
@@ -258,6 +249,25 @@ void DocumentoWindow::Button5Click() {
         return;
     }
     refreshLines();
+    if (lines_.storeAfterDelete)
+        storeAsItStands();
+}
+
+void DocumentoWindow::storeAsItStands() {
+    if (editor().state() == RecordEditor::State::Browse)
+        editor().edit();
+    if (!fields().store())
+        return;
+    const qint64 id = editor().id();
+    {
+        Transaction transaction(Database::principal());
+        editor().post();
+        transaction.commit();
+    }
+    if (editor().openById(id))
+        editor().edit();
+    fields().load();
+    Totaliza();
 }
 
 void DocumentoWindow::keyPressEvent(QKeyEvent* event) {

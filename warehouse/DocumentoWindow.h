@@ -46,6 +46,12 @@ public:
         // The total: one bound value, the document's id ("select sum(quantidade*valor) ... = ?", or the
         // column the database keeps). Empty when the subclass overrides total().
         QString totalSelect;
+        // "Adicionar", "Alterar" and "Excluir" ask for their access levels (a note's line commands
+        // do not; the window's own buttons always do).
+        bool lineAccess = true;
+        // After a line is deleted the header is stored as it stands, without the save's checks, and
+        // read again (a note's total is the database's).
+        bool storeAfterDelete = false;
     };
 
     DocumentoWindow(const QString& name, const QString& caption, const QString& table, const Lines& lines,
@@ -105,6 +111,7 @@ protected:
 
 private:
     bool mayRun(QPushButton* button) const;
+    void storeAsItStands();
     ItemDocumentoWindow& lineWindow() const;
     void showLineWindow(ItemDocumentoWindow& window);
 

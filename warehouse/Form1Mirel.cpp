@@ -77,21 +77,27 @@ void TForm1Mirel::comandosAlmoxarifado() {
     Ordensdecompra2->setObjectName(QStringLiteral("Ordensdecompra2"));
     Requisies2 = PopupMenu1->addAction(QStringLiteral("Requisições"), Requisies1, &QAction::trigger);
     Requisies2->setObjectName(QStringLiteral("Requisies2"));
-    ToolButton4 = adicionaBotao(QStringLiteral("ToolButton4"), QStringLiteral("Almoxarifados [F2]"),
-                                Qt::Key_F2, [this] { Almoxarifados1->trigger(); });
+    ToolButton4 = adicionaBotao(
+        QStringLiteral("ToolButton4"), QStringLiteral("Almoxarifados [F2]"), Qt::Key_F2,
+        [this] { Almoxarifados1->trigger(); }, Icones::Icone::Almoxarifados);
     // The shared registries' commands of the "Cadastro" menu.
     QAction* fornecedores = cadastro->findChild<QAction*>(QStringLiteral("Fornecedores1"));
     QAction* itens = cadastro->findChild<QAction*>(QStringLiteral("Itens1"));
-    ToolButton2 = adicionaBotao(QStringLiteral("ToolButton2"), QStringLiteral("    Fornecedores [F3]    "),
-                                Qt::Key_F3, [fornecedores] { fornecedores->trigger(); });
-    ToolButton3 = adicionaBotao(QStringLiteral("ToolButton3"), QStringLiteral("Itens [F4]"), Qt::Key_F4,
-                                [itens] { itens->trigger(); });
-    ToolButton10 = adicionaBotao(QStringLiteral("ToolButton10"), QStringLiteral("Compras [F5]"), Qt::Key_F5,
-                                 [this] { ToolButton10Click(); });
-    ToolButton7 = adicionaBotao(QStringLiteral("ToolButton7"), QStringLiteral("Notas de Entrada [F6]"),
-                                Qt::Key_F6, [this] { Notasdeentrada1->trigger(); });
-    ToolButton8 = adicionaBotao(QStringLiteral("ToolButton8"), QStringLiteral("Notas de Saída [F7]"),
-                                Qt::Key_F7, [this] { Notasdesada1->trigger(); });
+    ToolButton2 = adicionaBotao(
+        QStringLiteral("ToolButton2"), QStringLiteral("    Fornecedores [F3]    "), Qt::Key_F3,
+        [fornecedores] { fornecedores->trigger(); }, Icones::Icone::Fornecedores);
+    ToolButton3 = adicionaBotao(
+        QStringLiteral("ToolButton3"), QStringLiteral("Itens [F4]"), Qt::Key_F4,
+        [itens] { itens->trigger(); }, Icones::Icone::Itens);
+    ToolButton10 = adicionaBotao(
+        QStringLiteral("ToolButton10"), QStringLiteral("Compras [F5]"), Qt::Key_F5,
+        [this] { ToolButton10Click(); }, Icones::Icone::Compras);
+    ToolButton7 = adicionaBotao(
+        QStringLiteral("ToolButton7"), QStringLiteral("Notas de Entrada [F6]"), Qt::Key_F6,
+        [this] { Notasdeentrada1->trigger(); }, Icones::Icone::NotasEntrada);
+    ToolButton8 = adicionaBotao(
+        QStringLiteral("ToolButton8"), QStringLiteral("Notas de Saída [F7]"), Qt::Key_F7,
+        [this] { Notasdesada1->trigger(); }, Icones::Icone::NotasSaida);
     DesabilitaTudo();
 }
 

@@ -50,6 +50,8 @@ TFrmCadAlmoxarifado::TFrmCadAlmoxarifado(QWidget* parent)
     SpeedButton6 =
         botao(QStringLiteral("SpeedButton6"), QStringLiteral("Cadastrar responsável (funcionário)"));
 
+    // The audit row names the stockroom alone, written once the row is stored.
+    setAuditAfterPost(true);
     fields().bind(DBEdit1, QStringLiteral("descricao"));
     fields().bind(DBEdit2, QStringLiteral("obs"));
     fields().bind(DBEdit3, QStringLiteral("endereco"));
@@ -78,11 +80,10 @@ TFrmCadAlmoxarifado::TFrmCadAlmoxarifado(QWidget* parent)
     departamento.pickList =
         QStringLiteral("select id, descricao as \"Departamento\" from departamentos where "
                        "status=1 and idinstituicao = ? order by descricao");
+    // A stockroom belongs to a department: the save asks for one.
     departamento.emptyMessage = QStringLiteral(
-        "Não existem departamentos cadastrados, mas este campo não é obrigatório! Clique no botão "
-        "\"cadastrar "
-        "departamento\" na tela de cadastro de almoxarifados caso queira vincular o almoxarifado a um "
-        "departamento");
+        "Não existem departamentos cadastrados para a instituição selecionada! Clique no botão \"cadastrar "
+        "departamento\" na tela de cadastro de almoxarifados antes de definir o departamento");
     departamento.widths = {0, 300};
     departamento.read = QStringLiteral("select id, descricao from departamentos where id = ?");
     departamento_ = &addLookup(Edit2, SpeedButton3, departamento);

@@ -20,6 +20,7 @@ DocumentoWindow::Lines linhas(const std::function<QString()>& numero) {
                      {QStringLiteral("Unidade/Medida"), QStringLiteral("unidade"), 100},
                      {QStringLiteral("Quantidade"), QStringLiteral("quantidade"), 90},
                      {QStringLiteral("Valor presumido"), QStringLiteral("valor"), 110}};
+    lines.moneyFields = {QStringLiteral("valor")};
     lines.window = QStringLiteral("FrmCadItemCompra");
     lines.question = [](const QString& descricao) {
         return QStringLiteral("Confirma a exclusão do item \"") + descricao + QStringLiteral("\"?");

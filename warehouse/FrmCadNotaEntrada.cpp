@@ -46,6 +46,9 @@ DocumentoWindow::Lines linhas(TFrmCadNotaEntrada* janela) {
     lines.moneyFields = {QStringLiteral("valor")};
     lines.window = QStringLiteral("FrmCadItemNotaEntrada");
     lines.deleteFailure = QStringLiteral("Erro ao excluir a entrada de itens!");
+    // Only the import asks for an access level among the lines' commands.
+    lines.lineAccess = false;
+    lines.storeAfterDelete = true;
     lines.question = [](const QString& descricao) {
         return QStringLiteral("Confirma a exclusão do item \"") + descricao + QStringLiteral("\"?");
     };

@@ -42,6 +42,9 @@ DocumentoWindow::Lines linhas(const std::function<QString()>& numero) {
                numero();
     };
     lines.deleteFailure = QStringLiteral("Erro ao excluir o item da nota de saída!");
+    // Only the import asks for an access level among the lines' commands.
+    lines.lineAccess = false;
+    lines.storeAfterDelete = true;
     // The database keeps the note's total.
     lines.totalSelect = QStringLiteral("select valor from notas_saida where id = ?");
     return lines;
@@ -82,7 +85,6 @@ TFrmCadNotaSaida::TFrmCadNotaSaida(QWidget* parent)
     fields().bind(DBEdit1, QStringLiteral("numero"), FieldBinder::Format::Integer);
     FieldBinder::digitsOnly(DBEdit1);
     fields().bind(DBEdit2, QStringLiteral("data"), FieldBinder::Format::Date);
-    DBEdit2->setInputMask(QStringLiteral("00/00/0000; "));
     fields().bind(DBEdit3, QStringLiteral("obs"));
 
     almoxarifado_ = &addLookup(Edit1, SpeedButton1, almoxarifadoDaInstituicao());

@@ -78,7 +78,6 @@ TFrmCadRequisicao::TFrmCadRequisicao(const QString& name, const QString& caption
 
     fields().bind(DBEdit1, QStringLiteral("numero"), FieldBinder::Format::Integer);
     fields().bind(DBEdit2, QStringLiteral("data"), FieldBinder::Format::Date);
-    DBEdit2->setInputMask(QStringLiteral("00/00/0000; "));
 
     almoxarifado_ = &addLookup(
         Edit1, SpeedButton1,

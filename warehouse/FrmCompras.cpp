@@ -93,10 +93,12 @@ TFrmCompras::TFrmCompras(QWidget* parent)
     };
     setDeletion(deletion);
 
-    ToolButton6 = addButton(QStringLiteral("ToolButton6"), QStringLiteral(" Importar requisição [F4] "),
-                            Qt::Key_F4, [this] { Importarrequisio1Click(); });
-    ToolButton7 = addButton(QStringLiteral("ToolButton7"), QStringLiteral("Encerrar [F5]"), Qt::Key_F5,
-                            [this] { ToolButton7Click(); });
+    ToolButton6 = addButton(
+        QStringLiteral("ToolButton6"), QStringLiteral(" Importar requisição [F4] "), Qt::Key_F4,
+        [this] { Importarrequisio1Click(); }, Icones::Icone::Importar);
+    ToolButton7 = addButton(
+        QStringLiteral("ToolButton7"), QStringLiteral("Encerrar [F5]"), Qt::Key_F5,
+        [this] { ToolButton7Click(); }, Icones::Icone::Encerrar);
 
     Editar1 = new QMenu(QStringLiteral("Editar"), MainMenu1);
     Editar1->setObjectName(QStringLiteral("Editar1"));

@@ -67,11 +67,13 @@ TFrmNotasEntrada::TFrmNotasEntrada(QWidget* parent)
     connect(Notaparaajustedeestoque1, &QAction::triggered, this, [this] { Notaparaajustedeestoque1Click(); });
     connect(Notafiscaldeentrada1, &QAction::triggered, this, [this] { ToolButton1Click(); });
 
-    ToolButton6 = addButton(QStringLiteral("ToolButton6"), QStringLiteral("Encerramento [F4]"), Qt::Key_F4,
-                            [this] { ToolButton6Click(); });
+    ToolButton6 = addButton(
+        QStringLiteral("ToolButton6"), QStringLiteral("Encerramento [F4]"), Qt::Key_F4,
+        [this] { ToolButton6Click(); }, Icones::Icone::Encerrar);
     ToolButton6->setProperty("protegido", true);
-    ToolButton7 = addButton(QStringLiteral("ToolButton7"), QStringLiteral("Localizar [F5]"), Qt::Key_F5,
-                            [this] { ToolButton7Click(); });
+    ToolButton7 = addButton(
+        QStringLiteral("ToolButton7"), QStringLiteral("Localizar [F5]"), Qt::Key_F5,
+        [this] { ToolButton7Click(); }, Icones::Icone::Localizar);
 
     DataIni = InicioPeriodo::cria(*this);
     connect(DataIni, &QDateEdit::dateChanged, this, [this] { reload(0); });

@@ -75,11 +75,13 @@ TFrmNotasSaida::TFrmNotasSaida(QWidget* parent)
     connect(ransfernciadeestoqueentrealmoxarifados1, &QAction::triggered, this,
             [this] { NovaTransferencia(); });
 
-    ToolButton6 = addButton(QStringLiteral("ToolButton6"), QStringLiteral("Encerramento [F4]"), Qt::Key_F4,
-                            [this] { ToolButton6Click(); });
+    ToolButton6 = addButton(
+        QStringLiteral("ToolButton6"), QStringLiteral("Encerramento [F4]"), Qt::Key_F4,
+        [this] { ToolButton6Click(); }, Icones::Icone::Encerrar);
     ToolButton6->setProperty("protegido", true);
-    ToolButton7 = addButton(QStringLiteral("ToolButton7"), QStringLiteral("Localizar [F5]"), Qt::Key_F5,
-                            [this] { ToolButton7Click(); });
+    ToolButton7 = addButton(
+        QStringLiteral("ToolButton7"), QStringLiteral("Localizar [F5]"), Qt::Key_F5,
+        [this] { ToolButton7Click(); }, Icones::Icone::Localizar);
 
     DataIni = InicioPeriodo::cria(*this);
     connect(DataIni, &QDateEdit::dateChanged, this, [this] {

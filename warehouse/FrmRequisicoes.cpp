@@ -43,8 +43,9 @@ TFrmRequisicoes::TFrmRequisicoes(QWidget* parent)
                currentValue(QStringLiteral("requisitante")).toString();
     };
     setDeletion(deletion);
-    ToolButton7 = addButton(QStringLiteral("ToolButton7"), QStringLiteral("Encerrar [F4]"), Qt::Key_F4,
-                            [this] { ToolButton7Click(); });
+    ToolButton7 = addButton(
+        QStringLiteral("ToolButton7"), QStringLiteral("Encerrar [F4]"), Qt::Key_F4,
+        [this] { ToolButton7Click(); }, Icones::Icone::Encerrar);
     ToolButton7->setProperty("protegido", true);
 }
 

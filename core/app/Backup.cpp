@@ -56,14 +56,14 @@ void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
     FbService(conexao).backup(conexao.path, arquivo, aoLer);
 }
 
-bool GeraBackupBanco(const QString& arquivo, bool informa) {
+bool GeraBackupBanco(const QString& arquivo, bool informa, const FbService::LineHandler& aoLer) {
     if (!informa) {
-        GeraBackup(FuncDB::ConexaoDono(), arquivo);
+        GeraBackup(FuncDB::ConexaoDono(), arquivo, aoLer);
         return true;
     }
     bool sucesso = true;
     try {
-        GeraBackup(FuncDB::ConexaoDono(), arquivo);
+        GeraBackup(FuncDB::ConexaoDono(), arquivo, aoLer);
     } catch (const AppError&) {
         sucesso = false;
     }
@@ -72,7 +72,8 @@ bool GeraBackupBanco(const QString& arquivo, bool informa) {
     return sucesso;
 }
 
-QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor) {
+QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor,
+                             const FbService::LineHandler& aoLer) {
     // Without a folder the backup would land, and old files be deleted, wherever the program runs.
     if (noServidor && pasta.trimmed().isEmpty())
         throw AppError(QStringLiteral("A pasta do backup automático não foi definida."));
@@ -82,13 +83,13 @@ QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool 
                    .toLongLong());
     if (!noServidor) {
         const QString arquivo = CaminhoNoServidor(DM1::PathBanco, nome);
-        GeraBackupBanco(arquivo, false);
+        GeraBackupBanco(arquivo, false, aoLer);
         return arquivo;
     }
     // A folder that cannot be made shows in the backup's own failure.
     QDir().mkpath(pasta);
     const QString arquivo = comBarra(pasta) + nome;
-    GeraBackupBanco(arquivo, false);
+    GeraBackupBanco(arquivo, false, aoLer);
     ApagaBackupsAntigos(pasta, agora.date());
     return arquivo;
 }

@@ -30,7 +30,8 @@ void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
 // "Backup executado com sucesso." or "Houve um erro ao executar o backup.", and the result returned.
 // Without it nothing is shown: a failure raises AppError with the server's message, for the caller
 // to log, and true comes back otherwise.
-bool GeraBackupBanco(const QString& arquivo, bool informa);
+// aoLer receives each line of the server's output as it comes.
+bool GeraBackupBanco(const QString& arquivo, bool informa, const FbService::LineHandler& aoLer = {});
 
 // The backup on leaving the program, named NomeBackupAutomatico(agora, the next number of the
 // program's database). On the database server (noServidor, see NoServidor) it goes into pasta (created
@@ -38,7 +39,9 @@ bool GeraBackupBanco(const QString& arquivo, bool informa);
 // On a terminal of the network the server writes it where it can, in the database's folder
 // (CaminhoNoServidor), and nothing is deleted: this computer's folders are not where it went. A failure
 // raises AppError and deletes nothing. Returns the file's path (a path of the server on a terminal).
-QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor);
+// aoLer receives each line of the server's output as it comes.
+QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor,
+                             const FbService::LineHandler& aoLer = {});
 
 // Deletes the program's own backups of pasta whose date is more than 30 days before hoje, and returns
 // the names deleted. Only files named as this program names backups ("VORN_" + a real date "dd_mm_yyyy",

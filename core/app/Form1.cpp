@@ -97,6 +97,8 @@ TForm1::TForm1(QWidget* parent)
             [this] { TAplicacao::protege(ToolButton1, [this] { ToolButton1Click(); }); });
     connect(ToolButton5, &QToolButton::clicked, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // A menu closed with Esc leaves the menu bar with the keys, highlighting its title.
+    MainMenu1->installEventFilter(this);
 
     DesabilitaTudo();
     setWindowState(Qt::WindowMaximized);
@@ -125,8 +127,9 @@ void TForm1::Timer1Timer() {
 }
 
 QToolButton* TForm1::adicionaBotao(const QString& nome, const QString& texto, int tecla,
-                                   std::function<void()> acao) {
+                                   std::function<void()> acao, Icones::Icone icone) {
     QToolButton* button = botao(ToolBar1, nome, texto);
+    Icones::aplica(button, icone);
     ToolBar1->insertWidget(ToolBar1->actions().last(), button);
     connect(button, &QToolButton::clicked, this,
             [button, acao = std::move(acao)] { TAplicacao::protege(button, acao); });
@@ -386,6 +389,18 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Esc on the menu bar, with none of its menus open, asks to leave as it does anywhere in the window
+    // (the bar would only drop its highlight and keep the keys).
+    if (watched == MainMenu1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        QApplication::activePopupWidget() == nullptr) {
+        close();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TForm1::reject() {
     close();
 }
@@ -427,12 +442,15 @@ void TForm1::backupAutomatico() {
     if (evolucao != nullptr) {
         evolucao->Barra1->setValue(0);
         evolucao->Label1->setText(QStringLiteral("ATENÇÃO: aguarde, gerando backup automático.."));
-        evolucao->show();
-        QApplication::processEvents();
+        evolucao->mostraAgora();
     }
+    // The windows keep painting while the server writes: the queue runs after each line it reports.
+    const auto aoLer = [](const QString&) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     try {
         Backup::GeraBackupAutomatico(DM1::PathBackupAutomatico, QDateTime::currentDateTime(),
-                                     Backup::NoServidor(DM1::Servidor));
+                                     Backup::NoServidor(DM1::Servidor), aoLer);
     } catch (const std::exception& erro) {
         DM->RegistraErro(this, erro);
         if (evolucao != nullptr) {

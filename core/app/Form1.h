@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/Icones.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -54,9 +56,10 @@ public Q_SLOTS:
     void mostraInstituicao(const QString& painel);
 
 protected:
-    // A tool button of the program, before "Sair [ESC]"; its function key works only after login.
+    // A tool button of the program, before "Sair [ESC]", with its picture over the text; its function
+    // key works only after login.
     QToolButton* adicionaBotao(const QString& nome, const QString& texto, int tecla,
-                               std::function<void()> acao);
+                               std::function<void()> acao, Icones::Icone icone = Icones::Icone::Janela);
     // A menu item that opens a shared window: access check with the main window's name, the
     // institution requirement when a message is given, then the action.
     QAction* adicionaItem(QMenu* menu, const QString& nome, const QString& texto, std::function<void()> acao,
@@ -82,6 +85,7 @@ protected:
     void menusExportacao(QMenu* ferramentas);
 
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

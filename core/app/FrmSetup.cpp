@@ -18,6 +18,7 @@
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/HeadingPanel.h"
+#include "core/ui/Icones.h"
 #include "core/ui/KeyNavigation.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
@@ -288,12 +289,14 @@ QWidget* TFrmSetup::montaGerais() {
 }
 
 QToolButton* TFrmSetup::botaoFormato(const QString& nome, const QString& texto, const QString& dica,
-                                     bool marcavel) {
+                                     Icones::Icone icone, bool marcavel) {
     auto* botao = new QToolButton(ToolBar1);
     botao->setObjectName(nome);
     botao->setText(texto);
     botao->setToolTip(dica);
     botao->setCheckable(marcavel);
+    // The picture in place of the letters, which stay when the theme has none.
+    Icones::aplica(botao, icone, Qt::ToolButtonIconOnly);
     ToolBar1->addWidget(botao);
     return botao;
 }
@@ -307,22 +310,22 @@ QWidget* TFrmSetup::montaRelatorios() {
                       {QStringLiteral("Cabeçalho"), QStringLiteral("Rodapé")});
     ToolBar1 = new QToolBar(GroupBox2);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 =
-        botaoFormato(QStringLiteral("ToolButton1"), QStringLiteral("N"), QStringLiteral("Negrito"), true);
-    ToolButton2 =
-        botaoFormato(QStringLiteral("ToolButton2"), QStringLiteral("I"), QStringLiteral("Itálico"), true);
-    ToolButton3 =
-        botaoFormato(QStringLiteral("ToolButton3"), QStringLiteral("S"), QStringLiteral("Sublinhado"), true);
+    ToolButton1 = botaoFormato(QStringLiteral("ToolButton1"), QStringLiteral("N"), QStringLiteral("Negrito"),
+                               Icones::Icone::Negrito, true);
+    ToolButton2 = botaoFormato(QStringLiteral("ToolButton2"), QStringLiteral("I"), QStringLiteral("Itálico"),
+                               Icones::Icone::Italico, true);
+    ToolButton3 = botaoFormato(QStringLiteral("ToolButton3"), QStringLiteral("S"),
+                               QStringLiteral("Sublinhado"), Icones::Icone::Sublinhado, true);
     ToolBar1->addSeparator();
     ToolButton4 = botaoFormato(QStringLiteral("ToolButton4"), QStringLiteral("Esq"),
-                               QStringLiteral("Alinhar à esquerda"), true);
+                               QStringLiteral("Alinhar à esquerda"), Icones::Icone::AlinharEsquerda, true);
     ToolButton5 = botaoFormato(QStringLiteral("ToolButton5"), QStringLiteral("Cen"),
-                               QStringLiteral("Centralizar"), true);
+                               QStringLiteral("Centralizar"), Icones::Icone::Centralizar, true);
     ToolButton6 = botaoFormato(QStringLiteral("ToolButton6"), QStringLiteral("Dir"),
-                               QStringLiteral("Alinhar à direita"), true);
+                               QStringLiteral("Alinhar à direita"), Icones::Icone::AlinharDireita, true);
     ToolBar1->addSeparator();
-    ToolButton7 =
-        botaoFormato(QStringLiteral("ToolButton7"), QStringLiteral("Cor"), QStringLiteral("Cor"), false);
+    ToolButton7 = botaoFormato(QStringLiteral("ToolButton7"), QStringLiteral("Cor"), QStringLiteral("Cor"),
+                               Icones::Icone::Cor, false);
     ComboBox3 = lista(ToolBar1, QStringLiteral("ComboBox3"), {});
     ComboBox3->setToolTip(QStringLiteral("Fonte"));
     ComboBox3->setMinimumContentsLength(16);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/Icones.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -138,7 +140,8 @@ private:
     QWidget* montaBackup();
     QWidget* montaGerais();
     QWidget* montaRelatorios();
-    QToolButton* botaoFormato(const QString& nome, const QString& texto, const QString& dica, bool marca);
+    QToolButton* botaoFormato(const QString& nome, const QString& texto, const QString& dica,
+                              Icones::Icone icone, bool marca);
     void aplicaVariante();
 
     void FormShow();

@@ -1,11 +1,14 @@
 #include "core/dialogs/FrmEvolucao.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -86,6 +89,19 @@ void TFrmEvolucao::posiciona() {
         return;
     const QRect area = tela->geometry();
     move(area.x() + area.width() - frameGeometry().width() - 40, area.y() + 50);
+}
+
+void TFrmEvolucao::mostraAgora() {
+    show();
+    raise();
+    // The window system maps and exposes a new window in its own time.
+    QElapsedTimer espera;
+    espera.start();
+    while (!(windowHandle() != nullptr && windowHandle()->isExposed()) && espera.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    encurtaLabel();
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFrmEvolucao::showEvent(QShowEvent* event) {

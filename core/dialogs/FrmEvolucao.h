@@ -24,6 +24,10 @@ public:
     QProgressBar* Barra2;
     QTimer* Timer1;
 
+    // Shows the window and returns once it is on the screen and painted (a second at most): for a task
+    // that holds the event queue as soon as it starts.
+    void mostraAgora();
+
     // The text as it fits largura: its first 30 characters, "..." and as much of its end as fits.
     // mede gives a text's width.
     static QString encurta(const QString& texto, int largura, const std::function<int(const QString&)>& mede);

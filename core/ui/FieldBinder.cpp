@@ -18,6 +18,7 @@ namespace {
 
 // The most digits FormataTelefone formats; more would be stored raw and overflow the column.
 constexpr int phoneDigits = 14;
+const QString mascaraData = QStringLiteral("00/00/0000; ");
 
 // Replaces the text the user edited, keeping the cursor where it was relative to what remains.
 void replaceEdited(QLineEdit* campo, const QString& text, const QString& replaced, int cursor) {
@@ -57,6 +58,9 @@ void FieldBinder::trimOnLeave(QLineEdit* campo) {
 void FieldBinder::bind(QLineEdit* campo, const QString& coluna, Format formato) {
     ligacoes_.append({campo, coluna.toUpper(), formato, {}});
     trimOnLeave(campo);
+    // Every date is typed into the same mask: digits only, the slashes in place.
+    if (formato == Format::Date)
+        campo->setInputMask(mascaraData);
     if (formato == Format::Digits || formato == Format::Integer)
         digitsOnly(campo);
     if (formato == Format::Phone)

@@ -1,6 +1,7 @@
 #include "core/ui/Icones.h"
 
 #include <QAction>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QToolButton>
 
@@ -35,16 +36,60 @@ QStringList nomes(Icone icone) {
         return {QStringLiteral("preferences-system"), QStringLiteral("preferences-desktop")};
     case Icone::Sobre:
         return {QStringLiteral("help-about"), QStringLiteral("help-browser")};
+    case Icone::Almoxarifados:
+        return {QStringLiteral("folder")};
+    case Icone::Fornecedores:
+        return {QStringLiteral("x-office-address-book")};
+    case Icone::Itens:
+        return {QStringLiteral("package-x-generic")};
+    case Icone::Compras:
+        return {QStringLiteral("x-office-spreadsheet")};
+    case Icone::NotasEntrada:
+        return {QStringLiteral("go-down")};
+    case Icone::NotasSaida:
+        return {QStringLiteral("go-up")};
+    case Icone::Departamentos:
+        return {QStringLiteral("network-workgroup"), QStringLiteral("system-users")};
+    case Icone::Condutores:
+        return {QStringLiteral("contact-new"), QStringLiteral("system-users")};
+    case Icone::Encerrar:
+        return {QStringLiteral("emblem-readonly"), QStringLiteral("process-stop")};
+    case Icone::Importar:
+        return {QStringLiteral("document-open")};
+    case Icone::Janela:
+        return {QStringLiteral("x-office-document"), QStringLiteral("text-x-generic")};
+    case Icone::Negrito:
+        return {QStringLiteral("format-text-bold")};
+    case Icone::Italico:
+        return {QStringLiteral("format-text-italic")};
+    case Icone::Sublinhado:
+        return {QStringLiteral("format-text-underline")};
+    case Icone::AlinharEsquerda:
+        return {QStringLiteral("format-justify-left")};
+    case Icone::Centralizar:
+        return {QStringLiteral("format-justify-center")};
+    case Icone::AlinharDireita:
+        return {QStringLiteral("format-justify-right")};
+    case Icone::Cor:
+        return {QStringLiteral("format-text-color"), QStringLiteral("preferences-desktop-theme")};
     }
     return {};
 }
 
 // A desktop without a theme of its own (or with one that lacks the standard names) gets the theme that
-// setup installs.
+// setup installs, looked for in the system's icon folders too (a platform may name none).
 void escolheTema() {
     static const bool escolhido = [] {
-        if (QIcon::fromTheme(QStringLiteral("document-new")).isNull())
-            QIcon::setThemeName(QStringLiteral("Tango"));
+        if (!QIcon::fromTheme(QStringLiteral("document-new")).isNull())
+            return true;
+        QStringList pastas = QIcon::themeSearchPaths();
+        for (const QString& pasta :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory))
+            if (!pastas.contains(pasta))
+                pastas << pasta;
+        QIcon::setThemeSearchPaths(pastas);
+        QIcon::setThemeName(QStringLiteral("Tango"));
         return true;
     }();
     (void)escolhido;
@@ -62,12 +107,12 @@ QIcon icone(Icone icone) {
     return {};
 }
 
-void aplica(QToolButton* botao, Icone qual) {
+void aplica(QToolButton* botao, Icone qual, Qt::ToolButtonStyle estilo) {
     const QIcon encontrado = icone(qual);
     if (encontrado.isNull())
         return;
     botao->setIcon(encontrado);
-    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setToolButtonStyle(estilo);
 }
 
 void aplica(QAction* item, Icone qual) {

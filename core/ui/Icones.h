@@ -21,13 +21,35 @@ enum class Icone {
     Gravar,
     Usuarios,
     Configuracoes,
-    Sobre
+    Sobre,
+    // The registries and documents that tool buttons open, and what they do with them.
+    Almoxarifados,
+    Fornecedores,
+    Itens,
+    Compras,
+    NotasEntrada,
+    NotasSaida,
+    Departamentos,
+    Condutores,
+    Encerrar,
+    Importar,
+    // A window of the program that has no picture of its own.
+    Janela,
+    // Formatting of rich text.
+    Negrito,
+    Italico,
+    Sublinhado,
+    AlinharEsquerda,
+    Centralizar,
+    AlinharDireita,
+    Cor
 };
 
 // Null when the theme has no picture for it.
 QIcon icone(Icone icone);
-// The picture over the button's text, or the text alone.
-void aplica(QToolButton* botao, Icone icone);
+// The picture over the button's text (or in its place, with estilo Qt::ToolButtonIconOnly), or the text
+// alone when the theme has none.
+void aplica(QToolButton* botao, Icone icone, Qt::ToolButtonStyle estilo = Qt::ToolButtonTextUnderIcon);
 void aplica(QAction* item, Icone icone);
 
 } // namespace Icones

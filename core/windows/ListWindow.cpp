@@ -11,6 +11,7 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/Icones.h"
+#include "core/ui/LarguraColunas.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
@@ -37,7 +38,6 @@ QToolButton* makeButton(QToolBar* bar, const QString& objectName, const QString&
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMinimumWidth(90);
     Icones::aplica(button, icon);
-    bar->addWidget(button);
     return button;
 }
 
@@ -63,10 +63,13 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
                              Icones::Icone::Alterar);
     ToolButton3 = makeButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("Excluir [F3]"),
                              Icones::Icone::Excluir);
+    for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton3})
+        ToolBar1->addWidget(button);
     ownButtonsEnd_ = ToolBar1->addSeparator();
     ToolBar1->addSeparator();
     ToolButton5 = makeButton(ToolBar1, QStringLiteral("ToolButton5"), QStringLiteral("Sair [ESC]"),
                              Icones::Icone::Sair);
+    ToolBar1->addWidget(ToolButton5);
     // New, Change and Delete ask for an access level: their rows must be in the catalogue of functions.
     for (QToolButton* button : {ToolButton1, ToolButton2, ToolButton3})
         button->setProperty("protegido", true);
@@ -134,12 +137,8 @@ ListWindow::~ListWindow() {
 }
 
 QToolButton* ListWindow::addButton(const QString& objectName, const QString& caption, int functionKey,
-                                   std::function<void()> handler) {
-    auto* button = new QToolButton(ToolBar1);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(90);
+                                   std::function<void()> handler, Icones::Icone icon) {
+    QToolButton* button = makeButton(ToolBar1, objectName, caption, icon);
     ToolBar1->insertWidget(ownButtonsEnd_->associatedObjects().isEmpty() ? nullptr : ownButtonsEnd_, button);
     connect(button, &QToolButton::clicked, this, std::move(handler));
     keys_.append({functionKey, button});
@@ -186,7 +185,7 @@ void ListWindow::open() {
     const Query q = query();
     QStringList order = sortFields_;
     const QString own = sortKey_.isEmpty() ? q.order : rememberedSort();
-    if (!own.isEmpty() && !order.contains(own, Qt::CaseInsensitive))
+    if (!own.isEmpty() && !order.contains(own, Qt::CaseInsensitive) && !(titleSortAlone_ && !order.isEmpty()))
         order << own;
     list_->open(Database::principal(),
                 order.isEmpty() ? q.select
@@ -198,24 +197,35 @@ void ListWindow::open() {
 }
 
 void ListWindow::applyColumns() {
-    for (int i = 0; i < list_->columnCount(); ++i)
-        DBGrid1->setColumnHidden(i, true);
-    // The grid shows the registry's columns in its order, whatever the statement's order.
-    QHeaderView* header = DBGrid1->horizontalHeader();
-    for (int visual = 0; visual < columns_.size(); ++visual) {
-        const Column& column = columns_.at(visual);
-        const int logical = list_->fieldIndex(column.field);
+    layColumns(*DBGrid1, *list_, columns_);
+}
+
+void ListWindow::layColumns(QTableView& grid, ListModel& model, const QList<Column>& columns) {
+    for (int i = 0; i < model.columnCount(); ++i)
+        grid.setColumnHidden(i, true);
+    // The grid shows the layout's columns in its order, whatever the statement's order.
+    QHeaderView* header = grid.horizontalHeader();
+    QList<LarguraColunas::Coluna> widths;
+    for (int visual = 0; visual < columns.size(); ++visual) {
+        const Column& column = columns.at(visual);
+        const int logical = model.fieldIndex(column.field);
         if (logical < 0)
             continue;
-        list_->setHeaderData(logical, Qt::Horizontal, column.title);
-        DBGrid1->setColumnHidden(logical, false);
-        DBGrid1->setColumnWidth(logical, column.width);
+        model.setHeaderData(logical, Qt::Horizontal, column.title);
+        grid.setColumnHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual);
+        widths.append({logical, column.width});
     }
+    auto* sizes = grid.findChild<LarguraColunas*>(QString(), Qt::FindDirectChildrenOnly);
+    if (sizes == nullptr)
+        sizes = new LarguraColunas(&grid);
+    sizes->ajusta(widths);
 }
 
 void ListWindow::sortBy(const QString& field) {
     // The clicked field goes in front of the fields the list is already sorted by, once.
+    if (titleSortAlone_)
+        sortFields_.clear();
     sortFields_.removeAll(field);
     sortFields_.prepend(field);
     if (!sortKey_.isEmpty()) {
@@ -333,7 +343,8 @@ bool ListWindow::confirmQuestion(const QString& name) const {
 }
 
 void ListWindow::ToolButton3Click() {
-    if (!hasRows() || !checkAccess(QStringLiteral("ToolButton3")))
+    if (deletion_.accessFirst ? !checkAccess(QStringLiteral("ToolButton3")) || !hasRows()
+                              : !hasRows() || !checkAccess(QStringLiteral("ToolButton3")))
         return;
     const qint64 id = currentId();
     const QString name = currentValue(deletion_.nameField).toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/security/Acesso.h"
+#include "core/ui/Icones.h"
 #include "core/windows/QuickAddSource.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ public:
         Removal removal = Removal::Delete;
         std::function<QString(const QString& name)> auditText;
         bool auditBefore = true;
+        // The access is checked before the list is looked at (a refusal even on an empty list).
+        bool accessFirst = false;
         // When set, a removal the database refuses is shown as this text, two line breaks and the
         // database's own words, and the list is refreshed (instead of going to the error handler).
         std::function<QString(const QString& name)> failureText;
@@ -91,6 +94,9 @@ public:
     bool hasRows() const;
     qint64 currentId() const;
     QVariant currentValue(const QString& field) const;
+    // Shows the model's fields of the layout in its order, with their titles, and hides the others; the
+    // columns are sized to their titles and rows, the long text column taking the rest of the grid.
+    static void layColumns(QTableView& grid, ListModel& model, const QList<Column>& columns);
     // The fields the list is sorted by, the last clicked first.
     const QStringList& sortFields() const { return sortFields_; }
     void sortBy(const QString& field);
@@ -109,7 +115,7 @@ protected:
     void newRow(const QString& accessControl);
     // The window's own buttons, from F4 on.
     QToolButton* addButton(const QString& objectName, const QString& caption, int functionKey,
-                           std::function<void()> handler);
+                           std::function<void()> handler, Icones::Icone icon = Icones::Icone::Janela);
     void setColumns(const QList<Column>& columns) { columns_ = columns; }
     // The sort is remembered in section "Confir" of the settings file under key: a title click writes
     // its column there, and the list shows sorted by it (by defaultField while the key holds no column
@@ -123,6 +129,9 @@ protected:
     void setCurrentIdTarget(qint64& target) { currentIdTarget_ = &target; }
     // Lists that keep their own order ignore clicks on the column titles.
     void setTitleSort(bool on) { titleSort_ = on; }
+    // A title click sorts by that column alone, in place of the fields already clicked and the
+    // list's own order.
+    void setTitleSortAlone(bool alone) { titleSortAlone_ = alone; }
     // Opens the edit window on the row (Change without its access check); a row that is gone only
     // refreshes the list.
     void editRow(qint64 id);
@@ -182,6 +191,7 @@ private:
     QAction* ownButtonsEnd_;
     qint64* currentIdTarget_ = nullptr;
     bool titleSort_ = true;
+    bool titleSortAlone_ = false;
     QString sortKey_;
     QString sortDefault_;
 };

@@ -7,6 +7,3 @@ EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL,VARUDEVUVU', 'Notas de entrada - Altera
 EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL,VARUDEVUVU', 'Notas de entrada - Excluir', 'FrmNotasEntrada', 'ToolButton3');
 EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL,VARUDEVUVU', 'Notas de entrada - Encerramento', 'FrmNotasEntrada', 'ToolButton6');
 EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL,VARUDEVUVU', 'Cadastro de notas de entrada - Importar ordem de compra', 'FrmCadNotaEntrada', 'Button6');
-EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL,VARUDEVUVU', 'Cadastro de notas de entrada - Adicionar item', 'FrmCadNotaEntrada', 'Button3');
-EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL,VARUDEVUVU', 'Cadastro de notas de entrada - Alterar item', 'FrmCadNotaEntrada', 'Button4');
-EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL,VARUDEVUVU', 'Cadastro de notas de entrada - Excluir item', 'FrmCadNotaEntrada', 'Button5');

@@ -9,11 +9,5 @@ EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL', 'Notas de saída - Alterar', 'FrmNota
 EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL', 'Notas de saída - Excluir', 'FrmNotasSaida', 'ToolButton3');
 EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL', 'Notas de saída - Encerramento / reabertura', 'FrmNotasSaida',
   'ToolButton6');
-EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL', 'Cadastro de notas de saída - Adicionar item', 'FrmCadNotaSaida',
-  'Button3');
-EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL', 'Cadastro de notas de saída - Alterar item', 'FrmCadNotaSaida',
-  'Button4');
-EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL', 'Cadastro de notas de saída - Excluir item', 'FrmCadNotaSaida',
-  'Button5');
 EXECUTE PROCEDURE CADASTRA_FUNCAO('MIREL', 'Cadastro de notas de saída - Importar requisição',
   'FrmCadNotaSaida', 'Button6');

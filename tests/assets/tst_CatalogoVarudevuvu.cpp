@@ -1,4 +1,5 @@
 #include "assets/ProgramaVarudevuvu.h"
+#include "tests/support/BotoesSemIcone.h"
 #include "tests/support/CatalogoFuncoes.h"
 
 #include <QtTest>
@@ -11,6 +12,11 @@ class TestCatalogoVarudevuvu : public QObject {
 private Q_SLOTS:
     void everyProtectedControlCanBeGranted() {
         QCOMPARE(FuncoesSemCadastro(ProgramaVarudevuvu()), QStringList());
+    }
+    // Every button of the windows' tool bars shows its picture from the icon theme.
+    void everyToolButtonShowsAnIcon() {
+        const QStringList semIcone = BotoesSemIcone(ProgramaVarudevuvu());
+        QVERIFY2(semIcone.isEmpty(), qPrintable(semIcone.join(QStringLiteral(", "))));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "fleet/ProgramaTavon.h"
+#include "tests/support/BotoesSemIcone.h"
 #include "tests/support/CatalogoFuncoes.h"
 
 #include <QtTest>
@@ -10,6 +11,11 @@ class TestCatalogoTavon : public QObject {
 
 private Q_SLOTS:
     void everyProtectedControlCanBeGranted() { QCOMPARE(FuncoesSemCadastro(ProgramaTavon()), QStringList()); }
+    // Every button of the windows' tool bars shows its picture from the icon theme.
+    void everyToolButtonShowsAnIcon() {
+        const QStringList semIcone = BotoesSemIcone(ProgramaTavon());
+        QVERIFY2(semIcone.isEmpty(), qPrintable(semIcone.join(QStringLiteral(", "))));
+    }
 };
 
 QTEST_MAIN(TestCatalogoTavon)

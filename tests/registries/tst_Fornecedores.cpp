@@ -8,6 +8,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
 #include "registries/ContasBancarias.h"
+#include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadFornecedor.h"
 #include "registries/FrmCoringa.h"
@@ -17,8 +18,11 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -101,6 +105,7 @@ private Q_SLOTS:
         windows().registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
         windows().registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
         windows().registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
+        windows().registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     }
     void init() {
         ui_ = &ScriptedUiService::install();
@@ -275,7 +280,7 @@ private Q_SLOTS:
                      0);
             QCOMPARE(lastAudit(),
                      QStringLiteral(
-                         "Cadastrou registro na tabela \"fornecedores\" [Fornecedores - Comercial O´Brien]"));
+                         "Cadastrou registro na tabela \"Fornecedores\" [Fornecedores - Comercial O´Brien]"));
             QCOMPARE(lista().currentValue(QStringLiteral("razao")).toString(),
                      QStringLiteral("Comercial O´Brien"));
         }
@@ -437,6 +442,112 @@ private Q_SLOTS:
                 .toString(),
             QStringLiteral("Distribuidor d'água"));
         outro.close();
+    }
+
+    // F1, F2 and F3 run the bank page's commands from every page: F1 saves the new supplier and opens a
+    // new account, F2 opens the current account, F3 asks to delete it.
+    void theBankKeysWorkFromEveryPage_data() {
+        QTest::addColumn<int>("pagina");
+        for (int pagina = 0; pagina < 4; ++pagina)
+            QTest::newRow(qPrintable(QStringLiteral("page %1").arg(pagina))) << pagina;
+    }
+    void theBankKeysWorkFromEveryPage() {
+        QFETCH(int, pagina);
+        digitaNovo(QStringLiteral("Ferragens Silva"), cnpjFormatado);
+        QApplication::setActiveWindow(&cad());
+        cad().PageControl1->setCurrentIndex(pagina);
+        ui_->onModal(checked([](QDialog& dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("FrmCadContaFornecedor"));
+            QVERIFY(static_cast<EditWindow&>(dialog).editor().isInsert());
+            dialog.reject();
+        }));
+        QTest::keyClick(&cad(), Qt::Key_F1);
+        const qint64 id = cad().editor().id();
+        QVERIFY(id > 0);
+        QVERIFY(cad().editor().isEdit());
+        const qint64 conta =
+            scalar(
+                QStringLiteral("insert into contas_fornecedor (idfornecedor, codbanco, agencia, tipoconta, "
+                               "conta) values (?, 1, '0001', 1, '777') returning id"),
+                {id})
+                .toLongLong();
+        cad().TabContas->refresh(conta);
+        QApplication::setActiveWindow(&cad());
+        ui_->onModal(checked([conta](QDialog& dialog) {
+            QCOMPARE(static_cast<EditWindow&>(dialog).editor().id(), conta);
+            dialog.reject();
+        }));
+        QTest::keyClick(&cad(), Qt::Key_F2);
+        QApplication::setActiveWindow(&cad());
+        ui_->answer(UiService::Resposta::Nao);
+        QTest::keyClick(&cad(), Qt::Key_F3);
+        QVERIFY(ui_->lastMessage().text.startsWith(QStringLiteral("Confirma a exclusão da conta \"777\"")));
+        QCOMPARE(ui_->pending(), 0);
+    }
+
+    // Moving on from "Adicionar [F1]" to another control of the window confirms the supplier.
+    void leavingAdicionarConfirms() {
+        digitaNovo(QStringLiteral("Ferragens Silva"), cnpjFormatado);
+        QApplication::setActiveWindow(&cad());
+        cad().PageControl1->setCurrentWidget(cad().TabContas);
+        cad().TabContas->ButtonAdicionar->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(cad().isVisible());
+        DM1::Cancelou = true;
+        cad().TabContas->DBGrid1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!cad().isVisible());
+        QVERIFY(!DM1::Cancelou);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from fornecedores where razao = 'Ferragens Silva'"))
+                     .toInt(),
+                 1);
+    }
+
+    // In the account grid a key pressed with Ctrl does nothing; without it, it moves as usual.
+    void theAccountGridSwallowsCtrlKeys() {
+        const qint64 id = insere(43, QStringLiteral("Duas Contas Ltda"), QStringLiteral("3"));
+        for (const char* numero : {"1", "2"})
+            db().exec(
+                QStringLiteral("insert into contas_fornecedor (idfornecedor, codbanco, agencia, tipoconta, "
+                               "conta) values (?, 1, '0001', 1, ?)"),
+                {id, QString::fromLatin1(numero)});
+        QVERIFY(cad().editor().openById(id));
+        cad().show();
+        QTableView* grade = cad().TabContas->DBGrid1;
+        QCOMPARE(grade->currentIndex().row(), 0);
+        QTest::keyClick(grade, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(grade->currentIndex().row(), 0);
+        QTest::keyClick(grade, Qt::Key_Down);
+        QCOMPARE(grade->currentIndex().row(), 1);
+    }
+
+    // A title click lists the suppliers by that column alone, and closing forgets it.
+    void aTitleClickSortsByThatColumnAlone() {
+        insere(1, QStringLiteral("Comercial Ativa"), cnpjFormatado);
+        lista().show();
+        QHeaderView* titulos = lista().grid()->horizontalHeader();
+        for (const char* campo : {"cidade", "cnpj"})
+            Q_EMIT titulos->sectionClicked(lista().list().fieldIndex(QLatin1String(campo)));
+        QVERIFY2(lista().list().sql().endsWith(QStringLiteral(" from cfornecedores order by cnpj")),
+                 qPrintable(lista().list().sql()));
+        lista().close();
+        lista().show();
+        QVERIFY(lista().list().sql().endsWith(QStringLiteral(" from cfornecedores order by razao")));
+    }
+
+    // Delete asks for the access before it looks for rows: an empty list refuses a user without it.
+    void deleteChecksTheAccessFirst() {
+        const QVariant funcao =
+            scalar(QStringLiteral("select id from tipo_nivel_acesso where modulo = 'MIREL' "
+                                  "and formulario = 'FrmFornecedores' and controle = "
+                                  "'ToolButton3'"));
+        db().exec(QStringLiteral("delete from niveis_acesso where idnivelacesso = ?"), {funcao});
+        lista().show();
+        QVERIFY(!lista().hasRows());
+        lista().ToolButton3Click();
+        db().exec(QStringLiteral(
+                      "insert into niveis_acesso (modulo, idusuario, idnivelacesso) values ('MIREL', ?, ?)"),
+                  {DM1::IDUsuario, funcao});
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Você não tem acesso a este nível!")});
     }
 
 private:

@@ -374,6 +374,43 @@ private Q_SLOTS:
                  QStringLiteral("Maria D\u00B4Arc"));
     }
 
+    // The box takes M and F in either case, as typed with or without Shift; other keys change nothing.
+    void theSexBoxTakesEitherCase_data() {
+        QTest::addColumn<char>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<QString>("mostra");
+        QTest::newRow("m") << 'm' << int(Qt::NoModifier) << QStringLiteral("Masculino");
+        QTest::newRow("Shift+M") << 'M' << int(Qt::ShiftModifier) << QStringLiteral("Masculino");
+        QTest::newRow("f") << 'f' << int(Qt::NoModifier) << QStringLiteral("Feminino");
+        QTest::newRow("Shift+F") << 'F' << int(Qt::ShiftModifier) << QStringLiteral("Feminino");
+        QTest::newRow("Ctrl+M") << 'm' << int(Qt::ControlModifier) << QString();
+        QTest::newRow("x") << 'x' << int(Qt::NoModifier) << QString();
+    }
+    void theSexBoxTakesEitherCase() {
+        QFETCH(char, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(QString, mostra);
+        equipe();
+        novo(QStringLiteral("32"), QStringLiteral("Caio"));
+        QTest::keyClick(cad().EditSexo, tecla, Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(cad().EditSexo->text(), mostra);
+        cad().Button1Click();
+        QCOMPARE(scalar(QStringLiteral("select coalesce(sexo, '') from funcionarios where codigo = 32")),
+                 QVariant(mostra.left(1)));
+    }
+
+    // Every date box of the window takes digits only, into the date's mask.
+    void theDateBoxesAreMasked() {
+        novo(QStringLiteral("33"), QStringLiteral("Dora"));
+        for (QLineEdit* data : {cad().DBEdit3, cad().DBEdit9, cad().DBEdit20, cad().DBEdit22}) {
+            QCOMPARE(data->inputMask(), QStringLiteral("00/00/0000"));
+            data->clear();
+            data->setCursorPosition(0);
+            QTest::keyClicks(data, QStringLiteral("a1b5c0d32025"));
+            QCOMPARE(data->text(), QStringLiteral("15/03/2025"));
+        }
+    }
+
     void sexAndMaritalStatusAreStoredAndShownAgain() {
         equipe();
         novo(QStringLiteral("31"), QStringLiteral("Fábio"));

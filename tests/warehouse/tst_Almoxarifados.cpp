@@ -202,7 +202,7 @@ private Q_SLOTS:
                      1);
             QCOMPARE(
                 scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString(),
-                QStringLiteral("Cadastrou registro na tabela \"almoxarifados\" [Almoxarifado \"Novo\"]"));
+                QStringLiteral("Almoxarifado \"Novo\""));
             return;
         }
         QCOMPARE(ui_->texts(), QStringList{message});
@@ -261,6 +261,35 @@ private Q_SLOTS:
         }));
         QVERIFY(cad().departamento().pick());
         QCOMPARE(edit(QStringLiteral("Edit2"))->text(), QStringLiteral("Plenário"));
+    }
+
+    // A change is audited as a new stockroom is: by its name as stored, not field by field.
+    void aChangeIsAuditedByName() {
+        const qint64 id = almoxarifado(inst_, QStringLiteral("Central"));
+        QVERIFY(cad().editor().openById(id));
+        cad().editor().edit();
+        cad().show();
+        edit(QStringLiteral("DBEdit1"))->setText(QStringLiteral("Central Norte"));
+        cad().Button1Click();
+        QCOMPARE(scalar(QStringLiteral("select descricao from almoxarifados where id = ?"), {id}).toString(),
+                 QStringLiteral("Central Norte"));
+        QCOMPARE(scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString(),
+                 QStringLiteral("Almoxarifado \"Central Norte\""));
+    }
+
+    // An institution without departments: the pick list says one must be registered first, the save
+    // asking for it.
+    void noDepartmentToPick() {
+        const qint64 outra = instituicao(2, QStringLiteral("Câmara"));
+        novo(QStringLiteral("Central"));
+        cad().editor().setValue(QStringLiteral("idinstituicao"), outra);
+        ui_->onModal(checked([](QDialog& dialog) { dialog.reject(); }));
+        QVERIFY(!cad().departamento().pick());
+        QCOMPARE(
+            ui_->texts(),
+            QStringList{"Não existem departamentos cadastrados para a instituição selecionada! Clique no "
+                        "botão \"cadastrar departamento\" na tela de cadastro de almoxarifados antes de "
+                        "definir o departamento"});
     }
 
     void listAndDelete() {

@@ -461,13 +461,59 @@ private Q_SLOTS:
         QCOMPARE(linhasDa(nota).size(), 1);
         QCOMPARE(SessaoTeste::ultimoAcesso(db()), auditoria);
 
+        // The header is stored as it stands once the line is gone, with no audit row of its own, and
+        // read again with the database's total.
         db().exec(QStringLiteral("delete from notas_saida"));
+        cad().DBEdit6->setText(QStringLiteral("Devolvido ao fornecedor"));
         ui_->answer(UiService::Resposta::Sim);
         cad().Button5Click();
         QCOMPARE(linhasDa(nota), QStringList());
         QCOMPARE(cad().totalText(), QStringLiteral("0,00"));
         QCOMPARE(SessaoTeste::ultimoAcesso(db()),
                  QStringLiteral("Excluiu \"Parafuso\" da nota \"58\" do fornecedor \"Ferragens Silva\""));
+        QCOMPARE(scalar(QStringLiteral("select obs || ' ' || valor from notas_entrada where id = ?"), {nota})
+                     .toString(),
+                 QStringLiteral("Devolvido ao fornecedor 0.00"));
+        QVERIFY(cad().editor().isEdit());
+        QCOMPARE(cad().DBEdit6->text(), QStringLiteral("Devolvido ao fornecedor"));
+    }
+
+    // Adding, changing and deleting lines need no grant of their own: the catalogue has none, and the
+    // window runs them for a user holding nothing of it. The import still asks for its own.
+    void onlyTheImportAsksForAccess() {
+        QCOMPARE(scalar(QStringLiteral("select list(distinct controle) from tipo_nivel_acesso where "
+                                       "formulario = 'FrmCadNotaEntrada'"))
+                     .toString(),
+                 QStringLiteral("Button6"));
+        db().exec(QStringLiteral("delete from niveis_acesso where idnivelacesso in (select id from "
+                                 "tipo_nivel_acesso where formulario = 'FrmCadNotaEntrada')"));
+        const qint64 nota = notaGravada(1, 59, fornecedor_);
+        dados_->linha(nota, parafuso_, QStringLiteral("10"), QStringLiteral("1"));
+        abre(nota);
+        ui_->onModal(linha(porca_, QStringLiteral("2"), QStringLiteral("1")));
+        cad().Button3Click();
+        ui_->answer(UiService::Resposta::Sim);
+        cad().Button5Click();
+        cad().findChild<QPushButton*>(QStringLiteral("Button6"))->click();
+        QCOMPARE(linhasDa(nota).size(), 1);
+        QCOMPARE(ui_->texts(), (QStringList{QStringLiteral("Confirma a exclusão do item \"Porca\"?"),
+                                            QStringLiteral("Você não tem acesso a esta função!")}));
+        db().exec(
+            QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', "
+                           "?, id from tipo_nivel_acesso where modulo = 'MIREL' and formulario = "
+                           "'FrmCadNotaEntrada'"),
+            {DM1::IDUsuario});
+    }
+
+    // The note's dates and its lines' validity take digits only, into the date's mask.
+    void datesAreMasked() {
+        for (QLineEdit* data : {cad().DBEdit2, cad().DBEdit3, item().DBEdit3}) {
+            QCOMPARE(data->inputMask(), QStringLiteral("00/00/0000"));
+            data->clear();
+            data->setCursorPosition(0);
+            QTest::keyClicks(data, QStringLiteral("a3x1b12c2026"));
+            QCOMPARE(data->text(), QStringLiteral("31/12/2026"));
+        }
     }
 
     // The origin's pick list follows the note's type: suppliers for an invoice, the institution's

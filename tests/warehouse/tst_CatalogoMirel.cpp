@@ -1,3 +1,4 @@
+#include "tests/support/BotoesSemIcone.h"
 #include "tests/support/CatalogoFuncoes.h"
 #include "warehouse/ProgramaMirel.h"
 
@@ -10,6 +11,11 @@ class TestCatalogoMirel : public QObject {
 
 private Q_SLOTS:
     void everyProtectedControlCanBeGranted() { QCOMPARE(FuncoesSemCadastro(ProgramaMirel()), QStringList()); }
+    // Every button of the windows' tool bars shows its picture from the icon theme.
+    void everyToolButtonShowsAnIcon() {
+        const QStringList semIcone = BotoesSemIcone(ProgramaMirel());
+        QVERIFY2(semIcone.isEmpty(), qPrintable(semIcone.join(QStringLiteral(", "))));
+    }
 };
 
 QTEST_MAIN(TestCatalogoMirel)

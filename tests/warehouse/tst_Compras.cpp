@@ -6,6 +6,7 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmLocReg.h"
+#include "core/ui/DelegateMoeda.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/DadosEstoque.h"
 #include "tests/support/DocumentosCompra.h"
@@ -295,6 +296,12 @@ private Q_SLOTS:
             QCOMPARE(edit(dialogo, QStringLiteral("Edit1"))->text(), QStringLiteral("Central"));
             QCOMPARE(cad().lineModel().rowCount(), 2);
             QCOMPARE(cad().totalText(), QStringLiteral("125,00"));
+            // Unit values are money, with the settings' places, as the requisition shows them.
+            const QModelIndex valor =
+                cad().lineModel().index(0, cad().lineModel().fieldIndex(QStringLiteral("valor")));
+            auto* moeda = qobject_cast<DelegateMoeda*>(cad().grid()->itemDelegateForColumn(valor.column()));
+            QVERIFY(moeda != nullptr);
+            QCOMPARE(moeda->texto(valor), QStringLiteral("2,50"));
             cad().Button2Click();
         }));
         QTest::keyClick(lista().grid(), Qt::Key_F4);

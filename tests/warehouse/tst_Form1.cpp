@@ -4,6 +4,7 @@
 #include "core/app/FrmUsuarios.h"
 #include "core/base/DM1.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/dialogs/FrmEvolucao.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/WindowRegistry.h"
@@ -15,11 +16,15 @@
 #include "warehouse/Form1Mirel.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 class TestForm1 : public QObject {
@@ -270,6 +275,25 @@ private Q_SLOTS:
         QVERIFY(!DM1::Terminando);
     }
 
+    // A menu opened and closed with Esc leaves the keys on the menu bar: the next Esc still asks to leave.
+    void escAsksToLeaveAfterAMenuWasClosed() {
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        QMenu* menu = form_->MainMenu1->actions().constFirst()->menu();
+        QVERIFY(menu != nullptr);
+        menu->menuAction()->setEnabled(true);
+        form_->MainMenu1->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form_->MainMenu1);
+        ui_->answer(UiService::Resposta::Nao);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Confirma a saida do sistema?")});
+        QVERIFY(form_->isVisible());
+    }
+
     void leavingWritesItsAuditRowAndARestorableBackup() {
         DM1::NomeUsuario = QStringLiteral("ana");
         DM1::BackupAutomatico = true;
@@ -286,9 +310,26 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         const int before = audit(QStringLiteral("Abandonou o sistema."));
+        // While the server writes the backup, the progress window is on the screen with its text.
+        auto& evolucao = windows().get<TFrmEvolucao>(QStringLiteral("FrmEvolucao"));
+        const QString desteMomento = QStringLiteral("VORN_") +
+                                     QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy")) +
+                                     QStringLiteral("_*.fbk");
+        QStringList vistos;
+        QTimer espia;
+        connect(&espia, &QTimer::timeout, [&] {
+            if (evolucao.isVisible() && evolucao.windowHandle()->isExposed() &&
+                !QDir(DM1::PathBackupAutomatico).entryList({desteMomento}, QDir::Files).isEmpty())
+                vistos << evolucao.Label1->text();
+        });
+        espia.start(0);
         form_->show();
         ui_->answer(UiService::Resposta::Sim);
         QVERIFY(form_->close());
+        espia.stop();
+        QVERIFY(!vistos.isEmpty());
+        QCOMPARE(vistos.constFirst(), QStringLiteral("ATENÇÃO: aguarde, gerando backup automático.."));
+        QVERIFY(!evolucao.isVisible());
         QVERIFY(DM1::Terminando);
         QVERIFY(!db().isOpen());
         db().open(base_.embedded());
