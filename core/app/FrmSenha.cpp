@@ -151,5 +151,7 @@ void TFrmSenha::EfetuaLogin(int idUsuario) {
     hide();
     Q_EMIT autenticado();
     accept();
+    if (DM && DM->programa().aposLogin)
+        DM->programa().aposLogin();
     DM1::Cancelou = false;
 }

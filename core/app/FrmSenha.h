@@ -27,8 +27,8 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // What follows a matching password; the fleet and asset programs add their own steps after it.
-    virtual void EfetuaLogin(int idUsuario);
+    // What follows a matching password, ending with the program's own step after login.
+    void EfetuaLogin(int idUsuario);
 
 private:
     void carregaInstituicoes();

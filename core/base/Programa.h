@@ -22,6 +22,9 @@ struct Programa {
     // The package intake at the end of the data module's creation (skipped when the application is
     // ending).
     std::function<void()> processaPacotes;
+    // The program's own step after a successful login: run once the login window has closed and the
+    // main window is enabled, before Cancelou is cleared. Empty for none.
+    std::function<void()> aposLogin;
     // The program folder; empty for the folder of the program file.
     QString caminho;
 

@@ -10,7 +10,7 @@ ProgramaEmTeste::ProgramaEmTeste(const Programa& programa) {
     ScriptedUiService::install();
     DM1::Caminho = folder_.path() + QLatin1Char('/');
     DM1::Modulo = programa.modulo;
-    dm_ = std::make_unique<TDM>();
+    dm_ = std::make_unique<TDM>(programa);
     dm_->ZConnection1.open(base_.embedded());
     programa.registraJanelas(janelas());
     janelas().criaTodas();

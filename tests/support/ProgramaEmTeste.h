@@ -11,8 +11,8 @@ class WindowRegistry;
 struct Programa;
 
 // A program as its start-up leaves it, on a fresh database of its own: the session's folder and module,
-// the data module connected, a scripted UI service, and every window of the program registered and
-// created. The windows go with the object.
+// the data module of the program connected, a scripted UI service, and every window of the program registered
+// and created. The windows go with the object.
 class ProgramaEmTeste {
 public:
     explicit ProgramaEmTeste(const Programa& programa);

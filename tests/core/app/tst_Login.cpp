@@ -2,6 +2,7 @@
 #include "core/app/FrmSenha.h"
 #include "core/base/DM1.h"
 #include "core/base/IniFile.h"
+#include "core/base/Programa.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/WindowRegistry.h"
@@ -125,6 +126,23 @@ private Q_SLOTS:
         QVERIFY(DM1::IDUsuario > 0);
         QCOMPARE(logins(), before + 1);
         QCOMPARE(frm_->result(), int(QDialog::Accepted));
+    }
+
+    // The program's own step runs once per login, after the main window was told and the login window
+    // closed, while Cancelou still holds what it held; misses never reach it.
+    void theProgramsStepFollowsTheLogin() {
+        setInstitutions({});
+        frm_->show();
+        ordem_.clear();
+        connect(frm_.get(), &TFrmSenha::autenticado, [this] { ordem_ << QStringLiteral("autenticado"); });
+        DM1::Cancelou = true;
+        type(QStringLiteral("ana"), QStringLiteral("errada"));
+        frm_->Button1Click();
+        QCOMPARE(ordem_, QStringList{});
+        type(QStringLiteral("ana"), QStringLiteral("segredo"));
+        frm_->Button1Click();
+        QCOMPARE(ordem_, (QStringList{"autenticado", "passo com Cancelou, janela fechada"}));
+        QVERIFY(!DM1::Cancelou);
     }
 
     void threeMissesEndTheProgram() {
@@ -275,9 +293,21 @@ private Q_SLOTS:
     }
 
 private:
+    Programa comPassoAposLogin() {
+        Programa programa;
+        programa.aposLogin = [this] {
+            ordem_ << QStringLiteral("passo") +
+                          (DM1::Cancelou ? QStringLiteral(" com Cancelou") : QString()) +
+                          (frm_->result() == QDialog::Accepted ? QStringLiteral(", janela fechada")
+                                                               : QString());
+        };
+        return programa;
+    }
+
+    QStringList ordem_;
     QTemporaryDir folder_;
     TestDatabase base_;
-    TDM dm_;
+    TDM dm_{comPassoAposLogin()};
     ScriptedUiService* ui_ = nullptr;
     std::unique_ptr<TFrmSenha> frm_;
 };
