@@ -3,6 +3,7 @@
 #include "core/security/Acesso.h"
 #include "registries/FrmCoringa.h"
 #include "reports/builder/FrmRelatorios.h"
+#include "transfer/MenusExportacao.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,6 +22,7 @@ TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     comandosRoduvidiro();
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
+    MenusExportacao::CarregaMenusExportacao(*this);
 }
 
 void TForm1Varudevuvu::comandosRoduvidiro() {

@@ -3,6 +3,7 @@
 #include "core/security/Acesso.h"
 #include "registries/FrmCoringa.h"
 #include "reports/builder/FrmRelatorios.h"
+#include "transfer/MenusExportacao.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +28,7 @@ TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     comandosAlmoxarifado();
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
+    MenusExportacao::CarregaMenusExportacao(*this);
 }
 
 void TForm1Mirel::comandosAlmoxarifado() {
