@@ -5,6 +5,7 @@
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "tests/support/BenchSupport.h"
+#include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 #include "transfer/FuncExportacao.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     if (!fill(base))
         return 1;
     QTemporaryDir pasta;
+    ScriptedUiService& ui = ScriptedUiService::install();
 
     const double started = BenchSupport::peakMemoryMiB();
     QElapsedTimer timer;
@@ -73,5 +75,7 @@ int main(int argc, char** argv) {
     BenchSupport::reportMemory(QStringLiteral("memory the export added to the started program, against "
                                               "isql-fb's whole process"),
                                ourMemory, isql.peakMiB, 2.0);
+    for (const QString& texto : ui.texts())
+        qWarning("%s", qPrintable(texto));
     return falhas == 0 ? 0 : 1;
 }
