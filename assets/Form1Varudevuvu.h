@@ -8,4 +8,16 @@ class TForm1Varudevuvu : public TForm1 {
 
 public:
     explicit TForm1Varudevuvu(QWidget* parent = nullptr);
+
+    QAction* Histrico1;
+    QAction* Patrimnio1;
+    QAction* iposdehistricodepatrimnio1;
+    QToolButton* ToolButton4;  // Instituições
+    QToolButton* ToolButton10; // Departamentos
+    QToolButton* ToolButton2;  // Fornecedores
+    QToolButton* ToolButton7;  // Roduvidiro
+    QToolButton* ToolButton8;  // Histórico
+
+private:
+    void comandosRoduvidiro();
 };

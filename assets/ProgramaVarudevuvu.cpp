@@ -1,5 +1,6 @@
 #include "assets/ProgramaVarudevuvu.h"
 
+#include "assets/AposLoginVarudevuvu.h"
 #include "assets/Form1Varudevuvu.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
@@ -28,6 +29,9 @@
 #include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
+#include "warehouse/FrmCadItemNotaEntrada.h"
+#include "warehouse/FrmCadNotaEntrada.h"
+#include "warehouse/FrmNotasEntrada.h"
 
 namespace {
 
@@ -71,6 +75,11 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
+    // The asset list and window join just before the incoming-note windows, the warehouse's own, which
+    // an asset's acquisition names.
+    janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
+    janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
+    janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
 }
 
 } // namespace
@@ -81,6 +90,8 @@ Programa ProgramaVarudevuvu() {
     varudevuvu.titulo = QStringLiteral("Teskal - Módulo Roduvidiro");
     varudevuvu.maximoBarra = 50;
     varudevuvu.leGeraContaPagar = true;
+    varudevuvu.leDepreciacaoAutomatica = true;
     varudevuvu.registraJanelas = registraJanelas;
+    varudevuvu.aposLogin = AposLoginVarudevuvu::executa;
     return varudevuvu;
 }

@@ -1,7 +1,6 @@
 #include "warehouse/Form1Mirel.h"
 
 #include "core/security/Acesso.h"
-#include "core/ui/WindowRegistry.h"
 #include "registries/FrmCoringa.h"
 #include "reports/builder/FrmRelatorios.h"
 #include "transfer/MenusExportacao.h"
@@ -18,11 +17,6 @@ QString exigeInstituicao(const QString& para) {
            para + QLatin1Char('!');
 }
 
-// The menu item's window, when the program has it.
-bool temJanela(const QAction* item) {
-    return WindowRegistry::instance().existe(item->property("janela").toString());
-}
-
 } // namespace
 
 TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
@@ -37,33 +31,28 @@ TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
     MenusExportacao::CarregaMenusExportacao(*this);
 }
 
-QAction* TForm1Mirel::itemAlmoxarifado(QMenu* menu, const QString& nome, const QString& texto,
-                                       const QString& janela, const QString& instituicao) {
-    QAction* item = itemJanela(menu, nome, texto, janela, Acesso::SemAcessoFuncao, instituicao);
-    item->setProperty("janela", janela);
-    return item;
-}
-
 void TForm1Mirel::comandosAlmoxarifado() {
     // The warehouse's own commands go into "Cadastro": the stockrooms first, the documents after the
     // institutions.
     QMenu* cadastro = MainMenu1->actions().constFirst()->menu();
     QAction* instituicoes = cadastro->findChild<QAction*>(QStringLiteral("Instituies1"));
     QAction* depois = cadastro->actions().value(cadastro->actions().indexOf(instituicoes) + 1);
-    Almoxarifados1 = itemAlmoxarifado(cadastro, QStringLiteral("Almoxarifados1"),
-                                      QStringLiteral("Almoxarifados"), QStringLiteral("FrmAlmoxarifados"));
-    Notasdeentrada1 = itemAlmoxarifado(cadastro, QStringLiteral("Notasdeentrada1"),
-                                       QStringLiteral("Notas de entrada"), QStringLiteral("FrmNotasEntrada"),
-                                       exigeInstituicao(QStringLiteral("notas de entrada")));
-    Notasdesada1 =
-        itemAlmoxarifado(cadastro, QStringLiteral("Notasdesada1"), QStringLiteral("Notas de saída"),
-                         QStringLiteral("FrmNotasSaida"), exigeInstituicao(QStringLiteral("notas de saída")));
+    Almoxarifados1 = itemProprio(cadastro, QStringLiteral("Almoxarifados1"), QStringLiteral("Almoxarifados"),
+                                 QStringLiteral("FrmAlmoxarifados"), Acesso::SemAcessoFuncao);
+    Notasdeentrada1 =
+        itemProprio(cadastro, QStringLiteral("Notasdeentrada1"), QStringLiteral("Notas de entrada"),
+                    QStringLiteral("FrmNotasEntrada"), Acesso::SemAcessoFuncao,
+                    exigeInstituicao(QStringLiteral("notas de entrada")));
+    Notasdesada1 = itemProprio(cadastro, QStringLiteral("Notasdesada1"), QStringLiteral("Notas de saída"),
+                               QStringLiteral("FrmNotasSaida"), Acesso::SemAcessoFuncao,
+                               exigeInstituicao(QStringLiteral("notas de saída")));
     Ordensdecompra1 =
-        itemAlmoxarifado(cadastro, QStringLiteral("Ordensdecompra1"), QStringLiteral("Ordens de compra"),
-                         QStringLiteral("FrmCompras"), exigeInstituicao(QStringLiteral("ordens de compra")));
-    Requisies1 =
-        itemAlmoxarifado(cadastro, QStringLiteral("Requisies1"), QStringLiteral("Requisições"),
-                         QStringLiteral("FrmRequisicoes"), exigeInstituicao(QStringLiteral("requisições")));
+        itemProprio(cadastro, QStringLiteral("Ordensdecompra1"), QStringLiteral("Ordens de compra"),
+                    QStringLiteral("FrmCompras"), Acesso::SemAcessoFuncao,
+                    exigeInstituicao(QStringLiteral("ordens de compra")));
+    Requisies1 = itemProprio(cadastro, QStringLiteral("Requisies1"), QStringLiteral("Requisições"),
+                             QStringLiteral("FrmRequisicoes"), Acesso::SemAcessoFuncao,
+                             exigeInstituicao(QStringLiteral("requisições")));
     for (QAction* item : {Almoxarifados1, Notasdeentrada1, Notasdesada1, Ordensdecompra1, Requisies1}) {
         cadastro->removeAction(item);
         cadastro->insertAction(item == Almoxarifados1 ? cadastro->actions().constFirst() : depois, item);
@@ -77,27 +66,22 @@ void TForm1Mirel::comandosAlmoxarifado() {
     Ordensdecompra2->setObjectName(QStringLiteral("Ordensdecompra2"));
     Requisies2 = PopupMenu1->addAction(QStringLiteral("Requisições"), Requisies1, &QAction::trigger);
     Requisies2->setObjectName(QStringLiteral("Requisies2"));
-    ToolButton4 = adicionaBotao(
-        QStringLiteral("ToolButton4"), QStringLiteral("Almoxarifados [F2]"), Qt::Key_F2,
-        [this] { Almoxarifados1->trigger(); }, Icones::Icone::Almoxarifados);
+    ToolButton4 = botaoDoItem(QStringLiteral("ToolButton4"), QStringLiteral("Almoxarifados [F2]"), Qt::Key_F2,
+                              Almoxarifados1, Icones::Icone::Almoxarifados);
     // The shared registries' commands of the "Cadastro" menu.
     QAction* fornecedores = cadastro->findChild<QAction*>(QStringLiteral("Fornecedores1"));
     QAction* itens = cadastro->findChild<QAction*>(QStringLiteral("Itens1"));
-    ToolButton2 = adicionaBotao(
-        QStringLiteral("ToolButton2"), QStringLiteral("    Fornecedores [F3]    "), Qt::Key_F3,
-        [fornecedores] { fornecedores->trigger(); }, Icones::Icone::Fornecedores);
-    ToolButton3 = adicionaBotao(
-        QStringLiteral("ToolButton3"), QStringLiteral("Itens [F4]"), Qt::Key_F4,
-        [itens] { itens->trigger(); }, Icones::Icone::Itens);
+    ToolButton2 = botaoDoItem(QStringLiteral("ToolButton2"), QStringLiteral("    Fornecedores [F3]    "),
+                              Qt::Key_F3, fornecedores, Icones::Icone::Fornecedores);
+    ToolButton3 = botaoDoItem(QStringLiteral("ToolButton3"), QStringLiteral("Itens [F4]"), Qt::Key_F4, itens,
+                              Icones::Icone::Itens);
     ToolButton10 = adicionaBotao(
         QStringLiteral("ToolButton10"), QStringLiteral("Compras [F5]"), Qt::Key_F5,
         [this] { ToolButton10Click(); }, Icones::Icone::Compras);
-    ToolButton7 = adicionaBotao(
-        QStringLiteral("ToolButton7"), QStringLiteral("Notas de Entrada [F6]"), Qt::Key_F6,
-        [this] { Notasdeentrada1->trigger(); }, Icones::Icone::NotasEntrada);
-    ToolButton8 = adicionaBotao(
-        QStringLiteral("ToolButton8"), QStringLiteral("Notas de Saída [F7]"), Qt::Key_F7,
-        [this] { Notasdesada1->trigger(); }, Icones::Icone::NotasSaida);
+    ToolButton7 = botaoDoItem(QStringLiteral("ToolButton7"), QStringLiteral("Notas de Entrada [F6]"),
+                              Qt::Key_F6, Notasdeentrada1, Icones::Icone::NotasEntrada);
+    ToolButton8 = botaoDoItem(QStringLiteral("ToolButton8"), QStringLiteral("Notas de Saída [F7]"),
+                              Qt::Key_F7, Notasdesada1, Icones::Icone::NotasSaida);
     DesabilitaTudo();
 }
 
@@ -107,12 +91,8 @@ void TForm1Mirel::ToolButton10Click() {
 
 void TForm1Mirel::HabilitaTudo() {
     TForm1::HabilitaTudo();
-    for (QAction* item : {Almoxarifados1, Notasdeentrada1, Notasdesada1, Ordensdecompra1, Requisies1})
-        item->setEnabled(temJanela(item));
+    // The pop-up of "Compras [F5]" follows the two menu items it runs.
     Ordensdecompra2->setEnabled(Ordensdecompra1->isEnabled());
     Requisies2->setEnabled(Requisies1->isEnabled());
-    ToolButton4->setEnabled(Almoxarifados1->isEnabled());
     ToolButton10->setEnabled(Ordensdecompra1->isEnabled() || Requisies1->isEnabled());
-    ToolButton7->setEnabled(Notasdeentrada1->isEnabled());
-    ToolButton8->setEnabled(Notasdesada1->isEnabled());
 }

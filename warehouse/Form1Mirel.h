@@ -9,7 +9,7 @@ class TForm1Mirel : public TForm1 {
 public:
     explicit TForm1Mirel(QWidget* parent = nullptr);
 
-    // Everything, except the warehouse commands whose windows the program does not have yet.
+    // Everything the program has the windows for; the pop-up of "Compras [F5]" with its two items.
     void HabilitaTudo() override;
     // "Compras [F5]": the pop-up menu with purchase orders and requisitions, just below the button.
     void ToolButton10Click();
@@ -31,6 +31,4 @@ public:
 
 private:
     void comandosAlmoxarifado();
-    QAction* itemAlmoxarifado(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
-                              const QString& exigeInstituicao = {});
 };

@@ -137,6 +137,8 @@ void TDM::LeConfiguracoes() {
     if (programa_.leAlteraValorSaida)
         DM1::AlteraValorSaida = ini.readBool(config, QStringLiteral("AlteraValorSaida"), false);
     DM1::ConfirmaAcao = ini.readBool(config, QStringLiteral("ConfirmaAcao"), true);
+    if (programa_.leDepreciacaoAutomatica)
+        DM1::DepreciacaoAutomatica = ini.readBool(config, QStringLiteral("DepreciacaoAutomatica"), true);
     DM1::ExibeErros = ini.readBool(config, QStringLiteral("ExibeErros"), programa_.exibeErros);
     DM1::BackupAutomatico = ini.readBool(config, QStringLiteral("BackupAutomatico"), true);
     DM1::PathBackupAutomatico = ini.readString(config, QStringLiteral("PathBackupAutomatico"),

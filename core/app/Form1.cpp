@@ -171,6 +171,21 @@ QAction* TForm1::itemJanela(QMenu* menu, const QString& nome, const QString& tex
         recusa, exigeInstituicao);
 }
 
+QAction* TForm1::itemProprio(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
+                             const QString& recusa, const QString& exigeInstituicao) {
+    QAction* item = itemJanela(menu, nome, texto, janela, recusa, exigeInstituicao);
+    item->setProperty("janela", janela);
+    return item;
+}
+
+QToolButton* TForm1::botaoDoItem(const QString& nome, const QString& texto, int tecla, QAction* item,
+                                 Icones::Icone icone) {
+    QToolButton* button = adicionaBotao(
+        nome, texto, tecla, [item] { item->trigger(); }, icone);
+    botoesDosItens_.append({button, item});
+    return button;
+}
+
 QAction* TForm1::itemUsuarios(QMenu* menu) {
     QAction* item = itemJanela(menu, QStringLiteral("Usuarios1"), QStringLiteral("Usuarios"),
                                QStringLiteral("FrmUsuarios"), Acesso::SemAcessoFuncao);
@@ -282,8 +297,12 @@ void TForm1::menusComuns() {
 void TForm1::HabilitaTudo() {
     for (QToolButton* button : ToolBar1->findChildren<QToolButton*>())
         button->setEnabled(true);
-    for (QAction* item : MainMenu1->findChildren<QAction*>())
-        item->setEnabled(true);
+    for (QAction* item : MainMenu1->findChildren<QAction*>()) {
+        const QVariant janela = item->property("janela");
+        item->setEnabled(!janela.isValid() || WindowRegistry::instance().existe(janela.toString()));
+    }
+    for (const auto& [button, item] : botoesDosItens_)
+        button->setEnabled(item->isEnabled());
     if (DM->ZConnection1.scalar(QStringLiteral("select first 1 id from instituicoes where status = 1"))
             .isValid())
         return;

@@ -67,6 +67,13 @@ protected:
     // An item that opens the registered window of that name modally.
     QAction* itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
                         const QString& recusa, const QString& exigeInstituicao = {});
+    // An item of one of the program's own windows: like itemJanela, but on after login only once the
+    // program has that window.
+    QAction* itemProprio(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
+                         const QString& recusa, const QString& exigeInstituicao = {});
+    // A tool button that runs a menu item (access levels name the item), on and off with it.
+    QToolButton* botaoDoItem(const QString& nome, const QString& texto, int tecla, QAction* item,
+                             Icones::Icone icone = Icones::Icone::Janela);
     // The menus every program has: Cadastro (Departamentos, Fornecedores, Funcionários, Instituições, Itens,
     // Usuarios, Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Exportações, Configurações),
     // Relatórios and Ajuda (Sobre). A program with its own menus places the items itself.
@@ -100,5 +107,6 @@ private:
 
     QToolBar* ToolBar1;
     QList<std::pair<int, QToolButton*>> teclas_;
+    QList<std::pair<QToolButton*, QAction*>> botoesDosItens_;
     QList<QLabel*> paineis_;
 };

@@ -14,6 +14,7 @@ struct Programa {
     bool exibeErros = false;
     bool leAlteraValorSaida = false;
     bool leGeraContaPagar = false;
+    bool leDepreciacaoAutomatica = false;
     // Whether a date typed out of the likely range gets the "Valor improvável" warning.
     bool avisaDataImprovavel = true;
     // Registers the program's windows in the order they are created: "FrmEvolucao", "Form1", then the

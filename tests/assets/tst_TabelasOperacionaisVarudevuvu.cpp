@@ -3,7 +3,8 @@
 
 #include <QtTest>
 
-// Varudevuvu's "Tabelas operacionais": positions, item groups, asset groups and supplier types.
+// Varudevuvu's "Tabelas operacionais": positions, item groups, asset groups, supplier types and asset
+// history types.
 class TestTabelasOperacionaisVarudevuvu : public QObject {
     Q_OBJECT
 
@@ -16,6 +17,8 @@ private Q_SLOTS:
              "tipo_grupo_varudevuvu", "", ""},
             {"iposdefornecedor1", "Tipos de fornecedor", true, "FrmCoringa", "Tipos de fornecedor",
              "tipo_fornecedor", "", ""},
+            {"iposdehistricodepatrimnio1", "Tipos de histórico de roduvidiro", true,
+             "FrmTipoHistoricoVarudevuvu", "Tipos de histórico de roduvidiro", "", "", ""},
         };
         // One line per fault, so that a failure tells them all.
         QCOMPARE(ProblemasTabelasOperacionais(ProgramaVarudevuvu(), comandos).join(u'\n'), QString());

@@ -3,8 +3,8 @@
 #include "core/data/Database.h"
 #include "tests/support/SessaoTeste.h"
 
-DadosNotasEntrada::DadosNotasEntrada(Database& db, const QString& pasta) : db_(db) {
-    instituicao = SessaoTeste::abre(db_, pasta);
+DadosNotasEntrada::DadosNotasEntrada(Database& db, const QString& pasta, const QString& modulo) : db_(db) {
+    instituicao = SessaoTeste::abre(db_, pasta, modulo);
     const qint64 departamento =
         db_.scalar(
                QStringLiteral("insert into departamentos (idinstituicao, codigo, descricao) values (?, 1, "

@@ -5,12 +5,12 @@
 
 class Database;
 
-// The rows the incoming-note window tests stand on: the test session (SessaoTeste::abre) with its
-// institution, a department, the employee "Ana", the stockroom "Central", the supplier "Ferragens Silva"
+// The rows the incoming-note window tests stand on: the test session of the module (SessaoTeste::abre) with
+// its institution, a department, the employee "Ana", the stockroom "Central", the supplier "Ferragens Silva"
 // and the consumable "Parafuso"; and the notes and lines the tests store directly.
 class DadosNotasEntrada {
 public:
-    DadosNotasEntrada(Database& db, const QString& pasta);
+    DadosNotasEntrada(Database& db, const QString& pasta, const QString& modulo = QStringLiteral("MIREL"));
 
     qint64 instituicao = 0;
     qint64 funcionario = 0;

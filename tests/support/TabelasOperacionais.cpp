@@ -38,6 +38,12 @@ public:
             return problema(QStringLiteral("not in the menu"));
         if (item->text() != comando.texto)
             problema(QStringLiteral("caption ") + item->text());
+        // A command whose window the program does not have yet stays off.
+        if (!WindowRegistry::instance().existe(comando.janela)) {
+            if (item->isEnabled())
+                problema(QStringLiteral("enabled without its window"));
+            return;
+        }
         if (!item->isEnabled())
             problema(QStringLiteral("disabled after login"));
         item_ = item;

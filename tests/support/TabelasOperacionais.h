@@ -22,7 +22,8 @@ struct ComandoTabela {
 };
 
 // Builds the program's windows on a fresh database with a logged-in user and runs each command with and
-// without the user's access level (and without a current institution where one is needed). Answers how
+// without the user's access level (and without a current institution where one is needed); a command
+// whose window the program does not have yet must stay off. Answers how
 // the commands differ from what they must do, one line each, empty when they do it all; the commands
 // must be the submenu's items, in order.
 QStringList ProblemasTabelasOperacionais(const Programa& programa, const QList<ComandoTabela>& comandos);

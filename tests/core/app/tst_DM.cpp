@@ -22,6 +22,14 @@ Programa mirel() {
     return p;
 }
 
+Programa varudevuvu() {
+    Programa p;
+    p.modulo = QStringLiteral("VARUDEVUVU");
+    p.leGeraContaPagar = true;
+    p.leDepreciacaoAutomatica = true;
+    return p;
+}
+
 Programa tavon() {
     Programa p;
     p.modulo = QStringLiteral("TAVON");
@@ -54,7 +62,8 @@ QVariantMap sessao() {
             {"ExibeErros", DM1::ExibeErros},
             {"BackupAutomatico", DM1::BackupAutomatico},
             {"PathBackupAutomatico", DM1::PathBackupAutomatico},
-            {"GeraContaPagar", DM1::GeraContaPagar}};
+            {"GeraContaPagar", DM1::GeraContaPagar},
+            {"DepreciacaoAutomatica", DM1::DepreciacaoAutomatica}};
 }
 
 } // namespace
@@ -149,6 +158,17 @@ private Q_SLOTS:
                                                 << "true";
         QTest::newRow("GeraContaPagar not read by the fleet") << "TAVON" << nada << "GeraContaPagar"
                                                               << "false";
+        QTest::newRow("DepreciacaoAutomatica default") << "VARUDEVUVU" << nada << "DepreciacaoAutomatica"
+                                                       << "true";
+        QTest::newRow("DepreciacaoAutomatica off")
+            << "VARUDEVUVU" << QStringList{"DepreciacaoAutomatica=0"} << "DepreciacaoAutomatica"
+            << "false";
+        QTest::newRow("DepreciacaoAutomatica not read by the warehouse")
+            << "MIREL" << QStringList{"DepreciacaoAutomatica=1"} << "DepreciacaoAutomatica"
+            << "false";
+        QTest::newRow("DepreciacaoAutomatica not read by the fleet")
+            << "TAVON" << QStringList{"DepreciacaoAutomatica=1"} << "DepreciacaoAutomatica"
+            << "false";
         QTest::newRow("ConfirmaAcao default") << "MIREL" << nada << "ConfirmaAcao"
                                               << "true";
         QTest::newRow("ConfirmaAcao off") << "MIREL" << QStringList{"ConfirmaAcao=0"} << "ConfirmaAcao"
@@ -165,7 +185,9 @@ private Q_SLOTS:
         QFETCH(QStringList, chaves);
         QFETCH(QString, variavel);
         QFETCH(QString, esperado);
-        const Programa programa = modulo == QLatin1String("MIREL") ? mirel() : tavon();
+        const Programa programa = modulo == QLatin1String("MIREL")        ? mirel()
+                                  : modulo == QLatin1String("VARUDEVUVU") ? varudevuvu()
+                                                                          : tavon();
         DM1::Modulo = programa.modulo;
         IniFile ini(DM1::arquivoIni());
         for (const QString& linha : chaves) {
@@ -179,6 +201,7 @@ private Q_SLOTS:
         ini.save();
         DM1::AlteraValorSaida = false;
         DM1::GeraContaPagar = false;
+        DM1::DepreciacaoAutomatica = false;
         TDM dm(programa);
         dm.LeConfiguracoes();
         QCOMPARE(sessao().value(variavel).toString(),

@@ -1,0 +1,12 @@
+#include "assets/AposLoginVarudevuvu.h"
+
+#include "core/base/DM1.h"
+
+namespace AposLoginVarudevuvu {
+
+void executa() {
+    if (DM1::DepreciacaoAutomatica && depreciacaoPendente)
+        depreciacaoPendente();
+}
+
+} // namespace AposLoginVarudevuvu
