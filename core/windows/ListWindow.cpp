@@ -153,8 +153,12 @@ EditWindow& ListWindow::editWindow() const {
 bool ListWindow::checkAccess(const QString& button) const {
     if (Acesso::TemAcesso(button, objectName()))
         return true;
-    UiService::instance().informacao(refusal_);
+    UiService::instance().informacao(refusals_.value(button, refusal_));
     return false;
+}
+
+void ListWindow::disableKey(int key) {
+    keys_.removeIf([key](const auto& entry) { return entry.first == key; });
 }
 
 void ListWindow::showEvent(QShowEvent* event) {
@@ -335,6 +339,10 @@ bool ListWindow::confirmQuestion(const QString& name) const {
 void ListWindow::ToolButton3Click() {
     if (!hasRows() || !checkAccess(QStringLiteral("ToolButton3")))
         return;
+    deleteCurrent();
+}
+
+void ListWindow::deleteCurrent() {
     const qint64 id = currentId();
     const QString name = currentValue(deletion_.nameField).toString();
     using Steps = Deletion::Steps;
