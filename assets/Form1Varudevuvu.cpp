@@ -3,6 +3,7 @@
 #include "core/security/Acesso.h"
 #include "registries/FrmCoringa.h"
 #include "reports/builder/FrmRelatorios.h"
+#include "transfer/MenusExportacao.h"
 
 #include <QAction>
 
@@ -21,4 +22,5 @@ TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
         Tabelasoperacionais1, QStringLiteral("iposdefornecedor1"), QStringLiteral("Tipos de fornecedor"),
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
+    MenusExportacao::CarregaMenusExportacao(*this);
 }

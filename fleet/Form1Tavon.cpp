@@ -4,6 +4,7 @@
 #include "core/ui/UiService.h"
 #include "registries/FrmCoringa.h"
 #include "reports/builder/FrmRelatorios.h"
+#include "transfer/MenusExportacao.h"
 
 #include <QAction>
 
@@ -28,6 +29,7 @@ TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) {
         QStringLiteral("Tipos de fornecedor / cliente"),
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedorCliente); }, Acesso::SemAcessoFuncao);
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
+    MenusExportacao::CarregaMenusExportacao(*this);
 }
 
 void TForm1Tavon::iposdecombustvel1Click() {

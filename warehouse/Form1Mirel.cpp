@@ -4,6 +4,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmCoringa.h"
 #include "reports/builder/FrmRelatorios.h"
+#include "transfer/MenusExportacao.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,6 +34,7 @@ TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     comandosAlmoxarifado();
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
+    MenusExportacao::CarregaMenusExportacao(*this);
 }
 
 QAction* TForm1Mirel::itemAlmoxarifado(QMenu* menu, const QString& nome, const QString& texto,

@@ -21,6 +21,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
+#include <optional>
 
 const QString TFrmCompras::NaoExclui = QStringLiteral(
     "ATENÇÃO: o status desta ordem de compra esta definido como \"%1\" e por este motivo ela não pode mais "
@@ -46,6 +47,21 @@ template <typename Acao> auto paraUsuario(Acao acao) {
         erro.paraUsuario();
         throw;
     }
+}
+
+struct Status {
+    int status = 0;
+    QString texto;
+};
+
+// The order's status as stored now: another terminal may have closed or deleted it since the list was
+// read. Nothing when it is gone.
+std::optional<Status> statusGravado(qint64 id) {
+    QSqlQuery compra =
+        Database::principal().exec(QStringLiteral("select status, cstatus from ccompras where id = ?"), {id});
+    if (!compra.next())
+        return std::nullopt;
+    return Status{compra.value(0).toInt(), compra.value(1).toString()};
 }
 
 } // namespace
@@ -135,8 +151,15 @@ void TFrmCompras::newRowDefaults() {
 void TFrmCompras::ToolButton3Click() {
     if (!hasRows() || !checkAccess(QStringLiteral("ToolButton3")))
         return;
-    if (currentValue(QStringLiteral("status")).toInt() != RequisicaoCompra::Aberta) {
-        ui().informacao(NaoExclui.arg(currentValue(QStringLiteral("cstatus")).toString()));
+    const qint64 id = currentId();
+    const std::optional<Status> gravado = statusGravado(id);
+    if (!gravado) {
+        refresh();
+        return;
+    }
+    if (gravado->status != RequisicaoCompra::Aberta) {
+        ui().informacao(NaoExclui.arg(gravado->texto));
+        refresh(id);
         return;
     }
     ListWindow::ToolButton3Click();
@@ -149,7 +172,8 @@ void TFrmCompras::ToolButton7Click() {
         return;
     const qint64 id = currentId();
     const QVariant numero = currentValue(QStringLiteral("numero"));
-    if (currentValue(QStringLiteral("status")).toInt() != Encerrada) {
+    const std::optional<Status> gravado = statusGravado(id);
+    if (gravado && gravado->status != Encerrada) {
         if (ui().confirmacao(QStringLiteral("Confirma o encerramento da ordem de compra ") + aspas(numero) +
                                  QLatin1Char('?'),
                              UiService::Resposta::Nao) != UiService::Resposta::Sim)

@@ -239,6 +239,19 @@ QAction* TForm1::itemCargos(QMenu* menu) {
                                      "cadastrar cargos!"));
 }
 
+void TForm1::menusExportacao(QMenu* ferramentas) {
+    Exportaes1 = ferramentas->addMenu(QStringLiteral("Exportações"));
+    Exportaes1->setObjectName(QStringLiteral("Exportaes1"));
+    QMenu* grupos = Exportaes1->addMenu(QStringLiteral("Grupos"));
+    grupos->setObjectName(QStringLiteral("Gruposexportacao1"));
+    grupos->addSeparator();
+    Exportar2 = grupos->addMenu(QStringLiteral("Exportar"));
+    Exportar2->setObjectName(QStringLiteral("Exportar2"));
+    Exportaes1->addSeparator();
+    Exportar1 = Exportaes1->addMenu(QStringLiteral("Exportar"));
+    Exportar1->setObjectName(QStringLiteral("Exportar1"));
+}
+
 void TForm1::menusComuns() {
     QMenu* cadastro = MainMenu1->addMenu(QStringLiteral("Cadastro"));
     itemDepartamentos(cadastro);
@@ -253,6 +266,8 @@ void TForm1::menusComuns() {
     itemCargos(Tabelasoperacionais1);
     QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     itemGerarBackup(ferramentas);
+    ferramentas->addSeparator();
+    menusExportacao(ferramentas);
     ferramentas->addSeparator();
     itemConfiguracoes(ferramentas);
     MainMenu1->addMenu(MenuPrincipal);

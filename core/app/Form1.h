@@ -38,6 +38,11 @@ public:
     QMenu* MenuPrincipal;
     // The "Tabelas operacionais" submenu at the end of "Cadastro" (code tables and positions).
     QMenu* Tabelasoperacionais1 = nullptr;
+    // "Ferramentas" > "Exportações": Exportar1 lists the program's exports, Exportar2 (under "Grupos")
+    // its export groups; both are filled from the database (MenusExportacao).
+    QMenu* Exportaes1 = nullptr;
+    QMenu* Exportar1 = nullptr;
+    QMenu* Exportar2 = nullptr;
     QTimer* Timer1;
     QLabel* Image1;
 
@@ -60,8 +65,8 @@ protected:
     QAction* itemJanela(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
                         const QString& recusa, const QString& exigeInstituicao = {});
     // The menus every program has: Cadastro (Departamentos, Fornecedores, Funcionários, Instituições, Itens,
-    // Usuarios, Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Configurações), Relatórios and
-    // Ajuda (Sobre). A program with its own menus places the items itself.
+    // Usuarios, Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Exportações, Configurações),
+    // Relatórios and Ajuda (Sobre). A program with its own menus places the items itself.
     void menusComuns();
     // The shared menu items, for the programs to place in their menus.
     QAction* itemUsuarios(QMenu* menu);
@@ -74,6 +79,7 @@ protected:
     QAction* itemConfiguracoes(QMenu* menu);
     QAction* itemSobre(QMenu* menu);
     QAction* itemCargos(QMenu* menu);
+    void menusExportacao(QMenu* ferramentas);
 
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;

@@ -13,6 +13,7 @@ const QString usuarioChave = QStringLiteral("UsuarioBanco");
 const QString senhaChave = QStringLiteral("SenhaBanco");
 const QString sessaoChave = QStringLiteral("ChaveSessao");
 const QString iniChave = QStringLiteral("ChaveIni");
+const QString pacoteChave = QStringLiteral("SenhaPacote");
 
 Segredos atuais;
 
@@ -54,7 +55,8 @@ std::optional<Segredos> leSegredos(const QString& arquivo) {
         return std::nullopt;
     const IniFile ini(arquivo);
     Segredos segredos{ini.readString(secao, usuarioChave), ini.readString(secao, senhaChave),
-                      ini.readString(secao, sessaoChave), ini.readString(secao, iniChave)};
+                      ini.readString(secao, sessaoChave), ini.readString(secao, iniChave),
+                      ini.readString(secao, pacoteChave)};
     if (!segredos.completos())
         return std::nullopt;
     return segredos;
@@ -63,7 +65,9 @@ std::optional<Segredos> leSegredos(const QString& arquivo) {
 Segredos geraSegredos() {
     // The session key has the 18 characters the databases have always had; the password is longer
     // than the 6 they had, which a search would soon find.
-    return Segredos{QStringLiteral("#NCPT_EYEG#"), aleatorio(24), aleatorio(18), aleatorio(16)};
+    // The package password is the same everywhere, so that packages travel between installations.
+    return Segredos{QStringLiteral("#NCPT_EYEG#"), aleatorio(24), aleatorio(18), aleatorio(16),
+                    QStringLiteral("Vx7#pTq2@Lm9zR")};
 }
 
 void gravaSegredos(const Segredos& segredos, const QString& arquivo) {
@@ -73,6 +77,7 @@ void gravaSegredos(const Segredos& segredos, const QString& arquivo) {
     ini.writeString(secao, senhaChave, segredos.senhaBanco);
     ini.writeString(secao, sessaoChave, segredos.chaveSessao);
     ini.writeString(secao, iniChave, segredos.chaveIni);
+    ini.writeString(secao, pacoteChave, segredos.senhaPacote);
     ini.save();
 }
 
@@ -90,6 +95,9 @@ QString senhaPadrao() {
 }
 QString chaveIni() {
     return atuais.chaveIni;
+}
+QString senhaPacote() {
+    return atuais.senhaPacote;
 }
 
 QString embaralhaSenha(const QString& senha, const QString& chave) {

@@ -14,6 +14,9 @@ struct Segredos {
     QString senhaBanco;
     QString chaveSessao;
     QString chaveIni;
+    // The password of transfer packages: one value common to every installation (a package opens in
+    // any of them); an organisation may set its own. Not needed to start a program.
+    QString senhaPacote;
 
     bool completos() const;
 };
@@ -26,7 +29,8 @@ QString arquivoSegredos(const QString& pastaPrograma);
 
 // The secrets of the file; none when the file is missing or lacks one of them.
 std::optional<Segredos> leSegredos(const QString& arquivo);
-// New secrets, drawn from the system's random source; the database user is "#NCPT_EYEG#".
+// New secrets, drawn from the system's random source; the database user is "#NCPT_EYEG#" and the
+// package password the common one.
 Segredos geraSegredos();
 // Writes a new secrets file, owner-only. Raises AppError when it cannot be written.
 void gravaSegredos(const Segredos& segredos, const QString& arquivo);
@@ -37,6 +41,7 @@ QString chaveSessao();
 QString usuarioPadrao();
 QString senhaPadrao();
 QString chaveIni();
+QString senhaPacote();
 
 // A database password as the settings file keeps it (key Pass): scrambled with the settings-file key
 // and written in letters, digits, "+", "/" and "=", so that any character comes back as it went in

@@ -1,5 +1,7 @@
 #include "tests/support/BenchSupport.h"
 
+#include "tests/support/TestDatabase.h"
+
 #include <QProcess>
 #include <QTextStream>
 #include <csignal>
@@ -98,6 +100,12 @@ void reportMemory(const QString& what, double ours, double baseline, double goal
                         << QString::number(baseline, 'f', 1) << " MiB, ratio "
                         << QString::number(ratio, 'f', 2) << " (goal at most " << goal << ") "
                         << (ratio <= goal ? "met" : "NOT MET") << "\n";
+}
+
+Run runIsql(const TestDatabase& base, const QByteArray& script) {
+    return runMeasured(QStringLiteral("isql-fb"),
+                       {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()},
+                       script);
 }
 
 } // namespace BenchSupport

@@ -134,6 +134,7 @@ private Q_SLOTS:
         ui_ = &ScriptedUiService::install();
         DM1::ConfirmaAcao = false;
         DM1::IDInstituicao = int(dados_->instituicao);
+        db().exec(QStringLiteral("update compras set status = 1")); // only open orders are deleted
         for (const char* tabela : {"itens_requisicao", "requisicoes", "itens_compra", "compras"})
             db().exec(QStringLiteral("delete from ") + QLatin1String(tabela));
     }
@@ -189,20 +190,24 @@ private Q_SLOTS:
         QCOMPARE(ui_->texts(), QStringList());
     }
 
-    // Closing an order: the password first; then, for an open order, the question (No as default); Yes
-    // closes it with its audit row.
+    // Closing an order: the password first; then, for an order open as stored now (another terminal may
+    // have closed it since the list was read), the question (No as default); Yes closes it with its audit
+    // row.
     void encerra_data() {
         QTest::addColumn<int>("inicial");
+        QTest::addColumn<int>("gravado"); // the status another terminal stored after the list was read
         QTest::addColumn<bool>("senhaOk");
         QTest::addColumn<QString>("resposta"); // "" when nothing is asked
         QTest::addColumn<int>("final");
-        QTest::newRow("open, yes") << 1 << true << "sim" << 99;
-        QTest::newRow("open, no") << 1 << true << "nao" << 1;
-        QTest::newRow("password cancelled") << 1 << false << "" << 1;
-        QTest::newRow("closed already") << 99 << true << "" << 99;
+        QTest::newRow("open, yes") << 1 << 1 << true << "sim" << 99;
+        QTest::newRow("open, no") << 1 << 1 << true << "nao" << 1;
+        QTest::newRow("password cancelled") << 1 << 1 << false << "" << 1;
+        QTest::newRow("closed already") << 99 << 99 << true << "" << 99;
+        QTest::newRow("closed on another terminal") << 1 << 99 << true << "" << 99;
     }
     void encerra() {
         QFETCH(int, inicial);
+        QFETCH(int, gravado);
         QFETCH(bool, senhaOk);
         QFETCH(QString, resposta);
         QFETCH(int, final);
@@ -210,6 +215,7 @@ private Q_SLOTS:
         const qint64 id = docs_->compra(5);
         defineStatus(QStringLiteral("compras"), id, inicial);
         mostraLista(id);
+        defineStatus(QStringLiteral("compras"), id, gravado);
         const int antes = acessos();
         ui_->onModal(senha(senhaOk));
         if (!resposta.isEmpty())
@@ -223,13 +229,13 @@ private Q_SLOTS:
         }
         QCOMPARE(registros(), esperados);
         QCOMPARE(statusCompra(id), final);
-        QCOMPARE(acessos() - antes, inicial != final ? 1 : 0);
-        if (inicial != final)
+        QCOMPARE(acessos() - antes, gravado != final ? 1 : 0);
+        if (gravado != final)
             QCOMPARE(ultimoAcesso(), QStringLiteral("Encerrou ordem de compra - Ordem de Compra: 5"));
         QCOMPARE(lista().currentId(), id);
     }
 
-    // Only an open order goes; the requisitions it attended are open again.
+    // Only an order open as stored now goes; the requisitions it attended are open again.
     void exclui() {
         const qint64 fechada = docs_->compra(3);
         defineStatus(QStringLiteral("compras"), fechada, 99);
@@ -237,6 +243,16 @@ private Q_SLOTS:
         lista().ToolButton3Click();
         QCOMPARE(ui_->texts(), QStringList{TFrmCompras::NaoExclui.arg(QStringLiteral("Encerrada"))});
         QCOMPARE(statusCompra(fechada), 99);
+
+        // Closed on another terminal after the list was read: the list shows it as it stands now.
+        ui_->clear();
+        const qint64 outro = docs_->compra(6);
+        lista().refresh(outro);
+        defineStatus(QStringLiteral("compras"), outro, 99);
+        lista().ToolButton3Click();
+        QCOMPARE(ui_->texts(), QStringList{TFrmCompras::NaoExclui.arg(QStringLiteral("Encerrada"))});
+        QCOMPARE(statusCompra(outro), 99);
+        QCOMPARE(lista().currentValue(QStringLiteral("cstatus")).toString(), QStringLiteral("Encerrada"));
 
         ui_->clear();
         const qint64 aberta = docs_->compra(4, QStringLiteral("C:1:10"));

@@ -3,6 +3,7 @@
 #include "core/base/Funcoes.h"
 #include "core/base/Seguranca.h"
 #include "core/data/Database.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/Transaction.h"
 #include "tests/support/DadosEstoque.h"
 #include "tests/support/TestDatabase.h"
@@ -10,13 +11,16 @@
 #include "warehouse/Estoque.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
 // Terminals that post against the same stock at the same moment: eight connections on eight threads,
-// and a terminal that reaches the database through a server.
+// two terminals changing lines in opposite directions, a stockroom removed while a terminal posts into
+// it, and a terminal that reaches the database through a server.
 class TestEstoqueConcorrente : public QObject {
     Q_OBJECT
 
@@ -127,6 +131,143 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral(
                                "select count(*) from (select idnotasaida from itens_nota_saida group by "
                                "idnotasaida having count(*) > 1)"))
+                     .toInt(),
+                 0);
+    }
+
+    // Two terminals change a line's item at the same moment, one from the screws to the chairs, the other
+    // from the chairs to the screws: both postings are done within a second (they queue on the first
+    // balance instead of each holding one and waiting for the other until the lock time-out).
+    void crossingItemChanges() {
+        TestDatabase base;
+        Database db;
+        db.open(base.embedded());
+        DadosEstoque dados(db);
+        const qint64 entrada = dados.notaEntrada(dados.central);
+        dados.entrada(entrada, dados.parafuso, QStringLiteral("10"), QStringLiteral("2"));
+        dados.entrada(entrada, dados.cadeira, QStringLiteral("10"), QStringLiteral("100"));
+        const qint64 nota1 = dados.notaSaida(dados.central);
+        const qint64 nota2 = dados.notaSaida(dados.central);
+        Estoque::SaidaItem(db, 0, dados.parafuso, nota1, Decimal(1, 0), Decimal(-1, 0));
+        Estoque::SaidaItem(db, 0, dados.cadeira, nota2, Decimal(1, 0), Decimal(-1, 0));
+
+        // A third terminal holds both lines for a moment and lets go without changing them: each
+        // posting reaches the delete of its old line and waits there, holding what it locked before.
+        Database terceiro(QStringLiteral("terceiro"));
+        terceiro.open(base.embedded());
+        auto segura = std::make_unique<LockingTransaction>(terceiro);
+        segura->exec(
+            QStringLiteral("execute block (a integer = ?, b integer = ?) as declare i integer; begin "
+                           "for select id from itens_nota_saida where idnotasaida in (:a, :b) "
+                           "with lock into :i do i = i; end"),
+            {nota1, nota2});
+
+        struct Troca {
+            qint64 nota, de, para;
+            QString erro;
+        };
+        Troca trocas[] = {{nota1, dados.parafuso, dados.cadeira, {}},
+                          {nota2, dados.cadeira, dados.parafuso, {}}};
+        QSemaphore prontos;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (Troca& troca : trocas) {
+            threads.emplace_back(QThread::create([&base, &prontos, &troca] {
+                Database terminal(QStringLiteral("terminal%1").arg(troca.nota));
+                terminal.open(base.embedded());
+                prontos.release();
+                troca.erro = DadosEstoque::recusa([&] {
+                    Estoque::SaidaItem(terminal, troca.de, troca.para, troca.nota, Decimal(1, 0),
+                                       Decimal(-1, 0));
+                });
+            }));
+            threads.back()->start();
+        }
+        prontos.acquire(2);
+        QThread::msleep(500);
+        QElapsedTimer relogio;
+        relogio.start();
+        segura.reset();
+        for (auto& thread : threads)
+            QVERIFY2(thread->wait(QDeadlineTimer(60000)), "a terminal did not finish");
+        const qint64 ms = relogio.elapsed();
+        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("the postings took %1 ms").arg(ms)));
+        for (const Troca& troca : trocas) {
+            QCOMPARE(troca.erro, QString());
+            QCOMPARE(db.scalar(QStringLiteral("select iditem from itens_nota_saida where idnotasaida = ?"),
+                               {troca.nota})
+                         .toLongLong(),
+                     troca.para);
+        }
+        QCOMPARE(dados.quantidade(dados.parafuso, dados.central), QStringLiteral("9.0000"));
+        QCOMPARE(dados.quantidade(dados.cadeira, dados.central), QStringLiteral("9.0000"));
+    }
+
+    // A stockroom removed while a terminal posts into it, in either order, for an item it holds a
+    // balance of and for one new to it: the one that comes second is refused, and no removed stockroom
+    // holds stock.
+    void removalWhilePosting_data() {
+        QTest::addColumn<bool>("postaPrimeiro");
+        QTest::addColumn<bool>("saldoExiste");
+        QTest::addColumn<QString>("recusa"); // the second's refusal; "conflict" for an update conflict
+        const QString comEstoque =
+            QStringLiteral("O almoxarifado \"Obras\" possui itens em estoque e não pode ser excluído!");
+        const QString excluido =
+            QStringLiteral("O almoxarifado \"Obras\" foi excluído e não pode mais receber itens!");
+        QTest::newRow("posting first, balance held") << true << true << comEstoque;
+        QTest::newRow("posting first, new balance") << true << false << "conflict";
+        QTest::newRow("removal first, balance held") << false << true << excluido;
+        QTest::newRow("removal first, new balance") << false << false << excluido;
+    }
+    void removalWhilePosting() {
+        QFETCH(bool, postaPrimeiro);
+        QFETCH(bool, saldoExiste);
+        QFETCH(QString, recusa);
+        TestDatabase base;
+        Database db;
+        db.open(base.embedded());
+        DadosEstoque dados(db);
+        const qint64 nota = dados.notaEntrada(dados.obras);
+        if (saldoExiste) // a balance at zero
+            db.exec(QStringLiteral("delete from itens_nota_entrada where id = ?"),
+                    {dados.entrada(nota, dados.parafuso, QStringLiteral("1"), QStringLiteral("1"))});
+        const QString posta = QStringLiteral("insert into itens_nota_entrada (idnotaentrada, iditem, "
+                                             "quantidade, valor) values (%1, %2, 1, 1)")
+                                  .arg(nota)
+                                  .arg(saldoExiste ? dados.parafuso : dados.cadeira);
+        const QString remove =
+            QStringLiteral("update almoxarifados set status = 0 where id = %1").arg(dados.obras);
+
+        Database primeiro(QStringLiteral("primeiro"));
+        primeiro.open(base.embedded());
+        auto antes = std::make_unique<LockingTransaction>(primeiro);
+        antes->exec(postaPrimeiro ? posta : remove);
+        QString segundo;
+        QSemaphore pronto;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            Database terminal(QStringLiteral("segundo"));
+            terminal.open(base.embedded());
+            LockingTransaction depois(terminal);
+            pronto.release();
+            try {
+                depois.exec(postaPrimeiro ? remove : posta);
+                depois.commit();
+            } catch (const LockingTransaction::Conflict&) {
+                segundo = QStringLiteral("conflict");
+            } catch (const AppError& erro) {
+                segundo = Funcoes::ExtraiMensagem(erro.message());
+            }
+        }));
+        thread->start();
+        pronto.acquire();
+        QThread::msleep(500);
+        antes->commit();
+        QVERIFY2(thread->wait(QDeadlineTimer(60000)), "the second terminal did not finish");
+        QCOMPARE(segundo, recusa);
+        QCOMPARE(
+            db.scalar(QStringLiteral("select status from almoxarifados where id = ?"), {dados.obras}).toInt(),
+            postaPrimeiro ? 1 : 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from saldo_item s inner join almoxarifados a on "
+                                          "a.id = s.idalmoxarifado where a.status <> 1 and s.quantidade > 0"))
                      .toInt(),
                  0);
     }

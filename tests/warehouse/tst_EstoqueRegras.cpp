@@ -102,6 +102,80 @@ private Q_SLOTS:
                  1);
     }
 
+    // No move brings units into a removed stockroom, where no list would show them.
+    void aRemovedStockroomTakesNoStock_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("incoming line") << "entrada";
+        QTest::newRow("incoming line of a new item") << "item novo";
+        QTest::newRow("issue undone") << "saida desfeita";
+        QTest::newRow("transfer into it") << "transferencia";
+    }
+    void aRemovedStockroomTakesNoStock() {
+        QFETCH(QString, acao);
+        const qint64 obras = dados().obras;
+        const qint64 entrada = dados().notaEntrada(obras);
+        dados().entrada(entrada, dados().parafuso, QStringLiteral("2"), QStringLiteral("2"));
+        const qint64 saida = dados().notaSaida(obras);
+        Estoque::SaidaItem(db(), 0, dados().parafuso, saida, Decimal(2, 0), Decimal(-1, 0));
+        dados().entrada(dados().notaEntrada(dados().central), dados().parafuso, QStringLiteral("10"),
+                        QStringLiteral("2"));
+        exec(QStringLiteral("update almoxarifados set status = 0 where id = ?"), {obras});
+
+        const QString recusa = DadosEstoque::recusa([&] {
+            if (acao == QLatin1String("entrada"))
+                dados().entrada(entrada, dados().parafuso, QStringLiteral("1"), QStringLiteral("1"));
+            else if (acao == QLatin1String("item novo"))
+                dados().entrada(entrada, dados().cadeira, QStringLiteral("1"), QStringLiteral("1"));
+            else if (acao == QLatin1String("saida desfeita"))
+                exec(QStringLiteral("delete from itens_nota_saida where idnotasaida = ?"), {saida});
+            else
+                Estoque::SaidaItem(db(), 0, dados().parafuso, dados().notaSaida(dados().central, 2, obras),
+                                   Decimal(1, 0), Decimal(-1, 0));
+        });
+        QCOMPARE(recusa,
+                 QStringLiteral("O almoxarifado \"Obras\" foi excluído e não pode mais receber itens!"));
+        QCOMPARE(conta(QStringLiteral("select count(*) from saldo_item where idalmoxarifado = ? and "
+                                      "quantidade > 0"),
+                       {obras}),
+                 0);
+        QCOMPARE(dados().quantidade(dados().parafuso, dados().central), QStringLiteral("10.0000"));
+    }
+
+    // A closed note keeps its lines: deleting one is refused as any posting on it, and the stock and the
+    // total stay. The note itself may still be deleted, its lines with it.
+    void aClosedNoteKeepsItsLines_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("incoming") << "notas_entrada";
+        QTest::newRow("outgoing") << "notas_saida";
+    }
+    void aClosedNoteKeepsItsLines() {
+        QFETCH(QString, tabela);
+        const bool entrada = tabela == QLatin1String("notas_entrada");
+        const qint64 nota = entradaDe10();
+        const qint64 fechada =
+            entrada ? nota : db().scalar(QStringLiteral("select max(id) from notas_saida")).toLongLong();
+        const QString linhas = entrada ? QStringLiteral("itens_nota_entrada where idnotaentrada = ?")
+                                       : QStringLiteral("itens_nota_saida where idnotasaida = ?");
+        if (entrada) // the issue of 4 goes first: the entry could not go anyway
+            exec(QStringLiteral("delete from notas_saida"));
+        exec(QStringLiteral("update ") + tabela + QStringLiteral(" set status = 9 where id = ?"), {fechada});
+        const QString antes = dados().quantidade(dados().parafuso, dados().central);
+
+        QCOMPARE(DadosEstoque::recusa([&] { exec(QStringLiteral("delete from ") + linhas, {fechada}); }),
+                 QStringLiteral("Esta nota já foi encerrada e não pode ser alterada!"));
+        QCOMPARE(conta(QStringLiteral("select count(*) from ") + linhas, {fechada}), 1);
+        QCOMPARE(dados().quantidade(dados().parafuso, dados().central), antes);
+        QCOMPARE(dados().texto(QStringLiteral("select cast(valor as varchar(30)) from ") + tabela +
+                                   QStringLiteral(" where id = ?"),
+                               {fechada}),
+                 entrada ? QStringLiteral("20.00") : QStringLiteral("8.00"));
+
+        exec(QStringLiteral("delete from ") + tabela + QStringLiteral(" where id = ?"), {fechada});
+        QCOMPARE(conta(QStringLiteral("select count(*) from ") + linhas, {fechada}), 0);
+        QCOMPARE(dados().quantidade(dados().parafuso, dados().central),
+                 entrada ? QStringLiteral("0.0000") : QStringLiteral("10.0000"));
+    }
+
     void aNoteKeepsItsStockroomAndKindWhileItHasStockLines() {
         entradaDe10();
         const qint64 nota = dados().notaSaida(dados().central, 1, dados().funcionario);
@@ -263,6 +337,14 @@ private Q_SLOTS:
                      QStringLiteral("select ordemcompra || ' ' || cstatus from crequisicoes where id = ?"),
                      {requisicoes.first()}),
                  QStringLiteral("1 Atendida"));
+        // Only while it is open.
+        exec(QStringLiteral("update compras set status = 99 where id = ?"), {ordem});
+        QCOMPARE(
+            recusa([&] { exec(QStringLiteral("delete from compras where id = ?"), {ordem}); }),
+            QStringLiteral("ATENÇÃO: o status desta ordem de compra esta definido como \"Encerrada\" e por "
+                           "este motivo ela não pode mais ser excluída!"));
+        QCOMPARE(conta(QStringLiteral("select count(*) from itens_compra")), 1);
+        exec(QStringLiteral("update compras set status = 1 where id = ?"), {ordem});
         exec(QStringLiteral("delete from compras where id = ?"), {ordem});
         QCOMPARE(conta(QStringLiteral("select count(*) from itens_compra")), 0);
         QStringList estados;

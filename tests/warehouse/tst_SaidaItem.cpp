@@ -224,8 +224,8 @@ private Q_SLOTS:
                  erro.isEmpty() ? 1 : 0);
     }
 
-    // Entries add at their value, issues leave at the moving average (rounded to four places, the
-    // whole value with the last units), a line that goes gives back what it took.
+    // Entries add at their value, issues leave at their share of the total value (rounded to four
+    // places, the whole value with the last units), a line that goes gives back what it took.
     void movingAverage() {
         struct Passo {
             const char* acao;
@@ -241,13 +241,13 @@ private Q_SLOTS:
             {"in", "5", "3.5", "15.0000", "37.5000", "2.5000", {}},
             {"out", "4", {}, "11.0000", "27.5000", "2.5000", "2.5000"},
             {"in", "9", "1.2345", "20.0000", "38.6105", "1.9305", {}},
-            {"out", "3", {}, "17.0000", "32.8190", "1.9305", "1.9305"},
+            {"out", "3", {}, "17.0000", "32.8189", "1.9305", "1.9305"},
             {"out", "17", {}, "0.0000", "0.0000", "0.0000", "1.9305"},
             {"in", "2", "5", "2.0000", "10.0000", "5.0000", {}},
-            // The issue of 3 goes: its 5.7915 comes back.
-            {"undo-out-3", {}, {}, "5.0000", "15.7915", "3.1583", {}},
+            // The issue of 3 goes: its 5.7916 comes back.
+            {"undo-out-3", {}, {}, "5.0000", "15.7916", "3.1583", {}},
             // The entry of 9 at 1.2345 becomes 6: the difference leaves at the entry's value.
-            {"entry-9-to-6", {}, {}, "2.0000", "12.0880", "6.0440", {}},
+            {"entry-9-to-6", {}, {}, "2.0000", "12.0881", "6.0441", {}},
         };
         const qint64 almoxarifado = dados_->obras;
         const qint64 entrada = dados_->notaEntrada(almoxarifado);
@@ -287,6 +287,88 @@ private Q_SLOTS:
                      "Não é possível reduzir ou excluir a entrada do item \"Parafuso\": parte dela já saiu "
                      "do almoxarifado \"Obras\"!\r\n\r\nEstoque atual: 2\r\nRedução pretendida: 5"));
         QCOMPARE(dados_->quantidade(dados_->parafuso, almoxarifado), QStringLiteral("2.0000"));
+    }
+
+    // An issue costs round(quantity x total value / quantity held) and the last units take what is
+    // left, so that the balance's total value stays exact whatever the quotient; the figures would not
+    // fit the engine's 18 digits multiplied out.
+    void issueTakesItsShare_data() {
+        QTest::addColumn<QString>("estoque"); // quantity held and its total value
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("saida"); // the issue, and the units it leaves
+        QTest::addColumn<QString>("sobra");
+        QTest::addColumn<QString>("custo"); // what the issue took, and what stays
+        QTest::addColumn<QString>("resta");
+        QTest::newRow("29,999 of 30,000 worth 100") << "30000"
+                                                    << "100"
+                                                    << "29999"
+                                                    << "1"
+                                                    << "99.9967"
+                                                    << "0.0033";
+        QTest::newRow("a third") << "3"
+                                 << "100"
+                                 << "1"
+                                 << "2"
+                                 << "33.3333"
+                                 << "66.6667";
+        QTest::newRow("two thirds") << "3"
+                                    << "100"
+                                    << "2"
+                                    << "1"
+                                    << "66.6667"
+                                    << "33.3333";
+        QTest::newRow("the smallest quantity") << "3"
+                                               << "7"
+                                               << "0.0001"
+                                               << "2.9999"
+                                               << "0.0002"
+                                               << "6.9998";
+        QTest::newRow("large stock") << "1000000"
+                                     << "123456789.1234"
+                                     << "999999"
+                                     << "1"
+                                     << "123456665.6666"
+                                     << "123.4568";
+        QTest::newRow("large value") << "7000000"
+                                     << "90000000000"
+                                     << "5000000"
+                                     << "2000000"
+                                     << "64285714285.7143"
+                                     << "25714285714.2857";
+        QTest::newRow("everything") << "30000"
+                                    << "100"
+                                    << "30000"
+                                    << "0"
+                                    << "100.0000"
+                                    << "0.0000";
+    }
+    void issueTakesItsShare() {
+        QFETCH(QString, estoque);
+        QFETCH(QString, total);
+        QFETCH(QString, saida);
+        QFETCH(QString, sobra);
+        QFETCH(QString, custo);
+        QFETCH(QString, resta);
+        const qint64 almoxarifado = dados_->obras;
+        const qint64 entrada = dados_->notaEntrada(almoxarifado);
+        dados_->entrada(entrada, dados_->parafuso, QStringLiteral("1"), total);
+        if (estoque != QLatin1String("1"))
+            dados_->entrada(entrada, dados_->parafuso, QString::number(estoque.toLongLong() - 1),
+                            QStringLiteral("0"));
+        const auto custoDaSaida = [&](const QString& quantidade) {
+            const qint64 nota = dados_->notaSaida(almoxarifado);
+            Estoque::SaidaItem(*db_, 0, dados_->parafuso, nota, *Decimal::fromText(quantidade),
+                               Decimal(-1, 0));
+            return dados_->texto(QStringLiteral("select cast(valorcusto as varchar(30)) from "
+                                                "itens_nota_saida where idnotasaida = ?"),
+                                 {nota});
+        };
+        QCOMPARE(custoDaSaida(saida), custo);
+        QCOMPARE(dados_->valorTotal(dados_->parafuso, almoxarifado), resta);
+        // The rest takes what was left, to the last ten-thousandth.
+        if (sobra != QLatin1String("0"))
+            QCOMPARE(custoDaSaida(sobra), resta);
+        QCOMPARE(dados_->valorTotal(dados_->parafuso, almoxarifado), QStringLiteral("0.0000"));
     }
 
 private:

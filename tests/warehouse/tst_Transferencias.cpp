@@ -192,6 +192,51 @@ private Q_SLOTS:
         QCOMPARE(lado(nota), QStringLiteral("none"));
     }
 
+    // The receiving stockroom takes exactly the value that left the source, whatever unit value the
+    // transfer line shows, through every change of the line: the two stockrooms together always hold the
+    // 100.0000 that came in.
+    void theValueMovesWhole_data() {
+        QTest::addColumn<QString>("quantidade"); // transferred of the 30,000 units worth 100
+        QTest::addColumn<QString>("valor");      // the line's unit value: -1 the average, or typed
+        QTest::addColumn<QString>("valores");    // the source's and the destination's value then
+        QTest::newRow("all units") << "30000"
+                                   << "-1"
+                                   << "0.0000+100.0000";
+        QTest::newRow("all but one") << "29999"
+                                     << "-1"
+                                     << "0.0033+99.9967";
+        QTest::newRow("a third") << "10000"
+                                 << "-1"
+                                 << "66.6667+33.3333";
+        QTest::newRow("typed unit value") << "10000"
+                                          << "5"
+                                          << "66.6667+33.3333";
+    }
+    void theValueMovesWhole() {
+        QFETCH(QString, quantidade);
+        QFETCH(QString, valor);
+        QFETCH(QString, valores);
+        DadosEstoque dados(db());
+        const qint64 p = dados.parafuso;
+        const qint64 entrada = dados.notaEntrada(dados.central);
+        dados.entrada(entrada, p, QStringLiteral("1"), QStringLiteral("100"));
+        dados.entrada(entrada, p, QStringLiteral("29999"), QStringLiteral("0"));
+        const auto agora = [&] {
+            return dados.valorTotal(p, dados.central) + QLatin1Char('+') + dados.valorTotal(p, dados.obras);
+        };
+        const qint64 nota = dados.notaSaida(dados.central, 2, dados.obras);
+        const auto posta = [&](qint64 anterior, const QString& qtde) {
+            Estoque::SaidaItem(db(), anterior, p, nota, *Decimal::fromText(qtde), *Decimal::fromText(valor));
+        };
+        posta(0, quantidade);
+        QCOMPARE(agora(), valores);
+        // A change moves the difference on both sides; the removal brings everything back.
+        posta(p, QStringLiteral("15000"));
+        QCOMPARE(agora(), QStringLiteral("50.0000+50.0000"));
+        db().exec(QStringLiteral("delete from notas_saida where id = ?"), {nota});
+        QCOMPARE(agora(), QStringLiteral("100.0000+0.0000"));
+    }
+
 private:
     std::unique_ptr<TestDatabase> base_;
     std::unique_ptr<Database> db_;

@@ -51,6 +51,9 @@ private Q_SLOTS:
         QVERIFY(um.senhaBanco != outro.senhaBanco);
         QVERIFY(um.chaveSessao != outro.chaveSessao);
         QVERIFY(um.chaveIni != outro.chaveIni);
+        // The package password is common to every installation.
+        QCOMPARE(um.senhaPacote.size(), 14);
+        QCOMPARE(um.senhaPacote, outro.senhaPacote);
     }
 
     void theSecretsFileIsTheOwnersOnlyAndReadsBack() {
@@ -64,6 +67,19 @@ private Q_SLOTS:
         QCOMPARE(lidos->senhaBanco, gravados.senhaBanco);
         QCOMPARE(lidos->chaveSessao, gravados.chaveSessao);
         QCOMPARE(lidos->chaveIni, gravados.chaveIni);
+        QCOMPARE(lidos->senhaPacote, gravados.senhaPacote);
+    }
+
+    // Without the package password a program still starts; only its packages refuse (tst_Pacotes).
+    void aFileWithoutThePackagePasswordStillServes() {
+        const QString arquivo = pasta_.filePath(QStringLiteral("sem_pacote.ini"));
+        Seguranca::gravaSegredos(Seguranca::geraSegredos(), arquivo);
+        IniFile ini(arquivo);
+        ini.deleteKey(QStringLiteral("Segredos"), QStringLiteral("SenhaPacote"));
+        ini.save();
+        const auto lidos = Seguranca::leSegredos(arquivo);
+        QVERIFY(lidos);
+        QVERIFY(lidos->senhaPacote.isEmpty());
     }
 
     void aMissingOrIncompleteFileGivesNoSecrets_data() {

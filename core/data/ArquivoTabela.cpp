@@ -1,0 +1,183 @@
+#include "core/data/ArquivoTabela.h"
+
+#include "core/base/AppError.h"
+#include "core/base/Decimal.h"
+#include "core/base/Win1252.h"
+#include "core/data/GravadorTabela.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString naoETabela = QStringLiteral("O arquivo não é uma tabela no formato XML (DATAPACKET).");
+
+QDateTime dataHora(const QString& texto) {
+    for (const QString& formato : {QStringLiteral("yyyyMMddThh:mm:sszzz"),
+                                   QStringLiteral("yyyyMMddThh:mm:ss"), QStringLiteral("yyyyMMddThh:mm")}) {
+        const QDateTime valor = QDateTime::fromString(texto, formato);
+        if (valor.isValid())
+            return valor;
+    }
+    return QDateTime::fromString(texto, QStringLiteral("yyyyMMdd"));
+}
+
+QTime hora(const QString& texto) {
+    const QTime valor = QTime::fromString(texto, QStringLiteral("hh:mm:sszzz"));
+    return valor.isValid() ? valor : QTime::fromString(texto, QStringLiteral("hh:mm:ss"));
+}
+
+// A row attribute's text as a value of the field's kind.
+QVariant valorDe(const CampoTabela& campo, const QString& texto) {
+    using Tipo = CampoTabela::Tipo;
+    switch (campo.tipo) {
+    case Tipo::Inteiro16:
+    case Tipo::Inteiro32:
+    case Tipo::Inteiro64:
+        return texto.toLongLong();
+    case Tipo::Real:
+        return texto.toDouble();
+    case Tipo::Decimal: {
+        const auto numero = Decimal::fromText(texto);
+        return numero ? numero->toVariant() : QVariant();
+    }
+    case Tipo::Data:
+        return QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd"));
+    case Tipo::Hora:
+        return hora(texto);
+    case Tipo::DataHora:
+        return dataHora(texto);
+    case Tipo::Booleano:
+        return texto.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    case Tipo::Memo:
+        return Win1252::toUnicode(QByteArray::fromBase64(texto.toLatin1()));
+    case Tipo::Blob:
+        return QByteArray::fromBase64(texto.toLatin1());
+    case Tipo::Texto:
+        break;
+    }
+    return texto;
+}
+
+// The file's text: as its declaration says when it names UTF-8 (or starts with a byte-order mark),
+// else Windows-1252, which old files were written in without saying so.
+QString textoDoArquivo(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    const qsizetype fim = bytes.indexOf("?>");
+    const QByteArray declaracao = bytes.startsWith("<?xml") && fim > 0 ? bytes.left(fim) : QByteArray();
+    static const QRegularExpression utf8(QStringLiteral("encoding\\s*=\\s*[\"']utf-8[\"']"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (utf8.match(QString::fromLatin1(declaracao)).hasMatch())
+        return QString::fromUtf8(bytes);
+    QString texto = Win1252::toUnicode(bytes);
+    // The text is already decoded: a declaration naming another code page must not be applied again.
+    if (!declaracao.isEmpty())
+        texto.replace(0, int(declaracao.size()) + 2, QStringLiteral("<?xml version=\"1.0\"?>"));
+    return texto;
+}
+
+CampoTabela campo(const QXmlStreamAttributes& atributos) {
+    CampoTabela campo;
+    campo.nome = atributos.value(QStringLiteral("attrname")).toString();
+    const QString tipo = atributos.value(QStringLiteral("fieldtype")).toString();
+    if (campo.nome.isEmpty() ||
+        !CampoTabela::tipoDeArquivo(tipo, atributos.value(QStringLiteral("SUBTYPE")).toString(), campo.tipo))
+        throw AppError(QStringLiteral("O campo \"") + campo.nome +
+                       QStringLiteral("\" tem um tipo desconhecido (") + tipo + QStringLiteral(")."));
+    campo.tamanho = atributos.value(QStringLiteral("WIDTH")).toInt();
+    campo.decimais = atributos.value(QStringLiteral("DECIMALS")).toInt();
+    campo.obrigatorio =
+        atributos.value(QStringLiteral("required")).compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    return campo;
+}
+
+} // namespace
+
+ArquivoTabela::ArquivoTabela(QList<CampoTabela> campos) : campos_(std::move(campos)) {
+}
+
+ArquivoTabela ArquivoTabela::le(const QString& arquivo) {
+    QFile file(arquivo);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(file.errorString());
+    QXmlStreamReader xml(textoDoArquivo(file.readAll()));
+    ArquivoTabela tabela;
+    bool pacote = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto nome = xml.name();
+        if (nome == QStringLiteral("DATAPACKET"))
+            pacote = true;
+        else if (!pacote)
+            break;
+        else if (nome == QStringLiteral("FIELD"))
+            tabela.campos_.append(campo(xml.attributes()));
+        else if (nome == QStringLiteral("ROW")) {
+            QVariantList valores;
+            for (const CampoTabela& c : std::as_const(tabela.campos_)) {
+                const auto atributos = xml.attributes();
+                valores.append(atributos.hasAttribute(c.nome) ? valorDe(c, atributos.value(c.nome).toString())
+                                                              : QVariant());
+            }
+            tabela.linhas_.append(valores);
+        }
+    }
+    if (xml.hasError() || !pacote)
+        throw AppError(naoETabela);
+    return tabela;
+}
+
+void ArquivoTabela::grava(const QString& arquivo) const {
+    GravadorTabela gravador(arquivo, campos_);
+    for (const QVariantList& linha : linhas_)
+        gravador.adiciona(linha);
+    gravador.fecha();
+}
+
+int ArquivoTabela::indiceCampo(const QString& nome) const {
+    for (qsizetype i = 0; i < campos_.size(); ++i)
+        if (campos_.at(i).nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QVariant ArquivoTabela::valor(int linha, int campo) const {
+    return linha >= 0 && linha < linhas_.size() ? linhas_.at(linha).value(campo) : QVariant();
+}
+
+QVariant ArquivoTabela::valor(int linha, const QString& campo) const {
+    return valor(linha, indiceCampo(campo));
+}
+
+void ArquivoTabela::adiciona(QVariantList valores) {
+    valores.resize(campos_.size());
+    linhas_.append(std::move(valores));
+}
+
+QList<int> ArquivoTabela::localiza(const QStringList& campos, const QVariantList& valores) const {
+    QList<int> indices;
+    for (const QString& nome : campos)
+        indices.append(indiceCampo(nome));
+    QList<int> encontradas;
+    for (int linha = 0; linha < linhas(); ++linha) {
+        bool confere = true;
+        for (qsizetype i = 0; confere && i < indices.size(); ++i) {
+            const QVariant valor = this->valor(linha, indices.at(i));
+            const QVariant procurado = valores.value(i);
+            const auto a = Decimal::fromVariant(valor);
+            const auto b = Decimal::fromVariant(procurado);
+            const bool numeros =
+                a && b && valor.typeId() != QMetaType::QString && procurado.typeId() != QMetaType::QString;
+            confere = indices.at(i) >= 0 && valor.isNull() == procurado.isNull() &&
+                      (numeros ? *a == *b : valor.toString() == procurado.toString());
+        }
+        if (confere)
+            encontradas.append(linha);
+    }
+    return encontradas;
+}

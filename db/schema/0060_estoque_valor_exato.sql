@@ -1,0 +1,274 @@
+/* The stock's total value stays exact: an issue costs its share of the balance's total value, rounded
+   once to four places (the last units take what is left), and a transfer's receiving stockroom takes
+   exactly the value that left the source, whatever unit value the transfer line shows. Units come into a
+   stockroom only while it is in use.
+
+   Incoming lines keep the value they brought into stock in VALORCUSTO, so that a change or a removal
+   takes back exactly that. Lines stored before it existed get what they brought in then (quantity times
+   unit value); the line trigger is switched off while they are filled, as it refuses changes of closed
+   notes and of transfers. */
+
+ALTER TABLE ITENS_NOTA_ENTRADA ADD VALORCUSTO NUMERIC(18,4) DEFAULT 0 NOT NULL;
+
+ALTER TRIGGER ITENS_NOTA_ENTRADA_ESTOQUE INACTIVE;
+UPDATE ITENS_NOTA_ENTRADA SET VALORCUSTO = CAST(QUANTIDADE * VALOR AS NUMERIC(18,4));
+COMMIT;
+
+SET TERM ^ ;
+
+/* What QUANTIDADE of SALDO units worth TOTAL are worth: QUANTIDADE x TOTAL / SALDO rounded to four places
+   (half up), for 0 <= QUANTIDADE <= SALDO. The product does not fit the engine's 18 digits for large
+   stocks, so the quotient is built bit by bit on the values counted in ten-thousandths. */
+CREATE OR ALTER FUNCTION VALOR_PROPORCIONAL (QUANTIDADE NUMERIC(18,4), TOTAL NUMERIC(18,4),
+  SALDO NUMERIC(18,4)) RETURNS NUMERIC(18,4)
+AS
+  DECLARE FUNCTION DEZ_MILESIMOS (VALOR NUMERIC(18,4)) RETURNS BIGINT
+  AS
+  BEGIN
+    RETURN CAST(TRUNC(VALOR) AS BIGINT) * 10000 + CAST((VALOR - TRUNC(VALOR)) * 10000 AS BIGINT);
+  END
+DECLARE VARIABLE A BIGINT;
+DECLARE VARIABLE C BIGINT;
+DECLARE VARIABLE INTEIRO BIGINT;
+DECLARE VARIABLE RESTO BIGINT;
+DECLARE VARIABLE Q BIGINT = 0;
+DECLARE VARIABLE R BIGINT = 0;
+DECLARE VARIABLE BIT BIGINT = 4611686018427387904;
+BEGIN
+  IF (SALDO <= 0 OR QUANTIDADE <= 0) THEN
+    RETURN 0;
+  A = DEZ_MILESIMOS(QUANTIDADE);
+  C = DEZ_MILESIMOS(SALDO);
+  INTEIRO = DEZ_MILESIMOS(TOTAL) / C;
+  RESTO = MOD(DEZ_MILESIMOS(TOTAL), C);
+  /* Q x C + R = (the bits of A seen so far) x TOTAL, with 0 <= R < C. */
+  WHILE (BIT > A) DO
+    BIT = BIN_SHR(BIT, 1);
+  WHILE (BIT > 0) DO
+  BEGIN
+    Q = Q * 2;
+    R = R * 2;
+    IF (R >= C) THEN
+    BEGIN
+      Q = Q + 1;
+      R = R - C;
+    END
+    IF (BIN_AND(A, BIT) <> 0) THEN
+    BEGIN
+      Q = Q + INTEIRO;
+      R = R + RESTO;
+      IF (R >= C) THEN
+      BEGIN
+        Q = Q + 1;
+        R = R - C;
+      END
+    END
+    BIT = BIN_SHR(BIT, 1);
+  END
+  IF (R * 2 >= C) THEN
+    Q = Q + 1;
+  RETURN Q * 0.0001;
+END^
+
+/* Moves the stock of an item in a stockroom under the balance row's lock and refuses to take it below
+   zero. QUANTIDADE enters (+) or leaves (-); VALOR is the value that moves with it (same sign), or NULL
+   for a quantity that leaves at its share of the total value (VALOR_PROPORCIONAL; the whole value when
+   the last units leave). A balance without units keeps no value. Units enter only a stockroom in use:
+   a new balance row also locks the stockroom's row, so that a removal at the same moment waits for the
+   posting and then sees its stock (the removal locks the balance rows that exist already).
+   Returns the new quantity, the value moved and the average unit value before the move. */
+CREATE OR ALTER PROCEDURE SP_ESTOQUE (IDITEM INTEGER, IDALMOXARIFADO INTEGER, QUANTIDADE NUMERIC(18,4),
+  VALOR NUMERIC(18,4), MOTIVO SMALLINT)
+RETURNS (SALDO NUMERIC(18,4), VALORMOVIDO NUMERIC(18,4), VALORMEDIO NUMERIC(18,4))
+AS
+DECLARE VARIABLE ATUAL NUMERIC(18,4);
+DECLARE VARIABLE TOTAL NUMERIC(18,4);
+DECLARE VARIABLE EXISTE SMALLINT;
+DECLARE VARIABLE TENTATIVAS SMALLINT = 0;
+DECLARE VARIABLE EM_USO SMALLINT;
+DECLARE VARIABLE ALMOXARIFADO VARCHAR(50);
+BEGIN
+  WHILE (1 = 1) DO
+  BEGIN
+    ATUAL = 0;
+    TOTAL = 0;
+    SELECT QUANTIDADE, VALORTOTAL FROM SALDO_ITEM
+    WHERE IDITEM = :IDITEM AND IDALMOXARIFADO = :IDALMOXARIFADO
+    WITH LOCK
+    INTO :ATUAL, :TOTAL;
+    EXISTE = ROW_COUNT;
+    IF (QUANTIDADE > 0) THEN
+    BEGIN
+      IF (EXISTE > 0) THEN
+        SELECT STATUS, DESCRICAO FROM ALMOXARIFADOS WHERE ID = :IDALMOXARIFADO INTO :EM_USO, :ALMOXARIFADO;
+      ELSE
+        SELECT STATUS, DESCRICAO FROM ALMOXARIFADOS WHERE ID = :IDALMOXARIFADO
+        WITH LOCK
+        INTO :EM_USO, :ALMOXARIFADO;
+      IF (EM_USO IS DISTINCT FROM 1) THEN
+        EXCEPTION E_DEFAULT '<|O almoxarifado "' || COALESCE(ALMOXARIFADO, '') || '" foi excluído e não pode '
+          || 'mais receber itens!|>';
+    END
+    VALORMEDIO = IIF(ATUAL > 0, CAST(TOTAL / ATUAL AS NUMERIC(18,4)), 0);
+    SALDO = ATUAL + QUANTIDADE;
+    IF (SALDO < 0) THEN
+      EXCEPTION E_DEFAULT MENSAGEM_ESTOQUE(IDITEM, IDALMOXARIFADO, ATUAL, -QUANTIDADE, MOTIVO);
+    IF (VALOR IS NOT NULL) THEN
+      VALORMOVIDO = VALOR;
+    ELSE IF (SALDO = 0) THEN
+      VALORMOVIDO = -TOTAL;
+    ELSE
+      VALORMOVIDO = -VALOR_PROPORCIONAL(-QUANTIDADE, TOTAL, ATUAL);
+    TOTAL = TOTAL + VALORMOVIDO;
+    /* What a moving average cannot undo exactly (an old entry removed after issues) leaves no value
+       behind once the units are gone, and never a negative one. */
+    IF (SALDO = 0 OR TOTAL < 0) THEN
+      TOTAL = 0;
+    IF (EXISTE > 0) THEN
+      UPDATE SALDO_ITEM SET QUANTIDADE = :SALDO, VALORTOTAL = :TOTAL
+      WHERE IDITEM = :IDITEM AND IDALMOXARIFADO = :IDALMOXARIFADO;
+    ELSE
+      INSERT INTO SALDO_ITEM (IDITEM, IDALMOXARIFADO, QUANTIDADE, VALORTOTAL)
+      VALUES (:IDITEM, :IDALMOXARIFADO, :SALDO, :TOTAL);
+    LEAVE;
+    /* Another terminal made the same new balance row at the same moment and committed it: a READ
+       COMMITTED transaction sees it now and moves it; any other gets the error. */
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+    BEGIN
+      TENTATIVAS = TENTATIVAS + 1;
+      IF (TENTATIVAS > 1 OR RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') THEN
+        EXCEPTION;
+    END
+  END
+END^
+
+/* Mirrors one line change of a transfer on its receiving side: a new line (IDITEMANTERIOR null), a
+   changed one, or a removed one (IDITEM null). The receiving line brings into stock the value its
+   outgoing line took from the source. */
+CREATE OR ALTER PROCEDURE SP_ESPELHA_ITEM (IDNOTASAIDA INTEGER, IDITEMANTERIOR INTEGER, IDITEM INTEGER,
+  QUANTIDADE NUMERIC(18,4), VALOR NUMERIC(18,4))
+AS
+DECLARE VARIABLE ESPELHO INTEGER;
+DECLARE VARIABLE CUSTO NUMERIC(18,4);
+DECLARE VARIABLE ANTES VARCHAR(255);
+DECLARE VARIABLE R INTEGER;
+BEGIN
+  SELECT ID FROM NOTAS_ENTRADA WHERE IDTIPO = 2 AND IDORIGEM = :IDNOTASAIDA INTO :ESPELHO;
+  IF (ESPELHO IS NULL) THEN
+    EXIT;
+  SELECT VALORCUSTO FROM ITENS_NOTA_SAIDA WHERE IDNOTASAIDA = :IDNOTASAIDA AND IDITEM = :IDITEM INTO :CUSTO;
+  ANTES = RDB$GET_CONTEXT('USER_TRANSACTION', 'ESTOQUE_ESPELHO');
+  R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTOQUE_ESPELHO', '1');
+  BEGIN
+    IF (IDITEM IS NULL) THEN
+      DELETE FROM ITENS_NOTA_ENTRADA WHERE IDNOTAENTRADA = :ESPELHO AND IDITEM = :IDITEMANTERIOR;
+    ELSE IF (IDITEMANTERIOR IS NULL) THEN
+      INSERT INTO ITENS_NOTA_ENTRADA (IDNOTAENTRADA, IDITEM, QUANTIDADE, VALOR, VALORCUSTO)
+      VALUES (:ESPELHO, :IDITEM, :QUANTIDADE, :VALOR, :CUSTO);
+    ELSE
+      UPDATE ITENS_NOTA_ENTRADA SET IDITEM = :IDITEM, QUANTIDADE = :QUANTIDADE, VALOR = :VALOR,
+        VALORCUSTO = :CUSTO
+      WHERE IDNOTAENTRADA = :ESPELHO AND IDITEM = :IDITEMANTERIOR;
+    WHEN ANY DO
+    BEGIN
+      R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTOQUE_ESPELHO', ANTES);
+      EXCEPTION;
+    END
+  END
+  R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ESTOQUE_ESPELHO', ANTES);
+END^
+
+/* Whether the note named by the context variable NOME (NOTA_ENTRADA_EXCLUIDA, NOTA_SAIDA_EXCLUIDA) is
+   being deleted right now: its lines go with it, also when it was closed. */
+CREATE OR ALTER FUNCTION EXCLUSAO_DA_NOTA (NOME VARCHAR(30), IDNOTA INTEGER) RETURNS SMALLINT
+AS
+BEGIN
+  RETURN IIF(RDB$GET_CONTEXT('USER_TRANSACTION', NOME) = CAST(IDNOTA AS VARCHAR(20)), 1, 0);
+END^
+
+/* Stock of an incoming line: added at its value (quantity times unit value, to four places; on a
+   transfer's receiving side what left the source); a change moves the difference, so that lowering an
+   entry is refused only when the stock left cannot cover it. A closed note's lines stay as they are,
+   unless they go with the note. */
+CREATE OR ALTER TRIGGER ITENS_NOTA_ENTRADA_ESTOQUE FOR ITENS_NOTA_ENTRADA ACTIVE
+  BEFORE INSERT OR UPDATE OR DELETE POSITION 0
+AS
+DECLARE VARIABLE ESPELHO SMALLINT;
+DECLARE VARIABLE ALMOXARIFADO INTEGER;
+DECLARE VARIABLE ALMOXARIFADOANTES INTEGER;
+DECLARE VARIABLE STATUSNOTA SMALLINT;
+DECLARE VARIABLE STATUSANTES SMALLINT;
+DECLARE VARIABLE TIPONOTA SMALLINT;
+DECLARE VARIABLE TIPOANTES SMALLINT;
+DECLARE VARIABLE ESTOQUE SMALLINT = 0;
+DECLARE VARIABLE ESTOQUEANTES SMALLINT = 0;
+DECLARE VARIABLE VALOR NUMERIC(18,4);
+DECLARE VARIABLE VALORANTES NUMERIC(18,4);
+DECLARE VARIABLE SALDO NUMERIC(18,4);
+DECLARE VARIABLE MOVIDO NUMERIC(18,4);
+DECLARE VARIABLE MEDIO NUMERIC(18,4);
+BEGIN
+  ESPELHO = ESCRITA_ESPELHO();
+  IF (NOT DELETING) THEN
+  BEGIN
+    SELECT IDALMOXARIFADO, STATUS, IDTIPO FROM NOTAS_ENTRADA WHERE ID = NEW.IDNOTAENTRADA
+    WITH LOCK
+    INTO :ALMOXARIFADO, :STATUSNOTA, :TIPONOTA;
+    IF (TIPONOTA = 2 AND ESPELHO = 0) THEN
+      EXCEPTION E_DEFAULT MENSAGEM_ESPELHO();
+    IF (STATUSNOTA = 9 AND ESPELHO = 0) THEN
+      EXCEPTION E_DEFAULT '<|Esta nota já foi encerrada e não pode ser alterada!|>';
+    IF (NEW.QUANTIDADE IS NULL OR NEW.QUANTIDADE <= 0) THEN
+      EXCEPTION E_DEFAULT '<|Informe a quantidade de unidades do item para a entrada!|>';
+    IF (NEW.VALOR IS NULL OR NEW.VALOR < 0) THEN
+      EXCEPTION E_DEFAULT '<|Informe um valor válido para a entrada!|>';
+    ESTOQUE = ITEM_DE_ESTOQUE(NEW.IDITEM);
+    /* The engine writes a receiving line with the value that left the source. */
+    IF (TIPONOTA <> 2) THEN
+      NEW.VALORCUSTO = CAST(NEW.QUANTIDADE * NEW.VALOR AS NUMERIC(18,4));
+    VALOR = NEW.VALORCUSTO;
+  END
+  IF (NOT INSERTING) THEN
+  BEGIN
+    IF (UPDATING AND NEW.IDNOTAENTRADA = OLD.IDNOTAENTRADA) THEN
+    BEGIN
+      ALMOXARIFADOANTES = ALMOXARIFADO;
+      TIPOANTES = TIPONOTA;
+    END
+    ELSE
+      SELECT IDALMOXARIFADO, IDTIPO, STATUS FROM NOTAS_ENTRADA WHERE ID = OLD.IDNOTAENTRADA
+      WITH LOCK
+      INTO :ALMOXARIFADOANTES, :TIPOANTES, :STATUSANTES;
+    IF (TIPOANTES = 2 AND ESPELHO = 0) THEN
+      EXCEPTION E_DEFAULT MENSAGEM_ESPELHO();
+    IF (STATUSANTES = 9 AND ESPELHO = 0
+        AND EXCLUSAO_DA_NOTA('NOTA_ENTRADA_EXCLUIDA', OLD.IDNOTAENTRADA) = 0) THEN
+      EXCEPTION E_DEFAULT '<|Esta nota já foi encerrada e não pode ser alterada!|>';
+    ESTOQUEANTES = ITEM_DE_ESTOQUE(OLD.IDITEM);
+    VALORANTES = OLD.VALORCUSTO;
+  END
+  IF (UPDATING AND ESTOQUE = 1 AND ESTOQUEANTES = 1 AND NEW.IDITEM = OLD.IDITEM
+      AND ALMOXARIFADO = ALMOXARIFADOANTES) THEN
+  BEGIN
+    IF (NEW.QUANTIDADE <> OLD.QUANTIDADE OR VALOR <> VALORANTES) THEN
+    BEGIN
+      EXECUTE PROCEDURE SP_ESTOQUE(NEW.IDITEM, ALMOXARIFADO, NEW.QUANTIDADE - OLD.QUANTIDADE,
+        VALOR - VALORANTES, IIF(TIPONOTA = 2, 3, 2))
+      RETURNING_VALUES :SALDO, :MOVIDO, :MEDIO;
+      NEW.SALDO = SALDO;
+    END
+    EXIT;
+  END
+  IF (ESTOQUEANTES = 1) THEN
+    EXECUTE PROCEDURE SP_ESTOQUE(OLD.IDITEM, ALMOXARIFADOANTES, -OLD.QUANTIDADE, -VALORANTES,
+      IIF(TIPOANTES = 2, 3, 2))
+    RETURNING_VALUES :SALDO, :MOVIDO, :MEDIO;
+  IF (ESTOQUE = 1) THEN
+  BEGIN
+    EXECUTE PROCEDURE SP_ESTOQUE(NEW.IDITEM, ALMOXARIFADO, NEW.QUANTIDADE, VALOR, 2)
+    RETURNING_VALUES :SALDO, :MOVIDO, :MEDIO;
+    NEW.SALDO = SALDO;
+  END
+END^
+
+SET TERM ; ^

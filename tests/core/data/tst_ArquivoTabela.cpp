@@ -1,0 +1,152 @@
+#include "core/base/AppError.h"
+#include "core/base/Decimal.h"
+#include "core/data/ArquivoTabela.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Tipo = CampoTabela::Tipo;
+
+QByteArray le(const QString& arquivo) {
+    QFile file(arquivo);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void escreve(const QString& arquivo, const QByteArray& bytes) {
+    QFile file(arquivo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QVariant decimal(const char* texto) {
+    return Decimal::fromText(QString::fromLatin1(texto))->toVariant();
+}
+
+} // namespace
+
+class TestArquivoTabela : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyKindComesBackAsItWent() {
+        const QList<CampoTabela> campos{
+            {QStringLiteral("ID"), Tipo::Inteiro32, 0, 0, true},
+            {QStringLiteral("Tipo"), Tipo::Inteiro16},
+            {QStringLiteral("GRANDE"), Tipo::Inteiro64},
+            {QStringLiteral("DESCRICAO"), Tipo::Texto, 100},
+            {QStringLiteral("VALOR"), Tipo::Decimal, 18, 2},
+            {QStringLiteral("TAXA"), Tipo::Real},
+            {QStringLiteral("DATA"), Tipo::Data},
+            {QStringLiteral("HORA"), Tipo::Hora},
+            {QStringLiteral("MOMENTO"), Tipo::DataHora},
+            {QStringLiteral("ATIVO"), Tipo::Booleano},
+            {QStringLiteral("SQL"), Tipo::Memo},
+            {QStringLiteral("IMAGEM"), Tipo::Blob},
+        };
+        ArquivoTabela tabela(campos);
+        const QVariantList cheia{1,
+                                 qint64(2),
+                                 qint64(9007199254740993),
+                                 QStringLiteral("Pré <\"a\" & 'b'>\r\nfim"),
+                                 decimal("9999999999999999.99"),
+                                 0.1,
+                                 QDate(2024, 2, 29),
+                                 QTime(23, 59, 58, 7),
+                                 QDateTime(QDate(1999, 12, 31), QTime(14, 5)),
+                                 true,
+                                 QStringLiteral("select 'ç'\r\nfrom x where a < 1"),
+                                 QByteArray("\x00\xff\x89PNG", 6)};
+        tabela.adiciona(cheia);
+        // Null against empty text: the empty text stays a text, the null stays null.
+        tabela.adiciona({2, QVariant(), QVariant(), QString(""), QVariant(), QVariant(), QVariant(),
+                         QVariant(), QVariant(), false, QString(""), QVariant()});
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("Estoque.exp"));
+        tabela.grava(arquivo);
+
+        const QByteArray bytes = le(arquivo);
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"));
+        QVERIFY(bytes.contains("DESCRICAO=\"Pr\xc3\xa9 &lt;&quot;a&quot; &amp; 'b'&gt;&#13;&#10;fim\""));
+        QVERIFY(
+            bytes.contains("<FIELD attrname=\"VALOR\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"18\"/>"));
+        QVERIFY(bytes.contains("<FIELD attrname=\"ID\" fieldtype=\"i4\" required=\"true\"/>"));
+        QVERIFY(bytes.contains("VALOR=\"9999999999999999.99\""));
+
+        const ArquivoTabela lida = ArquivoTabela::le(arquivo);
+        QCOMPARE(lida.campos().size(), campos.size());
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            QCOMPARE(lida.campos().at(i).nome, campos.at(i).nome);
+            QCOMPARE(lida.campos().at(i).tipo, campos.at(i).tipo);
+            QCOMPARE(lida.campos().at(i).tamanho, campos.at(i).tamanho);
+            QCOMPARE(lida.campos().at(i).decimais, campos.at(i).decimais);
+            QCOMPARE(lida.campos().at(i).obrigatorio, campos.at(i).obrigatorio);
+        }
+        QCOMPARE(lida.linhas(), 2);
+        for (int c = 0; c < campos.size(); ++c)
+            if (campos.at(c).tipo == Tipo::Decimal)
+                QCOMPARE(Decimal::fromVariant(lida.valor(0, c))->toText(),
+                         QStringLiteral("9999999999999999.99"));
+            else
+                QVERIFY2(lida.valor(0, c) == cheia.at(c), qPrintable(campos.at(c).nome));
+        QCOMPARE(lida.valor(1, QStringLiteral("descricao")), QVariant(QString("")));
+        QVERIFY(!lida.valor(1, QStringLiteral("DESCRICAO")).isNull());
+        QVERIFY(lida.valor(1, QStringLiteral("VALOR")).isNull());
+        QVERIFY(lida.valor(1, QStringLiteral("tipo")).isNull());
+        QCOMPARE(lida.valor(1, QStringLiteral("SQL")), QVariant(QString("")));
+    }
+
+    void anUndeclaredPacketIsWindows1252() {
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("Antigo.xml"));
+        escreve(arquivo,
+                "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                "<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+                "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW NOME=\"Ma\xe7\xe3 \x80\" OBS=\"TWHn4yCA\"/>"
+                "<ROW/></ROWDATA></DATAPACKET>");
+        const ArquivoTabela lida = ArquivoTabela::le(arquivo);
+        QCOMPARE(lida.linhas(), 2);
+        QCOMPARE(lida.valor(0, 0).toString(), QStringLiteral("Maçã €"));
+        QCOMPARE(lida.valor(0, 1).toString(), QStringLiteral("Maçã €"));
+        QVERIFY(lida.valor(1, 0).isNull());
+    }
+
+    void whatIsNoPacketIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("old binary table")
+            << QByteArray("\x96\x19\xe0\xbd\x01\x00\x00\x00\x18\x00\x00\x00", 12);
+        QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><rows><row/></rows>");
+        QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><DATAPACKET><METADATA><FIELDS>");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void whatIsNoPacketIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("Velho.exp"));
+        escreve(arquivo, bytes);
+        QVERIFY_THROWS_EXCEPTION(AppError, ArquivoTabela::le(arquivo));
+        QVERIFY_THROWS_EXCEPTION(AppError, ArquivoTabela::le(pasta.filePath(QStringLiteral("nenhum.exp"))));
+    }
+
+    void rowsAreFoundByFieldValues() {
+        ArquivoTabela tabela({{QStringLiteral("Tipo"), Tipo::Inteiro32},
+                              {QStringLiteral("ID"), Tipo::Inteiro32},
+                              {QStringLiteral("Descricao"), Tipo::Texto, 100}});
+        tabela.adiciona({0, 7, QStringLiteral("Estoque")});
+        tabela.adiciona({1, 10, QStringLiteral("d'Água")});
+        tabela.adiciona({1, 11, QStringLiteral("10")});
+        tabela.adiciona({1, 12, QVariant()});
+        QCOMPARE(tabela.localiza({QStringLiteral("TIPO")}, {1}), (QList<int>{1, 2, 3}));
+        QCOMPARE(tabela.localiza({QStringLiteral("tipo"), QStringLiteral("id")}, {qint64(1), 10.0}),
+                 QList<int>{1});
+        QCOMPARE(tabela.localiza({QStringLiteral("descricao")}, {QStringLiteral("d'Água")}), QList<int>{1});
+        QCOMPARE(tabela.localiza({QStringLiteral("descricao")}, {10}), QList<int>{2});
+        QCOMPARE(tabela.localiza({QStringLiteral("descricao")}, {QVariant()}), QList<int>{3});
+        QCOMPARE(tabela.localiza({QStringLiteral("falta")}, {1}), QList<int>{});
+    }
+};
+
+QTEST_MAIN(TestArquivoTabela)
+#include "tst_ArquivoTabela.moc"
