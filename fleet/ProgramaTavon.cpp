@@ -9,6 +9,11 @@
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
 #include "fleet/Form1Tavon.h"
+#include "fleet/FrmCadItemRota.h"
+#include "fleet/FrmCadRota.h"
+#include "fleet/FrmCadTipoHistorico.h"
+#include "fleet/FrmRotas.h"
+#include "fleet/FrmTiposHistorico.h"
 #include "registries/FrmCadCargo.h"
 #include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadContaFuncionario.h"
@@ -65,6 +70,11 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
+    janelas.registra<TFrmCadRota>(QStringLiteral("FrmCadRota"));
+    janelas.registra<TFrmRotas>(QStringLiteral("FrmRotas"));
+    janelas.registra<TFrmCadItemRota>(QStringLiteral("FrmCadItemRota"));
+    janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
+    janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
 }
 
 } // namespace

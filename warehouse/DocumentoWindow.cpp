@@ -13,7 +13,7 @@
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
-#include "warehouse/ItemDocumentoWindow.h"
+#include "warehouse/LinhaDocumentoWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,8 +34,9 @@ DocumentoWindow::DocumentoWindow(const QString& name, const QString& caption, co
       Button3(new QPushButton(QStringLiteral("Adicionar [F1]"), GroupBox1)),
       Button4(new QPushButton(QStringLiteral("Alterar [F2]"), GroupBox1)),
       Button5(new QPushButton(QStringLiteral("Excluir [F3]"), GroupBox1)),
-      CurrencyEdit1(new QLineEdit(GroupBox1)), lines_(lines), model_(new ListModel(this)),
-      money_(new DelegateMoeda(2, this)), header_(new QWidget(body())) {
+      CurrencyEdit1(new QLineEdit(GroupBox1)), LabelTotal(new QLabel(lines.totalLabel, GroupBox1)),
+      lines_(lines), model_(new ListModel(this)), money_(new DelegateMoeda(2, this)),
+      header_(new QWidget(body())) {
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(model_);
@@ -53,7 +54,7 @@ DocumentoWindow::DocumentoWindow(const QString& name, const QString& caption, co
     CurrencyEdit1->setFocusPolicy(Qt::ClickFocus);
     CurrencyEdit1->setAlignment(Qt::AlignRight);
     keys_ = {{Qt::Key_F1, Button3}, {Qt::Key_F2, Button4}, {Qt::Key_F3, Button5}};
-    // Each asks for an access level: their rows must be in the catalogue of functions.
+    // When they ask for an access level, their rows must be in the catalogue of functions.
     for (QPushButton* button : {Button3, Button4, Button5})
         button->setProperty("protegido", lines.lineAccess);
 
@@ -62,7 +63,7 @@ DocumentoWindow::DocumentoWindow(const QString& name, const QString& caption, co
     buttons->addWidget(Button4);
     buttons->addWidget(Button5);
     buttons->addStretch();
-    buttons->addWidget(new QLabel(QStringLiteral("Valor total:"), GroupBox1));
+    buttons->addWidget(LabelTotal);
     buttons->addWidget(CurrencyEdit1);
     auto* group = new QVBoxLayout(GroupBox1);
     group->addWidget(DBGrid1, 1);
@@ -79,10 +80,10 @@ DocumentoWindow::DocumentoWindow(const QString& name, const QString& caption, co
 }
 
 QPushButton* DocumentoWindow::addLineButton(const QString& name, const QString& caption, Qt::Key key,
-                                            std::function<void()> handler) {
+                                            std::function<void()> handler, bool protegido) {
     auto* button = new QPushButton(caption, GroupBox1);
     button->setObjectName(name);
-    button->setProperty("protegido", true);
+    button->setProperty("protegido", protegido);
     // Beside the line buttons, before the total.
     auto* buttons = static_cast<QHBoxLayout*>(GroupBox1->layout()->itemAt(1)->layout());
     buttons->insertWidget(int(keys_.size()), button);
@@ -157,9 +158,9 @@ QVariant DocumentoWindow::total() const {
 
 void DocumentoWindow::Totaliza() {
     const std::optional<Decimal> value = Decimal::fromVariant(total());
-    CurrencyEdit1->setText((value && *value > Decimal() ? *value : Decimal())
-                               .rounded(casasMonetarias())
-                               .toBrazilian(casasMonetarias()));
+    const int places = lines_.totalPlaces >= 0 ? lines_.totalPlaces : casasMonetarias();
+    CurrencyEdit1->setText(
+        (value && *value > Decimal() ? *value : Decimal()).rounded(places).toBrazilian(places));
 }
 
 QString DocumentoWindow::totalText() const {
@@ -188,11 +189,11 @@ bool DocumentoWindow::mayRun(QPushButton* button) const {
     return false;
 }
 
-ItemDocumentoWindow& DocumentoWindow::lineWindow() const {
-    return WindowRegistry::instance().get<ItemDocumentoWindow>(lines_.window);
+LinhaDocumentoWindow& DocumentoWindow::lineWindow() const {
+    return WindowRegistry::instance().get<LinhaDocumentoWindow>(lines_.window);
 }
 
-void DocumentoWindow::showLineWindow(ItemDocumentoWindow& window) {
+void DocumentoWindow::showLineWindow(LinhaDocumentoWindow& window) {
     window.setDocumento(editor().id(), numberText());
     window.setOnSaved([this](qint64 id) { refreshLines(id); });
     DM1::Cancelou = true;
@@ -202,7 +203,7 @@ void DocumentoWindow::showLineWindow(ItemDocumentoWindow& window) {
 void DocumentoWindow::Button3Click() {
     if (!mayRun(Button3) || !save())
         return;
-    ItemDocumentoWindow& window = lineWindow();
+    LinhaDocumentoWindow& window = lineWindow();
     window.editor().openEmpty();
     showLineWindow(window);
 }
@@ -213,7 +214,7 @@ void DocumentoWindow::Button4Click() {
     const qint64 id = currentLineId();
     if (!save())
         return;
-    ItemDocumentoWindow& window = lineWindow();
+    LinhaDocumentoWindow& window = lineWindow();
     // Another terminal may have deleted the line.
     if (!window.editor().openById(id)) {
         refreshLines();
@@ -228,16 +229,20 @@ void DocumentoWindow::Button5Click() {
         return;
     const qint64 id = currentLineId();
     const QString description = currentLineValue(lines_.descriptionField).toString();
-    if (UiService::instance().confirmacao(lines_.question(description), UiService::Resposta::Nao) !=
+    if (UiService::instance().confirmacao(lines_.question(description), lines_.deleteYesIsDefault
+                                                                            ? UiService::Resposta::Sim
+                                                                            : UiService::Resposta::Nao) !=
         UiService::Resposta::Sim)
         return;
     Database& db = Database::principal();
     // The audit row and the delete stand or fall together.
     try {
         Transaction transaction(db);
-        Acesso::GravaAcesso(lines_.auditText(description));
+        if (lines_.auditText)
+            Acesso::GravaAcesso(lines_.auditText(description));
         db.exec(QStringLiteral("delete from ") + lineWindow().table() + QStringLiteral(" where id = ?"),
                 {id});
+        lineDeleted(id);
         transaction.commit();
     } catch (AppError& erro) {
         if (lines_.deleteFailure.isEmpty()) {
@@ -273,7 +278,7 @@ void DocumentoWindow::storeAsItStands() {
 void DocumentoWindow::keyPressEvent(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         for (const auto& [key, button] : keys_) {
-            if (event->key() == key) {
+            if (key != 0 && event->key() == key) {
                 // A key on a disabled command does nothing.
                 if (button->isEnabled())
                     button->click();

@@ -6,9 +6,10 @@
 #include <functional>
 
 class DelegateMoeda;
-class ItemDocumentoWindow;
+class LinhaDocumentoWindow;
 class ListModel;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
@@ -16,16 +17,16 @@ class QToolButton;
 // The edit window of a document with lines (requisition, purchase order, incoming or outgoing note):
 // the header's fields, laid out by the subclass in header(), and below them a group with the lines'
 // grid, "Adicionar [F1]" (Button3), "Alterar [F2]" (Button4), "Excluir [F3]" (Button5) and the
-// read-only "Valor total:".
+// read-only total ("Valor total:").
 //
 // A subclass:
 // - gives its Lines to this constructor: the group's title, the statement of the grid, the name of the
-//   line window (an ItemDocumentoWindow in the window registry), the delete question and audit text,
+//   line window (a LinhaDocumentoWindow in the window registry), the delete question and audit text,
 //   and the total's statement;
 // - lays out its header fields in header() and checks them in validate(), as any edit window;
 // - overrides prepare() (calling this one first) for its look-up texts, calls bloqueia() when the
 //   document may no longer change, and puts the focus where it starts.
-// Each line is written at once by its own window (an ItemDocumentoWindow), so adding or changing a line
+// Each line is written at once by its own window (a LinhaDocumentoWindow), so adding or changing a line
 // first saves the header without closing: a new document is then in the database and lines refer to it.
 class DocumentoWindow : public EditWindow {
     Q_OBJECT
@@ -37,9 +38,11 @@ public:
         QList<ListWindow::Column> columns;
         QStringList moneyFields; // columns shown as money, with the settings' places ("valor")
         QString window;          // the line window: "FrmCadItemRequisicao"
-        QString descriptionField = QStringLiteral("descricao");       // the grid's column naming a line
-        std::function<QString(const QString& description)> question;  // asked before a line is deleted
-        std::function<QString(const QString& description)> auditText; // the delete's audit row
+        QString descriptionField = QStringLiteral("descricao");      // the grid's column naming a line
+        std::function<QString(const QString& description)> question; // asked before a line is deleted
+        bool deleteYesIsDefault = false;                             // the question's default button
+        // The delete's audit row; none when empty.
+        std::function<QString(const QString& description)> auditText;
         // When set, a delete the database refuses is shown as this text, two line breaks and the
         // database's own words, and the lines stay as they were.
         QString deleteFailure;
@@ -52,6 +55,9 @@ public:
         // After a line is deleted the header is stored as it stands, without the save's checks, and
         // read again (a note's total is the database's).
         bool storeAfterDelete = false;
+        QString totalLabel = QStringLiteral("Valor total:");
+        // The total's decimal places; -1: the places of money in the settings.
+        int totalPlaces = -1;
     };
 
     DocumentoWindow(const QString& name, const QString& caption, const QString& table, const Lines& lines,
@@ -67,7 +73,7 @@ public:
     // and the subclass's own ones.
     void bloqueia(const QString& message);
     // Lists the lines again, making this one current (0: the first), and shows the total.
-    void refreshLines(qint64 lineId = 0);
+    virtual void refreshLines(qint64 lineId = 0);
     void Totaliza();
 
     ListModel& lineModel() const { return *model_; }
@@ -94,10 +100,13 @@ protected:
     // The document's total; by default from lines.totalSelect, 0 for a document not stored yet or a sum
     // that is empty or not above 0.
     virtual QVariant total() const;
-    // A button of the subclass beside the line buttons ("Importar [F4]", Button6): its key presses it,
-    // it asks for the access to its name first, and bloqueia() disables it.
+    // Inside the delete's transaction, after the line went (the lines left renumbered).
+    virtual void lineDeleted(qint64 lineId) { Q_UNUSED(lineId); }
+    // A button of the subclass beside the line buttons ("Importar [F4]", Button6): its key (none when 0)
+    // presses it, it asks for the access to its name first (unless protegido is false), and bloqueia()
+    // disables it.
     QPushButton* addLineButton(const QString& name, const QString& caption, Qt::Key key,
-                               std::function<void()> handler);
+                               std::function<void()> handler, bool protegido = true);
     // Enables the commands, lists the lines and shows the total.
     void prepare() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -108,12 +117,13 @@ protected:
     QPushButton* Button4;
     QPushButton* Button5;
     QLineEdit* CurrencyEdit1; // the total
+    QLabel* LabelTotal;
 
 private:
     bool mayRun(QPushButton* button) const;
     void storeAsItStands();
-    ItemDocumentoWindow& lineWindow() const;
-    void showLineWindow(ItemDocumentoWindow& window);
+    LinhaDocumentoWindow& lineWindow() const;
+    void showLineWindow(LinhaDocumentoWindow& window);
 
     Lines lines_;
     ListModel* model_;

@@ -16,7 +16,7 @@
 
 ItemDocumentoWindow::ItemDocumentoWindow(const QString& name, const QString& caption, const QString& table,
                                          Texts texts, QWidget* parent)
-    : EditWindow(name, caption, table, parent), texts_(std::move(texts)) {
+    : LinhaDocumentoWindow(name, caption, table, texts.documentColumn, parent), texts_(std::move(texts)) {
     Edit1 = lineEdit(QStringLiteral("Edit1"));
     Edit2 = lineEdit(QStringLiteral("Edit2"));
     DBEdit1 = lineEdit(QStringLiteral("DBEdit1"));
@@ -59,13 +59,6 @@ void ItemDocumentoWindow::addRow(const QString& label, QWidget* field) {
     rows_->addWidget(field, row, 1);
 }
 
-void ItemDocumentoWindow::setDocumento(qint64 id, const QString& number) {
-    documentId_ = id;
-    documentNumber_ = number;
-    if (editor().isInsert())
-        editor().setValue(texts_.documentColumn, id);
-}
-
 std::optional<qint64> ItemDocumentoWindow::pickItem(const QString& typed) {
     return LocalizaItem::executa(typed);
 }
@@ -79,7 +72,7 @@ void ItemDocumentoWindow::prepare() {
 bool ItemDocumentoWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBEdit2 && event->type() == QEvent::FocusIn)
         DBEdit2Enter();
-    return EditWindow::eventFilter(watched, event);
+    return LinhaDocumentoWindow::eventFilter(watched, event);
 }
 
 void ItemDocumentoWindow::DBEdit2Enter() {
@@ -133,5 +126,5 @@ bool ItemDocumentoWindow::validate() {
 }
 
 QString ItemDocumentoWindow::auditText() const {
-    return texts_.auditText ? texts_.auditText(documentNumber_, itemDescription()) : QString();
+    return texts_.auditText ? texts_.auditText(documentNumber(), itemDescription()) : QString();
 }

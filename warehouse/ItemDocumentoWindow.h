@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/windows/EditWindow.h"
+#include "warehouse/LinhaDocumentoWindow.h"
 
 #include <functional>
 #include <optional>
@@ -14,11 +14,10 @@ class QToolButton;
 // Tab), the quantity (DBEdit1) and the unit value (DBEdit2). Confirming checks the item, the quantity
 // and a repeated item (asked, No as default), then writes the audit row and the line in one transaction.
 //
-// A subclass gives its texts and statements (Texts) and the table; the document window opens the editor
-// on a new line of the document or on a stored one and tells the window its document (setDocumento)
-// before showing it. Windows with more fields add them to body() below the rows laid out here, extend
-// validate() (calling the checks of this class), or replace the save.
-class ItemDocumentoWindow : public EditWindow {
+// A subclass gives its texts and statements (Texts) and the table. Windows with more fields add them to
+// body() below the rows laid out here, extend validate() (calling the checks of this class), or replace the
+// save.
+class ItemDocumentoWindow : public LinhaDocumentoWindow {
     Q_OBJECT
 
 public:
@@ -41,10 +40,6 @@ public:
     ItemDocumentoWindow(const QString& name, const QString& caption, const QString& table, Texts texts,
                         QWidget* parent = nullptr);
 
-    // The document the line belongs to: its id goes into a new line, its number into the audit text.
-    void setDocumento(qint64 id, const QString& number);
-    qint64 documentId() const { return documentId_; }
-    const QString& documentNumber() const { return documentNumber_; }
     const Texts& texts() const { return texts_; }
 
     LookupEdit& item() const { return *item_; }
@@ -82,6 +77,4 @@ private:
     Texts texts_;
     QGridLayout* rows_;
     LookupEdit* item_;
-    qint64 documentId_ = 0;
-    QString documentNumber_;
 };

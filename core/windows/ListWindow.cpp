@@ -152,8 +152,12 @@ EditWindow& ListWindow::editWindow() const {
 bool ListWindow::checkAccess(const QString& button) const {
     if (Acesso::TemAcesso(button, objectName()))
         return true;
-    UiService::instance().informacao(refusal_);
+    UiService::instance().informacao(refusals_.value(button, refusal_));
     return false;
+}
+
+void ListWindow::disableKey(int key) {
+    keys_.removeIf([key](const auto& entry) { return entry.first == key; });
 }
 
 void ListWindow::showEvent(QShowEvent* event) {
@@ -346,6 +350,10 @@ void ListWindow::ToolButton3Click() {
     if (deletion_.accessFirst ? !checkAccess(QStringLiteral("ToolButton3")) || !hasRows()
                               : !hasRows() || !checkAccess(QStringLiteral("ToolButton3")))
         return;
+    deleteCurrent();
+}
+
+void ListWindow::deleteCurrent() {
     const qint64 id = currentId();
     const QString name = currentValue(deletion_.nameField).toString();
     using Steps = Deletion::Steps;

@@ -5,6 +5,7 @@
 #include "core/windows/QuickAddSource.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
@@ -125,6 +126,10 @@ protected:
     // Registries bound to the current institution refuse new rows while there is none.
     void setInstitutionBound(const QString& message) { institutionMessage_ = message; }
     void setRefusal(const QString& message) { refusal_ = message; }
+    // The refusal of one button, when it differs from the window's.
+    void setRefusal(const QString& button, const QString& message) { refusals_.insert(button, message); }
+    // A function key that this list leaves without a command.
+    void disableKey(int key);
     // The session value that follows the current row's id (0 when there is none).
     void setCurrentIdTarget(qint64& target) { currentIdTarget_ = &target; }
     // Lists that keep their own order ignore clicks on the column titles.
@@ -149,6 +154,8 @@ protected:
     virtual void typeToLocate(const QString& text);
 
     bool checkAccess(const QString& button) const;
+    // Delete's steps after its access check, on the current row.
+    void deleteCurrent();
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -184,6 +191,7 @@ private:
     Deletion deletion_;
     QString institutionMessage_;
     QString refusal_ = Acesso::SemAcessoFuncao;
+    QHash<QString, QString> refusals_;
     QStringList sortFields_;
     QList<std::pair<int, QToolButton*>> keys_;
     ListModel* list_;
