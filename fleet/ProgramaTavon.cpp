@@ -8,7 +8,9 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
+#include "fleet/AlertasFrota.h"
 #include "fleet/Form1Tavon.h"
+#include "fleet/FrmOcorrencias.h"
 #include "registries/FrmCadCargo.h"
 #include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadContaFuncionario.h"
@@ -65,6 +67,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
+    janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
 }
 
 } // namespace
@@ -78,5 +81,6 @@ Programa ProgramaTavon() {
     // without the "Valor improvável" warning.
     tavon.avisaDataImprovavel = false;
     tavon.registraJanelas = registraJanelas;
+    tavon.aposLogin = AlertasFrota::aposLogin;
     return tavon;
 }
