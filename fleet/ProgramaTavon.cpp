@@ -8,10 +8,12 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/WindowRegistry.h"
+#include "fleet/AlertasFrota.h"
 #include "fleet/Form1Tavon.h"
 #include "fleet/FrmCadItemRota.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
+#include "fleet/FrmOcorrencias.h"
 #include "fleet/FrmRotas.h"
 #include "fleet/FrmTiposHistorico.h"
 #include "registries/FrmCadCargo.h"
@@ -75,6 +77,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadItemRota>(QStringLiteral("FrmCadItemRota"));
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
+    janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
 }
 
 } // namespace
@@ -88,5 +91,6 @@ Programa ProgramaTavon() {
     // without the "Valor improvável" warning.
     tavon.avisaDataImprovavel = false;
     tavon.registraJanelas = registraJanelas;
+    tavon.aposLogin = AlertasFrota::aposLogin;
     return tavon;
 }

@@ -20,15 +20,21 @@ TFrmRelatorios::~TFrmRelatorios() {
     ListWindow::runReport = nullptr;
 }
 
-bool TFrmRelatorios::geraRelatorioFixo(const QString& titulo) {
+qint64 TFrmRelatorios::idRelatorioFixo(const QString& titulo) {
     if (!Database::temPrincipal() || !Database::principal().isOpen())
+        return 0;
+    return Database::principal()
+        .scalar(
+            QStringLiteral("select first 1 id from relatorios where titulo = ? and modulo = ? order by id"),
+            {titulo, DM1::Modulo})
+        .toLongLong();
+}
+
+bool TFrmRelatorios::geraRelatorioFixo(const QString& titulo) {
+    const qint64 id = idRelatorioFixo(titulo);
+    if (id == 0)
         return false;
-    const QVariant id = Database::principal().scalar(
-        QStringLiteral("select first 1 id from relatorios where titulo = ? and modulo = ? order by id"),
-        {titulo, DM1::Modulo});
-    if (id.isNull())
-        return false;
-    FuncRelatorios::GeraRelatorio(FuncRelatorios::NomeValido(titulo), id.toLongLong(), true);
+    FuncRelatorios::GeraRelatorio(FuncRelatorios::NomeValido(titulo), id, true);
     return true;
 }
 

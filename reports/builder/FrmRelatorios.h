@@ -15,6 +15,8 @@ public:
 
     // The main window's "Relatórios" menu, filled once the program is connected.
     static void carregaMenuPrincipal(QMenu& menu);
+    // The id of the running program's report of that title; 0 when it has none.
+    static qint64 idRelatorioFixo(const QString& titulo);
     // Previews the running program's report of that title; false when it has none.
     static bool geraRelatorioFixo(const QString& titulo);
 };
