@@ -29,6 +29,7 @@
 #include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
+#include "transfer/JanelasExportacao.h"
 #include "warehouse/FrmCadItemNotaEntrada.h"
 #include "warehouse/FrmCadNotaEntrada.h"
 #include "warehouse/FrmNotasEntrada.h"
@@ -80,6 +81,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
+    JanelasExportacao::registra(janelas);
 }
 
 } // namespace

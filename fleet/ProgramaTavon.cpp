@@ -35,6 +35,7 @@
 #include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
+#include "transfer/JanelasExportacao.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
+    JanelasExportacao::registra(janelas);
 }
 
 } // namespace

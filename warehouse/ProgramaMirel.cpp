@@ -27,6 +27,7 @@
 #include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
+#include "transfer/JanelasExportacao.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
@@ -93,6 +94,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
+    JanelasExportacao::registra(janelas);
 }
 
 } // namespace

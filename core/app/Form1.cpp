@@ -260,8 +260,12 @@ QAction* TForm1::itemCargos(QMenu* menu) {
 void TForm1::menusExportacao(QMenu* ferramentas) {
     Exportaes1 = ferramentas->addMenu(QStringLiteral("Exportações"));
     Exportaes1->setObjectName(QStringLiteral("Exportaes1"));
+    itemProprio(Exportaes1, QStringLiteral("Geradordeexportaes1"), QStringLiteral("Gerador"),
+                QStringLiteral("FrmExportacao"), Acesso::SemAcessoNivel);
     QMenu* grupos = Exportaes1->addMenu(QStringLiteral("Grupos"));
     grupos->setObjectName(QStringLiteral("Gruposexportacao1"));
+    itemProprio(grupos, QStringLiteral("Listasdegrupos1"), QStringLiteral("Listas de grupos"),
+                QStringLiteral("FrmGruposExportacao"), Acesso::SemAcessoNivel);
     grupos->addSeparator();
     Exportar2 = grupos->addMenu(QStringLiteral("Exportar"));
     Exportar2->setObjectName(QStringLiteral("Exportar2"));

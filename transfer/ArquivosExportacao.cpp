@@ -1,0 +1,367 @@
+#include "transfer/ArquivosExportacao.h"
+
+#include "core/app/Pacotes.h"
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Win1252.h"
+#include "core/data/ArquivoTabela.h"
+#include "core/data/Database.h"
+#include "core/data/GravadorTabela.h"
+#include "core/data/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace ArquivosExportacao {
+
+namespace {
+
+using Resposta = UiService::Resposta;
+using Tipo = CampoTabela::Tipo;
+using Linha = QVariantMap;
+
+const QString falhaExportacao = QStringLiteral("Houve um erro ao tentar abrir o arquivo de relatório!");
+const QString falhaGrupo = QStringLiteral("Houve um erro ao tentar abrir o arquivo de grupo de exportação!");
+
+Database& db() {
+    return Database::principal();
+}
+
+// The fields of both files, in their order; the group file has IDExportacao after ID.
+QList<CampoTabela> campos(bool grupo) {
+    QList<CampoTabela> lista{{QStringLiteral("Tipo"), Tipo::Inteiro32, 0, 0, true},
+                             {QStringLiteral("ID"), Tipo::Inteiro32, 0, 0, true}};
+    if (grupo)
+        lista.append({QStringLiteral("IDExportacao"), Tipo::Inteiro32, 0, 0, true});
+    lista.append({{QStringLiteral("Ordem"), Tipo::Inteiro32},
+                  {QStringLiteral("Descricao"), Tipo::Texto, 100},
+                  {QStringLiteral("IDTipoArquivo"), Tipo::Inteiro32},
+                  {QStringLiteral("NomeArquivo"), Tipo::Texto, 255},
+                  {QStringLiteral("Separador"), Tipo::Texto, 1},
+                  {QStringLiteral("Nulos"), Tipo::Inteiro32},
+                  {QStringLiteral("SQL"), Tipo::Blob}});
+    return lista;
+}
+
+// A row of a file: every field not given is 0, an empty text or an empty blob, as the file's rows of
+// another kind carry them.
+Linha linha(int tipo, const QVariant& id) {
+    return {{QStringLiteral("Tipo"), tipo},
+            {QStringLiteral("ID"), id},
+            {QStringLiteral("IDExportacao"), 0},
+            {QStringLiteral("Ordem"), 0},
+            {QStringLiteral("Descricao"), QString()},
+            {QStringLiteral("IDTipoArquivo"), 0},
+            {QStringLiteral("NomeArquivo"), QString()},
+            {QStringLiteral("Separador"), QString()},
+            {QStringLiteral("Nulos"), 0},
+            {QStringLiteral("SQL"), QByteArray()}};
+}
+
+// Tipo 0: the exports whose ids the condition gives (one bound value).
+void exportacoes(QList<Linha>& linhas, const QString& condicao, qint64 valor) {
+    QSqlQuery q = db().exec(QStringLiteral("select id, descricao, idtipoarquivo, nomearquivo, separador from "
+                                           "exportacoes where ") +
+                                condicao + QStringLiteral(" order by id"),
+                            {valor});
+    while (q.next()) {
+        Linha l = linha(0, q.value(0));
+        l[QStringLiteral("Descricao")] = q.value(1);
+        l[QStringLiteral("IDTipoArquivo")] = q.value(2);
+        l[QStringLiteral("NomeArquivo")] = q.value(3);
+        l[QStringLiteral("Separador")] = q.value(4);
+        linhas.append(l);
+    }
+}
+
+// Tipo 1: the sources of those exports, by their order. The master's id goes in IDTipoArquivo and the
+// relation in NomeArquivo.
+void fontes(QList<Linha>& linhas, const QString& condicao, qint64 valor) {
+    QSqlQuery q =
+        db().exec(QStringLiteral("select id, idexportacao, ordem, descricao, idmestre, relacaomestre, "
+                                 "nulos, sql from itens_exportacao where idexportacao in (select id "
+                                 "from exportacoes where ") +
+                      condicao + QStringLiteral(") order by ordem, id"),
+                  {valor});
+    while (q.next()) {
+        Linha l = linha(1, q.value(0));
+        l[QStringLiteral("IDExportacao")] = q.value(1);
+        l[QStringLiteral("Ordem")] = q.value(2);
+        l[QStringLiteral("Descricao")] = q.value(3);
+        l[QStringLiteral("IDTipoArquivo")] = q.value(4);
+        l[QStringLiteral("NomeArquivo")] = q.value(5);
+        l[QStringLiteral("Nulos")] = q.value(6);
+        l[QStringLiteral("SQL")] =
+            q.value(7).isNull() ? QVariant() : QVariant(Win1252::fromUnicode(q.value(7).toString()));
+        linhas.append(l);
+    }
+}
+
+// Writes the rows as the file and packs it. An existing package is replaced only after a Yes or All
+// (or while the remembered answer is All).
+bool grava(const QList<Linha>& linhas, const QList<CampoTabela>& definicao, const QString& arquivo,
+           Resposta& lembrada) {
+    try {
+        const QString pacote = Pacotes::NomePacote(arquivo);
+        if (QFile::exists(pacote)) {
+            if (lembrada != Resposta::SimParaTodos) {
+                lembrada = UiService::instance().confirmacaoTodos(
+                    QStringLiteral("Substituir o arquivo existente?"), Resposta::Sim);
+                if (lembrada == Resposta::Nao)
+                    return false;
+            }
+            QFile::remove(arquivo);
+        }
+        GravadorTabela gravador(arquivo, definicao);
+        for (const Linha& l : linhas) {
+            QVariantList valores;
+            for (const CampoTabela& campo : definicao)
+                valores.append(l.value(campo.nome));
+            gravador.adiciona(valores);
+        }
+        gravador.fecha();
+        return Pacotes::CompactaArquivo(arquivo, pacote, true);
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+// The package's file, unpacked into the program folder, read and deleted. Nothing when it could not be
+// unpacked or read (the message is shown; a file that does not read stays where it was unpacked).
+std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha, bool grupo) {
+    const QString nome = Pacotes::DescompactaArquivo(pacote, false);
+    if (nome.isEmpty()) {
+        UiService::instance().informacao(QStringLiteral("Erro ao descompactar o arquivo!"));
+        return std::nullopt;
+    }
+    const QString arquivo = QDir(DM1::Caminho).filePath(nome);
+    try {
+        ArquivoTabela tabela = ArquivoTabela::le(arquivo);
+        for (const CampoTabela& campo : campos(grupo))
+            if (tabela.indiceCampo(campo.nome) < 0)
+                throw AppError(QStringLiteral("O arquivo não tem o campo \"") + campo.nome +
+                               QStringLiteral("\"."));
+        QFile::remove(arquivo);
+        return tabela;
+    } catch (const AppError& erro) {
+        UiService::instance().informacao(falha + QStringLiteral("\r\n\r\n") + erro.message());
+        return std::nullopt;
+    }
+}
+
+// The rows of one kind, in file order.
+QList<int> doTipo(const ArquivoTabela& tabela, int tipo) {
+    return tabela.localiza({QStringLiteral("Tipo")}, {qint64(tipo)});
+}
+
+// The description of the file's row of that kind and id; empty when there is none.
+QString descricaoDe(const ArquivoTabela& tabela, int tipo, const QVariant& id) {
+    const QList<int> achadas =
+        tabela.localiza({QStringLiteral("Tipo"), QStringLiteral("ID")}, {qint64(tipo), id.toLongLong()});
+    return achadas.isEmpty() ? QString()
+                             : tabela.valor(achadas.first(), QStringLiteral("Descricao")).toString();
+}
+
+QVariant idPorDescricao(const QString& tabela, const QString& descricao) {
+    return db().scalar(QStringLiteral("select id from ") + tabela +
+                           QStringLiteral(" where modulo = ? and descricao = ?"),
+                       {DM1::Modulo, descricao});
+}
+
+// The row of that description in the module, changed or made new; nothing when it exists and the user
+// keeps it. When it exists and may be replaced, limpa runs first on its id (its sources or items go).
+std::optional<qint64> gravaLinha(const QString& tabela, const QString& descricao, const QString& pergunta,
+                                 Resposta& lembrada, const QString& limpa, const QStringList& colunas,
+                                 const QVariantList& valores) {
+    const QVariant existente = idPorDescricao(tabela, descricao);
+    if (existente.isNull()) {
+        const QStringList todas =
+            QStringList{QStringLiteral("descricao"), QStringLiteral("modulo")} + colunas;
+        return db()
+            .scalar(QStringLiteral("insert into ") + tabela + QStringLiteral(" (") +
+                        todas.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                        QStringList(todas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QStringLiteral(") returning id"),
+                    QVariantList{descricao, DM1::Modulo} + valores)
+            .toLongLong();
+    }
+    if (lembrada != Resposta::SimParaTodos) {
+        lembrada = UiService::instance().confirmacaoTodos(pergunta, Resposta::Sim);
+        if (lembrada == Resposta::Nao)
+            return std::nullopt;
+    }
+    const qint64 id = existente.toLongLong();
+    db().exec(limpa, {id});
+    if (!colunas.isEmpty())
+        db().exec(QStringLiteral("update ") + tabela + QStringLiteral(" set ") +
+                      colunas.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? where id = ?"),
+                  valores + QVariantList{id});
+    return id;
+}
+
+// The export of a Tipo 0 row; nothing when the user keeps the existing one.
+std::optional<qint64> gravaExportacao(const ArquivoTabela& tabela, int l, const QString& pergunta,
+                                      Resposta& lembrada) {
+    const QString descricao = tabela.valor(l, QStringLiteral("Descricao")).toString();
+    return gravaLinha(
+        QStringLiteral("exportacoes"), descricao, pergunta.arg(descricao), lembrada,
+        QStringLiteral("delete from itens_exportacao where idexportacao = ?"),
+        {QStringLiteral("idtipoarquivo"), QStringLiteral("nomearquivo"), QStringLiteral("separador")},
+        {tabela.valor(l, QStringLiteral("IDTipoArquivo")), tabela.valor(l, QStringLiteral("NomeArquivo")),
+         tabela.valor(l, QStringLiteral("Separador"))});
+}
+
+QVariant sql(const QVariant& valor) {
+    if (valor.isNull())
+        return {};
+    return valor.typeId() == QMetaType::QByteArray ? Win1252::toUnicode(valor.toByteArray())
+                                                   : valor.toString();
+}
+
+// The sources of an export, in file order: the rows given. A master is found again by its description
+// among the sources of the export written so far (none when it is not there).
+void gravaFontes(const ArquivoTabela& tabela, const QList<int>& linhas, qint64 exportacao) {
+    for (const int l : linhas) {
+        QVariant mestre;
+        if (tabela.valor(l, QStringLiteral("IDTipoArquivo")).toLongLong() > 0)
+            mestre = db().scalar(
+                QStringLiteral("select id from itens_exportacao where idexportacao = ? and descricao = ?"),
+                {exportacao, descricaoDe(tabela, 1, tabela.valor(l, QStringLiteral("IDTipoArquivo")))});
+        db().exec(
+            QStringLiteral("insert into itens_exportacao (idexportacao, ordem, descricao, relacaomestre, "
+                           "nulos, sql, idmestre) values (?, ?, ?, ?, ?, ?, ?)"),
+            {exportacao, tabela.valor(l, QStringLiteral("Ordem")),
+             tabela.valor(l, QStringLiteral("Descricao")), tabela.valor(l, QStringLiteral("NomeArquivo")),
+             tabela.valor(l, QStringLiteral("Nulos")), sql(tabela.valor(l, QStringLiteral("SQL"))), mestre});
+    }
+}
+
+} // namespace
+
+bool ExportaExportacao(qint64 id, const QString& arquivo) {
+    QList<Linha> linhas;
+    try {
+        exportacoes(linhas, QStringLiteral("id = ?"), id);
+        fontes(linhas, QStringLiteral("id = ?"), id);
+    } catch (const AppError&) {
+        return false;
+    }
+    return !linhas.isEmpty() && grava(linhas, campos(false), arquivo, RespostaExportacao);
+}
+
+bool ImportarExportacao(const QString& pacote) {
+    RespostaExportacao = Resposta::Nao;
+    const auto tabela = abre(pacote, falhaExportacao, false);
+    if (!tabela)
+        return false;
+    try {
+        if (tabela->linhas() == 0 || tabela->valor(0, QStringLiteral("Tipo")).toLongLong() != 0)
+            return false;
+        Transaction transacao(db());
+        const auto exportacao = gravaExportacao(
+            *tabela, 0,
+            QStringLiteral("ATENÇÃO: já existe uma exportação de dados com esta mesma descrição (%1)!\r\n\r\n"
+                           "Substituir a exportação existente?"),
+            RespostaExportacao);
+        if (!exportacao)
+            return false;
+        gravaFontes(*tabela, doTipo(*tabela, 1), *exportacao);
+        transacao.commit();
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool ExportaGrupo(qint64 id, const QString& arquivo) {
+    QList<Linha> linhas;
+    try {
+        const QString doGrupo = QStringLiteral("id in (select idexportacao from itens_grupo_exportacao where "
+                                               "idgrupo = ?)");
+        exportacoes(linhas, doGrupo, id);
+        fontes(linhas, doGrupo, id);
+        QSqlQuery grupo =
+            db().exec(QStringLiteral("select id, descricao from grupo_exportacao where id = ?"), {id});
+        if (!grupo.next())
+            return false;
+        Linha l = linha(2, grupo.value(0));
+        l[QStringLiteral("Descricao")] = grupo.value(1);
+        linhas.append(l);
+        QSqlQuery itens = db().exec(
+            QStringLiteral(
+                "select id, idgrupo, idexportacao from itens_grupo_exportacao where idgrupo = ? order by id"),
+            {id});
+        while (itens.next()) {
+            Linha item = linha(3, itens.value(0));
+            item[QStringLiteral("Ordem")] = itens.value(1);
+            item[QStringLiteral("IDTipoArquivo")] = itens.value(2);
+            linhas.append(item);
+        }
+    } catch (const AppError&) {
+        return false;
+    }
+    return grava(linhas, campos(true), arquivo, RespostaGrupo);
+}
+
+bool ImportarGrupo(const QString& pacote) {
+    const auto tabela = abre(pacote, falhaGrupo, true);
+    if (!tabela)
+        return false;
+    bool lido = false;
+    try {
+        Transaction transacao(db());
+        // A No keeps what was written before it.
+        const auto guarda = [&transacao] {
+            transacao.commit();
+            return false;
+        };
+        const QString pergunta =
+            QStringLiteral("ATENÇÃO: já existe uma exportação de dados com a descrição (%1)!\r\n\r\n"
+                           "Substituir a exportação existente?");
+        // Each export with its sources, so that a No to a later one keeps the earlier ones whole.
+        for (const int l : doTipo(*tabela, 0)) {
+            const auto exportacao = gravaExportacao(*tabela, l, pergunta, RespostaGrupo);
+            if (!exportacao)
+                return guarda();
+            gravaFontes(*tabela,
+                        tabela->localiza({QStringLiteral("Tipo"), QStringLiteral("IDExportacao")},
+                                         {qint64(1), tabela->valor(l, QStringLiteral("ID")).toLongLong()}),
+                        *exportacao);
+        }
+        RespostaGrupo = Resposta::Nao;
+        const QList<int> grupos = doTipo(*tabela, 2);
+        if (grupos.isEmpty())
+            throw AppError(QStringLiteral("O arquivo não tem o grupo."));
+        const QString descricao = tabela->valor(grupos.first(), QStringLiteral("Descricao")).toString();
+        const auto grupo = gravaLinha(
+            QStringLiteral("grupo_exportacao"), descricao,
+            QStringLiteral("ATENÇÃO: já existe um grupo de exportação com a descrição (") + descricao +
+                QStringLiteral(")!\r\n\r\nSubstituir o grupo existente?"),
+            RespostaGrupo, QStringLiteral("delete from itens_grupo_exportacao where idgrupo = ?"), {}, {});
+        if (!grupo)
+            return guarda();
+        for (const int l : doTipo(*tabela, 3)) {
+            const QVariant idGrupo =
+                idPorDescricao(QStringLiteral("grupo_exportacao"),
+                               descricaoDe(*tabela, 2, tabela->valor(l, QStringLiteral("Ordem"))));
+            const QVariant idExportacao =
+                idPorDescricao(QStringLiteral("exportacoes"),
+                               descricaoDe(*tabela, 0, tabela->valor(l, QStringLiteral("IDTipoArquivo"))));
+            db().exec(
+                QStringLiteral("insert into itens_grupo_exportacao (idgrupo, idexportacao) values (?, ?)"),
+                {idGrupo, idExportacao});
+        }
+        transacao.commit();
+        lido = true;
+    } catch (const AppError&) {
+        lido = false;
+    }
+    RespostaGrupo = Resposta::Nao;
+    return lido;
+}
+
+} // namespace ArquivosExportacao
