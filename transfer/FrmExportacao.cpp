@@ -42,6 +42,7 @@ TFrmExportacao::TFrmExportacao(QWidget* parent)
     deletion.nameField = QStringLiteral("descricao");
     deletion.yesIsDefault = true;
     deletion.steps = Deletion::Steps::QuestionOnly;
+    deletion.accessFirst = true;
     deletion.auditText = [](const QString& descricao) {
         return QStringLiteral("Excluiu exportação de dados [") + descricao + QLatin1Char(']');
     };

@@ -43,6 +43,7 @@ TFrmGruposExportacao::TFrmGruposExportacao(QWidget* parent)
     deletion.nameField = QStringLiteral("descricao");
     deletion.yesIsDefault = false;
     deletion.steps = Deletion::Steps::QuestionOnly;
+    deletion.accessFirst = true;
     deletion.auditText = [](const QString& descricao) {
         return QStringLiteral("Excluiu grupo de exportações [") + descricao + QLatin1Char(']');
     };

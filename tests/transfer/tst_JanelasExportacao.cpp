@@ -298,12 +298,19 @@ private Q_SLOTS:
         QFETCH(bool, texto);
         QFETCH(QString, separador);
         QFETCH(QString, naLista);
+        // An apostrophe saves, and is checked and found as any other letter.
+        const QString descricao = rotulo + QStringLiteral(" d'água");
+        exportacao(QStringLiteral("XML d'água"), 0);
         lista().show();
         ui_->onModal(ScriptedUiService::checked([&](QDialog&) {
             TFrmCadExportacao& janela = cad();
             QCOMPARE(janela.ComboBox1->currentText(), QStringLiteral("XML (DATAPACKET)"));
             QVERIFY(!janela.DBEdit2->isEnabled());
-            janela.DBEdit1->setText(rotulo);
+            janela.DBEdit1->setText(QStringLiteral("XML d'água"));
+            janela.Button1Click();
+            QCOMPARE(ui_->texts(), QStringList{QStringLiteral(
+                                       "Já existe uma outra exportação de dados com a mesma descrição!")});
+            janela.DBEdit1->setText(descricao);
             janela.ComboBox1Change(janela.ComboBox1->findText(QStringLiteral("CSV")));
             QVERIFY(janela.DBEdit2->isEnabled());
             janela.DBEdit2->setText(QStringLiteral(";"));
@@ -323,12 +330,12 @@ private Q_SLOTS:
         QSqlQuery q = db_.exec(
             QStringLiteral(
                 "select idtipoarquivo, coalesce(separador, ''), modulo from exportacoes where descricao = ?"),
-            {rotulo});
+            {descricao});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), tipo);
         QCOMPARE(q.value(1).toString(), separador);
         QCOMPARE(q.value(2).toString(), QStringLiteral("MIREL"));
-        QCOMPARE(lista().currentValue(QStringLiteral("descricao")).toString(), rotulo);
+        QCOMPARE(lista().currentValue(QStringLiteral("descricao")).toString(), descricao);
         QCOMPARE(lista().currentValue(QStringLiteral("tipoarquivo")).toString(), naLista);
     }
 
