@@ -16,11 +16,13 @@
 #include "fleet/FrmCadItemRota.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
+#include "fleet/FrmCadVeiculos.h"
 #include "fleet/FrmClientes.h"
 #include "fleet/FrmFuncionariosTavon.h"
 #include "fleet/FrmOcorrencias.h"
 #include "fleet/FrmRotas.h"
 #include "fleet/FrmTiposHistorico.h"
+#include "fleet/FrmVeiculos.h"
 #include "registries/FrmCadCargo.h"
 #include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadContaFuncionario.h"
@@ -76,9 +78,11 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
+    janelas.registra<TFrmCadVeiculos>(QStringLiteral("FrmCadVeiculos"));
     janelas.registra<TFrmCadRota>(QStringLiteral("FrmCadRota"));
     janelas.registra<TFrmRotas>(QStringLiteral("FrmRotas"));
     janelas.registra<TFrmCadItemRota>(QStringLiteral("FrmCadItemRota"));
+    janelas.registra<TFrmVeiculos>(QStringLiteral("FrmVeiculos"));
     janelas.registra<TFrmClientes>(QStringLiteral("FrmClientes"));
     janelas.registra<TFrmCadCliente>(QStringLiteral("FrmCadCliente"));
     janelas.registra<TFrmCadContaCliente>(QStringLiteral("FrmCadContaCliente"));
