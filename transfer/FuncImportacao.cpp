@@ -8,7 +8,9 @@
 #include "transfer/ComandoImportacao.h"
 #include "transfer/FuncExportacao.h"
 #include "transfer/MesclaImportacao.h"
+#include "transfer/OrigemAccess.h"
 #include "transfer/OrigemCsv.h"
+#include "transfer/OrigemDbase.h"
 #include "transfer/OrigemFirebird.h"
 #include "transfer/OrigemOdbc.h"
 #include "transfer/OrigemXml.h"
@@ -225,6 +227,17 @@ const DadosConexao& LeDadosConexao(const QString& descritor) {
 std::unique_ptr<OrigemImportacao> AbreOrigem(const QString& descritor) {
     const DadosConexao& d = LeDadosConexao(descritor);
     switch (d.tipo) {
+    case DadosConexao::Access:
+        return std::make_unique<OrigemAccess>(localiza(d.banco));
+    case DadosConexao::DBase:
+        try {
+            return std::make_unique<OrigemDbase>(d.banco);
+        } catch (const AppError& erro) {
+            UiService::instance().informacao(
+                QStringLiteral("Não foi possível criar o objeto de acesso aos dados!") + quebra +
+                erro.message());
+            return nullptr;
+        }
     case DadosConexao::SqlServer:
         return std::make_unique<OrigemOdbc>(d, OrigemOdbc::driverPadrao());
     case DadosConexao::Xml:

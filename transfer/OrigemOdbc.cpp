@@ -6,7 +6,7 @@
 #include "core/data/Database.h"
 #include "transfer/ResultadoConsulta.h"
 
-#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -14,7 +14,12 @@ namespace {
 
 int proxima = 0;
 
+// A value that could end its attribute or start another (";", "=", braces, blanks at its ends) goes in
+// braces with its "}" doubled; others as they are, which every driver reads.
 QString entreChaves(QString valor) {
+    static const QRegularExpression simples(QStringLiteral("^[^;={}\\s]*$|^[^;={}\\s][^;={}]*[^;={}\\s]$"));
+    if (simples.match(valor).hasMatch())
+        return valor;
     return QLatin1Char('{') + valor.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
 }
 

@@ -15,8 +15,8 @@ public:
 
     // The driver of the settings file, or FreeTDS.
     static QString driverPadrao();
-    // The connection string: each value in braces with its "}" doubled, so that nothing in a value can
-    // add attributes.
+    // The connection string: a value that holds ";", "=", braces or blanks at its ends goes in braces
+    // with its "}" doubled, so that nothing in a value can add attributes.
     static QString textoConexao(const DadosConexao& dados, const QString& driver);
 
 private:

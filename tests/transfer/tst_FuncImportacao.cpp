@@ -1,6 +1,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
+#include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
@@ -11,8 +12,11 @@
 #include "transfer/MesclaImportacao.h"
 #include "transfer/OrigemCsv.h"
 #include "transfer/OrigemImportacao.h"
+#include "transfer/OrigemOdbc.h"
 
 #include <QClipboard>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -386,6 +390,164 @@ private Q_SLOTS:
         QCOMPARE(ui_->messages().size(), 2);
         QCOMPARE(ui_->messages().at(0).caption, QStringLiteral("Selecione a pasta de origem do arquivo:"));
         QVERIFY(ui_->texts().value(0).startsWith(QStringLiteral("Erro ao ler a base de dados de origem!")));
+    }
+
+    void dbaseTables_data() {
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("memo, deleted row, accents")
+            << "select codigo, nome, preco, dia, ativo, obs from itens order by codigo"
+            << QStringList{"1|Caneta|1.5|2024-02-03|1|memo um", "2|Lápis|2.25||0|"};
+        QTest::newRow("a join")
+            << "select g.descricao, i.nome from [itens] i join grupos g on g.codigo = i.codigo"
+            << QStringList{"Escrita|Caneta"};
+        QTest::newRow("FoxPro kinds")
+            << "select * from FOX" << QStringList{"7|Ação|12.5|2024-02-03 14:05:06|fox memo|2.5"};
+    }
+
+    void dbaseTables() {
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, linhas);
+        const QString pasta = pasta_.filePath(QStringLiteral("dbf"));
+        if (!QFileInfo::exists(pasta)) {
+            QDir().mkpath(pasta);
+            const QString script = QStringLiteral(R"(
+import dbf, datetime, sys
+p = sys.argv[1] + '/'
+t = dbf.Table(p + 'itens.dbf', 'codigo N(5,0); nome C(20); preco N(10,2); dia D; ativo L; obs M', codepage='cp1252', dbf_type='db3')
+t.open(dbf.READ_WRITE)
+t.append((1, 'Caneta', 1.5, datetime.date(2024, 2, 3), True, 'memo um'))
+t.append((3, 'Apagado', 0, None, None, 'x'))
+t.append((2, 'Lápis', 2.25, None, False, None))
+with t[1] as r:
+    dbf.delete(r)
+t.close()
+t = dbf.Table(p + 'grupos.dbf', 'codigo N(5,0); descricao C(20)', dbf_type='db3')
+t.open(dbf.READ_WRITE)
+t.append((1, 'Escrita'))
+t.close()
+t = dbf.Table(p + 'FOX.DBF', 'codigo I; nome C(20); valor Y; quando T; obs M; taxa B', codepage='cp1252', dbf_type='vfp')
+t.open(dbf.READ_WRITE)
+t.append((7, 'Ação', 12.5, datetime.datetime(2024, 2, 3, 14, 5, 6), 'fox memo', 2.5))
+t.close()
+)");
+            QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", script, pasta}), 0);
+        }
+        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(2, pasta));
+        QVERIFY(origem);
+        QCOMPARE(::linhas(origem->le(consulta)), linhas);
+    }
+
+    void aMissingDbaseFolderIsSaidSo() {
+        QVERIFY(!FuncImportacao::AbreOrigem(arquivoDescritor(2, pasta_.filePath("nenhuma"))));
+        QVERIFY(ui_->texts().value(0).startsWith(
+            QStringLiteral("Não foi possível criar o objeto de acesso aos dados!\r\n\r\nA pasta")));
+    }
+
+    void accessFiles_data() {
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("types and the non-ASCII row")
+            << "select * from Users order by UserId"
+            << QStringList{"1|Nuintun|Male|1989-01-25 00:00:00|1", "2|Angela|Female|1988-12-18 00:00:00|0",
+                           "3|张三|男|1986-12-18 00:00:00|1"};
+        QTest::newRow("a left self-join in brackets, with a null")
+            << "select a.[UserName], b.UserId from [Users] a left join [Users] b on b.UserId = a.UserId + 1 "
+               "order by a.UserId"
+            << QStringList{"Nuintun|2", "Angela|3", "张三|"};
+        QTest::newRow("not an Access file") << "" << QStringList{};
+    }
+
+    void accessFiles() {
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, linhas);
+        const QString arquivo = pasta_.filePath(QStringLiteral("users.mdb"));
+        if (!QFileInfo::exists(arquivo))
+            QVERIFY(QFile::copy(QStringLiteral("/work/shared/fixtures/access/users.mdb"), arquivo));
+        if (consulta.isEmpty()) {
+            grava(pasta_.filePath("falso.mdb"), "nada de Access aqui");
+            QString erro;
+            FuncImportacao::TestaConexaoOrigem(arquivoDescritor(0, pasta_.filePath("falso.mdb")), {}, erro);
+            QVERIFY2(erro.endsWith(QStringLiteral("não é um banco de dados Access.")), qPrintable(erro));
+            return;
+        }
+        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(0, arquivo));
+        QVERIFY(origem);
+        QCOMPARE(::linhas(origem->le(consulta)), linhas);
+    }
+
+    void sqlServerConnectionStrings_data() {
+        QTest::addColumn<QStringList>("dados"); // server, user, password, port, database
+        QTest::addColumn<QString>("texto");
+        const QString d = QStringLiteral("DRIVER=/x/libtdsodbc.so;");
+        const QString fim = QStringLiteral(";TDS_Version=auto;ClientCharset=UTF-8");
+        QTest::newRow("plain") << QStringList{"srv", "sa", "pw", "", "base"}
+                               << d + "SERVER=srv;DATABASE=base;UID=sa;PWD=pw" + fim;
+        QTest::newRow("port") << QStringList{"srv", "sa", "pw", " 1433 ", "base"}
+                              << d + "SERVER=srv;PORT=1433;DATABASE=base;UID=sa;PWD=pw" + fim;
+        QTest::newRow("braces and semicolons stay inside their value")
+            << QStringList{"srv", "sa", "a};DATABASE={outra", "", "b;c"}
+            << d + "SERVER=srv;DATABASE={b;c};UID=sa;PWD={a}};DATABASE={outra}" + fim;
+        QTest::newRow("blanks at the ends and an equals sign")
+            << QStringList{"srv", "o dono", " x=1", "", "base"}
+            << d + "SERVER=srv;DATABASE=base;UID=o dono;PWD={ x=1}" + fim;
+    }
+
+    void sqlServerConnectionStrings() {
+        QFETCH(QStringList, dados);
+        QFETCH(QString, texto);
+        DadosConexao d;
+        d.tipo = 1;
+        d.servidor = dados.at(0);
+        d.usuario = dados.at(1);
+        d.senha = dados.at(2);
+        d.porta = dados.at(3);
+        d.banco = dados.at(4);
+        QCOMPARE(OrigemOdbc::textoConexao(d, QStringLiteral("/x/libtdsodbc.so")), texto);
+    }
+
+    void sqlServerThroughOdbc() {
+        // FreeTDS on a closed loopback port: the reason comes back.
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost));
+        const QString porta = QString::number(livre.serverPort());
+        livre.close();
+        DadosConexao d;
+        d.tipo = 1;
+        d.servidor = QStringLiteral("127.0.0.1");
+        d.porta = porta;
+        d.usuario = QStringLiteral("sa");
+        d.senha = QStringLiteral("x");
+        d.banco = QStringLiteral("base");
+        QString erro;
+        FuncImportacao::TestaConexaoOrigem(d.texto(), {}, erro);
+        QVERIFY(!erro.isEmpty());
+        // The same path with SQLite's ODBC driver in FreeTDS's place, named by the settings file.
+        const QString arquivo = pasta_.filePath(QStringLiteral("odbc.sqlite"));
+        {
+            QSqlDatabase sqlite =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prepara"));
+            sqlite.setDatabaseName(arquivo);
+            QVERIFY(sqlite.open());
+            QSqlQuery q(sqlite);
+            QVERIFY(q.exec(
+                QStringLiteral("create table clientes (id integer, codigo text, nome text, valor numeric, "
+                               "dia date)")));
+            QVERIFY(q.exec(QStringLiteral("insert into clientes values (11, 'S1', 'Zé', 1.25, '2024-02-03'), "
+                                          "(12, 'S2', null, null, null)")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("prepara"));
+        IniFile ini(DM1::arquivoIni());
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("DriverSqlServer"),
+                        QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"));
+        ini.save();
+        d.banco = arquivo;
+        const qint64 id = definicao(d.texto(), QStringLiteral("select * from clientes order by id"), {},
+                                    {"", "", "1"}, {"", "", insere});
+        const int contagem = FuncImportacao::ExecutaImportacao(id);
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(contagem, 2);
+        QCOMPARE(destino(), (QStringList{"11|S1|Zé|1.25|2024-02-03", "12|S2|||", "99|C3|outro||"}));
     }
 
     void csvFiles_data() {
