@@ -13,9 +13,11 @@
 #include "fleet/FrmCadItemRota.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
+#include "fleet/FrmCadVeiculos.h"
 #include "fleet/FrmOcorrencias.h"
 #include "fleet/FrmRotas.h"
 #include "fleet/FrmTiposHistorico.h"
+#include "fleet/FrmVeiculos.h"
 #include "registries/FrmCadCargo.h"
 #include "registries/FrmCadContaFornecedor.h"
 #include "registries/FrmCadContaFuncionario.h"
@@ -72,9 +74,11 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
+    janelas.registra<TFrmCadVeiculos>(QStringLiteral("FrmCadVeiculos"));
     janelas.registra<TFrmCadRota>(QStringLiteral("FrmCadRota"));
     janelas.registra<TFrmRotas>(QStringLiteral("FrmRotas"));
     janelas.registra<TFrmCadItemRota>(QStringLiteral("FrmCadItemRota"));
+    janelas.registra<TFrmVeiculos>(QStringLiteral("FrmVeiculos"));
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));

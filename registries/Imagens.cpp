@@ -27,6 +27,13 @@ QPushButton* botao(QWidget* parent, const QString& nome, const QString& texto) {
 
 } // namespace
 
+Imagens::Dono::Dono(QString tabela, QString colunaDono, const QString& palavra, QString relatorio,
+                    bool defineIDRef)
+    : tabela(std::move(tabela)), colunaDono(std::move(colunaDono)), relatorio(std::move(relatorio)),
+      defineIDRef(defineIDRef), palavraNovo(palavra), palavraTamanho(palavra), palavraCadastrou(palavra),
+      palavraPergunta(palavra), palavraExcluiu(palavra) {
+}
+
 Imagens::Imagens(Dono dono, QWidget* parent)
     : QWidget(parent), Label1(new QLabel(this)), Image1(new QLabel(this)), dono_(std::move(dono)),
       lista_(new ListModel(this)) {
@@ -65,8 +72,8 @@ Imagens::Imagens(Dono dono, QWidget* parent)
 }
 
 void Imagens::avisaDonoNovo() const {
-    UiService::instance().informacao(QStringLiteral("É necessário confirmar o cadastro do ") + dono_.palavra +
-                                     QStringLiteral(" antes de adicionar imagens!"));
+    UiService::instance().informacao(QStringLiteral("É necessário confirmar o cadastro do ") +
+                                     dono_.palavraNovo + QStringLiteral(" antes de adicionar imagens!"));
 }
 
 void Imagens::abre(qint64 idDono) {
@@ -114,7 +121,7 @@ void Imagens::mostra() {
 
 bool Imagens::confirmaTamanho(const QString& arquivo, qint64 tamanho) const {
     const QString pergunta =
-        QStringLiteral("ATENÇÃO: um arquivo de imagem de um ") + dono_.palavra +
+        QStringLiteral("ATENÇÃO: um arquivo de imagem de um ") + dono_.palavraTamanho +
         QStringLiteral(" não deve ter um tamanho que comprometa o desempenho do banco de dados! Um tamanho "
                        "adequado seria de no máximo 200kb, no entanto, o arquivo \"") +
         arquivo + QStringLiteral("\" tem ") + QString::number(tamanho / 1024) +
@@ -152,8 +159,8 @@ void Imagens::Adicionar() {
                       QStringLiteral(", imagem, ext) values (?, ?, ?) returning id"),
                   {idDono(), imagem, ext})
             .toLongLong();
-    Acesso::GravaAcesso(QStringLiteral("Cadastrou imagem para o ") + dono_.palavra + QStringLiteral(" \"") +
-                        nomeDono() + QLatin1Char('"'));
+    Acesso::GravaAcesso(QStringLiteral("Cadastrou imagem para o ") + dono_.palavraCadastrou +
+                        QStringLiteral(" \"") + nomeDono() + QLatin1Char('"'));
     transacao.commit();
     relista(id);
 }
@@ -162,14 +169,14 @@ void Imagens::Excluir() {
     if (imagemAtual() <= 0)
         return;
     if (UiService::instance().confirmacao(QStringLiteral("Confirma a exclusão da imagem do ") +
-                                              dono_.palavra + QLatin1Char('?'),
+                                              dono_.palavraPergunta + QLatin1Char('?'),
                                           UiService::Resposta::Nao) != UiService::Resposta::Sim)
         return;
     const int linha = atual_;
     Database& db = Database::principal();
     Transaction transacao(db);
     db.exec(QStringLiteral("delete from ") + dono_.tabela + QStringLiteral(" where id = ?"), {imagemAtual()});
-    Acesso::GravaAcesso(QStringLiteral("Excluiu imagem do ") + dono_.palavra + QStringLiteral(" \"") +
+    Acesso::GravaAcesso(QStringLiteral("Excluiu imagem do ") + dono_.palavraExcluiu + QStringLiteral(" \"") +
                         nomeDono() + QLatin1Char('"'));
     transacao.commit();
     relista(0);

@@ -18,14 +18,23 @@ class Imagens : public QWidget {
     Q_OBJECT
 
 public:
-    // An owner kind: its table and the word of its messages.
+    // An owner kind: its table, its report and how each message names the owner. One word serves every
+    // message; an owner whose messages name it apart sets the words that differ after construction.
     struct Dono {
+        Dono(QString tabela, QString colunaDono, const QString& palavra, QString relatorio = {},
+             bool defineIDRef = false);
+
         QString tabela;     // "imagens_funcionario"
         QString colunaDono; // "idfuncionario"
-        QString palavra;    // "funcionario": "É necessário confirmar o cadastro do funcionario..."
         QString relatorio;  // the fixed report "Imprimir" runs ("Imagem funcionário"); none: no button
         // The current picture's id goes to the session value IDRef (the report's <IDREF>).
         bool defineIDRef = false;
+        // The owner in each message, with the employee's word as the example:
+        QString palavraNovo;      // "É necessário confirmar o cadastro do funcionario antes de ..."
+        QString palavraTamanho;   // "ATENÇÃO: um arquivo de imagem de um funcionario não deve ..."
+        QString palavraCadastrou; // audit row "Cadastrou imagem para o funcionario \"Ana\""
+        QString palavraPergunta;  // "Confirma a exclusão da imagem do funcionario?"
+        QString palavraExcluiu;   // audit row "Excluiu imagem do funcionario \"Ana\""
     };
 
     // Files above this size are taken only after a question.

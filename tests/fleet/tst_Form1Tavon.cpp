@@ -122,6 +122,33 @@ private Q_SLOTS:
         QCOMPARE(ui.pending(), 0);
     }
 
+    // The vehicle list's "Histórico [F4]" and "Agenda [F5]" run the main window's commands, under the
+    // main menu's access levels.
+    void theVehicleListRunsTheMainCommands_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("acesso");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("F4") << int(Qt::Key_F4) << true << "FrmHistorico modo 1";
+        QTest::newRow("F5") << int(Qt::Key_F5) << true << "FrmHistorico modo 2";
+        QTest::newRow("F5, no access") << int(Qt::Key_F5) << false << Acesso::SemAcessoFuncao;
+    }
+    void theVehicleListRunsTheMainCommands() {
+        QFETCH(int, tecla);
+        QFETCH(bool, acesso);
+        QFETCH(QString, resultado);
+        ProgramaEmTeste programa(JanelaSubstituta::completa(ProgramaTavon(), janelasFrota));
+        entra(programa, acesso);
+        form().HabilitaTudo();
+        ScriptedUiService& ui = ScriptedUiService::install();
+        QString aberta;
+        if (acesso)
+            ui.onModal(registra(&aberta));
+        QTest::keyClick(&WindowRegistry::instance().get<QDialog>(QStringLiteral("FrmVeiculos")),
+                        Qt::Key(tecla));
+        QCOMPARE(aberta.isEmpty() ? ui.texts().join(u'|') : aberta, resultado);
+        QCOMPARE(ui.pending(), 0);
+    }
+
     // "Rotas" asks for the institution first, "Tipos de histórico" for the access level first.
     void orderOfTheChecks_data() {
         QTest::addColumn<QString>("item");

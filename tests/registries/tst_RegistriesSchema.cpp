@@ -498,9 +498,10 @@ private Q_SLOTS:
         QTest::newRow("position") << "insert into tipo_cargo (idinstituicao, descricao) values (:I2, ?)"
                                   << "insert into tipo_cargo (idinstituicao, descricao) values (:I2, ?)"
                                   << "select descricao from ctipo_cargo where idinstituicao = :I2";
-        QTest::newRow("code table") << "insert into tipo_combustivel (descricao) values (?)"
-                                    << "insert into tipo_combustivel (descricao) values (?)"
-                                    << "select descricao from tipo_combustivel";
+        QTest::newRow("code table")
+            << "insert into tipo_combustivel (descricao) values (?)"
+            << "insert into tipo_combustivel (descricao) values (?)"
+            << "select descricao from tipo_combustivel where descricao starting with 'Cano'";
     }
     void quotesAndAccentsRoundTrip() {
         QFETCH(QString, insert);

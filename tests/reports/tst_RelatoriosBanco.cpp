@@ -629,8 +629,8 @@ private:
         return id;
     }
 
-    // The rows the fixed reports read: a picture of each kind (the fleet and asset tables are made here when
-    // the database does not have them yet), the alerts' query and the export's error log.
+    // The rows the fixed reports read: a picture of each kind (the asset table is made here when the
+    // database does not have it yet), the alerts' query and the export's error log.
     void preparaDadosDosFixos() {
         Database& db = dm_.ZConnection1;
         if (fotoFuncionario_ == 0) {
@@ -644,7 +644,7 @@ private:
                 QStringLiteral("insert into imagens_funcionario (idfuncionario, imagem, ext) values (?, ?, "
                                "'.jpg') returning id"),
                 {funcionario, jpeg(120, 90)});
-            for (const char* tabela : {"IMAGENS_VEICULO", "IMAGENS_HISTORICO_VARUDEVUVU"}) {
+            for (const char* tabela : {"IMAGENS_HISTORICO_VARUDEVUVU"}) {
                 if (!db.scalar(QStringLiteral("select 1 from rdb$relations where rdb$relation_name = ?"),
                                {QString::fromLatin1(tabela)})
                          .isValid())
@@ -653,9 +653,16 @@ private:
                                        "key, idpai integer, imagem blob sub_type 0, ext varchar(10))")
                             .arg(QString::fromLatin1(tabela)));
             }
-            fotoVeiculo_ =
-                insere(QStringLiteral("insert into imagens_veiculo (imagem) values (?) returning id"),
-                       {jpeg(100, 80)});
+            const qint64 frota = insere(QStringLiteral("insert into departamentos (idinstituicao, codigo, "
+                                                       "descricao) values (?, 901, 'Frota') returning id"),
+                                        {instituicao});
+            const qint64 veiculo =
+                insere(QStringLiteral("insert into veiculos (iddepartamento, codigo, descricao) "
+                                      "values (?, 1, 'Caminhão') returning id"),
+                       {frota});
+            fotoVeiculo_ = insere(
+                QStringLiteral("insert into imagens_veiculo (idveiculo, imagem) values (?, ?) returning id"),
+                {veiculo, jpeg(100, 80)});
             fotoHistorico_ = insere(
                 QStringLiteral("insert into imagens_historico_varudevuvu (imagem) values (?) returning id"),
                 {jpeg(80, 60)});

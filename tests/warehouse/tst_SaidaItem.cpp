@@ -289,6 +289,24 @@ private Q_SLOTS:
         QCOMPARE(dados_->quantidade(dados_->parafuso, almoxarifado), QStringLiteral("2.0000"));
     }
 
+    // A posting refused inside a caller's transaction leaves nothing behind for what the caller writes
+    // next: a line written afterwards on the same note, closed meanwhile, is still refused.
+    void aRefusedPostingLeavesNothingBehind() {
+        const qint64 nota = dados_->notaSaida(dados_->central);
+        const QString bloco =
+            QStringLiteral(
+                "execute block as begin "
+                "begin execute procedure sp_saida_item(0, %1, %2, 1000, -1); when any do begin end end "
+                "update notas_saida set status = 9 where id = %2; "
+                "insert into itens_nota_saida (idnotasaida, iditem, quantidade, valor) "
+                "values (%2, %1, 1, -1); end")
+                .arg(dados_->parafuso)
+                .arg(nota);
+        QCOMPARE(DadosEstoque::recusa([&] { db_->exec(bloco); }),
+                 QStringLiteral("Esta nota já foi encerrada e não pode ser alterada!"));
+        QCOMPARE(dados_->quantidade(dados_->parafuso, dados_->central), QStringLiteral("10.0000"));
+    }
+
     // An issue costs round(quantity x total value / quantity held) and the last units take what is
     // left, so that the balance's total value stays exact whatever the quotient; the figures would not
     // fit the engine's 18 digits multiplied out.
@@ -323,6 +341,12 @@ private Q_SLOTS:
                                                << "2.9999"
                                                << "0.0002"
                                                << "6.9998";
+        QTest::newRow("half a ten-thousandth") << "2"
+                                               << "0.0001"
+                                               << "1"
+                                               << "1"
+                                               << "0.0001"
+                                               << "0.0000";
         QTest::newRow("large stock") << "1000000"
                                      << "123456789.1234"
                                      << "999999"

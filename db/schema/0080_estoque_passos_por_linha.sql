@@ -1,0 +1,227 @@
+/* Fewer steps per outgoing line, with the same rules and the same lock order (the note first, then the
+   balances by item and stockroom):
+   - SP_SAIDA_ITEM reads the note (under its lock) and the item once and hands them to the line trigger
+     through the transaction's context (SAIDA_ITEM_*), which it clears however it ends; the trigger
+     reads them itself for any other writer. It locks balances ahead only when the posting moves more
+     than one (a changed item, a transfer): a single balance is locked by SP_ESTOQUE as it moves.
+   - VALOR_PROPORCIONAL divides once when the product fits 62 bits, with the same rounding.
+   SP_ESTOQUE keeps its locking select before the update: in READ COMMITTED a select WITH LOCK that
+   waited for another terminal's posting locks the balance that posting left, where an update would
+   fail with an update conflict and the whole posting would run again. */
+
+SET TERM ^ ;
+
+/* What QUANTIDADE of SALDO units worth TOTAL are worth: QUANTIDADE x TOTAL / SALDO rounded to four places
+   (half up), for 0 <= QUANTIDADE <= SALDO. Counted in ten-thousandths; when the product does not fit the
+   engine's 64-bit integers (large stocks), the quotient is built bit by bit. */
+CREATE OR ALTER FUNCTION VALOR_PROPORCIONAL (QUANTIDADE NUMERIC(18,4), TOTAL NUMERIC(18,4),
+  SALDO NUMERIC(18,4)) RETURNS NUMERIC(18,4)
+AS
+  DECLARE FUNCTION DEZ_MILESIMOS (VALOR NUMERIC(18,4)) RETURNS BIGINT
+  AS
+  BEGIN
+    RETURN CAST(TRUNC(VALOR) AS BIGINT) * 10000 + CAST((VALOR - TRUNC(VALOR)) * 10000 AS BIGINT);
+  END
+DECLARE VARIABLE A BIGINT;
+DECLARE VARIABLE B BIGINT;
+DECLARE VARIABLE C BIGINT;
+DECLARE VARIABLE INTEIRO BIGINT;
+DECLARE VARIABLE RESTO BIGINT;
+DECLARE VARIABLE Q BIGINT = 0;
+DECLARE VARIABLE R BIGINT = 0;
+DECLARE VARIABLE BIT BIGINT = 4611686018427387904;
+BEGIN
+  IF (SALDO <= 0 OR QUANTIDADE <= 0) THEN
+    RETURN 0;
+  A = DEZ_MILESIMOS(QUANTIDADE);
+  B = DEZ_MILESIMOS(TOTAL);
+  C = DEZ_MILESIMOS(SALDO);
+  IF (B <= 4611686018427387903 / A) THEN
+  BEGIN
+    Q = A * B / C;
+    R = A * B - Q * C;
+    IF (R >= C - R) THEN
+      Q = Q + 1;
+    RETURN Q * 0.0001;
+  END
+  INTEIRO = B / C;
+  RESTO = MOD(B, C);
+  /* Q x C + R = (the bits of A seen so far) x TOTAL, with 0 <= R < C. */
+  WHILE (BIT > A) DO
+    BIT = BIN_SHR(BIT, 1);
+  WHILE (BIT > 0) DO
+  BEGIN
+    Q = Q * 2;
+    R = R * 2;
+    IF (R >= C) THEN
+    BEGIN
+      Q = Q + 1;
+      R = R - C;
+    END
+    IF (BIN_AND(A, BIT) <> 0) THEN
+    BEGIN
+      Q = Q + INTEIRO;
+      R = R + RESTO;
+      IF (R >= C) THEN
+      BEGIN
+        Q = Q + 1;
+        R = R - C;
+      END
+    END
+    BIT = BIN_SHR(BIT, 1);
+  END
+  IF (R >= C - R) THEN
+    Q = Q + 1;
+  RETURN Q * 0.0001;
+END^
+
+/* What SP_SAIDA_ITEM hands to the line trigger: the note it locked and found open, the note's stockroom,
+   the item and whether it keeps stock (1) or is a service (0); NULLs forget them. */
+CREATE OR ALTER PROCEDURE SP_SAIDA_ITEM_ENTREGA (IDNOTA INTEGER, IDALMOXARIFADO INTEGER, IDITEM INTEGER,
+  ESTOQUE SMALLINT)
+AS
+DECLARE VARIABLE R INTEGER;
+BEGIN
+  R = RDB$SET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_NOTA', IDNOTA);
+  R = RDB$SET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_ALMOXARIFADO', IDALMOXARIFADO);
+  R = RDB$SET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_ITEM', IDITEM);
+  R = RDB$SET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_ESTOQUE', ESTOQUE);
+END^
+
+CREATE OR ALTER PROCEDURE SP_SAIDA_ITEM (IDITEMANTERIOR INTEGER, IDITEM INTEGER, IDNOTA INTEGER,
+  QUANTIDADE NUMERIC(18,4), VALOR NUMERIC(18,4))
+AS
+DECLARE VARIABLE STATUSNOTA SMALLINT;
+DECLARE VARIABLE TIPO SMALLINT;
+DECLARE VARIABLE ALMOXARIFADO INTEGER;
+DECLARE VARIABLE DESTINO INTEGER;
+DECLARE VARIABLE TIPOITEM SMALLINT;
+BEGIN
+  IF (QUANTIDADE IS NULL OR QUANTIDADE <= 0) THEN
+    EXCEPTION E_DEFAULT '<|Informe a quantidade da saída!|>';
+  IF (VALOR IS NULL OR (VALOR < 0 AND VALOR <> -1)) THEN
+    EXCEPTION E_DEFAULT '<|Informe um valor válido para a saída!|>';
+  /* The note first: it orders the postings on it, and its status is read under that lock. */
+  SELECT STATUS, IDTIPO, IDALMOXARIFADO, IDDESTINO FROM NOTAS_SAIDA WHERE ID = :IDNOTA
+  WITH LOCK
+  INTO :STATUSNOTA, :TIPO, :ALMOXARIFADO, :DESTINO;
+  IF (ROW_COUNT = 0) THEN
+    EXCEPTION E_DEFAULT '<|A nota de saída não existe mais!|>';
+  IF (STATUSNOTA = 9) THEN
+    EXCEPTION E_DEFAULT '<|Esta nota já foi encerrada e não pode ser alterada!|>';
+  SELECT COALESCE(IDTIPO, 0) FROM ITENS WHERE ID = :IDITEM INTO :TIPOITEM;
+  IF (ROW_COUNT = 0) THEN
+    EXCEPTION E_DEFAULT '<|Informe o item a ser feita a saída!|>';
+  /* Then the balances of both items, the lower item id first, when the posting moves more than one. */
+  DESTINO = IIF(TIPO = 2, DESTINO, ALMOXARIFADO);
+  IF ((IDITEMANTERIOR > 0 AND IDITEMANTERIOR <> IDITEM) OR DESTINO <> ALMOXARIFADO) THEN
+  BEGIN
+    IF (IDITEMANTERIOR < IDITEM) THEN
+      EXECUTE PROCEDURE SP_BLOQUEIA_SALDOS(IDITEMANTERIOR, ALMOXARIFADO, DESTINO);
+    EXECUTE PROCEDURE SP_BLOQUEIA_SALDOS(IDITEM, ALMOXARIFADO, DESTINO);
+    IF (IDITEMANTERIOR > IDITEM) THEN
+      EXECUTE PROCEDURE SP_BLOQUEIA_SALDOS(IDITEMANTERIOR, ALMOXARIFADO, DESTINO);
+  END
+  EXECUTE PROCEDURE SP_SAIDA_ITEM_ENTREGA(IDNOTA, ALMOXARIFADO, IDITEM, IIF(TIPOITEM = 2, 0, 1));
+  BEGIN
+    IF (IDITEMANTERIOR > 0 AND IDITEMANTERIOR <> IDITEM) THEN
+      DELETE FROM ITENS_NOTA_SAIDA WHERE IDNOTASAIDA = :IDNOTA AND IDITEM = :IDITEMANTERIOR;
+    /* A line of the item already on the note is replaced in place: only the difference moves, so a
+       transfer whose receiving stockroom used part of it can still be changed within what is left. */
+    UPDATE ITENS_NOTA_SAIDA SET QUANTIDADE = :QUANTIDADE, VALOR = :VALOR
+    WHERE IDNOTASAIDA = :IDNOTA AND IDITEM = :IDITEM;
+    IF (ROW_COUNT = 0) THEN
+      INSERT INTO ITENS_NOTA_SAIDA (IDNOTASAIDA, IDITEM, QUANTIDADE, VALOR)
+      VALUES (:IDNOTA, :IDITEM, :QUANTIDADE, :VALOR);
+    WHEN ANY DO
+    BEGIN
+      EXECUTE PROCEDURE SP_SAIDA_ITEM_ENTREGA(NULL, NULL, NULL, NULL);
+      EXCEPTION;
+    END
+  END
+  EXECUTE PROCEDURE SP_SAIDA_ITEM_ENTREGA(NULL, NULL, NULL, NULL);
+END^
+
+/* Stock of an outgoing line: the line as it was goes back to stock at the value it took, the line as it
+   is leaves at its share of the stock's value, whose average also becomes its unit value when it was
+   given as -1. Services keep no stock: -1 gives them their latest incoming value. A closed note takes
+   no line and keeps those it has, unless they go with the note. The note SP_SAIDA_ITEM locked and found
+   open, and its item, come from the context it sets; any other note is read and locked here. */
+CREATE OR ALTER TRIGGER ITENS_NOTA_SAIDA_ESTOQUE FOR ITENS_NOTA_SAIDA ACTIVE
+  BEFORE INSERT OR UPDATE OR DELETE POSITION 0
+AS
+DECLARE VARIABLE NOTAPOSTADA INTEGER;
+DECLARE VARIABLE ITEMPOSTADO INTEGER;
+DECLARE VARIABLE ESTOQUEPOSTADO SMALLINT;
+DECLARE VARIABLE ALMOXARIFADO INTEGER;
+DECLARE VARIABLE ALMOXARIFADOANTES INTEGER;
+DECLARE VARIABLE STATUSNOTA SMALLINT;
+DECLARE VARIABLE STATUSANTES SMALLINT;
+DECLARE VARIABLE ESTOQUE SMALLINT;
+DECLARE VARIABLE SALDO NUMERIC(18,4);
+DECLARE VARIABLE MOVIDO NUMERIC(18,4);
+DECLARE VARIABLE MEDIO NUMERIC(18,4);
+BEGIN
+  NOTAPOSTADA = RDB$GET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_NOTA');
+  IF (NOTAPOSTADA IS NOT NULL) THEN
+  BEGIN
+    ITEMPOSTADO = RDB$GET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_ITEM');
+    ESTOQUEPOSTADO = RDB$GET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_ESTOQUE');
+  END
+  IF (NOT DELETING) THEN
+  BEGIN
+    IF (NEW.QUANTIDADE IS NULL OR NEW.QUANTIDADE <= 0) THEN
+      EXCEPTION E_DEFAULT '<|Informe a quantidade da saída!|>';
+    IF (NEW.VALOR IS NULL OR (NEW.VALOR < 0 AND NEW.VALOR <> -1)) THEN
+      EXCEPTION E_DEFAULT '<|Informe um valor válido para a saída!|>';
+    IF (NEW.IDNOTASAIDA = NOTAPOSTADA) THEN
+      ALMOXARIFADO = RDB$GET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_ALMOXARIFADO');
+    ELSE
+    BEGIN
+      SELECT IDALMOXARIFADO, STATUS FROM NOTAS_SAIDA WHERE ID = NEW.IDNOTASAIDA
+      WITH LOCK
+      INTO :ALMOXARIFADO, :STATUSNOTA;
+      IF (STATUSNOTA = 9) THEN
+        EXCEPTION E_DEFAULT '<|Esta nota já foi encerrada e não pode ser alterada!|>';
+    END
+  END
+  IF (NOT INSERTING) THEN
+  BEGIN
+    IF (UPDATING AND NEW.IDNOTASAIDA = OLD.IDNOTASAIDA) THEN
+      ALMOXARIFADOANTES = ALMOXARIFADO;
+    ELSE IF (OLD.IDNOTASAIDA = NOTAPOSTADA) THEN
+      ALMOXARIFADOANTES = RDB$GET_CONTEXT('USER_TRANSACTION', 'SAIDA_ITEM_ALMOXARIFADO');
+    ELSE
+      SELECT IDALMOXARIFADO, STATUS FROM NOTAS_SAIDA WHERE ID = OLD.IDNOTASAIDA
+      WITH LOCK
+      INTO :ALMOXARIFADOANTES, :STATUSANTES;
+    IF (STATUSANTES = 9 AND EXCLUSAO_DA_NOTA('NOTA_SAIDA_EXCLUIDA', OLD.IDNOTASAIDA) = 0) THEN
+      EXCEPTION E_DEFAULT '<|Esta nota já foi encerrada e não pode ser alterada!|>';
+    ESTOQUE = IIF(OLD.IDITEM = ITEMPOSTADO, ESTOQUEPOSTADO, ITEM_DE_ESTOQUE(OLD.IDITEM));
+    IF (ESTOQUE = 1 AND ALMOXARIFADOANTES > 0) THEN
+      EXECUTE PROCEDURE SP_ESTOQUE(OLD.IDITEM, ALMOXARIFADOANTES, OLD.QUANTIDADE, OLD.VALORCUSTO, 1)
+      RETURNING_VALUES :SALDO, :MOVIDO, :MEDIO;
+  END
+  IF (NOT DELETING) THEN
+  BEGIN
+    ESTOQUE = IIF(NEW.IDITEM = ITEMPOSTADO, ESTOQUEPOSTADO, ITEM_DE_ESTOQUE(NEW.IDITEM));
+    IF (ESTOQUE = 0) THEN
+    BEGIN
+      NEW.VALORCUSTO = 0;
+      IF (NEW.VALOR = -1) THEN
+        NEW.VALOR = VALOR_SERVICO(NEW.IDITEM);
+    END
+    ELSE
+    BEGIN
+      IF (ALMOXARIFADO IS NULL OR ALMOXARIFADO <= 0) THEN
+        EXCEPTION E_DEFAULT '<|Informe o almoxarifado da nota de saída antes de dar saída a itens de estoque!|>';
+      EXECUTE PROCEDURE SP_ESTOQUE(NEW.IDITEM, ALMOXARIFADO, -NEW.QUANTIDADE, NULL, 1)
+      RETURNING_VALUES :SALDO, :MOVIDO, :MEDIO;
+      NEW.VALORCUSTO = -MOVIDO;
+      IF (NEW.VALOR = -1) THEN
+        NEW.VALOR = MEDIO;
+    END
+  END
+END^
+
+SET TERM ; ^
