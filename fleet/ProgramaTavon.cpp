@@ -10,10 +10,15 @@
 #include "core/ui/WindowRegistry.h"
 #include "fleet/AlertasFrota.h"
 #include "fleet/Form1Tavon.h"
+#include "fleet/FrmCadCliente.h"
+#include "fleet/FrmCadContaCliente.h"
+#include "fleet/FrmCadFuncionarioTavon.h"
 #include "fleet/FrmCadItemRota.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
 #include "fleet/FrmCadVeiculos.h"
+#include "fleet/FrmClientes.h"
+#include "fleet/FrmFuncionariosTavon.h"
 #include "fleet/FrmOcorrencias.h"
 #include "fleet/FrmRotas.h"
 #include "fleet/FrmTiposHistorico.h"
@@ -24,14 +29,12 @@
 #include "registries/FrmCadCoringa.h"
 #include "registries/FrmCadDepartamento.h"
 #include "registries/FrmCadFornecedor.h"
-#include "registries/FrmCadFuncionario.h"
 #include "registries/FrmCadInstituicao.h"
 #include "registries/FrmCadItem.h"
 #include "registries/FrmCargos.h"
 #include "registries/FrmCoringa.h"
 #include "registries/FrmDepartamentos.h"
 #include "registries/FrmFornecedores.h"
-#include "registries/FrmFuncionarios.h"
 #include "registries/FrmInstituicoes.h"
 #include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
@@ -51,7 +54,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
     janelas.registra<TFrmCadDepartamento>(QStringLiteral("FrmCadDepartamento"));
-    janelas.registra<TFrmCadFuncionario>(QStringLiteral("FrmCadFuncionario"));
+    // The employees are the fleet's drivers, under the shared names.
+    janelas.registra<TFrmCadFuncionarioTavon>(QStringLiteral("FrmCadFuncionario"));
     janelas.registra<TFrmCadFornecedor>(QStringLiteral("FrmCadFornecedor"));
     janelas.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     janelas.registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
@@ -61,7 +65,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     janelas.registra<TFrmDepartamentos>(QStringLiteral("FrmDepartamentos"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
-    janelas.registra<TFrmFuncionarios>(QStringLiteral("FrmFuncionarios"));
+    janelas.registra<TFrmFuncionariosTavon>(QStringLiteral("FrmFuncionarios"));
     janelas.registra<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
     janelas.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
     janelas.registra<TFrmItens>(QStringLiteral("FrmItens"));
@@ -79,6 +83,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmRotas>(QStringLiteral("FrmRotas"));
     janelas.registra<TFrmCadItemRota>(QStringLiteral("FrmCadItemRota"));
     janelas.registra<TFrmVeiculos>(QStringLiteral("FrmVeiculos"));
+    janelas.registra<TFrmClientes>(QStringLiteral("FrmClientes"));
+    janelas.registra<TFrmCadCliente>(QStringLiteral("FrmCadCliente"));
+    janelas.registra<TFrmCadContaCliente>(QStringLiteral("FrmCadContaCliente"));
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));

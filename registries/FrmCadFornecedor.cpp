@@ -9,10 +9,8 @@
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/windows/ListWindow.h"
 #include "registries/ContasBancarias.h"
-#include "registries/FrmCadContaFornecedor.h"
-#include "registries/FrmCoringa.h"
-#include "registries/FrmFornecedores.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,7 +26,6 @@
 
 namespace {
 
-const QString documento = QStringLiteral("\"CPF\\CNPJ\\Doc. estrangeiro\"");
 const int paginaGeral = 0;
 const int paginaResponsavel = 1;
 const int maximoObs = 250;
@@ -53,26 +50,29 @@ LookupEdit::Definition definicaoCidade(const QString& coluna) {
 } // namespace
 
 TFrmCadFornecedor::TFrmCadFornecedor(QWidget* parent)
-    : EditWindow(QStringLiteral("FrmCadFornecedor"), QStringLiteral("Cadastro de fornecedores"),
-                 QStringLiteral("fornecedores"), parent),
-      PageControl1(new QTabWidget(body())) {
+    : TFrmCadFornecedor(PerfilFornecedor::fornecedores(), parent) {
+}
+
+TFrmCadFornecedor::TFrmCadFornecedor(const PerfilFornecedor& perfil, QWidget* parent)
+    : EditWindow(perfil.janela, perfil.tituloJanela, perfil.tabela, parent),
+      PageControl1(new QTabWidget(body())), perfil_(perfil) {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     DBMemo1 = new QPlainTextEdit;
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    TabContas = new ContasBancarias(TFrmCadContaFornecedor::dono());
+    TabContas = new ContasBancarias(perfil.contas);
     TabContas->setObjectName(QStringLiteral("TabContas"));
-    // An account needs its supplier in the database: adding one saves the supplier first.
+    // An account needs its owner in the database: adding one saves the owner first.
     TabContas->salvaDono = [this] { return Gravar(false); };
     TabContas->idDono = [this] { return editor().id(); };
     TabContas->nomeDono = [this] { return DBEdit3->text().trimmed(); };
-    // Moving on from the bank page's "Adicionar [F1]" confirms the supplier; F1 to F3 run the page's
+    // Moving on from the bank page's "Adicionar [F1]" confirms the row; F1 to F3 run the page's
     // commands from any page.
     TabContas->aoDeixarAdicionar = [this] {
         if (isVisible() && (editor().isInsert() || editor().isEdit()))
             Button1Click();
     };
     TabContas->teclasNaJanela(*this);
-    setAuditTable(QStringLiteral("Fornecedores"));
+    setAuditTable(perfil.tabelaAuditoria);
     PageControl1->addTab(dadosGerais(), QStringLiteral("Dados gerais"));
     PageControl1->addTab(responsavel(), QStringLiteral("Responsável"));
     PageControl1->addTab(DBMemo1, QStringLiteral("Observações"));
@@ -136,10 +136,8 @@ QWidget* TFrmCadFornecedor::dadosGerais() {
     DBEdit1 = lineEdit(QStringLiteral("DBEdit1"), pagina);
     DBEdit2 = lineEdit(QStringLiteral("DBEdit2"), pagina);
     EditTipo = lineEdit(QStringLiteral("EditTipo"), pagina);
-    SpeedButton1 =
-        lookupButton(QStringLiteral("SpeedButton1"), QStringLiteral("Localizar tipo de fornecedor"), pagina);
-    SpeedButton2 =
-        lookupButton(QStringLiteral("SpeedButton2"), QStringLiteral("Cadastrar tipo de fornecedor"), pagina);
+    SpeedButton1 = lookupButton(QStringLiteral("SpeedButton1"), perfil_.localizarTipo, pagina);
+    SpeedButton2 = lookupButton(QStringLiteral("SpeedButton2"), perfil_.cadastrarTipo, pagina);
     SpeedButton2->setText(QStringLiteral("+"));
     DBEdit3 = lineEdit(QStringLiteral("DBEdit3"), pagina);
     DBEdit4 = lineEdit(QStringLiteral("DBEdit4"), pagina);
@@ -164,11 +162,11 @@ QWidget* TFrmCadFornecedor::dadosGerais() {
     QFormLayout* form = formulario(pagina);
     form->addRow(QStringLiteral("Data do cadastro:"), DBEdit1);
     form->addRow(QStringLiteral("Código:"), DBEdit2);
-    form->addRow(QStringLiteral("Tipo de fornecedor:"), linhaTipo);
-    form->addRow(QStringLiteral("Razão social:"), DBEdit3);
+    form->addRow(perfil_.rotuloTipo, linhaTipo);
+    form->addRow(perfil_.rotuloRazao, DBEdit3);
     form->addRow(QStringLiteral("Nome fantasia:"), DBEdit4);
-    form->addRow(QStringLiteral("CPF \\ CNPJ \\ Doc. Estrangeiro:"), DBEdit5);
-    form->addRow(QStringLiteral("IE \\ RG:"), DBEdit6);
+    form->addRow(perfil_.rotuloDocumento, DBEdit5);
+    form->addRow(perfil_.rotuloIE, DBEdit6);
     form->addRow(QStringLiteral("Telefone:"), DBEdit7);
     form->addRow(QStringLiteral("Tel. contato:"), DBEdit8);
     form->addRow(QStringLiteral("Endereço:"), DBEdit9);
@@ -208,9 +206,9 @@ QWidget* TFrmCadFornecedor::responsavel() {
     form->addRow(QStringLiteral("Nacionalidade:"), DBEdit17);
     form->addRow(QStringLiteral("Estado civil:"), ComboBox1);
     form->addRow(QStringLiteral("Profissão:"), DBEdit18);
-    form->addRow(QStringLiteral("CPF \\ Doc. Estrangeiro:"), DBEdit19);
+    form->addRow(perfil_.rotuloCPFResponsavel, DBEdit19);
     form->addRow(QStringLiteral("RG:"), DBEdit20);
-    form->addRow(QStringLiteral("PIS \\ PASEP:"), DBEdit21);
+    form->addRow(perfil_.rotuloPISResponsavel, DBEdit21);
     form->addRow(QStringLiteral("Endereço:"), DBEdit22);
     form->addRow(QStringLiteral("Número:"), DBEdit23);
     form->addRow(QStringLiteral("Complemento:"), DBEdit24);
@@ -222,19 +220,17 @@ QWidget* TFrmCadFornecedor::responsavel() {
 
 void TFrmCadFornecedor::lookups() {
     LookupEdit::Definition tipo;
-    tipo.column = QStringLiteral("idtipofornecedor");
+    tipo.column = perfil_.colunaTipo;
     tipo.pickList =
         QStringLiteral("select id, descricao as \"Descrição\" from tipo_fornecedor order by descricao");
     tipo.searchColumn = QStringLiteral("Descrição");
-    tipo.emptyMessage =
-        QStringLiteral("Não existem tipos de fornecedor cadastrados! Clique no botão \"cadastrar tipo de "
-                       "fornecedor\" na tela de cadastro de fornecedores antes de selecionar um tipo!");
+    tipo.emptyMessage = perfil_.tipoVazio;
     tipo.read = QStringLiteral("select id, descricao from tipo_fornecedor where id = ?");
     tipo.backspace = true;
     tipo.digits = true;
     tipo_ = &addLookup(EditTipo, SpeedButton1, tipo);
     // The type added on the spot is the one its own insert created, whatever other terminals add.
-    TFrmCoringa::QuickAdd(*tipo_, SpeedButton2, TFrmCoringa::TiposFornecedor);
+    TFrmCoringa::QuickAdd(*tipo_, SpeedButton2, perfil_.usoTipo);
     connect(SpeedButton2, &QToolButton::clicked, EditTipo, [this] { EditTipo->setFocus(); });
     cidade_ = &addLookup(EditCidade, nullptr, definicaoCidade(QStringLiteral("codcidade")));
     cidadeResponsavel_ =
@@ -258,7 +254,8 @@ bool TFrmCadFornecedor::documentoGravadoIgual(const QString& coluna, const QStri
     if (editor().isInsert())
         return false;
     return Database::principal()
-               .scalar(QStringLiteral("select ") + coluna + QStringLiteral(" from fornecedores where id = ?"),
+               .scalar(QStringLiteral("select ") + coluna + QStringLiteral(" from ") + perfil_.tabela +
+                           QStringLiteral(" where id = ?"),
                        {editor().id()})
                .toString() == texto;
 }
@@ -274,12 +271,13 @@ void TFrmCadFornecedor::saiDocumento() {
         DBEdit5->setText(Funcoes::FormataCPF(texto));
         return;
     }
-    // An empty box is refused by the save; a stored document that was not changed is not asked about.
-    if (texto.isEmpty() || documentoGravadoIgual(QStringLiteral("cnpj"), texto))
+    // A supplier's empty box is refused by the save, asked nothing here; a customer's is asked too. A
+    // stored document that was not changed is not asked about.
+    if ((texto.isEmpty() && !perfil_.perguntaDocumentoVazio) ||
+        documentoGravadoIgual(QStringLiteral("cnpj"), texto))
         return;
-    if (UiService::instance().confirmacao(QStringLiteral("ATENÇÃO: o documento digitado não é um CPF\\CNPJ "
-                                                         "válido! Trata-se de um documento estrangeiro?"),
-                                          UiService::Resposta::Nao) != UiService::Resposta::Sim)
+    if (UiService::instance().confirmacao(perfil_.perguntaEstrangeiro, UiService::Resposta::Nao) !=
+        UiService::Resposta::Sim)
         DBEdit5->setFocus();
 }
 
@@ -306,23 +304,35 @@ bool TFrmCadFornecedor::falha(int pagina, const QString& message, QWidget* focus
 bool TFrmCadFornecedor::validate() {
     const QString razao = trimmed(QStringLiteral("razao"));
     if (razao.isEmpty())
-        return falha(paginaGeral, QStringLiteral("Informe a razão social do fornecedor!"), DBEdit3);
+        return falha(paginaGeral, perfil_.semRazao, DBEdit3);
     const QString cnpj = trimmed(QStringLiteral("cnpj"));
-    // A document that is neither a CNPJ nor a CPF passes as a foreign one; only an empty one is refused.
-    if (cnpj.isEmpty())
+    // A document that is neither a CNPJ nor a CPF passes as a foreign one; only an empty one is refused,
+    // where a document is required.
+    if (cnpj.isEmpty() && perfil_.documentoObrigatorio)
         return falha(paginaGeral,
-                     QStringLiteral("Informe um ") + documento + QStringLiteral(" para o fornecedor!"),
+                     QStringLiteral("Informe um ") + perfil_.documento + QStringLiteral(" para o ") +
+                         perfil_.entidade + QLatin1Char('!'),
                      DBEdit5);
-    // The company name is unique among the active suppliers: a deleted supplier's may be used again.
-    if (findOther(QStringLiteral("select id from fornecedores where status = 1 and razao = ?"), {razao})
+    // The company name is unique among the active rows: a deleted one's may be used again.
+    if (findOther(QStringLiteral("select id from ") + perfil_.tabela +
+                      QStringLiteral(" where status = 1 and razao = ?"),
+                  {razao})
             .isValid())
-        return falha(paginaGeral, QStringLiteral("Este fornecedor ja foi cadastrado anteriormente"), DBEdit4);
+        return falha(paginaGeral,
+                     QStringLiteral("Este ") + perfil_.entidade +
+                         QStringLiteral(" ja foi cadastrado anteriormente"),
+                     DBEdit4);
+    // No document, no duplicate: rows without one never meet, and no deleted row is offered for
+    // restore on the strength of an empty box.
+    if (cnpj.isEmpty())
+        return true;
     return checaDocumento();
 }
 
 bool TFrmCadFornecedor::checaDocumento() {
-    // Deleted suppliers count too; an active one is judged first.
-    QString sql = QStringLiteral("select id, coalesce(razao, ''), status from fornecedores where cnpj = ?");
+    // Deleted rows count too; an active one is judged first.
+    QString sql = QStringLiteral("select id, coalesce(razao, ''), status from ") + perfil_.tabela +
+                  QStringLiteral(" where cnpj = ?");
     QVariantList params{editor().value(QStringLiteral("cnpj"))};
     if (!editor().isInsert()) {
         sql += QStringLiteral(" and id <> ?");
@@ -332,22 +342,22 @@ bool TFrmCadFornecedor::checaDocumento() {
     if (!outro.next())
         return true;
     const QString razao = outro.value(1).toString();
+    const QString para = QStringLiteral(" para o ") + perfil_.entidade + QStringLiteral(" \"") + razao;
     if (outro.value(2).toInt() != 0)
         return falha(paginaGeral,
-                     QStringLiteral("Este ") + documento +
-                         QStringLiteral(" ja foi cadastrado anteriormente para o fornecedor \"") + razao +
-                         QStringLiteral("\"!"),
+                     QStringLiteral("Este ") + perfil_.documento +
+                         QStringLiteral(" ja foi cadastrado anteriormente") + para + QStringLiteral("\"!"),
                      DBEdit5);
-    // The restore is offered only to a row never stored: a stored supplier restoring another would leave
-    // two active suppliers with one document, and its accounts on the other row. A stored supplier may
-    // take a deleted supplier's document, as a new one may when the restore is declined.
+    // The restore is offered only to a row never stored: a stored row restoring another would leave two
+    // active rows with one document, and its accounts on the other row. A stored row may take a deleted
+    // row's document, as a new one may when the restore is declined.
     if (!editor().isInsert())
         return true;
     const auto resposta = UiService::instance().confirmacao(
         QStringLiteral("ATENÇÃO: existe um cadastro, \"excluido\" anteriormente, com este mesmo ") +
-            documento + QStringLiteral(" para o fornecedor \"") + razao +
-            QStringLiteral("\"! É aconselhável fazer o restauro deste cadastro caso o fornecedor seja o "
-                           "mesmo!\r\n\r\nRestaurar o cadastro anterior?"),
+            perfil_.documento + para +
+            QStringLiteral("\"! É aconselhável fazer o restauro deste cadastro caso o ") + perfil_.entidade +
+            QStringLiteral(" seja o mesmo!\r\n\r\nRestaurar o cadastro anterior?"),
         UiService::Resposta::Sim);
     if (resposta != UiService::Resposta::Sim)
         return true;
@@ -357,7 +367,7 @@ bool TFrmCadFornecedor::checaDocumento() {
 
 void TFrmCadFornecedor::restaura(qint64 id) {
     Database& db = Database::principal();
-    RecordEditor antigo(db, QStringLiteral("fornecedores"));
+    RecordEditor antigo(db, perfil_.tabela);
     {
         Transaction transacao(db);
         if (!antigo.openById(id))
@@ -368,19 +378,21 @@ void TFrmCadFornecedor::restaura(qint64 id) {
                 antigo.setValue(coluna, editor().value(coluna));
         antigo.setValue(QStringLiteral("status"), 1);
         antigo.post();
-        Acesso::GravaAcesso(QStringLiteral("Restaurou o cadastro do fornecedor \"") +
-                            antigo.value(QStringLiteral("razao")).toString() + QLatin1Char('"'));
+        Acesso::GravaAcesso(QStringLiteral("Restaurou o cadastro do ") + perfil_.entidade +
+                            QStringLiteral(" \"") + antigo.value(QStringLiteral("razao")).toString() +
+                            QLatin1Char('"'));
         transacao.commit();
     }
     editor().cancel();
-    auto& lista = WindowRegistry::instance().get<TFrmFornecedores>(QStringLiteral("FrmFornecedores"));
+    auto& lista = WindowRegistry::instance().get<ListWindow>(perfil_.lista);
     if (lista.isVisible())
         lista.refresh(id);
     restaurado_ = true;
 }
 
 QString TFrmCadFornecedor::auditText() const {
-    return QStringLiteral("Fornecedores - ") + editor().value(QStringLiteral("razao")).toString();
+    return perfil_.tabelaAuditoria + QStringLiteral(" - ") +
+           editor().value(QStringLiteral("razao")).toString();
 }
 
 bool TFrmCadFornecedor::Gravar(bool fecha) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/windows/EditWindow.h"
+#include "registries/PerfilFornecedor.h"
 
 class ContasBancarias;
 
@@ -10,7 +11,8 @@ class QTabWidget;
 
 // One supplier: company and trade name, tax document (CNPJ, CPF or a foreign document), address and
 // contacts, supplier type, the responsible person, notes and bank accounts. A new supplier that carries
-// a deleted supplier's document may bring that supplier back instead.
+// a deleted supplier's document may bring that supplier back instead. The same window keeps the
+// registries kept as the suppliers are (the fleet program's customers), each by its profile.
 class TFrmCadFornecedor : public EditWindow {
     Q_OBJECT
 
@@ -69,6 +71,8 @@ public:
     ContasBancarias* TabContas;
 
 protected:
+    TFrmCadFornecedor(const PerfilFornecedor& perfil, QWidget* parent);
+
     bool validate() override;
     QString auditText() const override;
     void prepare() override;
@@ -85,6 +89,7 @@ private:
     bool checaDocumento();
     void restaura(qint64 id);
 
+    PerfilFornecedor perfil_;
     LookupEdit* tipo_;
     LookupEdit* cidade_;
     LookupEdit* cidadeResponsavel_;

@@ -1,0 +1,6 @@
+#include "fleet/FrmClientes.h"
+
+#include "fleet/FrmCadCliente.h"
+
+TFrmClientes::TFrmClientes(QWidget* parent) : TFrmFornecedores(TFrmCadCliente::perfil(), parent) {
+}
