@@ -2,6 +2,8 @@
 
 #include "assets/AposLoginVarudevuvu.h"
 #include "assets/Form1Varudevuvu.h"
+#include "assets/FrmCadVarudevuvu.h"
+#include "assets/FrmListaVarudevuvu.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -75,8 +77,10 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
-    // The asset list and window join just before the incoming-note windows, the warehouse's own, which
-    // an asset's acquisition names.
+    // The asset list and window, then the incoming-note windows, the warehouse's own, which an asset's
+    // acquisition names.
+    janelas.registra<TFrmListaVarudevuvu>(QStringLiteral("FrmListaVarudevuvu"));
+    janelas.registra<TFrmCadVarudevuvu>(QStringLiteral("FrmCadVarudevuvu"));
     janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));

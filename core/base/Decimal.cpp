@@ -137,6 +137,22 @@ Decimal Decimal::rounded(int places) const {
     return result;
 }
 
+std::optional<Decimal> Decimal::quotient(qint64 divisor) const {
+    if (divisor == 0)
+        return std::nullopt;
+    // C++ integer division truncates toward zero.
+    Decimal result;
+    result.units_ = units_ / power(scale_) / divisor;
+    return result;
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    Decimal result;
+    result.scale_ = qMax(a.scale_, b.scale_);
+    result.units_ = a.units_ * power(result.scale_ - a.scale_) - b.units_ * power(result.scale_ - b.scale_);
+    return result;
+}
+
 QString Decimal::digits(int places) const {
     QString text = digitsOf(absolute(units_));
     if (scale_ > 0) {

@@ -35,6 +35,12 @@ public:
     bool isNegative() const { return units_ < 0; }
     // At most `places` decimal places, rounded half away from zero as the database rounds.
     Decimal rounded(int places) const;
+    // This value divided by a whole number, truncated toward zero to a whole number (7 / 2 = 3,
+    // -7 / 2 = -3, 7.9 / 1 = 7); nothing for a divisor of 0.
+    std::optional<Decimal> quotient(qint64 divisor) const;
+
+    // Exact, at the larger of the two scales.
+    friend Decimal operator-(const Decimal& a, const Decimal& b);
 
     // The database's form with all its places ("-1234.50").
     QString toText() const;

@@ -130,17 +130,18 @@ private Q_SLOTS:
         ui_->clear();
     }
 
-    // The asset commands and their buttons stay off after login while their windows are missing.
+    // The asset commands and their buttons stay off after login while their windows are missing; the
+    // asset list is there.
     void commandsWaitForTheirWindows() {
         entra();
-        for (const char* nome : {"Histrico1", "Patrimnio1", "iposdehistricodepatrimnio1"})
+        for (const char* nome : {"Histrico1", "iposdehistricodepatrimnio1"})
             QVERIFY2(!item(QLatin1String(nome))->isEnabled(), nome);
-        QVERIFY(!form_->ToolButton7->isEnabled());
         QVERIFY(!form_->ToolButton8->isEnabled());
+        QVERIFY(item(QStringLiteral("Patrimnio1"))->isEnabled());
+        QVERIFY(form_->ToolButton7->isEnabled());
         QVERIFY(item(QStringLiteral("Grupospatrimoniais1"))->isEnabled());
         QVERIFY(form_->ToolButton4->isEnabled());
-        for (Qt::Key tecla : {Qt::Key_F5, Qt::Key_F6})
-            QTest::keyClick(form_, tecla);
+        QTest::keyClick(form_, Qt::Key_F6);
         QCOMPARE(ui_->messages().size(), 1); // the login window
     }
 

@@ -76,6 +76,35 @@ private Q_SLOTS:
         QCOMPARE(Decimal::fromText(value)->rounded(places).toText(), rounded);
     }
 
+    // Subtraction at the larger scale, exactly; whole-number division truncated toward zero.
+    void arithmetic_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("difference");
+        QTest::addColumn<qint64>("divisor");
+        QTest::addColumn<QString>("quotient");
+        QTest::newRow("scales") << QStringLiteral("1200.15") << QStringLiteral("0.6")
+                                << QStringLiteral("1199.55") << qint64(12) << QStringLiteral("99");
+        QTest::newRow("below zero") << QStringLiteral("100.00") << QStringLiteral("1000")
+                                    << QStringLiteral("-900.00") << qint64(60) << QStringLiteral("-15");
+        QTest::newRow("negative truncates up") << QStringLiteral("0") << QStringLiteral("7.9")
+                                               << QStringLiteral("-7.9") << qint64(2) << QStringLiteral("-3");
+        QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999.01") << QStringLiteral("0.02")
+                                        << QStringLiteral("99999999999999999998.99") << qint64(3)
+                                        << QStringLiteral("33333333333333333332");
+    }
+    void arithmetic() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, difference);
+        QFETCH(qint64, divisor);
+        QFETCH(QString, quotient);
+        const Decimal result = *Decimal::fromText(a) - *Decimal::fromText(b);
+        QCOMPARE(result.toText(), difference);
+        QCOMPARE(result.quotient(divisor)->toText(), quotient);
+        QVERIFY(!result.quotient(0));
+    }
+
     void userForm_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("places");
