@@ -42,6 +42,11 @@ void ProgressoExportacao::interno(int linha) {
     mostra();
 }
 
+void ProgressoExportacao::passo(int valor, int maximo, const QString& texto) {
+    if (janela_ && (valor <= 1 || valor >= maximo || desdePintura_.elapsed() >= 100))
+        externo(valor, maximo, texto);
+}
+
 void ProgressoExportacao::mostra() {
     janela_->show();
     QCoreApplication::processEvents();

@@ -20,6 +20,9 @@ public:
     void externo(int valor, int maximo, const QString& texto = {});
     // The row being read.
     void interno(int linha);
+    // The outer bar of a step of a long loop (a record), repainted like the rows: first, last and at most
+    // every tenth of a second.
+    void passo(int valor, int maximo, const QString& texto);
 
 private:
     void mostra();

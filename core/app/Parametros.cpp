@@ -1,6 +1,7 @@
 #include "core/app/Parametros.h"
 
 #include "core/app/DM.h"
+#include "core/app/LiteralSql.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
@@ -51,51 +52,12 @@ QString dataEntreAspas(const QDate& data) {
     return QLatin1Char('\'') + data.toString(formatoData) + QLatin1Char('\'');
 }
 
-// Whether the position lies inside a text literal of the statement ('...'), skipping quoted names
-// and comments, where a quote means nothing.
-bool entreAspas(const QString& texto, qsizetype posicao) {
-    enum class Estado { Codigo, Texto, Nome, Linha, Bloco } estado = Estado::Codigo;
-    for (qsizetype i = 0; i < posicao; ++i) {
-        const QChar c = texto.at(i);
-        const QChar seguinte = i + 1 < texto.size() ? texto.at(i + 1) : QChar();
-        switch (estado) {
-        case Estado::Codigo:
-            if (c == QLatin1Char('\''))
-                estado = Estado::Texto;
-            else if (c == QLatin1Char('"'))
-                estado = Estado::Nome;
-            else if (c == QLatin1Char('-') && seguinte == QLatin1Char('-'))
-                estado = Estado::Linha, ++i;
-            else if (c == QLatin1Char('/') && seguinte == QLatin1Char('*'))
-                estado = Estado::Bloco, ++i;
-            break;
-        case Estado::Texto: // a doubled quote leaves the text and enters it again
-            if (c == QLatin1Char('\''))
-                estado = Estado::Codigo;
-            break;
-        case Estado::Nome:
-            if (c == QLatin1Char('"'))
-                estado = Estado::Codigo;
-            break;
-        case Estado::Linha:
-            if (c == QLatin1Char('\n'))
-                estado = Estado::Codigo;
-            break;
-        case Estado::Bloco:
-            if (c == QLatin1Char('*') && seguinte == QLatin1Char('/'))
-                estado = Estado::Codigo, ++i;
-            break;
-        }
-    }
-    return estado == Estado::Texto;
-}
-
 // Replaces every occurrence of the token (case ignored) in one pass from left to right, each with the
 // value its place asks for. A value holding the token is never searched again.
 void substitui(QString& texto, const QString& token, const std::function<QString(bool entreAspas)>& valor) {
     qsizetype at = texto.indexOf(token, 0, Qt::CaseInsensitive);
     while (at >= 0) {
-        const QString novo = oculta(valor(entreAspas(texto, at)));
+        const QString novo = oculta(valor(EntreAspas(texto, at)));
         texto.replace(at, token.size(), novo);
         at = texto.indexOf(token, at + novo.size(), Qt::CaseInsensitive);
     }
@@ -225,7 +187,7 @@ bool interrogacoes(QString& texto, bool teste) {
         QString nova;
         qsizetype de = 0;
         for (qsizetype p = linha.indexOf(interrogacao); p >= 0; p = linha.indexOf(interrogacao, de)) {
-            nova += linha.mid(de, p - de) + oculta(ValorSQL(valores->first(), entreAspas(texto, inicio + p)));
+            nova += linha.mid(de, p - de) + oculta(ValorSQL(valores->first(), EntreAspas(texto, inicio + p)));
             de = p + interrogacao.size();
         }
         nova += linha.mid(de);

@@ -1,0 +1,591 @@
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Decimal.h"
+#include "core/base/IniFile.h"
+#include "core/data/Database.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/SessaoTeste.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+#include "transfer/DadosConexao.h"
+#include "transfer/FuncImportacao.h"
+#include "transfer/MesclaImportacao.h"
+#include "transfer/OrigemCsv.h"
+#include "transfer/OrigemImportacao.h"
+#include "transfer/OrigemOdbc.h"
+
+#include <QClipboard>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Resposta = UiService::Resposta;
+
+const QString perguntaLog = QStringLiteral("Foram encontrados erros durante a importação e estes erros foram "
+                                           "salvos em um log! Gostaria de salvar o log "
+                                           "de erro?");
+const QString insere = QStringLiteral(
+    "insert into destino (id, codigo, nome, valor, dia) values (<ID>, '<CODIGO>', '<nome>', <VALOR>, <DIA>)");
+
+QByteArray le(const QString& arquivo) {
+    QFile file(arquivo);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(nenhum)");
+}
+
+void grava(const QString& arquivo, const QByteArray& bytes) {
+    QFile file(arquivo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString descritor(int tipo, const ConnectionSettings& c, const QString& porta = {}) {
+    DadosConexao d;
+    d.tipo = tipo;
+    d.servidor = c.server;
+    d.usuario = c.user;
+    d.senha = c.password;
+    d.porta = porta;
+    d.banco = c.path;
+    return d.texto();
+}
+
+QString arquivoDescritor(int tipo, const QString& arquivo) {
+    DadosConexao d;
+    d.tipo = tipo;
+    d.banco = arquivo;
+    return d.texto();
+}
+
+// A table's rows as "a|b|c" lines, nulls empty.
+QStringList linhas(const ArquivoTabela& tabela) {
+    QStringList todas;
+    for (int l = 0; l < tabela.linhas(); ++l) {
+        QStringList valores;
+        for (int c = 0; c < tabela.campos().size(); ++c)
+            valores << tabela.valor(l, c).toString();
+        todas << valores.join(QLatin1Char('|'));
+    }
+    return todas;
+}
+
+} // namespace
+
+class TestFuncImportacao : public QObject {
+    Q_OBJECT
+
+private:
+    TestDatabase base_;
+    TestDatabase fonte_;
+    Database db_;
+    ScriptedUiService* ui_ = nullptr;
+    QTemporaryDir programa_;
+    QTemporaryDir pasta_;
+
+    qint64 definicao(const QString& dados, const QString& origem, const QString& conferencia,
+                     const QStringList& tipos, const QStringList& comandos) {
+        QVariantList valores{QStringLiteral("Teste"), dados, origem, conferencia};
+        for (int i = 0; i < 3; ++i) {
+            valores << (tipos.value(i).isEmpty() ? QVariant(QMetaType::fromType<int>())
+                                                 : QVariant(tipos.value(i).toInt()));
+            valores << comandos.value(i);
+        }
+        return db_
+            .scalar(
+                QStringLiteral(
+                    "insert into importacoes (modulo, descricao, dadosconexao, sqlorigem, sqlconferencia, "
+                    "idtipoalteracao, sqlalteracao, idtipoexclusao, sqlexclusao, idtipoinsersao, "
+                    "sqlinsersao) values ('MIREL', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) returning id"),
+                valores)
+            .toLongLong();
+    }
+
+    QString origemFirebird() const { return descritor(3, fonte_.embedded()); }
+
+    QStringList destino() {
+        QSqlQuery q = db_.exec(QStringLiteral(
+            "select id, codigo, nome, cast(valor as varchar(20)), dia from destino order by id"));
+        QStringList todas;
+        while (q.next())
+            todas << QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString(), q.value(4).toDate().toString(Qt::ISODate));
+        return todas;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        Database origem(QStringLiteral("fonte"));
+        origem.open(fonte_.embedded());
+        origem.exec(QStringLiteral("create table origem (id integer, codigo varchar(10), nome varchar(40), "
+                                   "valor numeric(18,2), dia date)"));
+        for (const char* linha :
+             {"1, 'C1', 'Ana', 1.5, '2024-02-03'", "2, 'C2', 'O''Brien', 2.25, '2024-02-13'",
+              "3, 'C3', 'Carla', 3, '2024-12-31'", "4, 'C4', '0 or 1=1', null, null",
+              "5, 'C5', '<NOME>', 5.5, '2024-01-01'"})
+            origem.exec(QStringLiteral("insert into origem values (") + QString::fromLatin1(linha) +
+                        QLatin1Char(')'));
+        origem.close();
+        db_.open(base_.embedded());
+        Database::setPrincipal(&db_);
+        SessaoTeste::abre(db_, programa_.path());
+        db_.exec(QStringLiteral("create table destino (id integer primary key, codigo varchar(10) unique, "
+                                "nome varchar(40), valor numeric(18,2), dia date)"));
+    }
+
+    void init() {
+        ui_ = &ScriptedUiService::install();
+        db_.exec(QStringLiteral("delete from destino"));
+        db_.exec(QStringLiteral("insert into destino values (99, 'C3', 'outro', null, null)"));
+        FuncImportacao::PastaOrigem().clear();
+    }
+
+    void mergePutsValuesWhereTheyStand_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QVariantList>("conferencia"); // values of the check row's field ID
+        QTest::addColumn<QString>("mesclado");
+        QTest::addColumn<QString>("ligado");
+
+        const QString p = QStringLiteral("cast(? as varchar(8191) character set utf8)");
+        QTest::newRow("any case, every occurrence, institution")
+            << "select <id>, <Id> + <IDINSTITUICAO> from t" << QVariantList() << "select 7, 7 + 1 from t"
+            << "select " + p + ", " + p + " + " + p + " from t";
+        QTest::newRow("check field wins over the source's")
+            << "delete from t where id = <ID>" << QVariantList{42} << "delete from t where id = 42"
+            << "delete from t where id = " + p;
+        QTest::newRow("check without a row: its field is null")
+            << "update t set a = <ID>, b = '<ID>'" << QVariantList{QVariant()}
+            << "update t set a = NULL, b = ''"
+            << "update t set a = " + p + ", b = " + p;
+        QTest::newRow("quotes doubled in a literal and a bare place")
+            << "insert into t values ('<NOME>', <NOME>)" << QVariantList()
+            << "insert into t values ('O''Brien', 'O''Brien')"
+            << "insert into t values (" + p + ", " + p + ")";
+        QTest::newRow("a bare value cannot rewrite the statement")
+            << "delete from t where id = <TEXTO>" << QVariantList() << "delete from t where id = '0 or 1=1'"
+            << "delete from t where id = " + p;
+        QTest::newRow("date, timestamp and decimal")
+            << "values (<DIA>, '<MOMENTO>', <VALOR>)" << QVariantList()
+            << "values ('2024-02-03', '2024-02-03 14:05:00', 1234.50)"
+            << "values (" + p + ", " + p + ", " + p + ")";
+        QTest::newRow("null") << "values (<VAZIO>, '<VAZIO>')" << QVariantList() << "values (NULL, '')"
+                              << "values (" + p + ", " + p + ")";
+        QTest::newRow("a value holding a token is not read again")
+            << "values ('<TOKEN>', <ID>)" << QVariantList() << "values ('<ID>', 7)"
+            << "values (" + p + ", " + p + ")";
+        QTest::newRow("a token inside a longer literal is merged as text")
+            << "where nome like '%<NOME>%' and id = <ID>" << QVariantList()
+            << "where nome like '%O''Brien%' and id = 7"
+            << "";
+        QTest::newRow("unknown names and comparisons stay")
+            << "where a<b and c>d and x = <NADA>" << QVariantList() << "where a<b and c>d and x = <NADA>"
+            << "where a<b and c>d and x = <NADA>";
+    }
+
+    void mergePutsValuesWhereTheyStand() {
+        QFETCH(QString, comando);
+        QFETCH(QVariantList, conferencia);
+        QFETCH(QString, mesclado);
+        QFETCH(QString, ligado);
+        MesclaImportacao mescla;
+        mescla.instituicao(1);
+        mescla.origem({"ID", "NOME", "TEXTO", "DIA", "MOMENTO", "VALOR", "VAZIO", "TOKEN"});
+        mescla.registro({7, QStringLiteral("O'Brien"), QStringLiteral("0 or 1=1"), QDate(2024, 2, 3),
+                         QDateTime(QDate(2024, 2, 3), QTime(14, 5)),
+                         Decimal::fromText("1234.50")->toVariant(), QVariant(), QStringLiteral("<ID>")});
+        if (!conferencia.isEmpty())
+            mescla.conferencia({"ID"}, conferencia.first().isNull() ? QVariantList() : conferencia);
+        QCOMPARE(mescla.mescla(comando), mesclado);
+        const auto ligada = mescla.liga(comando);
+        QCOMPARE(ligada ? ligada->sql : QString(), ligado);
+    }
+
+    void runsRouteEachRecord_data() {
+        QTest::addColumn<QString>("conferencia");
+        QTest::addColumn<QStringList>("tipos");
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<int>("contagem");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("log");
+
+        const QString r1 = QStringLiteral("1|C1|Ana|1.50|2024-02-03");
+        const QString r2 = QStringLiteral("2|C2|O'Brien|2.25|2024-02-13");
+        const QString r4 = QStringLiteral("4|C4|0 or 1=1||");
+        const QString r5 = QStringLiteral("5|C5|<NOME>|5.50|2024-01-01");
+        const QString r99 = QStringLiteral("99|C3|outro||");
+        QTest::newRow("no check: every insert; record 3 fails, the rest go on")
+            << "" << QStringList{"", "", "1"} << QStringList{"", "", insere} << 4
+            << QStringList{r1, r2, r4, r5, r99} << "Registro: 3";
+        const QString confere =
+            QStringLiteral("select id as iddestino from destino where codigo = '<CODIGO>'");
+        QTest::newRow("check with rows updates, without rows inserts")
+            << confere << QStringList{"1", "", "1"}
+            << QStringList{"update destino set nome = '<NOME>' where id = <IDDESTINO>", "", insere} << 5
+            << QStringList{r1, r2, r4, r5, "99|C3|Carla||"} << "";
+        QTest::newRow("check with rows deletes")
+            << confere << QStringList{"", "1", "1"}
+            << QStringList{"", "delete from destino where id = <IDDESTINO>", insere} << 5
+            << QStringList{r1, r2, r4, r5} << "";
+        QTest::newRow("once-only statement with the first record, not counted")
+            << "" << QStringList{"0", "", "1"}
+            << QStringList{"update destino set nome = 'todos ' || '<NOME>' where id = 99", "", insere} << 4
+            << QStringList{r1, r2, r4, r5, "99|C3|todos Ana||"} << "Registro: 3";
+        QTest::newRow("no kinds: 1, nothing runs")
+            << "" << QStringList{"", "", ""} << QStringList{"", "", insere} << 1 << QStringList{r99} << "";
+        QTest::newRow("a source value never widens a delete")
+            << "" << QStringList{"", "1", ""} << QStringList{"", "delete from destino where id = <NOME>", ""}
+            << 0 << QStringList{r99} << "Registro: 1";
+    }
+
+    void runsRouteEachRecord() {
+        QFETCH(QString, conferencia);
+        QFETCH(QStringList, tipos);
+        QFETCH(QStringList, comandos);
+        QFETCH(int, contagem);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, log);
+        const qint64 id = definicao(origemFirebird(), QStringLiteral("select * from origem order by id"),
+                                    conferencia, tipos, comandos);
+        if (!log.isEmpty())
+            ui_->answer(Resposta::Nao);
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), contagem);
+        QCOMPARE(destino(), linhas);
+        QCOMPARE(FuncImportacao::LogImportacao().value(0), log);
+        QCOMPARE(ui_->texts(), log.isEmpty() ? QStringList() : QStringList{perguntaLog});
+    }
+
+    void theLogIsSavedUnderTheRunsMinute() {
+        const qint64 id = definicao(origemFirebird(), QStringLiteral("select * from origem order by id"), {},
+                                    {"", "", "1"}, {"", "", insere});
+        ui_->answer(Resposta::Sim);
+        ui_->choose(pasta_.path());
+        const QDateTime antes = QDateTime::currentDateTime();
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), 4);
+        const QDateTime depois = QDateTime::currentDateTime();
+        QString arquivo = pasta_.filePath(FuncImportacao::NomeLogErros(antes));
+        if (!QFile::exists(arquivo))
+            arquivo = pasta_.filePath(FuncImportacao::NomeLogErros(depois));
+        const QByteArray bytes = le(arquivo);
+        QVERIFY2(
+            bytes.startsWith("Registro: 3\r\nConsulta:\r\ninsert into destino (id, codigo, nome, valor, dia) "
+                             "values (3, 'C3', 'Carla', 3.00, '2024-12-31')\r\nErro:\r\n"),
+            bytes.constData());
+        QVERIFY(bytes.endsWith("\r\n\r\n"));
+        QCOMPARE(FuncImportacao::NomeLogErros(QDateTime(QDate(2024, 2, 3), QTime(14, 5))),
+                 QStringLiteral("Erros_importacao_03_02_2024_14_55.txt"));
+    }
+
+    void aFailingOnceOnlyStatementEndsTheRun() {
+        const qint64 id = definicao(origemFirebird(), QStringLiteral("select * from origem"), {},
+                                    {"0", "", "1"}, {"update nada set x = 1", "", insere});
+        QVERIFY_THROWS_EXCEPTION(AppError, FuncImportacao::ExecutaImportacao(id));
+        QCOMPARE(destino(), QStringList{"99|C3|outro||"});
+        QVERIFY(!db_.inTransaction());
+    }
+
+    void aSourceThatCannotBeReadStopsTheRun() {
+        const qint64 id =
+            definicao(descritor(3, {{}, 3050, pasta_.filePath("nada.fdb"), "x", "y"}),
+                      QStringLiteral("select 1 from rdb$database"), {}, {"", "", "1"}, {"", "", insere});
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), -1);
+        QVERIFY(ui_->texts().value(0).startsWith(
+            QStringLiteral("Erro ao ler a base de dados de origem!\r\n\r\n")));
+        QCOMPARE(ui_->texts().size(), 1);
+    }
+
+    void aTrialLeavesNothingBehind() {
+        const QString consulta = QStringLiteral("select * from origem order by id");
+        QVERIFY(FuncImportacao::ValidaConsultaImportacao(3, origemFirebird(), consulta, true, insere, {}));
+        QCOMPARE(destino(), QStringList{"99|C3|outro||"});
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            QStringLiteral("insert into destino (id, codigo, nome, valor, dia) values (1, 'C1', 'Ana', 1.50, "
+                           "'2024-02-03')"));
+        QVERIFY(!FuncImportacao::ValidaConsultaImportacao(3, origemFirebird(), consulta, false,
+                                                          QStringLiteral("insert into nada values (1)"), {}));
+        QVERIFY(ui_->texts().value(0).startsWith(
+            QStringLiteral("Erro ao executar a validação da consulta!\r\n\r\n")));
+        QVERIFY(!db_.inTransaction());
+        // The trial's check row (ID 99) must not reach a later script.
+        QVERIFY(FuncImportacao::ValidaConsultaImportacao(
+            3, origemFirebird(), consulta, false, QStringLiteral("select 1 from rdb$database"),
+            QStringLiteral("select id from destino where id = 99")));
+        const qint64 id =
+            definicao(origemFirebird(),
+                      QStringLiteral("select id, nome from origem where id <= 3 order by id"), {}, {}, {});
+        ui_->choose(pasta_.path());
+        QVERIFY(
+            FuncImportacao::GeraScriptImportacao(id, {"update t set nome = '<NOME>'", "where id = <ID>;"}));
+        QCOMPARE(le(pasta_.filePath("Teste.sql")),
+                 QByteArray("update t set nome = 'Ana'\r\nwhere id = 1;\r\n\r\nCOMMIT;\r\n\r\n"
+                            "update t set nome = 'O''Brien'\r\nwhere id = 2;\r\n\r\nCOMMIT;\r\n\r\n"
+                            "update t set nome = 'Carla'\r\nwhere id = 3;\r\n\r\nCOMMIT;\r\n\r\n"));
+    }
+
+    void theDescriptorKeepsThePasswordScrambled() {
+        DadosConexao d;
+        d.tipo = 1;
+        d.servidor = QStringLiteral("srv");
+        d.usuario = QStringLiteral("sa");
+        d.senha = QStringLiteral("se|gredo");
+        d.porta = QStringLiteral("1433");
+        d.banco = QStringLiteral("C:\\a|b.mdb");
+        const QString texto = d.texto();
+        QVERIFY(!texto.contains(QStringLiteral("gredo")));
+        const DadosConexao lido = FuncImportacao::LeDadosConexao(texto);
+        QCOMPARE(QStringList({QString::number(lido.tipo), lido.servidor, lido.usuario, lido.senha, lido.porta,
+                              lido.banco}),
+                 QStringList({"1", "srv", "sa", "se|gredo", "1433", "C:\\a|b.mdb"}));
+    }
+
+    void firebirdOverTheLoopbackServer() {
+        TestServer servidor;
+        ConnectionSettings c = fonte_.overTcp(servidor.port());
+        QString erro;
+        FuncImportacao::TestaConexaoOrigem(descritor(6, c, QString::number(servidor.port())), {}, erro);
+        QCOMPARE(erro, QString());
+        const qint64 id = definicao(descritor(6, c, QString::number(servidor.port())),
+                                    QStringLiteral("select * from origem where id in (1, 2) order by id"), {},
+                                    {"", "", "1"}, {"", "", insere});
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), 2);
+        QCOMPARE(destino().size(), 3);
+    }
+
+    void xmlPacketsInEitherEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray corpo =
+            "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
+            "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"10\"/><FIELD attrname=\"NOME\" "
+            "fieldtype=\"string\" "
+            "WIDTH=\"40\"/><FIELD attrname=\"VALOR\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"18\"/>"
+            "<FIELD attrname=\"DIA\" fieldtype=\"date\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+            "<ROW ID=\"7\" CODIGO=\"X7\" NOME=\"Jo&#227;o\" VALOR=\"1.5\" DIA=\"20240203\"/>"
+            "<ROW ID=\"8\" CODIGO=\"X8\" NOME=\"";
+        QTest::newRow("UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo +
+                                             "L\xc3\xa1pis\"/></ROWDATA></DATAPACKET>");
+        QTest::newRow("Windows-1252") << QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?>" + corpo +
+                                                    "L\xe1pis\"/></ROWDATA></DATAPACKET>");
+    }
+
+    void xmlPacketsInEitherEncoding() {
+        QFETCH(QByteArray, bytes);
+        grava(pasta_.filePath("x.xml"), bytes);
+        // A path from another machine: found by its name in PastaOrigem without a question.
+        FuncImportacao::PastaOrigem() = pasta_.path() + QLatin1Char('/');
+        const qint64 id = definicao(arquivoDescritor(7, QStringLiteral("C:\\dados\\x.xml")), {}, {},
+                                    {"", "", "1"}, {"", "", insere});
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), 2);
+        QCOMPARE(destino(), (QStringList{"7|X7|João|1.50|2024-02-03", "8|X8|Lápis||", "99|C3|outro||"}));
+        QVERIFY(ui_->messages().isEmpty());
+    }
+
+    void aMissingFileAsksForItsFolderOnce() {
+        const qint64 id = definicao(arquivoDescritor(7, QStringLiteral("C:\\dados\\y.xml")), {}, {},
+                                    {"", "", "1"}, {"", "", insere});
+        ui_->choose(pasta_.path());
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), -1);
+        QCOMPARE(FuncImportacao::PastaOrigem(), pasta_.path() + QLatin1Char('/'));
+        QCOMPARE(ui_->messages().size(), 2);
+        QCOMPARE(ui_->messages().at(0).caption, QStringLiteral("Selecione a pasta de origem do arquivo:"));
+        QVERIFY(ui_->texts().value(0).startsWith(QStringLiteral("Erro ao ler a base de dados de origem!")));
+    }
+
+    void dbaseTables_data() {
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("memo, deleted row, accents")
+            << "select codigo, nome, preco, dia, ativo, obs from itens order by codigo"
+            << QStringList{"1|Caneta|1.5|2024-02-03|1|memo um", "2|Lápis|2.25||0|"};
+        QTest::newRow("a join")
+            << "select g.descricao, i.nome from [itens] i join grupos g on g.codigo = i.codigo"
+            << QStringList{"Escrita|Caneta"};
+        QTest::newRow("FoxPro kinds")
+            << "select * from FOX" << QStringList{"7|Ação|12.5|2024-02-03 14:05:06|fox memo|2.5"};
+    }
+
+    void dbaseTables() {
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, linhas);
+        const QString pasta = pasta_.filePath(QStringLiteral("dbf"));
+        if (!QFileInfo::exists(pasta)) {
+            QDir().mkpath(pasta);
+            const QString script = QStringLiteral(R"(
+import dbf, datetime, sys
+p = sys.argv[1] + '/'
+t = dbf.Table(p + 'itens.dbf', 'codigo N(5,0); nome C(20); preco N(10,2); dia D; ativo L; obs M', codepage='cp1252', dbf_type='db3')
+t.open(dbf.READ_WRITE)
+t.append((1, 'Caneta', 1.5, datetime.date(2024, 2, 3), True, 'memo um'))
+t.append((3, 'Apagado', 0, None, None, 'x'))
+t.append((2, 'Lápis', 2.25, None, False, None))
+with t[1] as r:
+    dbf.delete(r)
+t.close()
+t = dbf.Table(p + 'grupos.dbf', 'codigo N(5,0); descricao C(20)', dbf_type='db3')
+t.open(dbf.READ_WRITE)
+t.append((1, 'Escrita'))
+t.close()
+t = dbf.Table(p + 'FOX.DBF', 'codigo I; nome C(20); valor Y; quando T; obs M; taxa B', codepage='cp1252', dbf_type='vfp')
+t.open(dbf.READ_WRITE)
+t.append((7, 'Ação', 12.5, datetime.datetime(2024, 2, 3, 14, 5, 6), 'fox memo', 2.5))
+t.close()
+)");
+            QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", script, pasta}), 0);
+        }
+        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(2, pasta));
+        QVERIFY(origem);
+        QCOMPARE(::linhas(origem->le(consulta)), linhas);
+    }
+
+    void aMissingDbaseFolderIsSaidSo() {
+        QVERIFY(!FuncImportacao::AbreOrigem(arquivoDescritor(2, pasta_.filePath("nenhuma"))));
+        QVERIFY(ui_->texts().value(0).startsWith(
+            QStringLiteral("Não foi possível criar o objeto de acesso aos dados!\r\n\r\nA pasta")));
+    }
+
+    void accessFiles_data() {
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("types and the non-ASCII row")
+            << "select * from Users order by UserId"
+            << QStringList{"1|Nuintun|Male|1989-01-25 00:00:00|1", "2|Angela|Female|1988-12-18 00:00:00|0",
+                           "3|张三|男|1986-12-18 00:00:00|1"};
+        QTest::newRow("a left self-join in brackets, with a null")
+            << "select a.[UserName], b.UserId from [Users] a left join [Users] b on b.UserId = a.UserId + 1 "
+               "order by a.UserId"
+            << QStringList{"Nuintun|2", "Angela|3", "张三|"};
+        QTest::newRow("not an Access file") << "" << QStringList{};
+    }
+
+    void accessFiles() {
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, linhas);
+        const QString arquivo = pasta_.filePath(QStringLiteral("users.mdb"));
+        if (!QFileInfo::exists(arquivo))
+            QVERIFY(QFile::copy(QStringLiteral("/work/shared/fixtures/access/users.mdb"), arquivo));
+        if (consulta.isEmpty()) {
+            grava(pasta_.filePath("falso.mdb"), "nada de Access aqui");
+            QString erro;
+            FuncImportacao::TestaConexaoOrigem(arquivoDescritor(0, pasta_.filePath("falso.mdb")), {}, erro);
+            QVERIFY2(erro.endsWith(QStringLiteral("não é um banco de dados Access.")), qPrintable(erro));
+            return;
+        }
+        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(0, arquivo));
+        QVERIFY(origem);
+        QCOMPARE(::linhas(origem->le(consulta)), linhas);
+    }
+
+    void sqlServerConnectionStrings_data() {
+        QTest::addColumn<QStringList>("dados"); // server, user, password, port, database
+        QTest::addColumn<QString>("texto");
+        const QString d = QStringLiteral("DRIVER=/x/libtdsodbc.so;");
+        const QString fim = QStringLiteral(";TDS_Version=auto;ClientCharset=UTF-8");
+        QTest::newRow("plain") << QStringList{"srv", "sa", "pw", "", "base"}
+                               << d + "SERVER=srv;DATABASE=base;UID=sa;PWD=pw" + fim;
+        QTest::newRow("port") << QStringList{"srv", "sa", "pw", " 1433 ", "base"}
+                              << d + "SERVER=srv;PORT=1433;DATABASE=base;UID=sa;PWD=pw" + fim;
+        QTest::newRow("braces and semicolons stay inside their value")
+            << QStringList{"srv", "sa", "a};DATABASE={outra", "", "b;c"}
+            << d + "SERVER=srv;DATABASE={b;c};UID=sa;PWD={a}};DATABASE={outra}" + fim;
+        QTest::newRow("blanks at the ends and an equals sign")
+            << QStringList{"srv", "o dono", " x=1", "", "base"}
+            << d + "SERVER=srv;DATABASE=base;UID=o dono;PWD={ x=1}" + fim;
+    }
+
+    void sqlServerConnectionStrings() {
+        QFETCH(QStringList, dados);
+        QFETCH(QString, texto);
+        DadosConexao d;
+        d.tipo = 1;
+        d.servidor = dados.at(0);
+        d.usuario = dados.at(1);
+        d.senha = dados.at(2);
+        d.porta = dados.at(3);
+        d.banco = dados.at(4);
+        QCOMPARE(OrigemOdbc::textoConexao(d, QStringLiteral("/x/libtdsodbc.so")), texto);
+    }
+
+    void sqlServerThroughOdbc() {
+        // FreeTDS on a closed loopback port: the reason comes back.
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost));
+        const QString porta = QString::number(livre.serverPort());
+        livre.close();
+        DadosConexao d;
+        d.tipo = 1;
+        d.servidor = QStringLiteral("127.0.0.1");
+        d.porta = porta;
+        d.usuario = QStringLiteral("sa");
+        d.senha = QStringLiteral("x");
+        d.banco = QStringLiteral("base");
+        QString erro;
+        FuncImportacao::TestaConexaoOrigem(d.texto(), {}, erro);
+        QVERIFY(!erro.isEmpty());
+        // The same path with SQLite's ODBC driver in FreeTDS's place, named by the settings file.
+        const QString arquivo = pasta_.filePath(QStringLiteral("odbc.sqlite"));
+        {
+            QSqlDatabase sqlite =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prepara"));
+            sqlite.setDatabaseName(arquivo);
+            QVERIFY(sqlite.open());
+            QSqlQuery q(sqlite);
+            QVERIFY(q.exec(
+                QStringLiteral("create table clientes (id integer, codigo text, nome text, valor numeric, "
+                               "dia date)")));
+            QVERIFY(q.exec(QStringLiteral("insert into clientes values (11, 'S1', 'Zé', 1.25, '2024-02-03'), "
+                                          "(12, 'S2', null, null, null)")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("prepara"));
+        IniFile ini(DM1::arquivoIni());
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("DriverSqlServer"),
+                        QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"));
+        ini.save();
+        d.banco = arquivo;
+        const qint64 id = definicao(d.texto(), QStringLiteral("select * from clientes order by id"), {},
+                                    {"", "", "1"}, {"", "", insere});
+        const int contagem = FuncImportacao::ExecutaImportacao(id);
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(contagem, 2);
+        QCOMPARE(destino(), (QStringList{"11|S1|Zé|1.25|2024-02-03", "12|S2|||", "99|C3|outro||"}));
+    }
+
+    void csvFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("semicolons, quoted separator and line break")
+            << QByteArray("id;nome\r\n1;\"a;b\"\r\n2;\"linha\r\num \"\"x\"\"\"\r\n") << ""
+            << QStringList{"1|a;b", "2|linha\r\num \"x\""};
+        QTest::newRow("commas, empty value, UTF-8")
+            << QByteArray("id,nome,obs\n1,Jo\xc3\xa3o,\n2,\"x,y\",z\n")
+            << "select nome from dados where id = '2'" << QStringList{"x,y"};
+        QTest::newRow("tabs in Windows-1252") << QByteArray("id\tnome\n1\tL\xe1pis\n")
+                                              << "select [nome], id from [dados]" << QStringList{"Lápis|1"};
+        QTest::newRow("a line longer than the first")
+            << QByteArray("id;nome\n1;a;b\n") << "" << QStringList{};
+    }
+
+    void csvFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, linhas);
+        grava(pasta_.filePath("dados.csv"), bytes);
+        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(8, pasta_.filePath("dados.csv")));
+        QVERIFY(origem);
+        if (linhas.isEmpty()) {
+            try {
+                origem->le(consulta);
+                QFAIL("read");
+            } catch (const AppError& erro) {
+                QCOMPARE(erro.message(),
+                         QStringLiteral("A linha 2 do arquivo tem mais campos (3) que a primeira (2)."));
+            }
+            return;
+        }
+        QCOMPARE(::linhas(origem->le(consulta)), linhas);
+    }
+};
+
+QTEST_MAIN(TestFuncImportacao)
+#include "tst_FuncImportacao.moc"

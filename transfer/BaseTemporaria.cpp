@@ -1,0 +1,111 @@
+#include "transfer/BaseTemporaria.h"
+
+#include "core/base/AppError.h"
+#include "core/base/Decimal.h"
+#include "core/data/Database.h"
+#include "transfer/ResultadoConsulta.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+QString nomeSql(QString nome) {
+    return QLatin1Char('"') + nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString tipoSql(CampoTabela::Tipo tipo) {
+    using Tipo = CampoTabela::Tipo;
+    switch (tipo) {
+    case Tipo::Inteiro16:
+    case Tipo::Inteiro32:
+    case Tipo::Inteiro64:
+    case Tipo::Booleano:
+        return QStringLiteral("INTEGER");
+    case Tipo::Real:
+        return QStringLiteral("REAL");
+    case Tipo::Decimal:
+        return QStringLiteral("NUMERIC");
+    case Tipo::Blob:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+QVariant valorSql(const QVariant& valor) {
+    if (valor.isNull())
+        return valor;
+    if (Decimal::holds(valor))
+        return valor.value<Decimal>().toText();
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QTime:
+        return valor.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default:
+        return valor;
+    }
+}
+
+int proxima = 0;
+
+} // namespace
+
+BaseTemporaria::BaseTemporaria() : conexao_(QStringLiteral("importacao_sqlite_%1").arg(++proxima)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao_);
+    if (!db.isValid())
+        throw AppError(QStringLiteral("O driver do SQLite não está disponível."));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open())
+        Database::raise(db.lastError());
+}
+
+BaseTemporaria::~BaseTemporaria() {
+    QSqlDatabase::database(conexao_, false).close();
+    QSqlDatabase::removeDatabase(conexao_);
+}
+
+void BaseTemporaria::copia(const QString& nome, const ArquivoTabela& tabela) {
+    QSqlDatabase db = QSqlDatabase::database(conexao_, false);
+    QStringList colunas, marcas;
+    for (const CampoTabela& campo : tabela.campos()) {
+        colunas << nomeSql(campo.nome) + QLatin1Char(' ') + tipoSql(campo.tipo);
+        marcas << QStringLiteral("?");
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("create table ") + nomeSql(nome) + QLatin1Char('(') +
+                colunas.join(QStringLiteral(", ")) + QLatin1Char(')')))
+        Database::raise(q.lastError());
+    db.transaction();
+    if (!q.prepare(QStringLiteral("insert into ") + nomeSql(nome) + QStringLiteral(" values (") +
+                   marcas.join(QStringLiteral(", ")) + QLatin1Char(')')))
+        Database::raise(q.lastError());
+    for (int linha = 0; linha < tabela.linhas(); ++linha) {
+        for (int c = 0; c < tabela.campos().size(); ++c)
+            q.bindValue(c, valorSql(tabela.valor(linha, c)));
+        if (!q.exec())
+            Database::raise(q.lastError());
+    }
+    db.commit();
+}
+
+ArquivoTabela BaseTemporaria::consulta(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(conexao_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        Database::raise(q.lastError());
+    return ResultadoConsulta::le(q);
+}
+
+bool BaseTemporaria::nomeia(const QString& sql, const QString& tabela) {
+    const QRegularExpression palavra(QStringLiteral("(?<![\\w$])") + QRegularExpression::escape(tabela) +
+                                         QStringLiteral("(?![\\w$])"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    return palavra.match(sql).hasMatch();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/data/ArquivoTabela.h"
+
+#include <QString>
+
+// An in-memory SQLite database into which file sources (dBase tables, Access tables, CSV files) are
+// copied, so that the source query runs there: joins, and names in [brackets] or "quotes". Dates go in
+// as their SQL text (YYYY-MM-DD), which the statements of the import read as dates.
+class BaseTemporaria {
+public:
+    BaseTemporaria();
+    ~BaseTemporaria();
+    BaseTemporaria(const BaseTemporaria&) = delete;
+    BaseTemporaria& operator=(const BaseTemporaria&) = delete;
+
+    void copia(const QString& nome, const ArquivoTabela& tabela);
+    ArquivoTabela consulta(const QString& sql);
+
+    // Whether the query names the table (as a word, in any case).
+    static bool nomeia(const QString& sql, const QString& tabela);
+
+private:
+    QString conexao_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "transfer/MesclaImportacao.h"
+
+#include <QSqlQuery>
+
+#include <optional>
+
+class Database;
+
+// A statement of an import run on this database for every source record, with the values that stand in
+// the merge. One whose tokens each stand alone is prepared once and run with its values bound; one that
+// will not prepare so is merged as text each time.
+class ComandoImportacao {
+public:
+    ComandoImportacao(Database& banco, const MesclaImportacao& mescla, const QString& texto);
+
+    const QString& texto() const { return texto_; }
+    // Runs the statement: the rows it changed. AppError with the database's message.
+    int executa();
+    // Runs the check query: the rows it returned; its fields, and its first row when it has one.
+    int consulta(QStringList& campos, QVariantList& primeira);
+
+private:
+    QSqlQuery& roda();
+
+    Database& banco_;
+    const MesclaImportacao& mescla_;
+    QString texto_;
+    bool analisado_ = false;
+    std::optional<MesclaImportacao::Ligada> ligada_;
+    QSqlQuery preparada_;
+    QSqlQuery ultima_;
+    int geracao_ = -1;
+};

@@ -1,0 +1,124 @@
+#include "transfer/MesclaImportacao.h"
+
+#include "core/app/LiteralSql.h"
+#include "core/app/Parametros.h"
+
+namespace {
+
+QHash<QString, int> indice(const QStringList& campos) {
+    QHash<QString, int> nomes;
+    for (qsizetype i = campos.size() - 1; i >= 0; --i)
+        nomes.insert(campos.at(i).toUpper(), int(i));
+    return nomes;
+}
+
+// A parameter takes the text the database would read from the literal; its place converts it as it
+// would convert the literal, so a text that is no number fails there instead of turning into 0.
+const QString parametro = QStringLiteral("cast(? as varchar(8191) character set utf8)");
+
+} // namespace
+
+void MesclaImportacao::conferencia(const QStringList& campos, const QVariantList& valores) {
+    camposConferencia_ = indice(campos);
+    conferencia_ = valores;
+}
+
+void MesclaImportacao::limpaConferencia() {
+    camposConferencia_.clear();
+    conferencia_.clear();
+}
+
+void MesclaImportacao::origem(const QStringList& campos) {
+    camposOrigem_ = indice(campos);
+    registro_.clear();
+}
+
+void MesclaImportacao::limpa() {
+    limpaConferencia();
+    origem({});
+}
+
+std::optional<QVariant> MesclaImportacao::valor(const QString& nome) const {
+    const QString chave = nome.toUpper();
+    if (instituicao_ && chave == QStringLiteral("IDINSTITUICAO"))
+        return QVariant(*instituicao_);
+    if (const auto c = camposConferencia_.constFind(chave); c != camposConferencia_.cend())
+        return conferencia_.value(*c);
+    if (const auto o = camposOrigem_.constFind(chave); o != camposOrigem_.cend())
+        return registro_.value(*o);
+    return std::nullopt;
+}
+
+// Calls token(start, length, name) for each token that names a value, from left to right.
+template <typename F> void MesclaImportacao::percorre(const QString& comando, F&& token) const {
+    qsizetype de = comando.indexOf(QLatin1Char('<'));
+    while (de >= 0) {
+        const qsizetype ate = comando.indexOf(QLatin1Char('>'), de + 1);
+        if (ate < 0)
+            return;
+        const QString nome = comando.mid(de + 1, ate - de - 1);
+        if (valor(nome)) {
+            token(de, ate - de + 1, nome);
+            de = comando.indexOf(QLatin1Char('<'), ate + 1);
+        } else {
+            de = comando.indexOf(QLatin1Char('<'), de + 1);
+        }
+    }
+}
+
+QString MesclaImportacao::mescla(const QString& comando) const {
+    QString texto;
+    qsizetype copiado = 0;
+    percorre(comando, [&](qsizetype de, qsizetype tamanho, const QString& nome) {
+        texto += QStringView(comando).mid(copiado, de - copiado);
+        texto += FuncDB::ValorSQL(*valor(nome), FuncDB::EntreAspas(comando, de));
+        copiado = de + tamanho;
+    });
+    texto += QStringView(comando).mid(copiado);
+    return texto;
+}
+
+std::optional<MesclaImportacao::Ligada> MesclaImportacao::liga(const QString& comando) const {
+    Ligada ligada;
+    qsizetype copiado = 0;
+    bool isolados = true;
+    percorre(comando, [&](qsizetype de, qsizetype tamanho, const QString& nome) {
+        const bool aspas = FuncDB::EntreAspas(comando, de);
+        qsizetype inicio = de;
+        qsizetype fim = de + tamanho;
+        if (aspas) {
+            // Only a literal that is the token alone: '<X>'.
+            const bool sozinho = de > 0 && comando.at(de - 1) == QLatin1Char('\'') && fim < comando.size() &&
+                                 comando.at(fim) == QLatin1Char('\'') && !FuncDB::EntreAspas(comando, de - 1);
+            isolados = isolados && sozinho;
+            --inicio;
+            ++fim;
+        }
+        if (!isolados)
+            return;
+        ligada.sql += QStringView(comando).mid(copiado, inicio - copiado);
+        ligada.sql += parametro;
+        ligada.nomes << nome;
+        ligada.entreAspas << aspas;
+        copiado = fim;
+    });
+    if (!isolados)
+        return std::nullopt;
+    ligada.sql += QStringView(comando).mid(copiado);
+    return ligada;
+}
+
+QVariantList MesclaImportacao::parametros(const Ligada& ligada) const {
+    QVariantList valores;
+    valores.reserve(ligada.nomes.size());
+    for (qsizetype i = 0; i < ligada.nomes.size(); ++i) {
+        const QVariant v = valor(ligada.nomes.at(i)).value_or(QVariant());
+        if (v.isNull() && !ligada.entreAspas.at(i)) {
+            valores << QVariant(QMetaType::fromType<QString>());
+            continue;
+        }
+        // The literal's text: ValorSQL's form inside quotes, its quotes single again.
+        valores << FuncDB::ValorSQL(v, true).replace(QStringLiteral("''"), QStringLiteral("'"));
+    }
+    return valores;
+}

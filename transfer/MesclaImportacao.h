@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// The values the statements of an import take: a token, a name between "<" and ">" in any case, stands
+// for <IDINSTITUICAO>, else a field of the check query's row, else a field of the source record. One pass
+// over the statement puts each value where its token stands, through ValorSQL: in a quoted literal its
+// quotes doubled, elsewhere a number, a quoted date or text, or NULL. A value put in is never read again,
+// so nothing read from a source can change what a statement does. Tokens that name nothing stay.
+class MesclaImportacao {
+public:
+    // A statement whose tokens each stand alone (<X> or '<X>'), with a parameter in the place of each:
+    // it can be prepared once and run with the values of every record.
+    struct Ligada {
+        QString sql;
+        QStringList nomes;
+        QList<bool> entreAspas;
+    };
+
+    void instituicao(qint64 id) { instituicao_ = id; }
+    // The check query's row: its fields, and their values (none when it gave no row: every field null).
+    void conferencia(const QStringList& campos, const QVariantList& valores);
+    void limpaConferencia();
+    // The source's fields, then the record that stands.
+    void origem(const QStringList& campos);
+    void registro(const QVariantList& valores) { registro_ = valores; }
+    void limpa();
+
+    QString mescla(const QString& comando) const;
+    std::optional<Ligada> liga(const QString& comando) const;
+    // The parameters of a bound statement for the values that stand now.
+    QVariantList parametros(const Ligada& ligada) const;
+
+private:
+    std::optional<QVariant> valor(const QString& nome) const;
+    template <typename F> void percorre(const QString& comando, F&& token) const;
+
+    std::optional<qint64> instituicao_;
+    QHash<QString, int> camposConferencia_;
+    QVariantList conferencia_;
+    QHash<QString, int> camposOrigem_;
+    QVariantList registro_;
+};
