@@ -78,8 +78,11 @@ TFrmCadVarudevuvu::TFrmCadVarudevuvu(QWidget* parent)
       PageControl1(new QTabWidget(body())), depreciacoes_(new ListModel(this)),
       historicos_(new ListModel(this)) {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabImagens = new Imagens({QStringLiteral("imagens_varudevuvu"), QStringLiteral("idvarudevuvu"),
-                              QStringLiteral("roduvidiro"), QString(), false});
+    Imagens::Dono dono(QStringLiteral("imagens_varudevuvu"), QStringLiteral("idvarudevuvu"),
+                       QStringLiteral("roduvidiro"));
+    dono.palavraTamanho = QStringLiteral("item de roduvidiro");
+    dono.palavraPergunta = QStringLiteral("varudevuvu");
+    TabImagens = new Imagens(dono);
     TabImagens->setObjectName(QStringLiteral("TabSheet2"));
     // A new asset is saved first, its copies with it.
     TabImagens->donoGravado = [this] { return Gravar(false); };

@@ -10,6 +10,7 @@
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/Imagens.h"
 #include "tests/support/DadosNotasEntrada.h"
 #include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -535,6 +537,33 @@ private Q_SLOTS:
         lista().refresh(id);
         novo([](TFrmCadVarudevuvu& janela) { janela.Button2Click(); });
         QCOMPARE(DM1::IDVarudevuvu, id);
+    }
+
+    // The asset's own words in the picture page's messages, which name it apart from one another.
+    void pictureTexts() {
+        const qint64 id = bem(QStringLiteral("0000000001"), compras_);
+        const QString caminho = folder_.filePath(QStringLiteral("frente.jpg"));
+        QFile file(caminho);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300 * 1024, 'x'));
+        file.close();
+        cad().editor().openById(id);
+        cad().editor().edit();
+        cad().show();
+        cad().TabImagens->abre(id);
+        ui_->choose(caminho);
+        ui_->answer(Resposta::Sim);
+        cad().TabImagens->ButtonAdicionar->click();
+        QVERIFY(ui_->texts().value(0).startsWith(QStringLiteral(
+            "ATENÇÃO: um arquivo de imagem de um item de roduvidiro não deve ter um tamanho")));
+        QCOMPARE(SessaoTeste::ultimoAcesso(db()),
+                 QStringLiteral("Cadastrou imagem para o roduvidiro \"Mesa\""));
+        ui_->clear();
+        ui_->answer(Resposta::Sim);
+        cad().TabImagens->ButtonExcluir->click();
+        QCOMPARE(ui_->lastMessage().text, QStringLiteral("Confirma a exclusão da imagem do varudevuvu?"));
+        QCOMPARE(SessaoTeste::ultimoAcesso(db()), QStringLiteral("Excluiu imagem do roduvidiro \"Mesa\""));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from imagens_varudevuvu")).toInt(), 0);
     }
 
 private:
