@@ -32,4 +32,5 @@ private:
     QSqlQuery preparada_;
     QSqlQuery ultima_;
     int geracao_ = -1;
+    int largura_ = 0; // of the prepared statement's parameters
 };

@@ -14,7 +14,6 @@ QHash<QString, int> indice(const QStringList& campos) {
 
 // A parameter takes the text the database would read from the literal; its place converts it as it
 // would convert the literal, so a text that is no number fails there instead of turning into 0.
-const QString parametro = QStringLiteral("cast(? as varchar(8191) character set utf8)");
 
 } // namespace
 
@@ -96,16 +95,20 @@ std::optional<MesclaImportacao::Ligada> MesclaImportacao::liga(const QString& co
         }
         if (!isolados)
             return;
-        ligada.sql += QStringView(comando).mid(copiado, inicio - copiado);
-        ligada.sql += parametro;
+        ligada.partes << comando.mid(copiado, inicio - copiado);
         ligada.nomes << nome;
         ligada.entreAspas << aspas;
         copiado = fim;
     });
     if (!isolados)
         return std::nullopt;
-    ligada.sql += QStringView(comando).mid(copiado);
+    ligada.partes << comando.mid(copiado);
+    ligada.sql = ligada.comLargura(larguraMaxima);
     return ligada;
+}
+
+QString MesclaImportacao::Ligada::comLargura(int largura) const {
+    return partes.join(QStringLiteral("cast(? as varchar(%1) character set utf8)").arg(largura));
 }
 
 QVariantList MesclaImportacao::parametros(const Ligada& ligada) const {

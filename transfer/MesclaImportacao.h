@@ -16,10 +16,15 @@ public:
     // A statement whose tokens each stand alone (<X> or '<X>'), with a parameter in the place of each:
     // it can be prepared once and run with the values of every record.
     struct Ligada {
-        QString sql;
+        QString sql; // with parameters wide enough for any value
         QStringList nomes;
         QList<bool> entreAspas;
+        QStringList partes; // the statement's text around its parameters
+        // The statement with parameters of that many characters: the client copies each parameter's
+        // whole width on every run, so a narrow one moves far less per record.
+        QString comLargura(int largura) const;
     };
+    static constexpr int larguraMaxima = 8191;
 
     void instituicao(qint64 id) { instituicao_ = id; }
     // The check query's row: its fields, and their values (none when it gave no row: every field null).
