@@ -24,7 +24,9 @@ constexpr int linhas = 100000;
 const QString consulta = QStringLiteral("select id, codigo, nome, valor, dia from grande");
 const QString insere = QStringLiteral(
     "insert into destino (id, codigo, nome, valor, dia) values (<ID>, '<CODIGO>', '<NOME>', <VALOR>, <DIA>)");
-const QString confere = QStringLiteral("select id from destino where id = <ID>");
+// Named apart from the source's ID: a check field stands before the source field of its name, and an
+// empty check row would give the insert a null id.
+const QString confere = QStringLiteral("select id as achado from destino where id = <ID>");
 
 bool enche(const TestDatabase& fonte) {
     const QByteArray script =
