@@ -41,6 +41,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
+#include "transfer/JanelasImportacao.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
     JanelasExportacao::registra(janelas);
+    JanelasImportacao::registra(janelas);
 }
 
 } // namespace
