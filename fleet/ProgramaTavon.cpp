@@ -13,13 +13,17 @@
 #include "fleet/FrmCadCliente.h"
 #include "fleet/FrmCadContaCliente.h"
 #include "fleet/FrmCadFuncionarioTavon.h"
+#include "fleet/FrmCadHistoricoPneu.h"
 #include "fleet/FrmCadItemRota.h"
+#include "fleet/FrmCadPneu.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
 #include "fleet/FrmCadVeiculos.h"
 #include "fleet/FrmClientes.h"
 #include "fleet/FrmFuncionariosTavon.h"
+#include "fleet/FrmHistoricoPneu.h"
 #include "fleet/FrmOcorrencias.h"
+#include "fleet/FrmPneus.h"
 #include "fleet/FrmRotas.h"
 #include "fleet/FrmTiposHistorico.h"
 #include "fleet/FrmVeiculos.h"
@@ -91,6 +95,10 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
+    janelas.registra<TFrmPneus>(QStringLiteral("FrmPneus"));
+    janelas.registra<TFrmCadPneu>(QStringLiteral("FrmCadPneu"));
+    janelas.registra<TFrmHistoricoPneu>(QStringLiteral("FrmHistoricoPneu"));
+    janelas.registra<TFrmCadHistoricoPneu>(QStringLiteral("FrmCadHistoricoPneu"));
     JanelasExportacao::registra(janelas);
     JanelasImportacao::registra(janelas);
 }
