@@ -13,12 +13,14 @@
 #include "fleet/FrmCadCliente.h"
 #include "fleet/FrmCadContaCliente.h"
 #include "fleet/FrmCadFuncionarioTavon.h"
+#include "fleet/FrmCadHistorico.h"
 #include "fleet/FrmCadItemRota.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
 #include "fleet/FrmCadVeiculos.h"
 #include "fleet/FrmClientes.h"
 #include "fleet/FrmFuncionariosTavon.h"
+#include "fleet/FrmHistorico.h"
 #include "fleet/FrmOcorrencias.h"
 #include "fleet/FrmRotas.h"
 #include "fleet/FrmTiposHistorico.h"
@@ -88,7 +90,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadCliente>(QStringLiteral("FrmCadCliente"));
     janelas.registra<TFrmCadContaCliente>(QStringLiteral("FrmCadContaCliente"));
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
+    janelas.registra<TFrmHistorico>(QStringLiteral("FrmHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
+    janelas.registra<TFrmCadHistorico>(QStringLiteral("FrmCadHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
     JanelasExportacao::registra(janelas);
 }
