@@ -47,6 +47,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
+#include "transfer/JanelasImportacao.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmHistoricoPneu>(QStringLiteral("FrmHistoricoPneu"));
     janelas.registra<TFrmCadHistoricoPneu>(QStringLiteral("FrmCadHistoricoPneu"));
     JanelasExportacao::registra(janelas);
+    JanelasImportacao::registra(janelas);
 }
 
 } // namespace
