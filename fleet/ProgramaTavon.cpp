@@ -14,6 +14,7 @@
 #include "fleet/FrmCadCliente.h"
 #include "fleet/FrmCadContaCliente.h"
 #include "fleet/FrmCadFuncionarioTavon.h"
+#include "fleet/FrmCadHistorico.h"
 #include "fleet/FrmCadHistoricoPneu.h"
 #include "fleet/FrmCadItemRota.h"
 #include "fleet/FrmCadPneu.h"
@@ -22,6 +23,7 @@
 #include "fleet/FrmCadVeiculos.h"
 #include "fleet/FrmClientes.h"
 #include "fleet/FrmFuncionariosTavon.h"
+#include "fleet/FrmHistorico.h"
 #include "fleet/FrmHistoricoPneu.h"
 #include "fleet/FrmOcorrencias.h"
 #include "fleet/FrmPneus.h"
@@ -94,7 +96,9 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadCliente>(QStringLiteral("FrmCadCliente"));
     janelas.registra<TFrmCadContaCliente>(QStringLiteral("FrmCadContaCliente"));
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
+    janelas.registra<TFrmHistorico>(QStringLiteral("FrmHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
+    janelas.registra<TFrmCadHistorico>(QStringLiteral("FrmCadHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
     janelas.registra<TFrmPneus>(QStringLiteral("FrmPneus"));
     janelas.registra<TFrmCadPneu>(QStringLiteral("FrmCadPneu"));
