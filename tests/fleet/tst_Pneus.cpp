@@ -316,6 +316,9 @@ private Q_SLOTS:
         QFETCH(int, memo);
         novoEvento(pneu(QStringLiteral("P1")));
         cad().ComboBox1->setCurrentIndex(entrada);
+        // The type is chosen from the list only: a letter typed does not look an entry up.
+        QTest::keyClick(cad().ComboBox1, Qt::Key_B);
+        QCOMPARE(cad().ComboBox1->currentIndex(), entrada);
         QString mostrados;
         QString habilitados;
         for (QWidget* campo : QList<QWidget*>{cad().Edit5, cad().DBEdit2, cad().DBEdit3, cad().ComboBox2,
