@@ -2,7 +2,9 @@
 
 #include "assets/AposLoginVarudevuvu.h"
 #include "assets/Form1Varudevuvu.h"
+#include "assets/FrmCadDepreciacao.h"
 #include "assets/FrmCadVarudevuvu.h"
+#include "assets/FrmDepreciacaoAutomatica.h"
 #include "assets/FrmListaVarudevuvu.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
@@ -85,6 +87,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
+    janelas.registra<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
+    janelas.registra<TFrmDepreciacaoAutomatica>(QStringLiteral("FrmDepreciacaoAutomatica"));
     JanelasExportacao::registra(janelas);
 }
 
@@ -99,5 +103,6 @@ Programa ProgramaVarudevuvu() {
     varudevuvu.leDepreciacaoAutomatica = true;
     varudevuvu.registraJanelas = registraJanelas;
     varudevuvu.aposLogin = AposLoginVarudevuvu::executa;
+    AposLoginVarudevuvu::depreciacaoPendente = TFrmDepreciacaoAutomatica::DepreciacaoPendente;
     return varudevuvu;
 }
