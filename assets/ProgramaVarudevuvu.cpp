@@ -34,6 +34,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
+#include "transfer/JanelasImportacao.h"
 #include "warehouse/FrmCadItemNotaEntrada.h"
 #include "warehouse/FrmCadNotaEntrada.h"
 #include "warehouse/FrmNotasEntrada.h"
@@ -90,6 +91,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
     janelas.registra<TFrmDepreciacaoAutomatica>(QStringLiteral("FrmDepreciacaoAutomatica"));
     JanelasExportacao::registra(janelas);
+    JanelasImportacao::registra(janelas);
 }
 
 } // namespace
