@@ -6,6 +6,7 @@
 #include "assets/FrmCadVarudevuvu.h"
 #include "assets/FrmDepreciacaoAutomatica.h"
 #include "assets/FrmListaVarudevuvu.h"
+#include "core/app/EntradaPacotes.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -104,6 +105,7 @@ Programa ProgramaVarudevuvu() {
     varudevuvu.leGeraContaPagar = true;
     varudevuvu.leDepreciacaoAutomatica = true;
     varudevuvu.registraJanelas = registraJanelas;
+    varudevuvu.processaPacotes = EntradaPacotes::ProcessaPacotes;
     varudevuvu.aposLogin = AposLoginVarudevuvu::executa;
     AposLoginVarudevuvu::depreciacaoPendente = TFrmDepreciacaoAutomatica::DepreciacaoPendente;
     return varudevuvu;
