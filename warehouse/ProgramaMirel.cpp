@@ -27,6 +27,7 @@
 #include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
+#include "reports/designer/JanelasRelatorios.h"
 #include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
 #include "transfer/JanelasImportacao.h"
@@ -98,6 +99,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
     JanelasExportacao::registra(janelas);
     JanelasImportacao::registra(janelas);
+    JanelasRelatorios::registra(janelas);
 }
 
 } // namespace

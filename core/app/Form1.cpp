@@ -298,6 +298,9 @@ void TForm1::menusComuns() {
     ferramentas->addSeparator();
     menusExportacao(ferramentas);
     ferramentas->addSeparator();
+    itemProprio(ferramentas, QStringLiteral("Geradorderelatrios1"), QStringLiteral("Gerador de relatórios"),
+                QStringLiteral("FrmListaRelatorios"), Acesso::SemAcessoNivel);
+    ferramentas->addSeparator();
     itemConfiguracoes(ferramentas);
     MainMenu1->addMenu(MenuPrincipal);
     QMenu* ajuda = MainMenu1->addMenu(QStringLiteral("Ajuda"));
