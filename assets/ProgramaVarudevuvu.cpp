@@ -4,6 +4,7 @@
 #include "assets/Form1Varudevuvu.h"
 #include "assets/FrmCadVarudevuvu.h"
 #include "assets/FrmListaVarudevuvu.h"
+#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -44,6 +45,7 @@ namespace {
 void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
+    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
