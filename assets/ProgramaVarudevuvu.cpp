@@ -33,6 +33,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
+#include "transfer/JanelasImportacao.h"
 #include "warehouse/FrmCadItemNotaEntrada.h"
 #include "warehouse/FrmCadNotaEntrada.h"
 #include "warehouse/FrmNotasEntrada.h"
@@ -88,6 +89,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
     JanelasExportacao::registra(janelas);
+    JanelasImportacao::registra(janelas);
 }
 
 } // namespace

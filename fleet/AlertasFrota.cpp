@@ -24,6 +24,26 @@ const std::pair<const char*, const char*> selects[] = {
     {"SELECT 'A validade da CNH do condutor ' || nome || ' esta vencida!' AS DESCRICAO FROM FUNCIONARIOS "
      "WHERE STATUS=1 AND IDINSTITUICAO=",
      " AND VALIDADECNH<=CURRENT_DATE "},
+    // Schedule due by date within 30 days.
+    {"SELECT 'Existe um agendamento de ' || TIPOHISTORICO || ' para o veículo ' || VEICULO || ' com "
+     "vencimento no próximo dia ' || FORMATDATETIME('dd/mm/yyyy',DATA) AS DESCRICAO FROM CHISTORICO_VEICULO "
+     "WHERE STATUS=2 AND IDINSTITUICAO=",
+     " AND DATA>CURRENT_DATE AND DATA<CURRENT_DATE+30 "},
+    // Schedule overdue by date.
+    {"SELECT 'Existe um agendamento de ' || TIPOHISTORICO || ' para o veículo ' || VEICULO || ' vencido no "
+     "dia ' || FORMATDATETIME('dd/mm/yyyy',DATA) AS DESCRICAO FROM CHISTORICO_VEICULO WHERE STATUS=2 AND "
+     "IDINSTITUICAO=",
+     " AND DATA<=CURRENT_DATE "},
+    // Schedule near by marking: at most 100 above the vehicle's marking.
+    {"SELECT 'Existe um agendamento de ' || TIPOHISTORICO || ' para o veículo ' || VEICULO || ' próximo do "
+     "vencimento. Marcação atual do veículo: ' || TRIM(DMARCACAOVEICULO) || ', marcação agendada: ' || "
+     "TRIM(DMARCACAO) AS DESCRICAO FROM CHISTORICO_VEICULO WHERE STATUS=2 AND IDINSTITUICAO=",
+     " AND MARCACAO>=MARCACAOVEICULO AND MARCACAO<=MARCACAOVEICULO+100 AND MARCACAO>0 "},
+    // Schedule overdue by marking.
+    {"SELECT 'Existe um agendamento de ' || TIPOHISTORICO || ' para o veículo ' || VEICULO || ' já vencido! "
+     "Marcação atual do veículo: ' || TRIM(DMARCACAOVEICULO) || ', marcação agendada: ' || TRIM(DMARCACAO) "
+     "AS DESCRICAO FROM CHISTORICO_VEICULO WHERE STATUS=2 AND IDINSTITUICAO=",
+     " AND MARCACAO<MARCACAOVEICULO AND MARCACAO>0 "},
 };
 
 } // namespace

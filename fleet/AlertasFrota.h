@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The fleet's alerts after login: driving licences due or expired (and the vehicles' schedules), one
-// text a row in the column DESCRICAO.
+// The fleet's alerts after login: driving licences due or expired and the vehicles' schedules due or
+// overdue by date or by marking, one text a row in the column DESCRICAO.
 namespace AlertasFrota {
 
 // The alert statement for the institution: each select with the institution's id written into it as a

@@ -14,13 +14,19 @@
 #include "fleet/FrmCadCliente.h"
 #include "fleet/FrmCadContaCliente.h"
 #include "fleet/FrmCadFuncionarioTavon.h"
+#include "fleet/FrmCadHistorico.h"
+#include "fleet/FrmCadHistoricoPneu.h"
 #include "fleet/FrmCadItemRota.h"
+#include "fleet/FrmCadPneu.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
 #include "fleet/FrmCadVeiculos.h"
 #include "fleet/FrmClientes.h"
 #include "fleet/FrmFuncionariosTavon.h"
+#include "fleet/FrmHistorico.h"
+#include "fleet/FrmHistoricoPneu.h"
 #include "fleet/FrmOcorrencias.h"
+#include "fleet/FrmPneus.h"
 #include "fleet/FrmRotas.h"
 #include "fleet/FrmTiposHistorico.h"
 #include "fleet/FrmVeiculos.h"
@@ -42,6 +48,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
+#include "transfer/JanelasImportacao.h"
 
 namespace {
 
@@ -90,9 +97,16 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadCliente>(QStringLiteral("FrmCadCliente"));
     janelas.registra<TFrmCadContaCliente>(QStringLiteral("FrmCadContaCliente"));
     janelas.registra<TFrmCadTipoHistorico>(QStringLiteral("FrmCadTipoHistorico"));
+    janelas.registra<TFrmHistorico>(QStringLiteral("FrmHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
+    janelas.registra<TFrmCadHistorico>(QStringLiteral("FrmCadHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
+    janelas.registra<TFrmPneus>(QStringLiteral("FrmPneus"));
+    janelas.registra<TFrmCadPneu>(QStringLiteral("FrmCadPneu"));
+    janelas.registra<TFrmHistoricoPneu>(QStringLiteral("FrmHistoricoPneu"));
+    janelas.registra<TFrmCadHistoricoPneu>(QStringLiteral("FrmCadHistoricoPneu"));
     JanelasExportacao::registra(janelas);
+    JanelasImportacao::registra(janelas);
 }
 
 } // namespace

@@ -1,16 +1,12 @@
 #include "transfer/ArquivosExportacao.h"
 
-#include "core/app/Pacotes.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
-#include "core/base/Win1252.h"
 #include "core/data/ArquivoTabela.h"
 #include "core/data/Database.h"
-#include "core/data/GravadorTabela.h"
 #include "core/data/Transaction.h"
+#include "transfer/PacoteTabela.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -95,62 +91,13 @@ void fontes(QList<Linha>& linhas, const QString& condicao, qint64 valor) {
         l[QStringLiteral("IDTipoArquivo")] = q.value(4);
         l[QStringLiteral("NomeArquivo")] = q.value(5);
         l[QStringLiteral("Nulos")] = q.value(6);
-        l[QStringLiteral("SQL")] =
-            q.value(7).isNull() ? QVariant() : QVariant(Win1252::fromUnicode(q.value(7).toString()));
+        l[QStringLiteral("SQL")] = PacoteTabela::blob(q.value(7));
         linhas.append(l);
     }
 }
 
-// Writes the rows as the file and packs it. An existing package is replaced only after a Yes or All
-// (or while the remembered answer is All).
-bool grava(const QList<Linha>& linhas, const QList<CampoTabela>& definicao, const QString& arquivo,
-           Resposta& lembrada) {
-    try {
-        const QString pacote = Pacotes::NomePacote(arquivo);
-        if (QFile::exists(pacote)) {
-            if (lembrada != Resposta::SimParaTodos) {
-                lembrada = UiService::instance().confirmacaoTodos(
-                    QStringLiteral("Substituir o arquivo existente?"), Resposta::Sim);
-                if (lembrada == Resposta::Nao)
-                    return false;
-            }
-            QFile::remove(arquivo);
-        }
-        GravadorTabela gravador(arquivo, definicao);
-        for (const Linha& l : linhas) {
-            QVariantList valores;
-            for (const CampoTabela& campo : definicao)
-                valores.append(l.value(campo.nome));
-            gravador.adiciona(valores);
-        }
-        gravador.fecha();
-        return Pacotes::CompactaArquivo(arquivo, pacote, true);
-    } catch (const AppError&) {
-        return false;
-    }
-}
-
-// The package's file, unpacked into the program folder, read and deleted. Nothing when it could not be
-// unpacked or read (the message is shown; a file that does not read stays where it was unpacked).
 std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha, bool grupo) {
-    const QString nome = Pacotes::DescompactaArquivo(pacote, false);
-    if (nome.isEmpty()) {
-        UiService::instance().informacao(QStringLiteral("Erro ao descompactar o arquivo!"));
-        return std::nullopt;
-    }
-    const QString arquivo = QDir(DM1::Caminho).filePath(nome);
-    try {
-        ArquivoTabela tabela = ArquivoTabela::le(arquivo);
-        for (const CampoTabela& campo : campos(grupo))
-            if (tabela.indiceCampo(campo.nome) < 0)
-                throw AppError(QStringLiteral("O arquivo não tem o campo \"") + campo.nome +
-                               QStringLiteral("\"."));
-        QFile::remove(arquivo);
-        return tabela;
-    } catch (const AppError& erro) {
-        UiService::instance().informacao(falha + QStringLiteral("\r\n\r\n") + erro.message());
-        return std::nullopt;
-    }
+    return PacoteTabela::abre(pacote, falha, campos(grupo));
 }
 
 // The rows of one kind, in file order.
@@ -215,13 +162,6 @@ std::optional<qint64> gravaExportacao(const ArquivoTabela& tabela, int l, const 
          tabela.valor(l, QStringLiteral("Separador"))});
 }
 
-QVariant sql(const QVariant& valor) {
-    if (valor.isNull())
-        return {};
-    return valor.typeId() == QMetaType::QByteArray ? Win1252::toUnicode(valor.toByteArray())
-                                                   : valor.toString();
-}
-
 // The sources of an export, in file order: the rows given. A master is found again by its description
 // among the sources of the export written so far (none when it is not there).
 void gravaFontes(const ArquivoTabela& tabela, const QList<int>& linhas, qint64 exportacao) {
@@ -236,7 +176,8 @@ void gravaFontes(const ArquivoTabela& tabela, const QList<int>& linhas, qint64 e
                            "nulos, sql, idmestre) values (?, ?, ?, ?, ?, ?, ?)"),
             {exportacao, tabela.valor(l, QStringLiteral("Ordem")),
              tabela.valor(l, QStringLiteral("Descricao")), tabela.valor(l, QStringLiteral("NomeArquivo")),
-             tabela.valor(l, QStringLiteral("Nulos")), sql(tabela.valor(l, QStringLiteral("SQL"))), mestre});
+             tabela.valor(l, QStringLiteral("Nulos")),
+             PacoteTabela::texto(tabela.valor(l, QStringLiteral("SQL"))), mestre});
     }
 }
 
@@ -250,7 +191,7 @@ bool ExportaExportacao(qint64 id, const QString& arquivo) {
     } catch (const AppError&) {
         return false;
     }
-    return !linhas.isEmpty() && grava(linhas, campos(false), arquivo, RespostaExportacao);
+    return !linhas.isEmpty() && PacoteTabela::grava(linhas, campos(false), arquivo, RespostaExportacao);
 }
 
 bool ImportarExportacao(const QString& pacote) {
@@ -304,7 +245,7 @@ bool ExportaGrupo(qint64 id, const QString& arquivo) {
     } catch (const AppError&) {
         return false;
     }
-    return grava(linhas, campos(true), arquivo, RespostaGrupo);
+    return PacoteTabela::grava(linhas, campos(true), arquivo, RespostaGrupo);
 }
 
 bool ImportarGrupo(const QString& pacote) {

@@ -16,6 +16,8 @@ public:
 
     void copia(const QString& nome, const ArquivoTabela& tabela);
     ArquivoTabela consulta(const QString& sql);
+    // The name of its Qt connection (a grid may show a table of it).
+    const QString& conexao() const { return conexao_; }
 
     // Whether the query names the table (as a word, in any case).
     static bool nomeia(const QString& sql, const QString& tabela);

@@ -29,6 +29,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
+#include "transfer/JanelasImportacao.h"
 #include "warehouse/Form1Mirel.h"
 #include "warehouse/FrmAlmoxarifados.h"
 #include "warehouse/FrmCadAlmoxarifado.h"
@@ -97,6 +98,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     janelas.registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
     JanelasExportacao::registra(janelas);
+    JanelasImportacao::registra(janelas);
 }
 
 } // namespace

@@ -287,6 +287,13 @@ void TForm1::menusExportacao(QMenu* ferramentas) {
     Exportaes1->addSeparator();
     Exportar1 = Exportaes1->addMenu(QStringLiteral("Exportar"));
     Exportar1->setObjectName(QStringLiteral("Exportar1"));
+    // The imports follow the exports.
+    QMenu* importacoes = ferramentas->addMenu(QStringLiteral("Importações"));
+    importacoes->setObjectName(QStringLiteral("Importaes1"));
+    itemProprio(importacoes, QStringLiteral("Gerador1"), QStringLiteral("Gerador"),
+                QStringLiteral("FrmImportacoes"), Acesso::SemAcessoNivel);
+    itemProprio(importacoes, QStringLiteral("Grupos1"), QStringLiteral("Grupos"),
+                QStringLiteral("FrmGruposImportacao"), Acesso::SemAcessoNivel);
 }
 
 void TForm1::menusComuns() {

@@ -50,7 +50,9 @@ void TFrmExibeDados::showEvent(QShowEvent* event) {
         return;
     int registros = 0;
     try {
-        registros = consulta_ && consulta_->isOpen() ? consulta_->count() : 0;
+        // A query of another connection than the program's has been read whole.
+        if (consulta_)
+            registros = consulta_->isOpen() ? consulta_->count() : consulta_->rowCount();
     } catch (const AppError&) {
         registros = consulta_->rowCount();
     }

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -19,6 +20,19 @@ namespace {
 // The most digits FormataTelefone formats; more would be stored raw and overflow the column.
 constexpr int phoneDigits = 14;
 const QString mascaraData = QStringLiteral("00/00/0000; ");
+const QString mascaraDataHora = QStringLiteral("00/00/0000 00:00; ");
+
+// "dd/mm/yyyy" or "dd/mm/yyyy hh:mm" (no time typed: midnight); null when it is no such moment.
+QVariant dataHora(const QString& texto) {
+    if (!Funcoes::ValidaData(texto.left(10)))
+        return {};
+    const QDate data = QDate::fromString(texto.left(10), QStringLiteral("dd/MM/yyyy"));
+    const QString hora = texto.mid(10).trimmed();
+    if (Funcoes::SoNumeros(hora).isEmpty())
+        return QDateTime(data, QTime(0, 0));
+    const QTime tempo = QTime::fromString(hora, QStringLiteral("HH:mm"));
+    return tempo.isValid() ? QVariant(QDateTime(data, tempo)) : QVariant();
+}
 
 // Replaces the text the user edited, keeping the cursor where it was relative to what remains.
 void replaceEdited(QLineEdit* campo, const QString& text, const QString& replaced, int cursor) {
@@ -61,6 +75,8 @@ void FieldBinder::bind(QLineEdit* campo, const QString& coluna, Format formato) 
     // Every date is typed into the same mask: digits only, the slashes in place.
     if (formato == Format::Date)
         campo->setInputMask(mascaraData);
+    if (formato == Format::DateTime)
+        campo->setInputMask(mascaraDataHora);
     if (formato == Format::Digits || formato == Format::Integer)
         digitsOnly(campo);
     if (formato == Format::Phone)
@@ -68,6 +84,17 @@ void FieldBinder::bind(QLineEdit* campo, const QString& coluna, Format formato) 
     if (formato == Format::Phone)
         connect(campo, &QLineEdit::editingFinished, campo,
                 [campo] { campo->setText(Funcoes::FormataTelefone(campo->text())); });
+}
+
+void FieldBinder::setFormat(QLineEdit* campo, Format formato) {
+    for (Ligacao& ligacao : ligacoes_) {
+        if (ligacao.campo != campo || ligacao.formato == formato)
+            continue;
+        const QString texto = this->texto(ligacao);
+        ligacao.formato = formato;
+        campo->setInputMask(formato == Format::DateTime ? mascaraDataHora : mascaraData);
+        campo->setText(formato == Format::DateTime ? texto : texto.left(10));
+    }
 }
 
 void FieldBinder::bind(QCheckBox* campo, const QString& coluna) {
@@ -114,6 +141,10 @@ void FieldBinder::load() {
         QString text = ValueText::of(value, editor_.scale(ligacao.coluna));
         if (ligacao.formato == Format::Date && value.typeId() == QMetaType::QDateTime)
             text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (ligacao.formato == Format::DateTime && value.typeId() == QMetaType::QDateTime)
+            text = value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        if (ligacao.formato == Format::DateTime && value.typeId() == QMetaType::QDate)
+            text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         defineTexto(ligacao, text);
     }
 }
@@ -158,6 +189,9 @@ bool FieldBinder::store() {
             case Format::Date:
                 if (Funcoes::ValidaData(trimmed))
                     value = QDate::fromString(trimmed.left(10), QStringLiteral("dd/MM/yyyy"));
+                break;
+            case Format::DateTime:
+                value = dataHora(trimmed);
                 break;
             default:
                 value = text;

@@ -18,7 +18,9 @@ class FieldBinder : public QObject {
     Q_OBJECT
 
 public:
-    enum class Format { Text, Digits, Phone, Integer, Decimal, Date };
+    // Date: the day alone (a time the column holds is dropped); DateTime: "dd/mm/yyyy hh:mm", the time
+    // left empty meaning midnight.
+    enum class Format { Text, Digits, Phone, Integer, Decimal, Date, DateTime };
 
     FieldBinder(RecordEditor& editor, QObject* parent);
 
@@ -27,6 +29,9 @@ public:
     void bind(QCheckBox* campo, const QString& coluna);
     void bind(QPlainTextEdit* campo, const QString& coluna);
 
+    // A date field that changes between Date and DateTime (by the kind of record it is on): its mask
+    // changes, and a date without its time keeps only its first 10 characters.
+    void setFormat(QLineEdit* campo, Format formato);
     // The editor's values into the widgets.
     void load();
     // What the user changed into the editor; an empty field is a null value. A decimal field takes the

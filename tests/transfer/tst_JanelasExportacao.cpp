@@ -486,7 +486,7 @@ private Q_SLOTS:
         QVERIFY(Pacotes::CompactaArquivo(outro, Pacotes::NomePacote(outro), true));
         ui_->clear();
         ui_->choose(Pacotes::NomePacote(outro));
-        lista().Importar1->trigger();
+        lista().ItemAbrir->trigger();
         QCOMPARE(ui_->texts(), QStringList{QStringLiteral(
                                    "O arquivo selecionado não se refere a um arquivo de exportações!")});
 
