@@ -4,6 +4,7 @@
 #include "assets/Form1Varudevuvu.h"
 #include "assets/FrmCadVarudevuvu.h"
 #include "assets/FrmListaVarudevuvu.h"
+#include "core/app/EntradaPacotes.h"
 #include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
@@ -102,6 +103,7 @@ Programa ProgramaVarudevuvu() {
     varudevuvu.leGeraContaPagar = true;
     varudevuvu.leDepreciacaoAutomatica = true;
     varudevuvu.registraJanelas = registraJanelas;
+    varudevuvu.processaPacotes = EntradaPacotes::ProcessaPacotes;
     varudevuvu.aposLogin = AposLoginVarudevuvu::executa;
     return varudevuvu;
 }
