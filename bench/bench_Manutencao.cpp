@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
                 QStringLiteral("gbak"),
                 {QStringLiteral("-c"), QStringLiteral("-user"), dono, backup, pasta + "/gbak.fdb"});
         },
-        1.2);
+        1.2, 5);
 
     int inicio = 0;
     BenchSupport::reportAlternating(
