@@ -12,6 +12,7 @@
 #include "registries/FrmItens.h"
 #include "registries/LocalizaItem.h"
 #include "tests/support/BenchSupport.h"
+#include "tests/support/PrimeiraTela.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
@@ -47,25 +48,6 @@ double isql(const TestDatabase& base, const QByteArray& select) {
                                     {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user,
                                      QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
                                     select);
-}
-
-// The list window shown and drawn; the rows read for its first screen.
-int firstScreen(TDM& dm, const ConnectionSettings& settings, double& seconds) {
-    QElapsedTimer timer;
-    timer.start();
-    dm.ZConnection1.open(settings);
-    int rows = 0;
-    {
-        TFrmItens window;
-        window.show();
-        QApplication::processEvents();
-        window.grab();
-        seconds = timer.nsecsElapsed() / 1e9;
-        rows = window.list().rowCount();
-        window.hide();
-    }
-    dm.ZConnection1.close();
-    return rows;
 }
 
 // The pick list opened with the prefix typed; the rows it leaves.
@@ -111,7 +93,8 @@ int main(int argc, char** argv) {
     int rows = 0;
     for (int run = 0; run < runs; ++run) {
         double seconds = 0;
-        rows = firstScreen(dm, base.embedded(), seconds);
+        rows = PrimeiraTela(
+            dm, base.embedded(), [] { return std::make_unique<TFrmItens>(); }, seconds);
         ours = std::min(ours, seconds);
         baseline = std::min(
             baseline,

@@ -5,6 +5,7 @@
 #include "core/base/Decimal.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
+#include "core/ui/ComboSoLista.h"
 #include "core/ui/FieldBinder.h"
 
 #include <QComboBox>
@@ -36,6 +37,8 @@ QComboBox* caixa(const QString& nome, const QStringList& entradas, QWidget* pai)
     auto* combo = new QComboBox(pai);
     combo->setObjectName(nome);
     combo->addItems(entradas);
+    // Typed characters do nothing; Enter moves on.
+    ComboSoLista::instala(combo);
     return combo;
 }
 

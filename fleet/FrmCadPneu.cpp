@@ -1,6 +1,7 @@
 #include "fleet/FrmCadPneu.h"
 
 #include "core/data/RecordEditor.h"
+#include "core/ui/ComboSoLista.h"
 #include "core/ui/CompletaTexto.h"
 #include "core/ui/FieldBinder.h"
 
@@ -29,6 +30,7 @@ TFrmCadPneu::TFrmCadPneu(QWidget* parent)
     ComboBox1 = new QComboBox(body());
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QString(), QStringLiteral("Km"), QStringLiteral("Horas")});
+    ComboSoLista::instala(ComboBox1);
     using Format = FieldBinder::Format;
     fields().bind(DBEdit1, QStringLiteral("codigo"));
     fields().bind(DBEdit4, QStringLiteral("aquisicao"), Format::Date);

@@ -3,6 +3,7 @@
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/dialogs/FrmLoc.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/WindowRegistry.h"
 #include "fleet/FrmCadHistoricoPneu.h"
@@ -104,6 +105,7 @@ private:
         cad().show();
     }
     void abreEvento(qint64 id) {
+        cad().hide();
         QVERIFY(cad().editor().openById(id));
         cad().editor().edit();
         cad().show();
@@ -135,6 +137,7 @@ private Q_SLOTS:
         db().exec(QStringLiteral("update usuarios set senha = ? where id = ?"),
                   {SenhaUsuario::Gera(QStringLiteral("segredo")), DM1::IDUsuario});
         windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+        windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
         windows().registra<TFrmPneus>(QStringLiteral("FrmPneus"));
         windows().registra<CadPneuConcorrente>(QStringLiteral("FrmCadPneu"));
         windows().registra<TFrmHistoricoPneu>(QStringLiteral("FrmHistoricoPneu"));
@@ -316,6 +319,9 @@ private Q_SLOTS:
         QFETCH(int, memo);
         novoEvento(pneu(QStringLiteral("P1")));
         cad().ComboBox1->setCurrentIndex(entrada);
+        // The type is chosen from the list only: a letter typed does not look an entry up.
+        QTest::keyClick(cad().ComboBox1, Qt::Key_B);
+        QCOMPARE(cad().ComboBox1->currentIndex(), entrada);
         QString mostrados;
         QString habilitados;
         for (QWidget* campo : QList<QWidget*>{cad().Edit5, cad().DBEdit2, cad().DBEdit3, cad().ComboBox2,
@@ -359,6 +365,47 @@ private Q_SLOTS:
         QCOMPARE(cad().ComboBox1->currentText(), QStringLiteral("Baixa"));
         QVERIFY(!cad().ComboBox1->isEnabled());
         QVERIFY(!cad().DBEdit4->isVisible());
+    }
+
+    // A letter typed in the vehicle edit opens the institution's vehicles with it; the vehicle chosen
+    // proposes its present marking to a new event, never to a saved one.
+    void vehiclePickProposesItsMarking() {
+        const qint64 id = pneu(QStringLiteral("P1"));
+        novoEvento(id);
+        cad().ComboBox1->setCurrentIndex(0);
+        QString aberta;
+        auto escolhe = [&aberta](QDialog& janela) {
+            auto& loc = static_cast<TFrmLoc&>(janela);
+            aberta = loc.TextoInicial + QLatin1Char('|') + loc.Parametros.value(0).toString();
+            loc.confirma();
+        };
+        ui_->onModal(ScriptedUiService::checked(escolhe));
+        QTest::keyClick(cad().Edit5, Qt::Key_C);
+        QCOMPARE(aberta, QStringLiteral("c|") + QString::number(inst_));
+        QCOMPARE(cad().Edit5->text(), QStringLiteral("Caminhão"));
+        QCOMPARE(cad().DBEdit2->text(), QStringLiteral("5000"));
+
+        abreEvento(evento(id, "2026-01-01", 1, 1000, 1, 1, 1));
+        ui_->onModal(ScriptedUiService::checked(escolhe));
+        cad().SpeedButton8->click();
+        QCOMPARE(aberta, QStringLiteral("|") + QString::number(inst_));
+        QCOMPARE(cad().DBEdit2->text(), QStringLiteral("1000"));
+    }
+
+    // A tyre window left open while an event changes the tyre saves what was typed and leaves what the
+    // database derived.
+    void savingATyreKeepsWhatTheEventsMade() {
+        const qint64 id = pneu(QStringLiteral("P1"));
+        QVERIFY(cadPneu().editor().openById(id));
+        cadPneu().editor().edit();
+        cadPneu().show();
+        evento(id, "2026-01-01", 1, 1000, 1, 1, 1);
+        cadPneu().DBEdit2->setText(QStringLiteral("Radial"));
+        cadPneu().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(estado(id), QStringLiteral("Instalado|Caminhão|1|Direito|Interna|0|4000|4000"));
+        QCOMPARE(scalar(QStringLiteral("select marca from pneus where id = ?"), {id}).toString(),
+                 QStringLiteral("Radial"));
     }
 
     // The checks of the event in their order, each with its field; a marking of 0 is a marking.
