@@ -7,6 +7,7 @@ namespace AposLoginVarudevuvu {
 void executa() {
     if (DM1::DepreciacaoAutomatica && depreciacaoPendente)
         depreciacaoPendente();
+    DM1::Cancelou = false;
 }
 
 } // namespace AposLoginVarudevuvu

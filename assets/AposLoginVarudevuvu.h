@@ -10,8 +10,7 @@ namespace AposLoginVarudevuvu {
 void executa();
 
 // The due depreciation: the pending-assets query and, when an asset is due, the window that writes every
-// due entry and returns only then. The depreciation window sets it when it joins the program; until then
-// nothing is due.
+// due entry and returns only then. The program sets it; without it nothing is due.
 inline std::function<void()> depreciacaoPendente;
 
 } // namespace AposLoginVarudevuvu

@@ -1,5 +1,7 @@
 #include "assets/FrmCadVarudevuvu.h"
 
+#include "assets/FrmCadDepreciacao.h"
+
 #include "core/app/DM.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
@@ -8,6 +10,8 @@
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
+#include "core/data/Transaction.h"
+#include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/security/Acesso.h"
 #include "core/ui/DelegateMoeda.h"
 #include "core/ui/DelegateValor.h"
@@ -230,10 +234,12 @@ QWidget* TFrmCadVarudevuvu::paginaDepreciacao() {
     auto* botoes = new QHBoxLayout;
     for (auto [button, nome] : {std::pair{Button7, "Button7"}, {Button8, "Button8"}, {Button9, "Button9"}}) {
         button->setObjectName(QString::fromLatin1(nome));
-        // The entries' dialog joins the program with the depreciation.
-        button->setEnabled(false);
         botoes->addWidget(button);
     }
+    connect(Button7, &QPushButton::clicked, this, &TFrmCadVarudevuvu::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TFrmCadVarudevuvu::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TFrmCadVarudevuvu::Button9Click);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmCadVarudevuvu::Button8Click);
     botoes->addStretch();
     auto* dentro = new QVBoxLayout(grupo);
     dentro->addWidget(DBGrid1, 1);
@@ -487,25 +493,34 @@ QString TFrmCadVarudevuvu::ProximoCodigo(qint64 idInstituicao) {
     return codigoDoNumero(maiorCodigo(idInstituicao) + 1);
 }
 
-void TFrmCadVarudevuvu::abrePaginas(qint64 id) {
-    Database& db = Database::principal();
-    depreciacoes_->open(db,
+void TFrmCadVarudevuvu::abreDepreciacoes(qint64 idEntrada) {
+    depreciacoes_->open(Database::principal(),
                         QStringLiteral("select * from cdepreciacao_varudevuvu where idvarudevuvu = ? "
                                        "order by data desc, referencia desc"),
-                        {id});
+                        {editor().isInsert() ? 0 : editor().id()});
     ListWindow::layColumns(*DBGrid1, *depreciacoes_,
                            {{QStringLiteral("Data"), col("data"), 65},
                             {QStringLiteral("Referência"), col("referencia"), 70},
                             {QStringLiteral("Descrição"), col("descricao"), 260},
                             {QStringLiteral("Valor"), col("valor"), 100}});
+    const int valor = depreciacoes_->fieldIndex(col("valor"));
+    if (qobject_cast<DelegateMoeda*>(DBGrid1->itemDelegateForColumn(valor)) == nullptr)
+        DBGrid1->setItemDelegateForColumn(valor, new DelegateMoeda(2, DBGrid1));
+    const int linha = idEntrada > 0 ? depreciacoes_->locate(col("id"), idEntrada) : 0;
+    if (depreciacoes_->hasRows())
+        DBGrid1->selectRow(qMax(linha, 0));
+}
+
+void TFrmCadVarudevuvu::abrePaginas(qint64 id) {
+    Database& db = Database::principal();
+    abreDepreciacoes(0);
     historicos_->open(db, QStringLiteral("select * from chistorico_varudevuvu where idvarudevuvu = ?"), {id});
     ListWindow::layColumns(*DBGrid2, *historicos_,
                            {{QStringLiteral("Data"), col("data"), 70},
                             {QStringLiteral("Tipo de histórico"), col("tipohistorico"), 220},
                             {QStringLiteral("Descrição"), col("descricao"), 220},
                             {QStringLiteral("Valor"), col("valor"), 100}});
-    for (auto [grid, lista] : {std::pair{DBGrid1, depreciacoes_}, {DBGrid2, historicos_}})
-        grid->setItemDelegateForColumn(lista->fieldIndex(col("valor")), new DelegateMoeda(2, grid));
+    DBGrid2->setItemDelegateForColumn(historicos_->fieldIndex(col("valor")), new DelegateMoeda(2, DBGrid2));
     TabImagens->abre(id);
     DM1::IDHistorico = historicos_->hasRows() ? historicos_->value(0, col("id")).toLongLong() : 0;
 }
@@ -728,6 +743,69 @@ void TFrmCadVarudevuvu::releColunasMantidas() {
         bem.setValue(coluna, valor);
     fields().load();
     mostraLocalizacao();
+}
+
+void TFrmCadVarudevuvu::Button7Click() {
+    if (!Gravar(false))
+        return;
+    auto& dialogo = WindowRegistry::instance().get<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
+    RecordEditor& entrada = dialogo.editor();
+    entrada.openEmpty();
+    entrada.setValue(col("idvarudevuvu"), editor().id());
+    entrada.setValue(col("data"), QDate::currentDate());
+    entrada.setValue(col("referencia"), QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
+    editaDepreciacao();
+}
+
+void TFrmCadVarudevuvu::Button8Click() {
+    if (!depreciacoes_->hasRows() || !Gravar(false))
+        return;
+    auto& dialogo = WindowRegistry::instance().get<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
+    const int linha = qMax(DBGrid1->currentIndex().row(), 0);
+    if (!dialogo.editor().openById(depreciacoes_->value(linha, col("id")).toLongLong())) {
+        abreDepreciacoes(0);
+        return;
+    }
+    dialogo.editor().edit();
+    editaDepreciacao();
+}
+
+void TFrmCadVarudevuvu::editaDepreciacao() {
+    auto& dialogo = WindowRegistry::instance().get<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
+    qint64 gravada = 0;
+    dialogo.setOnSaved([&gravada](qint64 id) { gravada = id; });
+    DM1::Cancelou = true;
+    UiService::instance().executaModal(dialogo);
+    dialogo.setOnSaved({});
+    if (DM1::Cancelou)
+        return;
+    releColunasMantidas();
+    abreDepreciacoes(gravada);
+}
+
+void TFrmCadVarudevuvu::Button9Click() {
+    if (!depreciacoes_->hasRows())
+        return;
+    if (UiService::instance().confirmacao(QStringLiteral("Confirma a exclusão da depreciação selecionada?"),
+                                          UiService::Resposta::Nao) != UiService::Resposta::Sim)
+        return;
+    if (!TFrmConfirmaSenha::Confirma())
+        return;
+    const int linha = qMax(DBGrid1->currentIndex().row(), 0);
+    const auto valor = [&](const char* coluna) { return depreciacoes_->value(linha, col(coluna)); };
+    const std::optional<Decimal> quantia = Decimal::fromVariant(valor("valor"));
+    Database& db = Database::principal();
+    Transaction transacao(db);
+    Acesso::GravaAcesso(
+        QStringLiteral("Excluiu depreciação  - Roduvidiro: ") + editor().value(col("descricao")).toString() +
+        QStringLiteral(" - Código patrimonial: ") + editor().value(col("codigo")).toString() +
+        QStringLiteral(" - Referência: ") + valor("referencia").toString() +
+        QStringLiteral(" - Descrição: ") + valor("descricao").toString() + QStringLiteral(" - Valor: ") +
+        (quantia ? quantia->toBrazilian(DM1::DecimaisMoeda, true) : QString()));
+    db.exec(QStringLiteral("delete from depreciacao_varudevuvu where id = ?"), {valor("id")});
+    transacao.commit();
+    abreDepreciacoes(0);
+    releColunasMantidas();
 }
 
 void TFrmCadVarudevuvu::paginaMudou(int pagina) {

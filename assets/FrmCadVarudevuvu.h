@@ -40,6 +40,11 @@ public:
     // After a depreciation or history dialog: the columns the database keeps for the asset are read
     // again; what the user typed stays, and nothing is written.
     void releColunasMantidas();
+    // The depreciation page: a new entry, the current one changed (also a double click), the current one
+    // deleted after the question and the password.
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
 
     // "Dados gerais "
     QTabWidget* PageControl1;
@@ -112,6 +117,10 @@ private:
     void notaEscolhida();
     void calculaValorMensal();
     void abrePaginas(qint64 id);
+    // The asset's entries, the one with this id current (0: the first).
+    void abreDepreciacoes(qint64 idEntrada);
+    // Shows the entry's dialog; once saved, the kept values and the list follow.
+    void editaDepreciacao();
     void mostraLocalizacao();
     void paginaMudou(int pagina);
     bool falha(const QString& message, QWidget* focus);

@@ -2,8 +2,11 @@
 
 #include "assets/AposLoginVarudevuvu.h"
 #include "assets/Form1Varudevuvu.h"
+#include "assets/FrmCadDepreciacao.h"
 #include "assets/FrmCadVarudevuvu.h"
+#include "assets/FrmDepreciacaoAutomatica.h"
 #include "assets/FrmListaVarudevuvu.h"
+#include "core/app/EntradaPacotes.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -86,6 +89,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmNotasEntrada>(QStringLiteral("FrmNotasEntrada"));
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
+    janelas.registra<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
+    janelas.registra<TFrmDepreciacaoAutomatica>(QStringLiteral("FrmDepreciacaoAutomatica"));
     JanelasExportacao::registra(janelas);
     JanelasImportacao::registra(janelas);
 }
@@ -100,6 +105,8 @@ Programa ProgramaVarudevuvu() {
     varudevuvu.leGeraContaPagar = true;
     varudevuvu.leDepreciacaoAutomatica = true;
     varudevuvu.registraJanelas = registraJanelas;
+    varudevuvu.processaPacotes = EntradaPacotes::ProcessaPacotes;
     varudevuvu.aposLogin = AposLoginVarudevuvu::executa;
+    AposLoginVarudevuvu::depreciacaoPendente = TFrmDepreciacaoAutomatica::DepreciacaoPendente;
     return varudevuvu;
 }

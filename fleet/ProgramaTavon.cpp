@@ -1,5 +1,6 @@
 #include "fleet/ProgramaTavon.h"
 
+#include "core/app/EntradaPacotes.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -120,6 +121,7 @@ Programa ProgramaTavon() {
     // without the "Valor improvável" warning.
     tavon.avisaDataImprovavel = false;
     tavon.registraJanelas = registraJanelas;
+    tavon.processaPacotes = EntradaPacotes::ProcessaPacotes;
     tavon.aposLogin = AlertasFrota::aposLogin;
     return tavon;
 }

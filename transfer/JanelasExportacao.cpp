@@ -1,6 +1,8 @@
 #include "transfer/JanelasExportacao.h"
 
+#include "core/app/EntradaPacotes.h"
 #include "core/ui/WindowRegistry.h"
+#include "transfer/ArquivosExportacao.h"
 #include "transfer/FrmCadExportacao.h"
 #include "transfer/FrmCadGrupoExportacao.h"
 #include "transfer/FrmCadItemExportacao.h"
@@ -15,6 +17,13 @@ void registra(WindowRegistry& janelas) {
     janelas.registra<TFrmCadItemExportacao>(QStringLiteral("FrmCadItemExportacao"));
     janelas.registra<TFrmGruposExportacao>(QStringLiteral("FrmGruposExportacao"));
     janelas.registra<TFrmCadGrupoExportacao>(QStringLiteral("FrmCadGrupoExportacao"));
+    EntradaPacotes::registraLeitor(QStringLiteral(".exp"), ArquivosExportacao::ImportarExportacao);
+    // The exports and sources of a group taken in at start-up are replaced without a question; the
+    // group itself is still asked about.
+    EntradaPacotes::registraLeitor(QStringLiteral(".gex"), [](const QString& pacote) {
+        ArquivosExportacao::RespostaGrupo = UiService::Resposta::SimParaTodos;
+        return ArquivosExportacao::ImportarGrupo(pacote);
+    });
 }
 
 } // namespace JanelasExportacao

@@ -1,5 +1,6 @@
 #include "warehouse/ProgramaMirel.h"
 
+#include "core/app/EntradaPacotes.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -110,5 +111,6 @@ Programa ProgramaMirel() {
     mirel.leAlteraValorSaida = true;
     mirel.leGeraContaPagar = true;
     mirel.registraJanelas = registraJanelas;
+    mirel.processaPacotes = EntradaPacotes::ProcessaPacotes;
     return mirel;
 }

@@ -9,6 +9,7 @@
 #include "core/base/VersaoPrograma.h"
 #include "core/data/Database.h"
 #include "core/data/SqlScript.h"
+#include "core/security/Assinatura.h"
 #include "core/security/DistribuicaoPrograma.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
@@ -158,17 +159,12 @@ void defineMoeda(const RecordEditor& configuracao) {
     DM1::FormatoMoeda = QStringLiteral("#,##0.") + QString(DM1::DecimaisMoeda, QLatin1Char('0'));
 }
 
-QByteArray chavePublica() {
-    QFile pem(Seguranca::chavePublicaPrograma());
-    return pem.fileName().isEmpty() || !pem.open(QIODevice::ReadOnly) ? QByteArray() : pem.readAll();
-}
-
 void distribuiPrograma(TDM& dm) {
     using DistribuicaoPrograma::Resultado;
     try {
         const Resultado resultado = DistribuicaoPrograma::atualiza(
             dm.ZConnection1, DM1::Modulo, QCoreApplication::applicationFilePath(),
-            VersaoPrograma::numero(DM1::Versao), chavePublica());
+            VersaoPrograma::numero(DM1::Versao), Assinatura::chaveDoPrograma());
         if (resultado == Resultado::Guardado && dm.TConfiguracoes->id() > 0) {
             dm.TConfiguracoes->openById(dm.TConfiguracoes->id());
             dm.TConfiguracoes->edit();

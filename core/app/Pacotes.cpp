@@ -237,4 +237,17 @@ QString PrimeiroArquivoZip(const QString& pacote) {
     }
 }
 
+bool PrimeiroCifrado(const QString& pacote) {
+    try {
+        Zip arquivo = abre(pacote, ZIP_RDONLY);
+        zip_stat_t estado;
+        zip_stat_init(&estado);
+        return zip_get_num_entries(arquivo.get(), 0) > 0 &&
+               zip_stat_index(arquivo.get(), 0, 0, &estado) == 0 &&
+               (estado.valid & ZIP_STAT_ENCRYPTION_METHOD) && estado.encryption_method != ZIP_EM_NONE;
+    } catch (const Falha&) {
+        return false;
+    }
+}
+
 } // namespace Pacotes

@@ -27,4 +27,8 @@ QString DescompactaArquivo(const QString& pacote, bool apagaPacote);
 // The name of the package's first file, read without the password; empty when it cannot be read.
 QString PrimeiroArquivoZip(const QString& pacote);
 
+// Whether the package's first file is encrypted, read without the password (a zip that is not a
+// package has it in clear); false when it cannot be read.
+bool PrimeiroCifrado(const QString& pacote);
+
 } // namespace Pacotes

@@ -9,11 +9,13 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QThread>
 
 #include <ibase.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -85,6 +87,58 @@ private:
     std::vector<QByteArray> texts_;
 };
 
+// The columns of a statement's rows, each asked for as text in UTF8, which the database converts to.
+class Columns {
+public:
+    Columns() { resize(16); }
+    XSQLDA* sqlda() { return reinterpret_cast<XSQLDA*>(area_.data()); }
+    void resize(int count) {
+        area_.assign(XSQLDA_LENGTH(count), 0);
+        sqlda()->version = SQLDA_VERSION1;
+        sqlda()->sqln = static_cast<ISC_SHORT>(count);
+    }
+    void asText() {
+        const int count = sqlda()->sqld;
+        data_.assign(std::size_t(count), {});
+        indicators_.assign(std::size_t(count), 0);
+        for (int i = 0; i < count; ++i) {
+            XSQLVAR& var = sqlda()->sqlvar[i];
+            const int type = var.sqltype & ~1;
+            if (type == SQL_BLOB || type == SQL_ARRAY)
+                throw AppError(QStringLiteral("A consulta devolve um campo que não se lê como texto."),
+                               errorClass);
+            // Numbers and dates take at most a few dozen characters.
+            const bool text = type == SQL_TEXT || type == SQL_VARYING;
+            const auto length = static_cast<ISC_SHORT>(text ? qMax<int>(var.sqllen, 64) : 64);
+            data_[std::size_t(i)].assign(std::size_t(length) + 2, 0);
+            var.sqltype = SQL_VARYING + 1;
+            var.sqlsubtype = utf8CharacterSet;
+            var.sqlscale = 0;
+            var.sqllen = length;
+            var.sqldata = data_[std::size_t(i)].data();
+            var.sqlind = &indicators_[std::size_t(i)];
+        }
+    }
+    QVariantList row() const {
+        QVariantList values;
+        for (std::size_t i = 0; i < data_.size(); ++i) {
+            if (indicators_[i] < 0) {
+                values.append(QVariant(QMetaType::fromType<QString>()));
+                continue;
+            }
+            quint16 length = 0;
+            memcpy(&length, data_[i].data(), sizeof length);
+            values.append(QString::fromUtf8(data_[i].data() + sizeof length, length));
+        }
+        return values;
+    }
+
+private:
+    std::vector<char> area_;
+    std::vector<std::vector<char>> data_;
+    std::vector<ISC_SHORT> indicators_;
+};
+
 } // namespace
 
 LockingTransaction::LockingTransaction(Database& db, int lockTimeout) : attachment_(attachmentOf(db)) {
@@ -138,6 +192,45 @@ void LockingTransaction::exec(const QString& sql, const QVariantList& params) {
                              text.constData(), SQL_DIALECT_V6, params.isEmpty() ? nullptr : values.sqlda(),
                              nullptr))
         raise(status);
+}
+
+QList<QVariantList> LockingTransaction::select(const QString& sql, const QVariantList& params) {
+    if (handle_ == 0)
+        throw AppError(QStringLiteral("A transação já foi encerrada."), errorClass);
+    Parameters values(params);
+    Columns columns;
+    const QByteArray text = sql.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle attachment = attachment_;
+    isc_tr_handle transaction = handle_;
+    isc_stmt_handle statement = 0;
+    if (isc_dsql_allocate_statement(status, &attachment, &statement))
+        raise(status);
+    const auto release = qScopeGuard([&statement] {
+        ISC_STATUS_ARRAY ignored{};
+        isc_dsql_free_statement(ignored, &statement, DSQL_drop);
+    });
+    if (isc_dsql_prepare(status, &transaction, &statement, 0, text.constData(), SQL_DIALECT_V6,
+                         columns.sqlda()))
+        raise(status);
+    if (columns.sqlda()->sqld > columns.sqlda()->sqln) {
+        columns.resize(columns.sqlda()->sqld);
+        if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, columns.sqlda()))
+            raise(status);
+    }
+    columns.asText();
+    if (isc_dsql_execute(status, &transaction, &statement, SQLDA_VERSION1,
+                         params.isEmpty() ? nullptr : values.sqlda()))
+        raise(status);
+    QList<QVariantList> rows;
+    for (;;) {
+        const ISC_STATUS fetched = isc_dsql_fetch(status, &statement, SQLDA_VERSION1, columns.sqlda());
+        if (fetched == 100)
+            return rows;
+        if (fetched != 0)
+            raise(status);
+        rows.append(columns.row());
+    }
 }
 
 void LockingTransaction::commit() {

@@ -43,6 +43,9 @@ public:
 
     // Runs one statement; a database error raises AppError with its message (Conflict for a conflict).
     void exec(const QString& sql, const QVariantList& params = {});
+    // Runs a statement that returns rows (a select, a selectable procedure) and gives them all, each value
+    // as its text in the form asText() sends (null stays null).
+    QList<QVariantList> select(const QString& sql, const QVariantList& params = {});
     void commit();
 
     // Runs the work in a transaction of its own and commits it; after a conflict it is rolled back and

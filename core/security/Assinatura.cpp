@@ -1,5 +1,9 @@
 #include "core/security/Assinatura.h"
 
+#include "core/base/Seguranca.h"
+
+#include <QFile>
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -60,6 +64,11 @@ QByteArray assina(const QByteArray& dados, const QByteArray& chavePrivadaPem) {
         return {};
     assinatura.resize(qsizetype(tamanho));
     return assinatura;
+}
+
+QByteArray chaveDoPrograma() {
+    QFile pem(Seguranca::chavePublicaPrograma());
+    return pem.fileName().isEmpty() || !pem.open(QIODevice::ReadOnly) ? QByteArray() : pem.readAll();
 }
 
 } // namespace Assinatura

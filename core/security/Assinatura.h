@@ -15,4 +15,8 @@ bool confere(const QByteArray& dados, const QByteArray& assinatura, const QByteA
 // not read.
 QByteArray assina(const QByteArray& dados, const QByteArray& chavePrivadaPem);
 
+// The release key's public half in PEM, read from the file VORN_CHAVE_PUBLICA names; empty when none is
+// configured or it does not read.
+QByteArray chaveDoPrograma();
+
 } // namespace Assinatura

@@ -1,23 +1,16 @@
 #include "core/security/ManifestoPrograma.h"
 
 #include "core/base/VersaoPrograma.h"
+#include "core/security/LinhasManifesto.h"
 
 #include <QCryptographicHash>
-#include <QMap>
 #include <QRegularExpression>
 
 std::optional<ManifestoPrograma> ManifestoPrograma::le(const QByteArray& texto) {
-    QMap<QByteArray, QByteArray> valores;
-    for (QByteArray linha : texto.split('\n')) {
-        linha = linha.trimmed();
-        if (linha.isEmpty())
-            continue;
-        const qsizetype igual = linha.indexOf('=');
-        const QByteArray nome = linha.left(igual).trimmed();
-        if (igual <= 0 || valores.contains(nome))
-            return std::nullopt;
-        valores.insert(nome, linha.mid(igual + 1).trimmed());
-    }
+    const auto lidas = LinhasManifesto::le(texto);
+    if (!lidas)
+        return std::nullopt;
+    const QMap<QByteArray, QByteArray>& valores = *lidas;
     static const QRegularExpression versao(QStringLiteral("^\\d+(\\.\\d+){0,3}$"));
     static const QRegularExpression resumo(QStringLiteral("^[0-9a-fA-F]{64}$"));
     const QString textoVersao = QString::fromLatin1(valores.value("versao"));

@@ -488,14 +488,15 @@ private Q_SLOTS:
     // changed shows and survives the save, what the user typed stays, and nothing was written meanwhile.
     void keptValuesSurviveTheReread() {
         const qint64 id = bem(QStringLiteral("0000000001"), compras_);
-        db().exec(
-            QStringLiteral("update varudevuvu set valoraquisicao = 1000, valoratual = 1000 where id = ?"),
-            {id});
+        db().exec(QStringLiteral("update varudevuvu set valoraquisicao = 1000 where id = ?"), {id});
         cad().editor().openById(id);
         cad().editor().edit();
         cad().show();
         cad().DBEdit2->setText(QStringLiteral("Mesa de reunião"));
-        db().exec(QStringLiteral("update varudevuvu set valoratual = 985, status = 2 where id = ?"), {id});
+        db().exec(QStringLiteral("insert into depreciacao_varudevuvu (idvarudevuvu, data, referencia, valor) "
+                                 "values (?, '2025-02-01', '02/2025', 15)"),
+                  {id});
+        db().exec(QStringLiteral("update varudevuvu set status = 2 where id = ?"), {id});
         cad().releColunasMantidas();
         QCOMPARE(cad().DBEdit11->text(), QStringLiteral("985,00"));
         QCOMPARE(cad().DBEdit2->text(), QStringLiteral("Mesa de reunião"));
