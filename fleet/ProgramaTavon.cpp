@@ -1,11 +1,11 @@
 #include "fleet/ProgramaTavon.h"
 
 #include "core/app/EntradaPacotes.h"
-#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
 #include "core/app/FrmUsuarios.h"
+#include "core/app/JanelasManutencao.h"
 #include "core/base/Programa.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
@@ -18,6 +18,7 @@
 #include "fleet/FrmCadHistorico.h"
 #include "fleet/FrmCadHistoricoPneu.h"
 #include "fleet/FrmCadItemRota.h"
+#include "fleet/FrmCadItensHistorico.h"
 #include "fleet/FrmCadPneu.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
@@ -61,7 +62,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TForm1Tavon>(QStringLiteral("Form1"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
-    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
+    JanelasManutencao::registra(janelas);
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));
@@ -102,6 +103,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmHistorico>(QStringLiteral("FrmHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
     janelas.registra<TFrmCadHistorico>(QStringLiteral("FrmCadHistorico"));
+    janelas.registra<TFrmCadItensHistorico>(QStringLiteral("FrmCadItensHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
     janelas.registra<TFrmPneus>(QStringLiteral("FrmPneus"));
     janelas.registra<TFrmCadPneu>(QStringLiteral("FrmCadPneu"));
