@@ -117,9 +117,7 @@ TFrmCadHistoricoPneu::TFrmCadHistoricoPneu(QWidget* parent)
     layout->addLayout(primeira);
     layout->addWidget(rotulado(QStringLiteral("Veículo:"), Edit5, SpeedButton8));
     layout->addLayout(terceira);
-    QWidget* descricao = rotulado(QStringLiteral("Descrição:"), DBMemo1);
-    Label9 = descricao->findChild<QLabel*>();
-    layout->addWidget(descricao);
+    layout->addWidget(rotulado(QStringLiteral("Descrição:"), DBMemo1));
     Edit5->setMinimumWidth(400);
     DBMemo1->setMinimumWidth(560);
     DBMemo1->setFixedHeight(153);
@@ -147,7 +145,7 @@ void TFrmCadHistoricoPneu::mostra(QWidget* campo, bool visivel, bool habilitado)
 }
 
 bool TFrmCadHistoricoPneu::ativo(QWidget* campo) const {
-    return campo->isVisibleTo(const_cast<TFrmCadHistoricoPneu*>(this)) && campo->isEnabled();
+    return campo->isVisibleTo(this) && campo->isEnabled();
 }
 
 void TFrmCadHistoricoPneu::Montar() {

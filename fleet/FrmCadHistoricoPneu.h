@@ -3,7 +3,6 @@
 #include "core/windows/EditWindow.h"
 
 class QComboBox;
-class QLabel;
 class QPlainTextEdit;
 
 // One event of a tyre: an installation on a place of a vehicle, a removal or a repair where the tyre
@@ -31,7 +30,6 @@ public:
     QComboBox* ComboBox3;    // wheel
     QLineEdit* DBEdit4;      // valor
     QPlainTextEdit* DBMemo1; // descricao
-    QLabel* Label9;          // "Descrição:"
 
 protected:
     bool validate() override;

@@ -3,7 +3,6 @@
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
-#include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
 #include "fleet/FrmHistoricoPneu.h"

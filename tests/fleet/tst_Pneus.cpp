@@ -22,6 +22,9 @@
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QtTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using CadPneuConcorrente = GravacaoConcorrente<TFrmCadPneu>;
 using CadEventoConcorrente = GravacaoConcorrente<TFrmCadHistoricoPneu>;
@@ -566,6 +569,35 @@ private Q_SLOTS:
         QVERIFY(cad().isVisible());
         QCOMPARE(scalar(QStringLiteral("select count(*) from historico_pneu")).toInt(), 1);
         terminal.close();
+    }
+
+    // Two terminals save an installation of one tyre at the same moment: the second waits for the
+    // first on the tyre's row, is refused once the first is in, and shows the status message.
+    void simultaneousInstalls() {
+        const qint64 id = pneu(QStringLiteral("P1"));
+        novoEvento(id);
+        preenche(0, 1, 1, 1);
+        std::promise<void> gravou;
+        std::thread terminal([&] {
+            Database outro(QStringLiteral("terminal ao mesmo tempo"));
+            outro.open(base_.embedded());
+            outro.beginTransaction();
+            outro.exec(
+                QStringLiteral("insert into historico_pneu (idpneu, data, idtipo, idveiculo, marcacao, "
+                               "eixo, lado, roda, descricao) values (?, current_date, 1, ?, 900, 1, 2, 1, "
+                               "'x')"),
+                {id, caminhao_});
+            gravou.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            outro.commit();
+            outro.close();
+        });
+        gravou.get_future().wait();
+        cad().Button1Click();
+        terminal.join();
+        QCOMPARE(ui_->texts(), QStringList{statusRecusado(QStringLiteral("Instalado"))});
+        QCOMPARE(eventos(id), 1);
+        QCOMPARE(estado(id), QStringLiteral("Instalado|Caminhão|1|Esquerdo|Interna|0|4100|4100"));
     }
 
 private:
