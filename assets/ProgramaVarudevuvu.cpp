@@ -9,6 +9,7 @@
 #include "assets/FrmListaVarudevuvu.h"
 #include "assets/FrmTipoHistoricoVarudevuvu.h"
 #include "core/app/EntradaPacotes.h"
+#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -50,6 +51,7 @@ namespace {
 void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
+    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));

@@ -1,6 +1,7 @@
 #include "fleet/ProgramaTavon.h"
 
 #include "core/app/EntradaPacotes.h"
+#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -59,6 +60,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TForm1Tavon>(QStringLiteral("Form1"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
+    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));

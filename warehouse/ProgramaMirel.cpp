@@ -1,6 +1,7 @@
 #include "warehouse/ProgramaMirel.h"
 
 #include "core/app/EntradaPacotes.h"
+#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
@@ -58,6 +59,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
+    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));

@@ -1,10 +1,12 @@
 #include "core/app/Backup.h"
 
+#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FuncDB.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/ui/UiService.h"
+#include "core/ui/WindowRegistry.h"
 
 #include <QDir>
 #include <QHostInfo>
@@ -56,14 +58,42 @@ void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
     FbService(conexao).backup(conexao.path, arquivo, aoLer);
 }
 
+namespace {
+
+// The backup through the program's backup window, which shows the server's log; null when the program
+// has none (a tool without windows), and the backup is made directly.
+TFrmBackupRestaura* janelaBackup() {
+    WindowRegistry& janelas = WindowRegistry::instance();
+    const QString nome = QStringLiteral("FrmBackupRestaura");
+    return janelas.existe(nome) ? &janelas.get<TFrmBackupRestaura>(nome) : nullptr;
+}
+
+// Raises AppError with the server's message when the backup failed.
+void fazBackup(const QString& arquivo, bool informa, const FbService::LineHandler& aoLer) {
+    TFrmBackupRestaura* janela = janelaBackup();
+    if (janela == nullptr) {
+        GeraBackup(FuncDB::ConexaoDono(), arquivo, aoLer);
+        return;
+    }
+    janela->Operacao = TFrmBackupRestaura::Gerar;
+    janela->Banco = DM1::PathBanco;
+    janela->Arquivo = arquivo;
+    janela->FecharAoConcluir = !informa;
+    UiService::instance().executaModal(*janela);
+    if (!janela->Sucesso)
+        throw AppError(janela->Erro);
+}
+
+} // namespace
+
 bool GeraBackupBanco(const QString& arquivo, bool informa, const FbService::LineHandler& aoLer) {
     if (!informa) {
-        GeraBackup(FuncDB::ConexaoDono(), arquivo, aoLer);
+        fazBackup(arquivo, informa, aoLer);
         return true;
     }
     bool sucesso = true;
     try {
-        GeraBackup(FuncDB::ConexaoDono(), arquivo, aoLer);
+        fazBackup(arquivo, informa, aoLer);
     } catch (const AppError&) {
         sucesso = false;
     }

@@ -4,9 +4,11 @@
 #include "core/app/Backup.h"
 #include "core/app/DM.h"
 #include "core/app/FrmSenha.h"
+#include "core/app/Manutencao.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/RecordEditor.h"
+#include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmEvolucao.h"
 #include "core/dialogs/FrmSobre.h"
 #include "core/security/Acesso.h"
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -236,6 +239,18 @@ QAction* TForm1::itemGerarBackup(QMenu* menu) {
     return item;
 }
 
+QAction* TForm1::itemRestaurarBackup(QMenu* menu) {
+    return adicionaItem(
+        menu, QStringLiteral("Restaurarbackup1"), QStringLiteral("Restaurar backup"),
+        [this] { Restaurarbackup1Click(); }, Acesso::SemAcessoNivel);
+}
+
+QAction* TForm1::itemManutencao(QMenu* menu) {
+    return adicionaItem(
+        menu, QStringLiteral("Manutenodabasededados1"), QStringLiteral("Manutenção da base de dados"),
+        [this] { Manutenodabasededados1Click(); }, Acesso::SemAcessoNivel);
+}
+
 QAction* TForm1::itemConfiguracoes(QMenu* menu) {
     QAction* item = itemJanela(menu, QStringLiteral("Setup1"), QStringLiteral("Configurações"),
                                QStringLiteral("FrmSetup"), Acesso::SemAcessoFuncao);
@@ -295,6 +310,9 @@ void TForm1::menusComuns() {
     itemCargos(Tabelasoperacionais1);
     QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
     itemGerarBackup(ferramentas);
+    itemRestaurarBackup(ferramentas);
+    ferramentas->addSeparator();
+    itemManutencao(ferramentas);
     ferramentas->addSeparator();
     menusExportacao(ferramentas);
     ferramentas->addSeparator();
@@ -368,6 +386,10 @@ void TForm1::ToolButton1Click() {
         UiService::Resposta::Nao)
         return;
     Acesso::GravaAcesso(QStringLiteral("Efetuou logoff do sistema"));
+    saiDoSistema();
+}
+
+void TForm1::saiDoSistema() {
     // Nobody is logged in any more: no access checks pass and no later audit row names the user.
     DM1::IDUsuario = 0;
     DM1::NomeUsuario.clear();
@@ -513,6 +535,50 @@ void TForm1::Gerarbackup1Click() {
     }
     if (Backup::GeraBackupBanco(arquivo, true))
         Acesso::GravaAcesso(QStringLiteral("Gerou backup"));
+}
+
+void TForm1::Restaurarbackup1Click() {
+    UiService& ui = UiService::instance();
+    if (!TFrmConfirmaSenha::Confirma())
+        return;
+    std::optional<QString> arquivo;
+    if (Backup::NoServidor(DM1::Servidor)) {
+        arquivo = ui.abrirArquivo(QStringLiteral("Restaurar backup"),
+                                  QStringLiteral("Arquivos de backup|*.fbk"), DM1::Caminho);
+        if (arquivo && !QFileInfo::exists(*arquivo)) {
+            ui.informacao(QStringLiteral("Arquivo de backup não encontrado!"));
+            return;
+        }
+    } else {
+        // The server restores what it holds: on a terminal the backup is named by its path there.
+        arquivo = ui.inputBox(
+            QStringLiteral("Restaurar backup"), QStringLiteral("Caminho do arquivo de backup no servidor:"),
+            Backup::CaminhoNoServidor(DM1::PathBanco, Backup::NomeBackupManual(QDate::currentDate())));
+    }
+    if (!arquivo || arquivo->trimmed().isEmpty())
+        return;
+    // The restored database may not know the user logged in, nor give the same rights: a new login.
+    if (Manutencao::RestauraBanco(*arquivo, true))
+        saiDoSistema();
+}
+
+void TForm1::Manutenodabasededados1Click() {
+    const QString pergunta =
+        Backup::NoServidor(DM1::Servidor)
+            ? QStringLiteral("Confirma a execução da manutenção da base de dados?")
+            : QStringLiteral(
+                  "ATENÇÃO: é aconselhável que o processo de manutenção da base de dados seja feito no "
+                  "servidor (") +
+                  DM1::Servidor +
+                  QStringLiteral(
+                      ")! Neste momento você esta tentando executar a manuntenção em um terminal de "
+                      "acesso (") +
+                  DM1::Terminal + QStringLiteral("). Confirma a manutenção?");
+    if (UiService::instance().confirmacao(pergunta, UiService::Resposta::Sim) != UiService::Resposta::Sim)
+        return;
+    UiService::instance().informacao(
+        Manutencao::ManutencaoBanco() ? QStringLiteral("Manutenção executada com sucesso.")
+                                      : QStringLiteral("Falha ao executar a manutenção da base de dados."));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

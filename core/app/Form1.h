@@ -75,7 +75,8 @@ protected:
     QToolButton* botaoDoItem(const QString& nome, const QString& texto, int tecla, QAction* item,
                              Icones::Icone icone = Icones::Icone::Janela);
     // The menus every program has: Cadastro (Departamentos, Fornecedores, Funcionários, Instituições, Itens,
-    // Usuarios, Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Exportações, Configurações),
+    // Usuarios, Tabelas operacionais with Cargos), Ferramentas (Gerar backup, Restaurar backup, Manutenção
+    // da base de dados, Exportações, Configurações),
     // Relatórios and Ajuda (Sobre). A program with its own menus places the items itself.
     void menusComuns();
     // The shared menu items, for the programs to place in their menus.
@@ -86,6 +87,8 @@ protected:
     QAction* itemFornecedores(QMenu* menu);
     QAction* itemItens(QMenu* menu);
     QAction* itemGerarBackup(QMenu* menu);
+    QAction* itemRestaurarBackup(QMenu* menu);
+    QAction* itemManutencao(QMenu* menu);
     QAction* itemConfiguracoes(QMenu* menu);
     QAction* itemSobre(QMenu* menu);
     QAction* itemCargos(QMenu* menu);
@@ -99,6 +102,10 @@ protected:
 
 private:
     void Gerarbackup1Click();
+    void Restaurarbackup1Click();
+    void Manutenodabasededados1Click();
+    // Nobody logged in any more: the commands off until the next login.
+    void saiDoSistema();
     void logado();
     void acompanhaInstituicao();
     void acessoNegado();

@@ -281,4 +281,27 @@ bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao)
     return ran;
 }
 
+void ExecutaScript(const QString& script, Database& db) {
+    QString motivo;
+    const auto statements = SqlScript::divide(script, &motivo);
+    if (!statements)
+        throw AppError(motivo);
+    std::optional<AppError> falha;
+    try {
+        if (!run(db, *statements))
+            falha = AppError(QStringLiteral("Erro de sintaxe no script."));
+    } catch (const AppError& erro) {
+        falha = erro;
+    }
+    try {
+        concedeDireitos(db);
+    } catch (const AppError&) {
+        // The script's own failure tells more than the one that followed it.
+        if (!falha)
+            throw;
+    }
+    if (falha)
+        throw *falha;
+}
+
 } // namespace FuncDB

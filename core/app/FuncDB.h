@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class Database;
+
 // Database routines shared by the three programs.
 namespace FuncDB {
 
@@ -37,5 +39,8 @@ ConnectionSettings ConexaoDono();
 // as the owner, whatever the script made is granted to the programs' role, also after a failure.
 bool ExecutaScript(const QStringList& linhas);
 bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao);
+// The same on the caller's connection, which holds the session key: raises AppError with the reason when
+// the script did not run to the end.
+void ExecutaScript(const QString& script, Database& db);
 
 } // namespace FuncDB

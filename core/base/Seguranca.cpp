@@ -16,6 +16,7 @@ const QString senhaDonoChave = QStringLiteral("SenhaDono");
 const QString sessaoChave = QStringLiteral("ChaveSessao");
 const QString iniChave = QStringLiteral("ChaveIni");
 const QString pacoteChave = QStringLiteral("SenhaPacote");
+const QString scriptChave = QStringLiteral("SenhaScript");
 
 Segredos atuais;
 
@@ -60,7 +61,7 @@ std::optional<Segredos> leSegredos(const QString& arquivo) {
     Segredos segredos{ini.readString(secao, usuarioChave), ini.readString(secao, senhaChave),
                       ini.readString(secao, donoChave),    ini.readString(secao, senhaDonoChave),
                       ini.readString(secao, sessaoChave),  ini.readString(secao, iniChave),
-                      ini.readString(secao, pacoteChave)};
+                      ini.readString(secao, pacoteChave),  ini.readString(secao, scriptChave)};
     if (!segredos.completos())
         return std::nullopt;
     return segredos;
@@ -76,7 +77,8 @@ Segredos geraSegredos() {
                     aleatorio(24),
                     aleatorio(18),
                     aleatorio(16),
-                    QStringLiteral("Vx7#pTq2@Lm9zR")};
+                    QStringLiteral("Vx7#pTq2@Lm9zR"),
+                    aleatorio(12)};
 }
 
 void gravaSegredos(const Segredos& segredos, const QString& arquivo) {
@@ -89,6 +91,7 @@ void gravaSegredos(const Segredos& segredos, const QString& arquivo) {
     ini.writeString(secao, sessaoChave, segredos.chaveSessao);
     ini.writeString(secao, iniChave, segredos.chaveIni);
     ini.writeString(secao, pacoteChave, segredos.senhaPacote);
+    ini.writeString(secao, scriptChave, segredos.senhaScript);
     ini.save();
 }
 
@@ -115,6 +118,9 @@ QString chaveIni() {
 }
 QString senhaPacote() {
     return atuais.senhaPacote;
+}
+QString senhaScript() {
+    return atuais.senhaScript;
 }
 
 QString embaralhaSenha(const QString& senha, const QString& chave) {

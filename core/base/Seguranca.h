@@ -21,6 +21,9 @@ struct Segredos {
     // The password of transfer packages: one value common to every installation (a package opens in
     // any of them); an organisation may set its own. Not needed to start a program.
     QString senhaPacote;
+    // The password that lets an alteration script change the database's protection triggers. Not
+    // needed to start a program: without it such changes are refused.
+    QString senhaScript;
 
     bool completos() const;
 };
@@ -48,6 +51,7 @@ QString usuarioDono();
 QString senhaDono();
 QString chaveIni();
 QString senhaPacote();
+QString senhaScript();
 
 // A database password as the settings file keeps it (key Pass): scrambled with the settings-file key
 // and written in letters, digits, "+", "/" and "=", so that any character comes back as it went in

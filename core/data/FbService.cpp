@@ -31,6 +31,10 @@ public:
         bytes_.append(t).append(static_cast<char>(n & 0xff)).append(static_cast<char>(n >> 8)).append(value);
         return *this;
     }
+    Block& byte(char t, char value) {
+        bytes_.append(t).append(value);
+        return *this;
+    }
     Block& number(char t, quint32 value) {
         bytes_.append(t);
         for (int i = 0; i < 4; ++i)
@@ -93,6 +97,26 @@ void FbService::restore(const QString& file, const QString& database, const Line
     run(isc_action_svc_restore, isc_spb_res_replace, database, file, onLine,
         QStringLiteral("gbak:finishing, closing, and going home"),
         QStringLiteral("O servidor não confirmou a conclusão da restauração."));
+}
+
+void FbService::shutdown(const QString& database) {
+    Block request;
+    request.tag(isc_action_svc_properties).text(isc_spb_dbname, database.toUtf8());
+    request.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_single).number(isc_spb_prp_force_shutdown, 0);
+    changeMode(request.bytes());
+}
+
+void FbService::online(const QString& database) {
+    Block request;
+    request.tag(isc_action_svc_properties).text(isc_spb_dbname, database.toUtf8());
+    request.byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
+    changeMode(request.bytes());
+}
+
+void FbService::changeMode(const QByteArray& request) {
+    start(request);
+    // The change has no output; asking for it waits for the server to finish and brings its error.
+    readOutput(QString(), {});
 }
 
 void FbService::run(char action, quint32 options, const QString& database, const QString& file,

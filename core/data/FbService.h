@@ -25,6 +25,12 @@ public:
     // Restores file over database, replacing it when it exists.
     void restore(const QString& file, const QString& database, const LineHandler& onLine = {});
 
+    // Shuts database down at once for everyone but one attachment of its owner, ending the others' work
+    // in progress; returns when the server has done it.
+    void shutdown(const QString& database);
+    // Takes database back online after a shutdown; returns when the server has done it.
+    void online(const QString& database);
+
     // The service manager's name for the settings.
     static QString managerName(const ConnectionSettings& settings);
 
@@ -32,6 +38,7 @@ private:
     void run(char action, quint32 options, const QString& database, const QString& file,
              const LineHandler& onLine, const QString& closingLine, const QString& unconfirmed);
     void start(const QByteArray& request);
+    void changeMode(const QByteArray& request);
     // Passes the output on line by line up to its end; true when closingLine was among the lines.
     bool readOutput(const QString& closingLine, const LineHandler& onLine);
 

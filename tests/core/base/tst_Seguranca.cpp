@@ -57,6 +57,9 @@ private Q_SLOTS:
         // The package password is common to every installation.
         QCOMPARE(um.senhaPacote.size(), 14);
         QCOMPARE(um.senhaPacote, outro.senhaPacote);
+        // The script password is the installation's own.
+        QVERIFY(!um.senhaScript.isEmpty());
+        QVERIFY(um.senhaScript != outro.senhaScript);
     }
 
     void theSecretsFileIsTheOwnersOnlyAndReadsBack() {
@@ -73,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(lidos->chaveSessao, gravados.chaveSessao);
         QCOMPARE(lidos->chaveIni, gravados.chaveIni);
         QCOMPARE(lidos->senhaPacote, gravados.senhaPacote);
+        QCOMPARE(lidos->senhaScript, gravados.senhaScript);
     }
 
     // Without the package password a program still starts; only its packages refuse (tst_Pacotes).

@@ -1,0 +1,258 @@
+#include "core/app/FrmAlteraBanco.h"
+
+#include "core/app/DM.h"
+#include "core/app/FuncDB.h"
+#include "core/app/Manutencao.h"
+#include "core/app/Pacotes.h"
+#include "core/base/AppError.h"
+#include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
+#include "core/base/Win1252.h"
+#include "core/data/Database.h"
+#include "core/ui/UiService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <openssl/crypto.h>
+
+namespace {
+
+const QString aguardando = QStringLiteral("Aguardando que outros usuários desconectem...");
+constexpr int tentativasExtras = 3;
+
+void registra(const QString& mensagem) {
+    if (DM != nullptr)
+        DM->RegistraErro(nullptr, AppError(mensagem));
+}
+
+// The owner's connection the blocks run on, with the session key for the commit trigger.
+void conecta(Database& db) {
+    db.open(FuncDB::ConexaoDono());
+    db.setSessionKey(Seguranca::chaveSessao());
+}
+
+} // namespace
+
+TFrmAlteraBanco::TFrmAlteraBanco(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FrmAlteraBanco"));
+    setWindowTitle(QStringLiteral("Alterações do banco de dados..."));
+    setModal(true);
+    auto* rotulo = new QLabel(QStringLiteral("Usuários conectados:"), this);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    CheckBox1 = new QCheckBox(QStringLiteral("aguardar até que outros usuários desconectem"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    Button1 = new QPushButton(QStringLiteral("Desconectar usuários"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Label1 = new QLabel(aguardando, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(QFont(QStringLiteral("Courier New")));
+    barra = new QProgressBar(this);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setTextVisible(false);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(rotulo);
+    layout->addWidget(ListBox1, 1);
+    layout->addWidget(CheckBox1);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    layout->addWidget(Label1);
+    layout->addWidget(barra);
+    setFixedSize(440, 300);
+
+    connect(Timer1, &QTimer::timeout, this, &TFrmAlteraBanco::Timer1Timer);
+    connect(Button1, &QPushButton::clicked, this, &TFrmAlteraBanco::Button1Click);
+}
+
+QString TFrmAlteraBanco::TextoDoBloco(const QString& texto) {
+    QString linha = texto;
+    linha.replace(QRegularExpression(QStringLiteral("[\\r\\n]")), QString());
+    return linha.size() > 53 ? linha.left(50) + QStringLiteral("...") : linha;
+}
+
+void TFrmAlteraBanco::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (DM1::Terminando || podeFechar_)
+        return;
+    Executou = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool carregado = carregaScript();
+    QApplication::restoreOverrideCursor();
+    if (!carregado) {
+        // Nothing to run: the user closes the window.
+        podeFechar_ = true;
+        setWindowFlag(Qt::WindowCloseButtonHint, true);
+        show();
+        return;
+    }
+    Label1->setText(aguardando);
+    UiService::instance().informacao(QStringLiteral("Algumas alterações no banco de dados são necessárias!"));
+    Timer1->setInterval(1000);
+    Timer1->start();
+}
+
+bool TFrmAlteraBanco::carregaScript() {
+    // The package stays where it is until the script has run.
+    nomeScript_ = Pacotes::DescompactaArquivo(Arquivo, false);
+    if (nomeScript_.isEmpty())
+        return false;
+    QFile arquivo(DM1::Caminho + nomeScript_);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const QString texto = Win1252::toUnicode(arquivo.readAll());
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    for (QString& linha : linhas)
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+    script_ = ScriptAlteracao::le(linhas);
+    CheckBox1->setChecked(script_.espera != ScriptAlteracao::Espera::Nenhuma);
+    CheckBox1->setEnabled(script_.espera != ScriptAlteracao::Espera::Obrigatoria);
+    return true;
+}
+
+void TFrmAlteraBanco::Timer1Timer() {
+    Timer1->setInterval(5000);
+    // Only a closed connection is made again: the whole connection routine each tick would redo its
+    // start-up work every few seconds.
+    if (!DM->ZConnection1.isOpen() && !FuncDB::ConectaBanco()) {
+        termina();
+        return;
+    }
+    int usuarios = 0;
+    try {
+        const QStringList outros = Manutencao::ListaUsuarios();
+        ListBox1->clear();
+        ListBox1->addItems(outros);
+        usuarios = Manutencao::UsuariosConectados();
+    } catch (const AppError& erro) {
+        // The database cannot be reached: the script waits for the next start, its package kept.
+        registra(erro.message());
+        termina();
+        return;
+    }
+    if (usuarios > 1 && CheckBox1->isChecked())
+        return;
+    Timer1->stop();
+    AlteraBanco();
+    if (script_.espera == ScriptAlteracao::Espera::Obrigatoria) {
+        DM->ZConnection1.close();
+        FuncDB::ConectaBanco();
+    }
+}
+
+void TFrmAlteraBanco::Button1Click() {
+    Timer1->stop();
+    DM->ZConnection1.close();
+    if (!Manutencao::DesligaBanco()) {
+        // Declined or refused: back to waiting.
+        FuncDB::ConectaBanco();
+        Timer1->start();
+        return;
+    }
+    // The others are out and kept out; the script's one attachment is the only one the database takes.
+    AlteraBanco();
+    Manutencao::ReativaBanco();
+    FuncDB::ConectaBanco();
+}
+
+void TFrmAlteraBanco::AlteraBanco() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    barra->setMaximum(script_.linhas);
+    int falhas = 0;
+    {
+        Database db(QStringLiteral("AlteraBanco"));
+        for (const ScriptAlteracao::Bloco& bloco : script_.blocos) {
+            barra->setValue(bloco.linha + 1);
+            Label1->setText(TextoDoBloco(bloco.texto));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (bloco.texto.isEmpty())
+                continue;
+            if (bloco.protegido && !senhaConfere()) {
+                UiService::instance().informacao(
+                    QStringLiteral("Senha incorreta! O script não será executado!"));
+                continue;
+            }
+            if (!executaBloco(db, bloco.texto))
+                ++falhas;
+        }
+    }
+    Executou = true;
+    QApplication::restoreOverrideCursor();
+    if (falhas > 0)
+        UiService::instance().informacao(
+            QString::number(falhas) +
+            QStringLiteral(" bloco(s) do script não foram executados. Verifique o log de erros."));
+    termina();
+}
+
+bool TFrmAlteraBanco::senhaConfere() {
+    const QString senha = Seguranca::senhaScript();
+    const std::optional<QString> digitada = UiService::instance().inputSenha(
+        QStringLiteral("Informe a senha"),
+        QStringLiteral("Recurso protegido! Informe a senha para execução do script:"));
+    // Without the installation's password nothing opens the protected blocks.
+    if (senha.isEmpty() || !digitada)
+        return false;
+    const QByteArray esperado = QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray dado = QCryptographicHash::hash(digitada->toUtf8(), QCryptographicHash::Sha256);
+    return CRYPTO_memcmp(esperado.constData(), dado.constData(), size_t(esperado.size())) == 0;
+}
+
+bool TFrmAlteraBanco::executaBloco(Database& db, const QString& texto) {
+    QString motivo;
+    for (int tentativa = 0; tentativa <= tentativasExtras; ++tentativa) {
+        if (tentativa > 0)
+            QThread::msleep(100);
+        try {
+            if (!db.isOpen())
+                conecta(db);
+            FuncDB::ExecutaScript(texto, db);
+            return true;
+        } catch (const AppError& erro) {
+            motivo = erro.message();
+        }
+    }
+    registra(QStringLiteral("Bloco do script de alteração do banco de dados não executado:\n") + texto +
+             QStringLiteral("\n") + motivo);
+    return false;
+}
+
+void TFrmAlteraBanco::termina() {
+    Timer1->stop();
+    // The unpacked script goes either way: a script that did not run is unpacked again from its package.
+    if (!nomeScript_.isEmpty())
+        QFile::remove(DM1::Caminho + nomeScript_);
+    podeFechar_ = true;
+    done(Executou ? QDialog::Accepted : QDialog::Rejected);
+    podeFechar_ = false;
+}
+
+void TFrmAlteraBanco::closeEvent(QCloseEvent* event) {
+    if (!podeFechar_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFrmAlteraBanco::reject() {
+    if (podeFechar_)
+        QDialog::reject();
+}

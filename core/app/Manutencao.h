@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Work on the whole database, which only its owner account may do and which no one else may be attached
+// for: restoring a backup, the maintenance (a backup restored at once), and taking the database offline
+// and back online. The database is PathBanco of the session; files are paths on its server.
+namespace Manutencao {
+
+// The attachments of users to the database, whatever they are doing, this program's connection counted
+// once (the server's own attachments are not users).
+int UsuariosConectados();
+// The users attached besides this program's connection, one "program em address" each, programs of the
+// same address and name once.
+QStringList ListaUsuarios();
+
+// Restores arquivo over the database. With informa the user confirms first and the outcome is shown. Refused
+// while another user is attached. The backup is restored into a new file beside the database first, so that
+// a backup that cannot be restored leaves the database as it was; only then is the database shut down and
+// replaced by it. The program's connection is made again afterwards. True when the database was replaced.
+bool RestauraBanco(const QString& arquivo, bool informa);
+
+// A backup of the database into "temp.fbk" beside it (kept on the server), restored over it at once: the
+// database rebuilt. Refused while another user is attached.
+bool ManutencaoBanco();
+
+// Asks, then shuts the database down at once for every attachment, leaving room for a single one of its
+// owner. The program's own connection must be closed first. False when the user declined or the server
+// refused (its message shown).
+bool DesligaBanco();
+// Takes the database back online; the server's message shown when it refuses.
+bool ReativaBanco();
+
+} // namespace Manutencao
