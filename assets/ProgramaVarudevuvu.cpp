@@ -9,11 +9,11 @@
 #include "assets/FrmListaVarudevuvu.h"
 #include "assets/FrmTipoHistoricoVarudevuvu.h"
 #include "core/app/EntradaPacotes.h"
-#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
 #include "core/app/FrmUsuarios.h"
+#include "core/app/JanelasManutencao.h"
 #include "core/base/Programa.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
@@ -51,7 +51,7 @@ namespace {
 void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Varudevuvu>(QStringLiteral("Form1"));
-    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
+    JanelasManutencao::registra(janelas);
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));

@@ -1,11 +1,11 @@
 #include "fleet/ProgramaTavon.h"
 
 #include "core/app/EntradaPacotes.h"
-#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
 #include "core/app/FrmUsuarios.h"
+#include "core/app/JanelasManutencao.h"
 #include "core/base/Programa.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
@@ -60,7 +60,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TForm1Tavon>(QStringLiteral("Form1"));
     janelas.registra<TFrmCadCoringa>(QStringLiteral("FrmCadCoringa"));
     janelas.registra<TFrmCoringa>(QStringLiteral("FrmCoringa"));
-    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
+    JanelasManutencao::registra(janelas);
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));
     janelas.registra<TFrmCadContaFornecedor>(QStringLiteral("FrmCadContaFornecedor"));
     janelas.registra<TFrmCadContaFuncionario>(QStringLiteral("FrmCadContaFuncionario"));

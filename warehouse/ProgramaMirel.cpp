@@ -1,11 +1,11 @@
 #include "warehouse/ProgramaMirel.h"
 
 #include "core/app/EntradaPacotes.h"
-#include "core/app/FrmBackupRestaura.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmSetup.h"
 #include "core/app/FrmUsuarios.h"
+#include "core/app/JanelasManutencao.h"
 #include "core/base/Programa.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/JanelasComuns.h"
@@ -59,7 +59,7 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
-    janelas.registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
+    JanelasManutencao::registra(janelas);
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmExibeDados"), janelas);
     janelas.registra<TFrmCadCargo>(QStringLiteral("FrmCadCargo"));

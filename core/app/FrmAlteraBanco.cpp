@@ -43,6 +43,17 @@ void conecta(Database& db) {
     db.setSessionKey(Seguranca::chaveSessao());
 }
 
+// What the blocks made reaches the programs' role, also after a failed block.
+void concedeDireitos(Database& db) {
+    try {
+        if (!db.isOpen())
+            conecta(db);
+        FuncDB::ConcedeDireitos(db);
+    } catch (const AppError& erro) {
+        registra(erro.message());
+    }
+}
+
 } // namespace
 
 TFrmAlteraBanco::TFrmAlteraBanco(QWidget* parent)
@@ -192,6 +203,7 @@ void TFrmAlteraBanco::AlteraBanco() {
             if (!executaBloco(db, bloco.texto))
                 ++falhas;
         }
+        concedeDireitos(db);
     }
     Executou = true;
     QApplication::restoreOverrideCursor();

@@ -286,22 +286,18 @@ void ExecutaScript(const QString& script, Database& db) {
     const auto statements = SqlScript::divide(script, &motivo);
     if (!statements)
         throw AppError(motivo);
-    std::optional<AppError> falha;
     try {
         if (!run(db, *statements))
-            falha = AppError(QStringLiteral("Erro de sintaxe no script."));
-    } catch (const AppError& erro) {
-        falha = erro;
-    }
-    try {
-        concedeDireitos(db);
+            throw AppError(QStringLiteral("Erro de sintaxe no script."));
     } catch (const AppError&) {
-        // The script's own failure tells more than the one that followed it.
-        if (!falha)
-            throw;
+        if (db.isOpen() && db.inTransaction())
+            db.rollback();
+        throw;
     }
-    if (falha)
-        throw *falha;
+}
+
+void ConcedeDireitos(Database& db) {
+    concedeDireitos(db);
 }
 
 } // namespace FuncDB

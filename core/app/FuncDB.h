@@ -40,7 +40,9 @@ ConnectionSettings ConexaoDono();
 bool ExecutaScript(const QStringList& linhas);
 bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao);
 // The same on the caller's connection, which holds the session key: raises AppError with the reason when
-// the script did not run to the end.
+// the script did not run to the end. The caller then calls ConcedeDireitos once for all it ran.
 void ExecutaScript(const QString& script, Database& db);
+// What scripts run as the owner made reaches the programs' role (nothing when db is not the owner's).
+void ConcedeDireitos(Database& db);
 
 } // namespace FuncDB

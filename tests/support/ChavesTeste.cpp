@@ -1,5 +1,11 @@
 #include "tests/support/ChavesTeste.h"
 
+#include "core/security/Assinatura.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -9,6 +15,12 @@ QByteArray conteudo(BIO* bio) {
     char* dados = nullptr;
     const long tamanho = BIO_get_mem_data(bio, &dados);
     return QByteArray(dados, tamanho);
+}
+
+void grava(const QString& arquivo, const QByteArray& dados) {
+    QFile file(arquivo);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(dados);
 }
 
 } // namespace
@@ -27,4 +39,16 @@ ParDeChaves novoParDeChaves(const char* tipo) {
     BIO_free(privada);
     EVP_PKEY_free(chave);
     return par;
+}
+
+void assinaPacote(const QString& pacote, const QByteArray& privada, const QByteArray& modulo,
+                  QByteArray nome) {
+    if (nome.isEmpty())
+        nome = QFileInfo(pacote).fileName().toUtf8();
+    QFile arquivo(pacote);
+    const QByteArray dados = arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    const QByteArray manifesto = "modulo=" + modulo + "\npacote=" + nome + "\nsha256=" +
+                                 QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex() + "\n";
+    grava(pacote + QStringLiteral(".manifesto"), manifesto);
+    grava(pacote + QStringLiteral(".sig"), Assinatura::assina(manifesto, privada));
 }

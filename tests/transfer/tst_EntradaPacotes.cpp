@@ -71,14 +71,8 @@ private:
         return destino;
     }
     // Its manifest and the release key's signature, beside it.
-    void assina(const QString& pacote, const QByteArray& modulo = "MIREL", QByteArray nome = {}) {
-        if (nome.isEmpty())
-            nome = QFileInfo(pacote).fileName().toUtf8();
-        const QByteArray manifesto =
-            "modulo=" + modulo + "\npacote=" + nome +
-            "\nsha256=" + QCryptographicHash::hash(le(pacote), QCryptographicHash::Sha256).toHex() + "\n";
-        grava(pacote + QStringLiteral(".manifesto"), manifesto);
-        grava(pacote + QStringLiteral(".sig"), Assinatura::assina(manifesto, chaves_.privada));
+    void assina(const QString& pacote, const QByteArray& modulo = "MIREL", const QByteArray& nome = {}) {
+        assinaPacote(pacote, chaves_.privada, modulo, nome);
     }
     QStringList naPasta() const {
         return QDir(pasta()).entryList({QStringLiteral("*.zip*"), QStringLiteral("*.ZIP*")}, QDir::Files,

@@ -1,6 +1,8 @@
 #include "core/app/DM.h"
+#include "core/app/EntradaPacotes.h"
 #include "core/app/FrmAlteraBanco.h"
 #include "core/app/FuncDB.h"
+#include "core/app/JanelasManutencao.h"
 #include "core/app/Pacotes.h"
 #include "core/app/ScriptAlteracao.h"
 #include "core/base/AppError.h"
@@ -8,6 +10,8 @@
 #include "core/base/Seguranca.h"
 #include "core/base/Win1252.h"
 #include "core/data/Database.h"
+#include "core/ui/WindowRegistry.h"
+#include "tests/support/ChavesTeste.h"
 #include "tests/support/ProgramaConectado.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
@@ -127,6 +131,10 @@ private Q_SLOTS:
             conta("rdb$relation_fields where rdb$relation_name = 'PESSOAS' and rdb$field_name = 'IDADE'"), 1);
         QCOMPARE(conta("rdb$triggers where rdb$trigger_name = 'DEFAULT2'"), certa ? 0 : 1);
         QCOMPARE(conta("rdb$relations where rdb$relation_name = 'DEPOIS_DA_FALHA'"), 1);
+        // What the owner's script made is the programs' too.
+        Database programa(QStringLiteral("programa"));
+        programa.open(base_->embedded());
+        programa.exec(QStringLiteral("insert into depois_da_falha values (1)"));
         QVERIFY(log().contains(QStringLiteral("INSERT INTO tabela_que_nao_existe VALUES (1);")));
         // The package is its reader's to delete; the unpacked script goes.
         QVERIFY(QFileInfo::exists(pacote));
@@ -215,6 +223,32 @@ private Q_SLOTS:
                      "pois pode ocasionar problemas com a base de dados!\r\n\r\nConfirma o procedimento?"));
     }
 
+    // Signed script packages of the program folder reach the alteration window through the start-up intake,
+    // which deletes a package once its script ran.
+    void theIntakeRunsScriptPackages() {
+        conecta(false);
+        const ParDeChaves chaves = novoParDeChaves();
+        const QString publica = base_->folder() + QStringLiteral("/release_pub.pem");
+        QFile pem(publica);
+        QVERIFY(pem.open(QIODevice::WriteOnly));
+        pem.write(chaves.publica);
+        pem.close();
+        qputenv("VORN_CHAVE_PUBLICA", QFile::encodeName(publica));
+        const QString pacote = DM1::Caminho + QStringLiteral("MIREL.zip");
+        QVERIFY(QFile::rename(empacota({"ALTER TABLE pessoas ADD idade INTEGER;", "COMMIT;"}), pacote));
+        assinaPacote(pacote, chaves.privada);
+        ui_->onModal([](QDialog& janela) {
+            qobject_cast<TFrmAlteraBanco*>(&janela)->Timer1Timer();
+            return janela.result();
+        });
+        EntradaPacotes::ProcessaPacotes();
+        qunsetenv("VORN_CHAVE_PUBLICA");
+        QCOMPARE(
+            conta("rdb$relation_fields where rdb$relation_name = 'PESSOAS' and rdb$field_name = 'IDADE'"), 1);
+        QCOMPARE(QDir(DM1::Caminho).entryList({QStringLiteral("MIREL.*")}, QDir::Files), QStringList{});
+    }
+
+    void initTestCase() { JanelasManutencao::registra(WindowRegistry::instance()); }
     void init() {
         ui_ = &ScriptedUiService::install();
         programa_ = std::make_unique<ProgramaConectado>();
@@ -228,7 +262,10 @@ private Q_SLOTS:
         programa_.reset();
         UiService::setInstance(nullptr);
     }
-    void cleanupTestCase() { server_.reset(); }
+    void cleanupTestCase() {
+        WindowRegistry::instance().destroiTodas();
+        server_.reset();
+    }
 
 private:
     void conecta(bool tcp) {

@@ -5,6 +5,7 @@
 #include "core/app/Manutencao.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
 #include "core/data/Database.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ProgramaConectado.h"
@@ -217,6 +218,29 @@ private Q_SLOTS:
         QCOMPARE(contaPessoas(), 2);
         QVERIFY(DM->ZConnection1.isOpen());
         QVERIFY(QFileInfo::exists(base_->folder() + QStringLiteral("/temp.fbk")));
+    }
+
+    // Declined, or refused by the server (its message shown): the database stays open to everyone.
+    void aShutdownDeclinedOrRefusedLeavesTheDatabaseOnline_data() {
+        QTest::addColumn<bool>("confirma");
+        QTest::newRow("declined") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aShutdownDeclinedOrRefusedLeavesTheDatabaseOnline() {
+        QFETCH(bool, confirma);
+        conecta(true);
+        Segredos segredos = TestDatabase::useSecrets();
+        segredos.senhaDono += QStringLiteral("x");
+        Seguranca::defineSegredos(segredos);
+        ui_->answer(confirma ? UiService::Resposta::Sim : UiService::Resposta::Nao);
+        const bool desligado = Manutencao::DesligaBanco();
+        TestDatabase::useSecrets();
+        QVERIFY(!desligado);
+        QCOMPARE(ui_->texts().size(), confirma ? 2 : 1);
+        if (confirma)
+            QVERIFY2(ui_->lastMessage().text.contains(QStringLiteral("password"), Qt::CaseInsensitive),
+                     qPrintable(ui_->lastMessage().text));
+        QCOMPARE(DM->ZConnection1.scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 1);
     }
 
 private:

@@ -1,0 +1,140 @@
+// The work on the whole database with 1,000,000 rows, by the engine in this process: a backup through the
+// backup window against gbak -b of the same database, the restore routine (restore into a copy, shutdown,
+// swap, reconnect) against gbak -c of the same backup into a new file, and an alteration script of 1,000
+// blocks run by its window against isql-fb -i of the same script.
+
+#include "core/app/Backup.h"
+#include "core/app/FrmAlteraBanco.h"
+#include "core/app/FrmBackupRestaura.h"
+#include "core/app/Manutencao.h"
+#include "core/app/Pacotes.h"
+#include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
+#include "core/base/Win1252.h"
+#include "core/ui/WindowRegistry.h"
+#include "tests/support/BenchSupport.h"
+#include "tests/support/ProgramaConectado.h"
+#include "tests/support/ScriptedUiService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace {
+
+constexpr int linhas = 1000000;
+constexpr int blocos = 1000;
+
+bool enche(const TestDatabase& base) {
+    const QByteArray script =
+        "create table grande (id integer primary key, nome varchar(60), valor numeric(18,2));\ncommit;\n"
+        "set term ^;\nexecute block as declare i integer = 0; begin while (i < " +
+        QByteArray::number(linhas) +
+        ") do begin insert into grande values (:i, 'Registro ' || :i, :i * 0.25); i = i + 1; end end^\n"
+        "set term ;^\ncommit;\n";
+    return BenchSupport::runIsql(base, script).seconds >= 0;
+}
+
+// A window run by the scripted service until it closes by itself.
+ScriptedUiService::ModalHandler ateFechar(const std::function<void(QDialog&)>& inicio = {}) {
+    return [inicio](QDialog& janela) {
+        if (inicio)
+            inicio(janela);
+        while (janela.isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return janela.result();
+    };
+}
+
+QStringList script(int inicio) {
+    QStringList texto;
+    for (int i = 0; i < blocos; ++i)
+        texto << QStringLiteral("UPDATE grande SET valor = valor + 1 WHERE id = %1;").arg(inicio + i)
+              << QStringLiteral("INSERT INTO pessoas VALUES (%1, 'bloco');").arg(inicio + i + 10)
+              << QStringLiteral("COMMIT;");
+    return texto;
+}
+
+double alteracao(ScriptedUiService& ui, const QString& pasta, int inicio) {
+    const QString origem = pasta + QStringLiteral("/MIREL.sql");
+    QFile arquivo(origem);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return -1;
+    arquivo.write(Win1252::fromUnicode(script(inicio).join(QStringLiteral("\r\n"))));
+    arquivo.close();
+    const QString pacote = Pacotes::NomePacote(origem);
+    Pacotes::CompactaArquivo(origem, pacote, true);
+    QElapsedTimer timer;
+    timer.start();
+    TFrmAlteraBanco janela;
+    janela.Arquivo = pacote;
+    ui.onModal(ateFechar([&janela](QDialog&) { janela.Timer1Timer(); }));
+    ui.executaModal(janela);
+    return janela.Executou ? timer.nsecsElapsed() / 1e9 : -1;
+}
+
+double isql(const TestDatabase& base, int inicio) {
+    return BenchSupport::runIsql(base, script(inicio).join(QLatin1Char('\n')).toUtf8()).seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchSupport::prepareEnvironment();
+    QApplication app(argc, argv);
+    ScriptedUiService& ui = ScriptedUiService::install();
+    WindowRegistry::instance().registra<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
+    auto programa = std::make_unique<ProgramaConectado>();
+    TestDatabase& base = programa->base();
+    base.asyncWrites();
+    if (!enche(base))
+        return 1;
+    programa->conecta(base.embedded());
+    const QString pasta = base.folder();
+    const QString dono = Seguranca::usuarioDono();
+
+    BenchSupport::reportAlternating(
+        QStringLiteral("backup of 1,000,000 rows through the backup window, against gbak -b"),
+        [&] {
+            ui.onModal(ateFechar());
+            QElapsedTimer timer;
+            timer.start();
+            Backup::GeraBackupBanco(pasta + QStringLiteral("/janela.fbk"), false);
+            return timer.nsecsElapsed() / 1e9;
+        },
+        [&] {
+            QFile::remove(pasta + QStringLiteral("/gbak.fbk"));
+            return BenchSupport::runSeconds(
+                QStringLiteral("gbak"),
+                {QStringLiteral("-b"), QStringLiteral("-user"), dono, base.path(), pasta + "/gbak.fbk"});
+        },
+        1.1);
+
+    const QString backup = pasta + QStringLiteral("/janela.fbk");
+    BenchSupport::reportAlternating(
+        QStringLiteral(
+            "restore routine of the same backup (copy, shutdown, swap, reconnect), against gbak -c"),
+        [&] {
+            ui.onModal(ateFechar());
+            QElapsedTimer timer;
+            timer.start();
+            const bool restaurado = Manutencao::RestauraBanco(backup, false);
+            return restaurado ? timer.nsecsElapsed() / 1e9 : -1;
+        },
+        [&] {
+            QFile::remove(pasta + QStringLiteral("/gbak.fdb"));
+            return BenchSupport::runSeconds(
+                QStringLiteral("gbak"),
+                {QStringLiteral("-c"), QStringLiteral("-user"), dono, backup, pasta + "/gbak.fdb"});
+        },
+        1.2, 5);
+
+    int inicio = 0;
+    BenchSupport::reportAlternating(
+        QStringLiteral("alteration script of 1,000 blocks through its window, against isql-fb -i"),
+        [&] { return alteracao(ui, pasta, inicio += 2 * blocos); },
+        [&] { return isql(base, inicio += 2 * blocos); }, 1.5);
+    programa.reset();
+    WindowRegistry::instance().destroiTodas();
+    return 0;
+}
