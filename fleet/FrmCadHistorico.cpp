@@ -11,6 +11,7 @@
 #include "core/ui/UiService.h"
 #include "core/windows/LookupCombo.h"
 #include "fleet/FrmHistorico.h"
+#include "fleet/ItensHistorico.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -114,6 +115,9 @@ TFrmCadHistorico::TFrmCadHistorico(QWidget* parent)
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Dados gerais"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Itens do histórico"));
+    Itens = new ItensHistorico(*this, TabSheet2);
+    auto* paginaItens = new QVBoxLayout(TabSheet2);
+    paginaItens->addWidget(Itens);
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(topo);
@@ -321,6 +325,7 @@ void TFrmCadHistorico::prepare() {
     tipoEscolhido(DBLookupComboBox1->currentIndex());
     fields().load();
     calcula();
+    Itens->abre();
     DBEdit1->setFocus();
 }
 
@@ -640,6 +645,12 @@ bool TFrmCadHistorico::Gravar(bool fechando) {
     if (!fechando)
         editor().edit();
     return true;
+}
+
+void TFrmCadHistorico::releEntrada() {
+    editor().openById(editor().id());
+    editor().edit();
+    fields().load();
 }
 
 void TFrmCadHistorico::Button1Click() {

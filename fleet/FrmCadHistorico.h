@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlRecord>
 
+class ItensHistorico;
 class LookupCombo;
 class QComboBox;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     // Checks and saves the entry; when the window stays open the entry stays in edit state.
     bool Gravar(bool fechando);
     void Button1Click() override;
+    // Reads the saved entry again (what the database derived after its items changed), in edit state.
+    void releEntrada();
 
     QLabel* Label1;
     QLineEdit* DBEdit1; // data
@@ -40,6 +43,7 @@ public:
     QTabWidget* PageControl1;
     QWidget* TabSheet1; // "Dados gerais"
     QWidget* TabSheet2; // "Itens do histórico"
+    ItensHistorico* Itens;
     QLabel* Label4;
     QLineEdit* Edit1; // vehicle
     QToolButton* SpeedButton1;

@@ -18,6 +18,7 @@
 #include "fleet/FrmCadHistorico.h"
 #include "fleet/FrmCadHistoricoPneu.h"
 #include "fleet/FrmCadItemRota.h"
+#include "fleet/FrmCadItensHistorico.h"
 #include "fleet/FrmCadPneu.h"
 #include "fleet/FrmCadRota.h"
 #include "fleet/FrmCadTipoHistorico.h"
@@ -101,6 +102,7 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmHistorico>(QStringLiteral("FrmHistorico"));
     janelas.registra<TFrmTiposHistorico>(QStringLiteral("FrmTiposHistorico"));
     janelas.registra<TFrmCadHistorico>(QStringLiteral("FrmCadHistorico"));
+    janelas.registra<TFrmCadItensHistorico>(QStringLiteral("FrmCadItensHistorico"));
     janelas.registra<TFrmOcorrencias>(QStringLiteral("FrmOcorrencias"));
     janelas.registra<TFrmPneus>(QStringLiteral("FrmPneus"));
     janelas.registra<TFrmCadPneu>(QStringLiteral("FrmCadPneu"));

@@ -6,10 +6,13 @@
 namespace Estoque {
 
 void SaidaItem(Database& db, qint64 idItemAnterior, qint64 idItem, qint64 idNota, const Decimal& quantidade,
-               const Decimal& valor, const QString& auditoria, LockingTransaction::Attempts* tentativas) {
+               const Decimal& valor, const QString& auditoria, LockingTransaction::Attempts* tentativas,
+               const std::function<void(LockingTransaction&)>& antes) {
     LockingTransaction::run(
         db,
         [&](LockingTransaction& transacao) {
+            if (antes)
+                antes(transacao);
             transacao.exec(QStringLiteral("execute procedure sp_saida_item (?, ?, ?, ?, ?)"),
                            {idItemAnterior, idItem, idNota, quantidade.toVariant(), valor.toVariant()});
             Acesso::GravaAcesso(transacao, auditoria);

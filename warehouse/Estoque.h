@@ -4,6 +4,7 @@
 #include "core/data/LockingTransaction.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -16,11 +17,13 @@ namespace Estoque {
 // Posts one outgoing line through SP_SAIDA_ITEM: the line of the previous item (0 for a new line) is
 // replaced; the value -1 takes the moving average (a service's latest incoming value). Quantity and value
 // reach the database exactly, with all their places. The audit row, when given, is written in the same
-// transaction. A refusal raises AppError with the database's text,
-// whose part between "<|" and "|>" is for the user (Funcoes::ExtraiMensagem).
+// transaction; `antes` runs first in that transaction (what the posting needs written with it). A refusal
+// raises AppError with the database's text, whose part between "<|" and "|>" is for the user
+// (Funcoes::ExtraiMensagem).
 void SaidaItem(Database& db, qint64 idItemAnterior, qint64 idItem, qint64 idNota, const Decimal& quantidade,
                const Decimal& valor, const QString& auditoria = {},
-               LockingTransaction::Attempts* tentativas = nullptr);
+               LockingTransaction::Attempts* tentativas = nullptr,
+               const std::function<void(LockingTransaction&)>& antes = {});
 
 // What an outgoing note may take of an item in its stockroom: the stock plus the note's own line of
 // the item, which a posting replaces; nothing for a service, which keeps no stock.

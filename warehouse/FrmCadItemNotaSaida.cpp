@@ -19,8 +19,14 @@
 
 namespace {
 
-ItemDocumentoWindow::Texts textos() {
-    ItemDocumentoWindow::Texts texts;
+Decimal decimal(const QVariant& valor) {
+    return Decimal::fromVariant(valor).value_or(Decimal());
+}
+
+} // namespace
+
+ItemDocumentoWindow::Texts TFrmCadItemNotaSaida::textosSaida() {
+    Texts texts;
     texts.documentColumn = QStringLiteral("idnotasaida");
     texts.quantityLabel = QStringLiteral("Quantidade:");
     texts.valueLabel = QStringLiteral("Valor:");
@@ -30,25 +36,22 @@ ItemDocumentoWindow::Texts textos() {
     return texts;
 }
 
-Decimal decimal(const QVariant& valor) {
-    return Decimal::fromVariant(valor).value_or(Decimal());
+TFrmCadItemNotaSaida::TFrmCadItemNotaSaida(QWidget* parent)
+    : TFrmCadItemNotaSaida(QStringLiteral("FrmCadItemNotaSaida"),
+                           QStringLiteral("Cadastro de itens de nota de saída"), textosSaida(), parent) {
 }
 
-} // namespace
-
-TFrmCadItemNotaSaida::TFrmCadItemNotaSaida(QWidget* parent)
-    : ItemDocumentoWindow(QStringLiteral("FrmCadItemNotaSaida"),
-                          QStringLiteral("Cadastro de itens de nota de saída"),
-                          QStringLiteral("itens_nota_saida"), textos(), parent) {
+TFrmCadItemNotaSaida::TFrmCadItemNotaSaida(const QString& name, const QString& caption, const Texts& texts,
+                                           QWidget* parent)
+    : ItemDocumentoWindow(name, caption, QStringLiteral("itens_nota_saida"), texts, parent) {
     DBEdit1->setObjectName(QStringLiteral("CurrencyEdit1"));
     DBEdit2->setObjectName(QStringLiteral("CurrencyEdit2"));
     connect(&item(), &LookupEdit::picked, this, [this] {
         // The average value the item would leave at, in the note's stockroom.
         const QVariant medio = Database::principal().scalar(
-            QStringLiteral(
-                "select valormedio from csaldo_item where iditem = ? and (idalmoxarifado = (select "
-                "idalmoxarifado from notas_saida where id = ?) or idalmoxarifado is null)"),
-            {editor().value(QStringLiteral("iditem")), documentId()});
+            QStringLiteral("select valormedio from csaldo_item where iditem = ? and (idalmoxarifado = ? or "
+                           "idalmoxarifado is null)"),
+            {editor().value(QStringLiteral("iditem")), almoxarifadoSaida()});
         DBEdit2->setText(decimal(medio).toBrazilian(2, true));
         DBEdit1->setFocus();
     });
@@ -92,14 +95,10 @@ bool TFrmCadItemNotaSaida::posta() {
     const qint64 anterior =
         editor().isInsert() ? 0 : editor().originalValue(QStringLiteral("iditem")).toLongLong();
     const Decimal quantidade = decimal(editor().value(QStringLiteral("quantidade")));
-    Decimal valor(-1, 0);
-    if (DM1::AlteraValorSaida) {
-        valor = decimal(editor().value(QStringLiteral("valor"))).rounded(4);
-        if (valor.isNegative())
-            return fail(QStringLiteral("Informe um valor válido para a saída!"), DBEdit2);
-    }
-    const qint64 almoxarifado =
-        db.scalar(QStringLiteral("select idalmoxarifado from notas_saida where id = ?"), {nota}).toLongLong();
+    const std::optional<Decimal> valor = valorSaida();
+    if (!valor)
+        return false;
+    const qint64 almoxarifado = almoxarifadoSaida();
     // What the line may take: the stock now plus the note's own line of the item, which the posting
     // replaces. The database tests it again under its lock.
     const std::optional<Decimal> disponivel = Estoque::Disponivel(db, nota, almoxarifado, item);
@@ -114,11 +113,12 @@ bool TFrmCadItemNotaSaida::posta() {
     QGuiApplication::clipboard()->setText(
         QStringLiteral("EXECUTE PROCEDURE SP_SAIDA_ITEM (%1, %2, %3, %4, %5)")
             .arg(QString::number(anterior), QString::number(item), QString::number(nota), quantidade.toText(),
-                 valor.toText()));
+                 valor->toText()));
     try {
-        Estoque::SaidaItem(db, anterior, item, nota, quantidade, valor,
+        Estoque::SaidaItem(db, anterior, item, nota, quantidade, *valor,
                            QStringLiteral("Saída de item - \"") + itemDescription() +
-                               QStringLiteral("\" - Quantidade: ") + Estoque::textoQuantidade(quantidade));
+                               QStringLiteral("\" - Quantidade: ") + Estoque::textoQuantidade(quantidade),
+                           nullptr, [this](LockingTransaction& transacao) { antesDaSaida(transacao); });
     } catch (const AppError& erro) {
         UiService::instance().informacao(QStringLiteral("Erro ao efetuar a baixa do estoque!\r\n\r\n") +
                                          Funcoes::ExtraiMensagem(erro.message()));
@@ -130,6 +130,23 @@ bool TFrmCadItemNotaSaida::posta() {
                   {nota, item})
             .toLongLong());
     return true;
+}
+
+qint64 TFrmCadItemNotaSaida::almoxarifadoSaida() const {
+    return Database::principal()
+        .scalar(QStringLiteral("select idalmoxarifado from notas_saida where id = ?"), {documentId()})
+        .toLongLong();
+}
+
+std::optional<Decimal> TFrmCadItemNotaSaida::valorSaida() {
+    if (!DM1::AlteraValorSaida)
+        return Decimal(-1, 0);
+    const Decimal valor = decimal(editor().value(QStringLiteral("valor"))).rounded(4);
+    if (valor.isNegative()) {
+        fail(QStringLiteral("Informe um valor válido para a saída!"), DBEdit2);
+        return std::nullopt;
+    }
+    return valor;
 }
 
 // Permanent goods only, at or below their minimum after the posting.

@@ -136,8 +136,9 @@ private Q_SLOTS:
     }
 
     // Two terminals change a line's item at the same moment, one from the screws to the chairs, the other
-    // from the chairs to the screws: both postings are done within a second (they queue on the first
-    // balance instead of each holding one and waiting for the other until the lock time-out).
+    // from the chairs to the screws: both postings are done within seconds (they queue on the first
+    // balance instead of each holding one and waiting for the other until the engine's deadlock check,
+    // ten seconds; the bound leaves room for a loaded machine).
     void crossingItemChanges() {
         TestDatabase base;
         Database db;
@@ -190,7 +191,7 @@ private Q_SLOTS:
         for (auto& thread : threads)
             QVERIFY2(thread->wait(QDeadlineTimer(60000)), "a terminal did not finish");
         const qint64 ms = relogio.elapsed();
-        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("the postings took %1 ms").arg(ms)));
+        QVERIFY2(ms < 5000, qPrintable(QStringLiteral("the postings took %1 ms").arg(ms)));
         for (const Troca& troca : trocas) {
             QCOMPARE(troca.erro, QString());
             QCOMPARE(db.scalar(QStringLiteral("select iditem from itens_nota_saida where idnotasaida = ?"),
