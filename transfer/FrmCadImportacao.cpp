@@ -5,6 +5,7 @@
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmExibeDados.h"
+#include "core/ui/ComboSoLista.h"
 #include "core/ui/EditorSql.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
@@ -158,7 +159,7 @@ TFrmCadImportacao::TFrmCadImportacao(QWidget* parent)
         auto* layout = new QVBoxLayout(p);
         if (combo != nullptr) {
             *combo = tiposComando(nomeCombo, p);
-            (*combo)->installEventFilter(this);
+            ComboSoLista::instala(*combo);
             auto* tipo = new QFormLayout;
             tipo->addRow(QStringLiteral("Tipo:"), *combo);
             layout->addLayout(tipo);
@@ -208,7 +209,7 @@ TFrmCadImportacao::TFrmCadImportacao(QWidget* parent)
             {QStringLiteral("Button4"), validar, &T::Button4Click},
             {QStringLiteral("Button12"), script, &T::Button12Click},
             {QStringLiteral("Button17"), clipboard, &T::Button17Click}});
-    ComboBox1->installEventFilter(this);
+    ComboSoLista::instala(ComboBox1);
     connect(AdvMemo2, &QPlainTextEdit::textChanged, this, &TFrmCadImportacao::AdvMemo2Change);
 
     auto* descricao = new QFormLayout;
@@ -567,10 +568,6 @@ bool TFrmCadImportacao::eventFilter(QObject* watched, QEvent* event) {
             Edit5Localizar();
             return true;
         }
-        // The kinds are chosen from their lists: letters typed into a combo do nothing.
-        if (qobject_cast<QComboBox*>(watched) != nullptr && !tecla->text().isEmpty() &&
-            tecla->text().at(0).isPrint())
-            return true;
     }
     return EditWindow::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "core/app/EntradaPacotes.h"
 
+#include "core/app/LinhaLog.h"
 #include "core/app/Pacotes.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
@@ -11,7 +12,6 @@
 #include "core/ui/WindowRegistry.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStringDecoder>
-#include <QTextStream>
 
 namespace EntradaPacotes {
 
@@ -33,13 +32,8 @@ QHash<QString, Leitor>& leitores() {
 // The kinds whose readers are still to come: their packages wait in the folder.
 const QStringList aguardados{QStringLiteral(".sql"), QStringLiteral(".rel")};
 
-// One line of the program's error log.
 void registra(const QString& nome, const QString& motivo) {
-    QFile log(DM1::Caminho + DM1::Modulo + QStringLiteral(".log"));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream(&log) << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))
-                      << " Pacote \"" << nome << "\" não recebido: " << motivo << '\n';
+    LinhaLog::registra(QStringLiteral("Pacote \"") + nome + QStringLiteral("\" não recebido: ") + motivo);
 }
 
 QByteArray conteudo(const QString& arquivo) {

@@ -1,5 +1,7 @@
 #include "core/app/Form1.h"
 
+#include "core/app/AtualizaVersao.h"
+
 #include "core/app/Aplicacao.h"
 #include "core/app/Backup.h"
 #include "core/app/DM.h"
@@ -320,6 +322,8 @@ void TForm1::menusComuns() {
     MainMenu1->addMenu(MenuPrincipal);
     QMenu* ajuda = MainMenu1->addMenu(QStringLiteral("Ajuda"));
     itemSobre(ajuda);
+    adicionaItem(ajuda, QStringLiteral("Verificarnovasverses1"), QStringLiteral("Verificar novas versões"),
+                 AtualizaVersao::VerificaVersao, {});
     DesabilitaTudo();
 }
 

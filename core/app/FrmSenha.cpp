@@ -1,5 +1,7 @@
 #include "core/app/FrmSenha.h"
 
+#include "core/app/AtualizaVersao.h"
+
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
 #include "core/base/IniFile.h"
@@ -10,12 +12,14 @@
 #include "core/ui/UiService.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFrmSenha::TFrmSenha(QWidget* parent)
@@ -153,5 +157,7 @@ void TFrmSenha::EfetuaLogin(int idUsuario) {
     accept();
     if (DM && DM->programa().aposLogin)
         DM->programa().aposLogin();
+    // Queued behind the login and the program's own step: it may ask, download and end the program.
+    QTimer::singleShot(0, qApp, &AtualizaVersao::OfereceVersao);
     DM1::Cancelou = false;
 }

@@ -145,8 +145,8 @@ void grava(zip_file_t* entrada, const QString& destino, bool semCrc) {
 
 // Whether an AES-256 entry's stored authentication code matches its encrypted data under the password
 // (salt, password check, data, code: the WinZip AES layout).
-bool autenticaAes(zip_t* arquivo, const QByteArray& chave) {
-    std::unique_ptr<zip_file_t, FechaEntrada> entrada(zip_fopen_index(arquivo, 0, ZIP_FL_ENCRYPTED));
+bool autenticaAes(zip_t* arquivo, zip_uint64_t indice, const QByteArray& chave) {
+    std::unique_ptr<zip_file_t, FechaEntrada> entrada(zip_fopen_index(arquivo, indice, ZIP_FL_ENCRYPTED));
     if (!entrada)
         return false;
     QByteArray dados;
@@ -169,6 +169,23 @@ bool autenticaAes(zip_t* arquivo, const QByteArray& chave) {
               calculado, &tamanho))
         return false;
     return QByteArray::fromRawData(reinterpret_cast<const char*>(calculado), codigo) == dados.right(codigo);
+}
+
+// Unpacks the entry of that index into the file.
+void extrai(zip_t* arquivo, zip_uint64_t indice, const QByteArray& chave, const QString& destino) {
+    zip_stat_t estado;
+    zip_stat_init(&estado);
+    zip_stat_index(arquivo, indice, 0, &estado);
+    // This zip library reports an entry of that format as a CRC error at its end, and a forged one
+    // too: its authentication code is checked here instead.
+    const bool semCrc = (estado.valid & ZIP_STAT_CRC) && estado.crc == 0 &&
+                        (estado.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                        estado.encryption_method == ZIP_EM_AES_256 && autenticaAes(arquivo, indice, chave);
+    std::unique_ptr<zip_file_t, FechaEntrada> entrada(
+        zip_fopen_index_encrypted(arquivo, indice, 0, chave.constData()));
+    if (!entrada)
+        falha(arquivo);
+    grava(entrada.get(), destino, semCrc);
 }
 
 } // namespace
@@ -201,20 +218,7 @@ QString DescompactaArquivo(const QString& pacote, bool apagaPacote) {
         if (!nomeSimples(primeiro))
             throw Falha{QStringLiteral("O pacote traz um nome de arquivo inválido: \"") + primeiro +
                         QStringLiteral("\".")};
-        const QByteArray chave = senha();
-        zip_stat_t estado;
-        zip_stat_init(&estado);
-        zip_stat_index(arquivo.get(), 0, 0, &estado);
-        // This zip library reports an entry of that format as a CRC error at its end, and a forged one
-        // too: its authentication code is checked here instead.
-        const bool semCrc = (estado.valid & ZIP_STAT_CRC) && estado.crc == 0 &&
-                            (estado.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-                            estado.encryption_method == ZIP_EM_AES_256 && autenticaAes(arquivo.get(), chave);
-        std::unique_ptr<zip_file_t, FechaEntrada> entrada(
-            zip_fopen_index_encrypted(arquivo.get(), 0, 0, chave.constData()));
-        if (!entrada)
-            falha(arquivo.get());
-        grava(entrada.get(), QDir(DM1::Caminho).filePath(primeiro), semCrc);
+        extrai(arquivo.get(), 0, senha(), QDir(DM1::Caminho).filePath(primeiro));
         nome = primeiro;
     } catch (const Falha& f) {
         // A package that could not be unpacked is kept, and no name tells the caller to read a file.
@@ -246,6 +250,29 @@ bool PrimeiroCifrado(const QString& pacote) {
                zip_stat_index(arquivo.get(), 0, 0, &estado) == 0 &&
                (estado.valid & ZIP_STAT_ENCRYPTION_METHOD) && estado.encryption_method != ZIP_EM_NONE;
     } catch (const Falha&) {
+        return false;
+    }
+}
+
+bool DescompactaPasta(const QString& pacote, const QString& pasta) {
+    try {
+        Zip arquivo = abre(pacote, ZIP_RDONLY);
+        const zip_int64_t entradas = zip_get_num_entries(arquivo.get(), 0);
+        QStringList nomes;
+        for (zip_int64_t i = 0; i < entradas; ++i) {
+            const QString nome =
+                QString::fromUtf8(zip_get_name(arquivo.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+            if (!nomeSimples(nome) || nomes.contains(nome))
+                throw Falha{QStringLiteral("O pacote traz um nome de arquivo inválido: \"") + nome +
+                            QStringLiteral("\".")};
+            nomes << nome;
+        }
+        const QByteArray chave = senha();
+        for (zip_int64_t i = 0; i < entradas; ++i)
+            extrai(arquivo.get(), zip_uint64_t(i), chave, QDir(pasta).filePath(nomes.at(int(i))));
+        return entradas > 0;
+    } catch (const Falha& f) {
+        mostraFalha(f.motivo);
         return false;
     }
 }

@@ -24,6 +24,10 @@ bool CompactaArquivo(const QString& origem, const QString& pacote, bool apagaOri
 // a plain file name: a folder, "..", a root or a drive is refused. Empty when nothing was unpacked.
 QString DescompactaArquivo(const QString& pacote, bool apagaPacote);
 
+// Unpacks every file of the package into the folder (a version package holds several); false when one of
+// them has no plain file name (nothing is then written) or anything failed.
+bool DescompactaPasta(const QString& pacote, const QString& pasta);
+
 // The name of the package's first file, read without the password; empty when it cannot be read.
 QString PrimeiroArquivoZip(const QString& pacote);
 
