@@ -3,9 +3,11 @@
 #include "assets/AposLoginVarudevuvu.h"
 #include "assets/Form1Varudevuvu.h"
 #include "assets/FrmCadDepreciacao.h"
+#include "assets/FrmCadTipoHistoricoVarudevuvu.h"
 #include "assets/FrmCadVarudevuvu.h"
 #include "assets/FrmDepreciacaoAutomatica.h"
 #include "assets/FrmListaVarudevuvu.h"
+#include "assets/FrmTipoHistoricoVarudevuvu.h"
 #include "core/app/EntradaPacotes.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
@@ -93,6 +95,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadNotaEntrada>(QStringLiteral("FrmCadNotaEntrada"));
     janelas.registra<TFrmCadItemNotaEntrada>(QStringLiteral("FrmCadItemNotaEntrada"));
     janelas.registra<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
+    janelas.registra<TFrmCadTipoHistoricoVarudevuvu>(QStringLiteral("FrmCadTipoHistoricoVarudevuvu"));
+    janelas.registra<TFrmTipoHistoricoVarudevuvu>(QStringLiteral("FrmTipoHistoricoVarudevuvu"));
     janelas.registra<TFrmDepreciacaoAutomatica>(QStringLiteral("FrmDepreciacaoAutomatica"));
     JanelasExportacao::registra(janelas);
     JanelasImportacao::registra(janelas);

@@ -131,12 +131,12 @@ private Q_SLOTS:
     }
 
     // The asset commands and their buttons stay off after login while their windows are missing; the
-    // asset list is there.
+    // asset list and the history types are there.
     void commandsWaitForTheirWindows() {
         entra();
-        for (const char* nome : {"Histrico1", "iposdehistricodepatrimnio1"})
-            QVERIFY2(!item(QLatin1String(nome))->isEnabled(), nome);
+        QVERIFY(!item(QStringLiteral("Histrico1"))->isEnabled());
         QVERIFY(!form_->ToolButton8->isEnabled());
+        QVERIFY(item(QStringLiteral("iposdehistricodepatrimnio1"))->isEnabled());
         QVERIFY(item(QStringLiteral("Patrimnio1"))->isEnabled());
         QVERIFY(form_->ToolButton7->isEnabled());
         QVERIFY(item(QStringLiteral("Grupospatrimoniais1"))->isEnabled());
