@@ -234,8 +234,21 @@ void gravaAssistente(const ArquivoTabela& tabela, qint64 idRelatorio) {
                                PacoteTabela::texto(tabela.valor(l, QStringLiteral("Valor")))});
 }
 
-// The objects and their properties; a property given twice for one object: the last one.
+// The standard names by type id.
+QHash<qint64, QString> nomesTipos() {
+    QHash<qint64, QString> nomes;
+    QSqlQuery q = db().exec(QStringLiteral("select id, nome from reltipoobjeto"));
+    while (q.next())
+        nomes.insert(q.value(0).toLongLong(), q.value(1).toString().trimmed());
+    return nomes;
+}
+
+// The objects and their properties, already under their standard names (the parent and holder values
+// through the map of old to new names, as the renaming would leave them); a property given twice for one
+// object: the last one.
 void gravaObjetos(const ArquivoTabela& tabela, qint64 idRelatorio) {
+    const QHash<qint64, QString> tipos = nomesTipos();
+    QHash<QString, QString> nomesNovos;
     QSqlQuery objeto = db().prepare(QStringLiteral(
         "insert into relobjetos (idrelatorio, idtipo, ordem, nome) values (?, ?, ?, ?) returning id"));
     QHash<qint64, qint64> novos;
@@ -244,8 +257,17 @@ void gravaObjetos(const ArquivoTabela& tabela, qint64 idRelatorio) {
                                tabela.valor(l, QStringLiteral("Ordem")),
                                PacoteTabela::texto(tabela.valor(l, QStringLiteral("Valor")))});
         objeto.next();
-        novos.insert(tabela.valor(l, QStringLiteral("ID")).toLongLong(), objeto.value(0).toLongLong());
+        const qint64 id = objeto.value(0).toLongLong();
+        novos.insert(tabela.valor(l, QStringLiteral("ID")).toLongLong(), id);
+        const QString antigo = PacoteTabela::texto(tabela.valor(l, QStringLiteral("Valor"))).toString();
+        if (!nomesNovos.contains(antigo))
+            nomesNovos.insert(antigo, tipos.value(tabela.valor(l, QStringLiteral("IDTipo")).toLongLong()) +
+                                          QString::number(id));
     }
+    db().exec(QStringLiteral(
+                  "update relobjetos o set nome = (select trim(t.nome) from reltipoobjeto t where t.id = "
+                  "o.idtipo) || o.id where o.idrelatorio = ?"),
+              {idRelatorio});
     QHash<std::pair<qint64, qint64>, int> ultima;
     const QList<int> propriedades = linhasDoTipo(tabela, LinhaPropriedade);
     for (const int l : propriedades)
@@ -262,6 +284,11 @@ void gravaObjetos(const ArquivoTabela& tabela, qint64 idRelatorio) {
         QVariant valor = tabela.valor(l, QStringLiteral("Valor"));
         if (valor.isNull())
             valor = QVariant(QMetaType(QMetaType::QByteArray));
+        else if (propriedadesDeNome.contains(int(tipo))) {
+            const auto novo = nomesNovos.constFind(QString::fromUtf8(valor.toByteArray()).trimmed());
+            if (novo != nomesNovos.cend())
+                valor = novo->toUtf8();
+        }
         Database::run(propriedade, {novos.value(pai), tipo, valor});
     }
 }
@@ -363,7 +390,6 @@ bool ImportarRelatorio(const QString& pacote) {
         const qint64 id = gravaRelatorio(*tabela, existente);
         gravaAssistente(*tabela, id);
         gravaObjetos(*tabela, id);
-        corrigeNomes(id);
         db().exec(QStringLiteral("update relatorios set menu = '' where menu is null"));
         db().exec(QStringLiteral("update relatorios set submenu = '' where submenu is null"));
         transacao.commit();
