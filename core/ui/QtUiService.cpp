@@ -123,6 +123,14 @@ std::optional<QString> QtUiService::abrirArquivo(const QString& titulo, const QS
     return escolhe(dialogo);
 }
 
+QStringList QtUiService::abrirArquivos(const QString& titulo, const QString& filtro, const QString& pasta) {
+    QFileDialog dialogo(dono(), titulo, pasta, filtroQt(filtro));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFiles);
+    dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    return escolhe(dialogo) ? dialogo.selectedFiles() : QStringList{};
+}
+
 std::optional<QString> QtUiService::salvarArquivo(const QString& titulo, const QString& filtro,
                                                   const QString& pasta, const QString& nomePadrao) {
     QFileDialog dialogo(dono(), titulo, pasta, filtroQt(filtro));

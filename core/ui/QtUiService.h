@@ -13,6 +13,7 @@ public:
     std::optional<QString> inputSenha(const QString& titulo, const QString& prompt) override;
     std::optional<QString> abrirArquivo(const QString& titulo, const QString& filtro,
                                         const QString& pasta) override;
+    QStringList abrirArquivos(const QString& titulo, const QString& filtro, const QString& pasta) override;
     std::optional<QString> salvarArquivo(const QString& titulo, const QString& filtro, const QString& pasta,
                                          const QString& nomePadrao) override;
     std::optional<QString> selecionarPasta(const QString& titulo, const QString& pasta) override;

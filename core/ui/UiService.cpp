@@ -46,6 +46,11 @@ QList<UiService::Resposta> UiService::respostas(Botoes botoes) {
     return {Resposta::Ok};
 }
 
+QStringList UiService::abrirArquivos(const QString& titulo, const QString& filtro, const QString& pasta) {
+    const auto arquivo = abrirArquivo(titulo, filtro, pasta);
+    return arquivo && !arquivo->isEmpty() ? QStringList{*arquivo} : QStringList{};
+}
+
 void UiService::informacao(const QString& texto) {
     mensagem(QStringLiteral("Informação"), texto, Icone::Informacao);
 }

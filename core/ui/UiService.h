@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,8 @@ public:
     // Filters as "Descrição|*.ext; *.ext2|..." or in Qt's own form "Descrição (*.ext)".
     virtual std::optional<QString> abrirArquivo(const QString& titulo, const QString& filtro,
                                                 const QString& pasta) = 0;
+    // Several files at once; empty when cancelled. By default the one file of abrirArquivo.
+    virtual QStringList abrirArquivos(const QString& titulo, const QString& filtro, const QString& pasta);
     virtual std::optional<QString> salvarArquivo(const QString& titulo, const QString& filtro,
                                                  const QString& pasta, const QString& nomePadrao) = 0;
     virtual std::optional<QString> selecionarPasta(const QString& titulo, const QString& pasta) = 0;

@@ -254,11 +254,10 @@ void TFrmListaRelatorios::Importarvriosrelatrios1Click() {
     ArquivosRelatorio::RespostaRelatorio = Resposta::Nao;
     if (!podeAlterar())
         return;
-    // The open dialog of the UI service takes one file at a time.
-    const auto pacote =
-        UiService::instance().abrirArquivo(QStringLiteral("Importar relatório"), filtro, DM1::Caminho);
-    if (pacote && !pacote->isEmpty())
-        importaVarios({*pacote});
+    const QStringList pacotes =
+        UiService::instance().abrirArquivos(QStringLiteral("Importar relatório"), filtro, DM1::Caminho);
+    if (!pacotes.isEmpty())
+        importaVarios(pacotes);
 }
 
 void TFrmListaRelatorios::importaVarios(const QStringList& pacotes) {
