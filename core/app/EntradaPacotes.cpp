@@ -29,7 +29,7 @@ QHash<QString, Leitor>& leitores() {
     return registrados;
 }
 
-// The kinds whose readers are still to come: their packages wait in the folder.
+// Kinds a program without their reader leaves waiting in the folder instead of deleting them.
 const QStringList aguardados{QStringLiteral(".sql"), QStringLiteral(".rel")};
 
 void registra(const QString& nome, const QString& motivo) {
