@@ -417,9 +417,12 @@ void TFrmCadHistorico::Montar() {
     Label3->move(data2 ? 240 : 128, 0);
     DBLookupComboBox1->setGeometry(data2 ? 240 : 128, 16, data2 ? 337 : 449, 23);
     if (flag(QStringLiteral("tipocombustivel"))) {
-        coloca(combustivel_, x, y, 2 * larguraCelula);
-        if (x >= fimDaLinha)
+        // Two cells wide: where only the row's last cell is left it would stand past the page's edge.
+        if (x >= fimDaLinha) {
             y += 48;
+            x = 8;
+        }
+        coloca(combustivel_, x, y, 2 * larguraCelula);
     }
     PageControl1->setTabVisible(1, itens);
     // A row that still holds a cell (or the first row, where the hidden labels rest) is left for the

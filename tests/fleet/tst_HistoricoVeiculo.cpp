@@ -143,6 +143,11 @@ private Q_SLOTS:
                            "Label11 232,56",  "Label12 344,56",  "Label13 456,56", "Label14 8,104",
                            "Label15 120,104", "Label16 232,104", "Label17 8,152"}
             << false;
+        QTest::newRow("the fuel box, two cells wide, starts a row rather than pass the edge")
+            << QStringList{"veiculo", "marcacao", "quantidade", "valor", "tipocombustivel"}
+            << QStringList{"Label3 128,0",   "Label4 8,8",     "Label11 8,56",  "Label13 120,56",
+                           "Label14 232,56", "Label15 344,56", "Label16 8,104", "Label17 8,152"}
+            << false;
         QTest::newRow("items leave out quantity and values")
             << QStringList{"veiculo", "quantidade", "valor", "itens", "tipocombustivel"}
             << QStringList{"Label3 128,0", "Label4 8,8", "Label16 8,56", "Label17 8,104"} << true;
