@@ -109,7 +109,7 @@ std::unique_ptr<ReportRun> ConstrutorRelatorio::monta(qint64 idRelatorio, const 
             break;
         }
     }
-    if (idProprio > 0 &&
+    if (!desenho_ && idProprio > 0 &&
         banco_
             .scalar(QStringLiteral("select first 1 id from relpropriedades where idobjeto = ? and idtipo in "
                                    "(50, 51)"),
@@ -117,7 +117,7 @@ std::unique_ptr<ReportRun> ConstrutorRelatorio::monta(qint64 idRelatorio, const 
             .isValid())
         return nullptr;
 
-    if (comCabecalho) {
+    if (comCabecalho && !desenho_) {
         montaCabecalho(*run->report);
         montaRodape(*run->report);
     }
@@ -274,15 +274,17 @@ void ConstrutorRelatorio::AplicaPropriedades(ReportRun& run, ReportNode& objeto,
                 continue;
             }
             if (objeto.kind() == ObjectKind::Report) {
+                // The designer shows the objects of the report: no saved report in its place, no chained
+                // report.
+                if (desenho_ && (propriedade == PropriedadeArquivoSalvo ||
+                                 propriedade == PropriedadeCampoSalvo || propriedade == PropriedadeProximo))
+                    continue;
                 if (propriedade == PropriedadeArquivoSalvo && mostraArquivoSalvo(QString::fromUtf8(valor)))
                     return;
                 if (propriedade == PropriedadeCampoSalvo &&
                     mostraRelatorioDoCampo(idObjeto, QString::fromUtf8(valor).trimmed()))
                     return;
                 if (propriedade == PropriedadeArquivoSalvo || propriedade == PropriedadeCampoSalvo)
-                    return;
-                // The designer shows no chained report.
-                if (propriedade == PropriedadeProximo && desenho_)
                     return;
             }
             const ReportProperties::Result resultado =

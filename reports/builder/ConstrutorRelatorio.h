@@ -16,7 +16,8 @@ class Database;
 // properties, the sub-details' rows and the report's rows.
 class ConstrutorRelatorio {
 public:
-    // desenho: the designer's build, which runs no report SQL and asks for nothing.
+    // desenho: the designer's build: the objects alone (no header or footer, no saved or chained report),
+    // no report SQL run, nothing asked.
     ConstrutorRelatorio(Database& banco, bool desenho);
 
     // The report of that id named nome (empty: after its title). Nothing when there is no such report or

@@ -83,17 +83,19 @@ QString NomeValido(const QString& texto) {
 }
 
 std::unique_ptr<RelatorioPreparado> GeraRelatorio(const QString& nome, qint64 idRelatorio, bool preview) {
-    if (!Acesso::TemAcesso(QStringLiteral("FrmRelatorios"), QStringLiteral("FrmRelatorios"))) {
+    auto resultado = std::make_unique<RelatorioPreparado>();
+    resultado->nome = NomeValido(nome);
+    // The designer draws the objects alone: it prints nothing, so it needs neither the access to reports
+    // nor the header.
+    const bool desenho = resultado->nome == NomeDesenho;
+    if (!desenho && !Acesso::TemAcesso(QStringLiteral("FrmRelatorios"), QStringLiteral("FrmRelatorios"))) {
         UiService::instance().informacao(Acesso::SemAcessoNivel);
         return nullptr;
     }
     Database& banco = Database::principal();
-    if (!cabecalhoValido(banco))
+    if (!desenho && !cabecalhoValido(banco))
         return nullptr;
 
-    auto resultado = std::make_unique<RelatorioPreparado>();
-    resultado->nome = NomeValido(nome);
-    const bool desenho = resultado->nome == NomeDesenho;
     ConstrutorRelatorio construtor(banco, desenho);
     std::unique_ptr<ReportRun> run = construtor.monta(idRelatorio, resultado->nome);
     if (run == nullptr) {

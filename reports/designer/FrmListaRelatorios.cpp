@@ -166,17 +166,25 @@ void TFrmListaRelatorios::ToolButton4Click() {
 }
 
 void TFrmListaRelatorios::Exportarrelatrio1Click() {
+    if (hasRows())
+        ExportaRelatorio(currentId());
+    else
+        ArquivosRelatorio::RespostaRelatorio = Resposta::Nao;
+}
+
+void TFrmListaRelatorios::ExportaRelatorio(qint64 id) {
     ArquivosRelatorio::RespostaRelatorio = Resposta::Nao;
-    if (!hasRows())
+    QSqlQuery q = Database::principal().exec(
+        QStringLiteral("select titulo, menu, submenu from relatorios where id = ?"), {id});
+    if (!q.next())
         return;
     UiService& ui = UiService::instance();
-    const QString nome = ArquivosRelatorio::NomeArquivo(currentValue(QStringLiteral("titulo")).toString(),
-                                                        currentValue(QStringLiteral("menu")).toString(),
-                                                        currentValue(QStringLiteral("submenu")).toString());
+    const QString nome =
+        ArquivosRelatorio::NomeArquivo(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     const auto arquivo = ui.salvarArquivo(QStringLiteral("Salvar relatório"), filtro, DM1::Caminho, nome);
     if (!arquivo || arquivo->isEmpty())
         return;
-    ui.informacao(ArquivosRelatorio::ExportaRelatorio(currentId(), *arquivo)
+    ui.informacao(ArquivosRelatorio::ExportaRelatorio(id, *arquivo)
                       ? QStringLiteral("Relatório salvo com sucesso.")
                       : QStringLiteral("Houve uma falha ao exportar o relatório."));
 }

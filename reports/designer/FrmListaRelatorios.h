@@ -21,6 +21,8 @@ public:
     void ToolButton4Click();
     // "Exportar relatório selecionado" (also Salvar and the designer's button).
     void Exportarrelatrio1Click();
+    // Asks where and saves the report of that id as a report file (the designer's "Exportar relatório").
+    static void ExportaRelatorio(qint64 id);
     void Exportartodososrelatrios1Click();
     // "Importar relatório" (also Abrir).
     void Importarrelatrio1Click();

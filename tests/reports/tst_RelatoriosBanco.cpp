@@ -441,8 +441,8 @@ private Q_SLOTS:
         QCOMPARE(rotulo->top, 5);
         QCOMPARE(rotulo->caption, QStringLiteral("Repetido"));
         QVERIFY(rotulo->autoSize);
-        // Header and footer come first; then the band.
-        QCOMPARE(modelo.children().size(), std::size_t(3));
+        // The designer's build has no header or footer: the band alone.
+        QCOMPARE(modelo.children().size(), std::size_t(1));
     }
 
     // A picture's print asks for its fixed report by title, of the running program only.

@@ -1,23 +1,12 @@
 #include "reports/designer/ssControlSizer.h"
 #include "reports/designer/ssGrabHandle.h"
+#include "tests/support/EventoMouse.h"
 
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRubberBand>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-// A mouse event as the window sends it, with the left button held while moving.
-void send(QWidget* widget, QEvent::Type type, QPoint at) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-} // namespace
 
 // The control sizer: where a move or a resize puts the control, and the mouse on a real control and its
 // handles.
@@ -143,16 +132,16 @@ private Q_SLOTS:
         sizer.LimitToParentRect = true;
         record(sizer);
         sizer.setControl(control_);
-        send(control_, QEvent::MouseButtonPress, QPoint(5, 5));
+        EventoMouse::envia(control_, QEvent::MouseButtonPress, QPoint(5, 5));
         QVERIFY(!sizer.handle(0)->isVisible());
-        send(control_, QEvent::MouseMove, QPoint(10, 8));
-        send(control_, QEvent::MouseMove, QPoint(-100, 15));
+        EventoMouse::envia(control_, QEvent::MouseMove, QPoint(10, 8));
+        EventoMouse::envia(control_, QEvent::MouseMove, QPoint(-100, 15));
         QCOMPARE(control_->pos(), QPoint(20, 10));
         auto* band = parent_->findChild<QRubberBand*>();
         QVERIFY(band != nullptr && band->isVisible());
         QCOMPARE(band->geometry(), QRect(0, 20, 50, 30));
         QCOMPARE(events_, QStringList{QStringLiteral("startMove")});
-        send(control_, QEvent::MouseButtonRelease, QPoint(-100, 15));
+        EventoMouse::envia(control_, QEvent::MouseButtonRelease, QPoint(-100, 15));
         QCOMPARE(control_->pos(), QPoint(0, 20));
         QCOMPARE(events_, (QStringList{QStringLiteral("startMove"), QStringLiteral("endMove")}));
         QVERIFY(parent_->findChild<QRubberBand*>() == nullptr);
@@ -164,9 +153,9 @@ private Q_SLOTS:
         TssControlSizer sizer;
         record(sizer);
         sizer.setControl(control_);
-        send(control_, QEvent::MouseButtonPress, QPoint(5, 5));
-        send(control_, QEvent::MouseMove, QPoint(7, 7));
-        send(control_, QEvent::MouseButtonRelease, QPoint(7, 7));
+        EventoMouse::envia(control_, QEvent::MouseButtonPress, QPoint(5, 5));
+        EventoMouse::envia(control_, QEvent::MouseMove, QPoint(7, 7));
+        EventoMouse::envia(control_, QEvent::MouseButtonRelease, QPoint(7, 7));
         QCOMPARE(control_->pos(), QPoint(20, 10));
         QVERIFY(events_.isEmpty());
         QVERIFY(handlesShown(sizer));
@@ -178,11 +167,11 @@ private Q_SLOTS:
         record(sizer);
         sizer.setControl(control_);
         TssGrabHandle* handle = sizer.handle(0);
-        send(handle, QEvent::MouseButtonPress, QPoint(2, 2));
+        EventoMouse::envia(handle, QEvent::MouseButtonPress, QPoint(2, 2));
         QVERIFY(!sizer.handle(4)->isVisible());
-        send(handle, QEvent::MouseMove, QPoint(30, 30));
+        EventoMouse::envia(handle, QEvent::MouseMove, QPoint(30, 30));
         QCOMPARE(control_->geometry(), QRect(20, 10, 50, 30));
-        send(handle, QEvent::MouseButtonRelease, QPoint(72, 42));
+        EventoMouse::envia(handle, QEvent::MouseButtonRelease, QPoint(72, 42));
         // The handle sits at (18,8): the release is at (90,50) on the parent.
         QCOMPARE(control_->geometry(), QRect(70, 40, 20, 10));
         QCOMPARE(events_, (QStringList{QStringLiteral("startSize"), QStringLiteral("endSize")}));
@@ -197,9 +186,9 @@ private Q_SLOTS:
         sizer.setControl(control_);
         sizer.setControl(nullptr);
         QVERIFY(sizer.handle(0)->parentWidget() == nullptr && !sizer.handle(0)->isVisible());
-        send(control_, QEvent::MouseButtonPress, QPoint(5, 5));
-        send(control_, QEvent::MouseMove, QPoint(50, 50));
-        send(control_, QEvent::MouseButtonRelease, QPoint(50, 50));
+        EventoMouse::envia(control_, QEvent::MouseButtonPress, QPoint(5, 5));
+        EventoMouse::envia(control_, QEvent::MouseMove, QPoint(50, 50));
+        EventoMouse::envia(control_, QEvent::MouseButtonRelease, QPoint(50, 50));
         QCOMPARE(control_->pos(), QPoint(20, 10));
 
         sizer.setControl(control_);
@@ -207,16 +196,16 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             QVERIFY(!sizer.handle(i)->isVisible());
         sizer.setMinimumMove(0);
-        send(control_, QEvent::MouseButtonPress, QPoint(5, 5));
-        send(control_, QEvent::MouseMove, QPoint(6, 5));
-        send(control_, QEvent::MouseButtonRelease, QPoint(6, 5));
+        EventoMouse::envia(control_, QEvent::MouseButtonPress, QPoint(5, 5));
+        EventoMouse::envia(control_, QEvent::MouseMove, QPoint(6, 5));
+        EventoMouse::envia(control_, QEvent::MouseButtonRelease, QPoint(6, 5));
         QCOMPARE(control_->pos(), QPoint(21, 10));
         QVERIFY(!sizer.handle(0)->isVisible());
 
         sizer.setAllowMove(false);
-        send(control_, QEvent::MouseButtonPress, QPoint(5, 5));
-        send(control_, QEvent::MouseMove, QPoint(50, 50));
-        send(control_, QEvent::MouseButtonRelease, QPoint(50, 50));
+        EventoMouse::envia(control_, QEvent::MouseButtonPress, QPoint(5, 5));
+        EventoMouse::envia(control_, QEvent::MouseMove, QPoint(50, 50));
+        EventoMouse::envia(control_, QEvent::MouseButtonRelease, QPoint(50, 50));
         QCOMPARE(control_->pos(), QPoint(21, 10));
         QCOMPARE(events_, (QStringList{QStringLiteral("startMove"), QStringLiteral("endMove")}));
     }

@@ -1,0 +1,125 @@
+// The design surface of a report of 500 objects (50 bands of 9 labels): opening it (page, object box,
+// first property grid) and a drag's store and redraw, each against building the report's model alone.
+
+#include "core/base/DM1.h"
+#include "core/data/Database.h"
+#include "core/data/Transaction.h"
+#include "reports/builder/FuncRelatorios.h"
+#include "reports/builder/RelatorioPreparado.h"
+#include "reports/designer/ObjetoDesenho.h"
+#include "reports/designer/SuperficieDesenho.h"
+#include "reports/designer/ssControlSizer.h"
+#include "tests/support/BenchSupport.h"
+#include "tests/support/EventoMouse.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/SessaoTeste.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int bandas = 50;
+constexpr int rotulosPorBanda = 9;
+
+qint64 insereRelatorio(Database& db) {
+    Transaction transacao(db);
+    const qint64 id = db.scalar(QStringLiteral("insert into relatorios (titulo, menu, sql, modulo) values "
+                                               "('Grande', 'MenuPrincipal', 'select 1 from rdb$database', "
+                                               "'MIREL') returning id"))
+                          .toLongLong();
+    QSqlQuery objeto = db.prepare(QStringLiteral(
+        "insert into relobjetos (idrelatorio, idtipo, ordem, nome) values (?, ?, ?, ?) returning id"));
+    QSqlQuery propriedade =
+        db.prepare(QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"));
+    int ordem = 0;
+    auto novo = [&](int tipo, const QString& nome, const QList<std::pair<int, QByteArray>>& valores) {
+        Database::run(objeto, {id, tipo, ordem++, nome});
+        objeto.next();
+        const QVariant idObjeto = objeto.value(0);
+        for (const auto& [tipoPropriedade, valor] : valores)
+            Database::run(propriedade, {idObjeto, tipoPropriedade, valor});
+    };
+    novo(0, QStringLiteral("RLReport1"), {});
+    for (int b = 1; b <= bandas; ++b) {
+        const QString banda = QStringLiteral("RLBand%1").arg(b);
+        novo(1, banda, {{7, "btDetail"}, {20, "40"}});
+        for (int r = 0; r < rotulosPorBanda; ++r)
+            novo(5, QStringLiteral("RLLabel%1").arg(b * 10 + r),
+                 {{33, banda.toUtf8()},
+                  {9, "Texto " + QByteArray::number(r)},
+                  {6, "False"},
+                  {22, QByteArray::number(r * 110)},
+                  {28, "10"},
+                  {31, "100"},
+                  {20, "17"}});
+    }
+    transacao.commit();
+    return id;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchSupport::prepareEnvironment();
+    QApplication app(argc, argv);
+    TestDatabase base;
+    base.asyncWrites();
+    QTemporaryDir pasta;
+    ScriptedUiService::install();
+    Database db;
+    db.open(base.embedded());
+    Database::setPrincipal(&db);
+    SessaoTeste::abre(db, pasta.path());
+    DM1::Modulo = QStringLiteral("MIREL");
+    const qint64 id = insereRelatorio(db);
+
+    auto modelo = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        const auto desenho = FuncRelatorios::GeraRelatorio(FuncRelatorios::NomeDesenho, id, false);
+        return desenho != nullptr && desenho->modelo != nullptr ? timer.elapsed() / 1000.0 : -1.0;
+    };
+    SuperficieDesenho superficie;
+    superficie.resize(1200, 800);
+    superficie.show();
+    BenchSupport::reportAlternating(
+        QStringLiteral("opening a report of 500 objects on the design surface (page, object box, first "
+                       "grid) against building its model"),
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            superficie.abre(id);
+            QCoreApplication::processEvents();
+            return superficie.RLReport1()->findChildren<ObjetoDesenho*>().size() ==
+                           bandas * (1 + rotulosPorBanda)
+                       ? timer.elapsed() / 1000.0
+                       : -1.0;
+        },
+        modelo, 2.0);
+
+    int passo = 0;
+    BenchSupport::reportAlternating(
+        QStringLiteral("a drag of a label on that surface, stored and drawn again, against building the "
+                       "report's model"),
+        [&] {
+            superficie.ApontaObjeto(QStringLiteral("RLLabel251"));
+            QWidget* rotulo = superficie.ssControlSizer1().Control();
+            if (rotulo == nullptr)
+                return -1.0;
+            const QPoint destino(5 + (++passo % 2 == 0 ? 20 : -20), 5);
+            QElapsedTimer timer;
+            timer.start();
+            EventoMouse::envia(rotulo, QEvent::MouseButtonPress, QPoint(5, 5));
+            EventoMouse::envia(rotulo, QEvent::MouseMove, destino);
+            EventoMouse::envia(rotulo, QEvent::MouseButtonRelease, destino);
+            QCoreApplication::processEvents();
+            return superficie.ssControlSizer1().Control() != rotulo ? timer.elapsed() / 1000.0 : -1.0;
+        },
+        modelo, 2.0);
+    return 0;
+}

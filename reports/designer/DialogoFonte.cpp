@@ -1,0 +1,72 @@
+#include "reports/designer/DialogoFonte.h"
+
+#include "core/ui/DialogoPadrao.h"
+#include "core/ui/UiService.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+DialogoFonte::DialogoFonte(QWidget* parent)
+    : QDialog(parent), nome_(new QFontComboBox(this)), tamanho_(new QSpinBox(this)),
+      negrito_(new QCheckBox(QStringLiteral("Negrito"), this)),
+      italico_(new QCheckBox(QStringLiteral("Itálico"), this)),
+      sublinhado_(new QCheckBox(QStringLiteral("Sublinhado"), this)),
+      botaoCor_(DialogoPadrao::botao(this, QStringLiteral("Cor"), QStringLiteral("Cor..."))) {
+    setObjectName(QStringLiteral("FontDialog1"));
+    setWindowTitle(QStringLiteral("Fonte"));
+    nome_->setObjectName(QStringLiteral("Nome"));
+    tamanho_->setObjectName(QStringLiteral("Tamanho"));
+    tamanho_->setRange(1, 200);
+    negrito_->setObjectName(QStringLiteral("Negrito"));
+    italico_->setObjectName(QStringLiteral("Italico"));
+    sublinhado_->setObjectName(QStringLiteral("Sublinhado"));
+    auto* linhas = new QFormLayout;
+    linhas->addRow(QStringLiteral("Fonte:"), nome_);
+    linhas->addRow(QStringLiteral("Tamanho:"), tamanho_);
+    linhas->addRow(negrito_);
+    linhas->addRow(italico_);
+    linhas->addRow(sublinhado_);
+    linhas->addRow(QStringLiteral("Cor:"), botaoCor_);
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(linhas);
+    layout->addWidget(botoes);
+    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(botaoCor_, &QPushButton::clicked, this, &DialogoFonte::escolheCor);
+    setCor(cor_);
+}
+
+void DialogoFonte::define(const QFont& fonte, const QColor& cor) {
+    nome_->setCurrentFont(fonte);
+    tamanho_->setValue(fonte.pointSize() > 0 ? fonte.pointSize() : 10);
+    negrito_->setChecked(fonte.bold());
+    italico_->setChecked(fonte.italic());
+    sublinhado_->setChecked(fonte.underline());
+    setCor(cor);
+}
+
+QFont DialogoFonte::fonte() const {
+    QFont fonte(nome_->currentFont().family(), tamanho_->value());
+    fonte.setBold(negrito_->isChecked());
+    fonte.setItalic(italico_->isChecked());
+    fonte.setUnderline(sublinhado_->isChecked());
+    return fonte;
+}
+
+void DialogoFonte::setCor(const QColor& cor) {
+    cor_ = cor;
+    botaoCor_->setStyleSheet(QStringLiteral("background-color: %1").arg(cor.name()));
+}
+
+void DialogoFonte::escolheCor() {
+    QColorDialog dialogo(cor_, this);
+    if (UiService::instance().executaModal(dialogo) == QDialog::Accepted)
+        setCor(dialogo.selectedColor());
+}

@@ -1,0 +1,134 @@
+#include "reports/designer/ObjetoDesenho.h"
+
+#include "reports/engine/ReportLayout.h"
+
+#include <QPainter>
+
+namespace {
+
+QString nomeBanda(BandType tipo) {
+    static const char* const nomes[] = {"btHeader",       "btTitle",   "btColumnHeader", "btDetail",
+                                        "btColumnFooter", "btSummary", "btFooter"};
+    return QString::fromLatin1(nomes[int(tipo)]);
+}
+
+// What a control shows on the surface.
+QString textoDe(const ReportNode& objeto) {
+    if (objeto.isDataAware()) {
+        const QString campo = objeto.dataField.isEmpty() ? objeto.dataFormula : objeto.dataField;
+        return campo.isEmpty() ? QString() : QLatin1Char('[') + campo + QLatin1Char(']');
+    }
+    switch (objeto.kind()) {
+    case ObjectKind::Label:
+    case ObjectKind::AngleLabel:
+    case ObjectKind::Barcode:
+        return objeto.caption;
+    case ObjectKind::Memo:
+        return objeto.lines;
+    case ObjectKind::SystemInfo:
+        return objeto.text;
+    default:
+        return {};
+    }
+}
+
+QRect areaImpressa(const ReportNode& relatorio) {
+    const QSizeF papel = ReportLayout::paperSize(relatorio);
+    const Margins& m = relatorio.margins;
+    const int esquerda = qRound(ReportLayout::pixels(m.left));
+    const int topo = qRound(ReportLayout::pixels(m.top));
+    return QRect(esquerda, topo, qRound(papel.width() - ReportLayout::pixels(m.left + m.right)),
+                 qRound(papel.height() - ReportLayout::pixels(m.top + m.bottom)));
+}
+
+} // namespace
+
+ObjetoDesenho::ObjetoDesenho(const ReportNode& objeto, QWidget* parent)
+    : QWidget(parent), kind_(objeto.kind()), texto_(textoDe(objeto)), alinhamento_(objeto.alignment),
+      cor_(objeto.fontColor()), forma_(objeto.drawKind), bordas_{objeto.borderLeft, objeto.borderTop,
+                                                                 objeto.borderRight, objeto.borderBottom} {
+    setObjectName(objeto.name());
+    setFont(objeto.font());
+    if (objeto.isContainer())
+        tipoBanda_ = objeto.isBandLike() ? nomeBanda(objeto.bandType) : objeto.name();
+    if (kind_ == ObjectKind::Report)
+        margens_ = areaImpressa(objeto);
+    const QByteArray& figura = objeto.kind() == ObjectKind::Image ? objeto.picture : objeto.background;
+    if (!figura.isEmpty())
+        imagem_.loadFromData(figura);
+    if (texto_.isEmpty() && !objeto.isContainer() && kind_ != ObjectKind::Report && imagem_.isNull() &&
+        kind_ != ObjectKind::Draw)
+        texto_ = objeto.name();
+}
+
+QSize ObjetoDesenho::tamanhoTexto() const {
+    const QFontMetrics medidas(font());
+    const QSize texto = medidas.size(0, texto_);
+    return {texto.width() + 2, texto.height()};
+}
+
+void ObjetoDesenho::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (kind_ == ObjectKind::Report) {
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QPen(Qt::lightGray, 1, Qt::DotLine));
+        painter.drawRect(margens_.adjusted(0, 0, -1, -1));
+    } else if (kind_ <= ObjectKind::SubDetail || kind_ == ObjectKind::Panel) {
+        pintaContainer(painter);
+    } else if (kind_ == ObjectKind::Draw) {
+        pintaDesenho(painter);
+    } else {
+        pintaControle(painter);
+    }
+    if (!imagem_.isNull() && kind_ != ObjectKind::Report)
+        painter.drawImage(rect(), imagem_);
+    pintaBordas(painter);
+}
+
+void ObjetoDesenho::pintaContainer(QPainter& painter) {
+    painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (tipoBanda_.isEmpty())
+        return;
+    QFont pequena = font();
+    pequena.setPointSize(7);
+    painter.setFont(pequena);
+    painter.setPen(Qt::gray);
+    painter.drawText(rect().adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignTop, tipoBanda_);
+}
+
+void ObjetoDesenho::pintaControle(QPainter& painter) {
+    painter.setPen(cor_);
+    painter.drawText(rect(), (alinhamento_ | Qt::AlignTop).toInt(), texto_);
+}
+
+void ObjetoDesenho::pintaDesenho(QPainter& painter) {
+    painter.setPen(Qt::black);
+    const QRect area = rect().adjusted(0, 0, -1, -1);
+    switch (forma_) {
+    case DrawKind::Ellipse:
+        painter.drawEllipse(area);
+        break;
+    case DrawKind::Line:
+        painter.drawLine(area.left(), area.center().y(), area.right(), area.center().y());
+        break;
+    case DrawKind::Custom:
+        break;
+    default:
+        painter.drawRect(area);
+        break;
+    }
+}
+
+void ObjetoDesenho::pintaBordas(QPainter& painter) {
+    painter.setPen(Qt::black);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    if (bordas_[0])
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (bordas_[1])
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (bordas_[2])
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (bordas_[3])
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}

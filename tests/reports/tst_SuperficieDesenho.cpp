@@ -1,0 +1,525 @@
+#include "core/app/DM.h"
+#include "core/data/Database.h"
+#include "reports/builder/FuncRelatorios.h"
+#include "reports/builder/RelatorioPreparado.h"
+#include "reports/designer/DialogoFonte.h"
+#include "reports/designer/ObjetoDesenho.h"
+#include "reports/designer/SuperficieDesenho.h"
+#include "reports/designer/ssControlSizer.h"
+#include "reports/designer/ssGrabHandle.h"
+#include "tests/support/EventoMouse.h"
+#include "tests/support/ScriptedUiService.h"
+#include "tests/support/SessaoTeste.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+using Resposta = UiService::Resposta;
+
+namespace {
+
+const QString semContainer =
+    QStringLiteral("Selecione uma \"Band\" ou \"DetailGrid\" para adicionar o novo objeto!");
+const QString naoCola = QStringLiteral("O objeto recortado não pode ser colado no objeto selecionado!");
+const QString semValor = QStringLiteral("<sem linha>");
+
+} // namespace
+
+// The design surface on a report of the test database: adding, selecting, dragging, copying, cutting,
+// pasting and deleting objects, the property grid's own editors and the default layout of a query.
+class TestSuperficieDesenho : public QObject {
+    Q_OBJECT
+
+private:
+    qint64 novoRelatorio(const QString& sql = QString()) {
+        return db_
+            .scalar(QStringLiteral("insert into relatorios (titulo, menu, sql, modulo) values ('Teste', "
+                                   "'MenuPrincipal', ?, 'MIREL') returning id"),
+                    {sql.isEmpty() ? QVariant() : QVariant(sql)})
+            .toLongLong();
+    }
+    qint64 objeto(int tipo, const QString& nome, const QList<std::pair<int, QString>>& propriedades = {}) {
+        const qint64 id =
+            db_.scalar(
+                   QStringLiteral("insert into relobjetos (idrelatorio, idtipo, ordem, nome) values (?, ?, "
+                                  "(select count(*) from relobjetos), ?) returning id"),
+                   {relatorio_, tipo, nome})
+                .toLongLong();
+        for (const auto& [tipoPropriedade, valor] : propriedades)
+            db_.exec(QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"),
+                     {id, tipoPropriedade, valor.toUtf8()});
+        return id;
+    }
+    QString valor(const QString& nome, int tipo) {
+        QSqlQuery q =
+            db_.exec(QStringLiteral("select p.valor from relpropriedades p join relobjetos o on o.id = "
+                                    "p.idobjeto where o.idrelatorio = ? and o.nome = ? and p.idtipo = ?"),
+                     {relatorio_, nome, tipo});
+        return q.next() ? QString::fromUtf8(q.value(0).toByteArray()) : semValor;
+    }
+    QStringList nomes() {
+        QStringList lista;
+        QSqlQuery q = db_.exec(
+            QStringLiteral("select nome from relobjetos where idrelatorio = ? order by nome"), {relatorio_});
+        while (q.next())
+            lista << q.value(0).toString().trimmed();
+        return lista;
+    }
+    void abre() {
+        superficie_ = std::make_unique<SuperficieDesenho>();
+        superficie_->resize(1200, 800);
+        superficie_->show();
+        superficie_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(superficie_.get()));
+        superficie_->abre(relatorio_);
+        superficie_->DBGrid6()->setFocus();
+    }
+    ObjetoDesenho* widget(const QString& nome) {
+        return superficie_->RLReport1()->findChild<ObjetoDesenho*>(nome);
+    }
+    void novo(int tipo) {
+        for (QAction* acao : superficie_->PopupMenu1()->actions()) {
+            if (acao->property("Tag").toInt() == tipo && !acao->isSeparator())
+                return acao->trigger();
+        }
+        QFAIL("no such entry");
+    }
+    // A band of 60 pixels with a label at (10,5) in it.
+    void bandaComRotulo() {
+        objeto(0, QStringLiteral("RLReport1"));
+        objeto(1, QStringLiteral("RLBand1"), {{7, QStringLiteral("btDetail")}, {20, QStringLiteral("60")}});
+        objeto(5, QStringLiteral("RLLabel1"),
+               {{33, QStringLiteral("RLBand1")},
+                {9, QStringLiteral("Rótulo")},
+                {6, QStringLiteral("False")},
+                {22, QStringLiteral("10")},
+                {28, QStringLiteral("5")},
+                {31, QStringLiteral("80")},
+                {20, QStringLiteral("17")}});
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        db_.open(base_.embedded());
+        SessaoTeste::abre(db_, programa_.path());
+        FuncRelatorios::defineVisualizador([this](const RelatorioPreparado& r) { mostrados_ << r.titulo; });
+    }
+    void init() {
+        ui_ = &ScriptedUiService::install();
+        db_.exec(QStringLiteral("delete from relatorios"));
+        relatorio_ = novoRelatorio(QStringLiteral("select 1 as um from rdb$database"));
+        mostrados_.clear();
+    }
+    void cleanup() {
+        superficie_.reset();
+        QCOMPARE(ui_->pending(), 0);
+    }
+    void cleanupTestCase() { FuncRelatorios::defineVisualizador({}); }
+
+    // The report's own row is made on opening; a band goes on the report, a label is refused while the report
+    // is selected and goes into the selected band, half across the page and halfway down a low band.
+    void addsABandAndALabelInIt() {
+        abre();
+        QCOMPARE(nomes(), QStringList{QStringLiteral("RLReport1")});
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLReport1"));
+        QCOMPARE(superficie_->RLReport1()->size(), QSize(1123, 794));
+        novo(1);
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLBand1"));
+        QVERIFY(widget(QStringLiteral("RLBand1")) != nullptr);
+        QCOMPARE(valor(QStringLiteral("RLBand1"), 33), semValor);
+
+        superficie_->ApontaObjeto(QStringLiteral("RLReport1"));
+        novo(5);
+        QCOMPARE(ui_->texts(), QStringList{semContainer});
+        QCOMPARE(nomes().size(), 2);
+
+        auto* caixa = superficie_->RxDBLookupCombo1();
+        const int linha = caixa->findText(QStringLiteral("RLBand1"));
+        caixa->setCurrentIndex(linha);
+        Q_EMIT caixa->activated(linha);
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLBand1"));
+        novo(5);
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel1"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 33), QStringLiteral("RLBand1"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 22), QString::number(1123 / 2 - 8));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 28), QString::number(25 / 2));
+        ObjetoDesenho* rotulo = widget(QStringLiteral("RLLabel1"));
+        QVERIFY(rotulo != nullptr);
+        QCOMPARE(rotulo->parentWidget(), widget(QStringLiteral("RLBand1")));
+        QCOMPARE(rotulo->pos(), QPoint(1123 / 2 - 8, 12));
+        QCOMPARE(rotulo->texto(), QStringLiteral("RLLabel1"));
+        QCOMPARE(superficie_->ssControlSizer1().Control(), rotulo);
+    }
+
+    // Pressed where the label is, the label is selected and dragged: its place is stored at release and the
+    // page drawn again puts it there; a handle resizes it; the band's edge stops it; the page moves nothing.
+    void dragsTheLabelAndItsHandle() {
+        bandaComRotulo();
+        abre();
+        ObjetoDesenho* pagina = superficie_->RLReport1();
+        ObjetoDesenho* rotulo = widget(QStringLiteral("RLLabel1"));
+        // Through the window, so that the press lands on the deepest widget under the mouse.
+        QWindow* janela = superficie_->windowHandle();
+        const QPoint noRotulo = rotulo->mapTo(superficie_.get(), QPoint(4, 4));
+        QTest::mousePress(janela, Qt::LeftButton, {}, noRotulo);
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel1"));
+        EventoMouse::envia(rotulo, QEvent::MouseMove, QPoint(6, 5));
+        EventoMouse::envia(rotulo, QEvent::MouseMove, QPoint(24, 12));
+        QTest::mouseRelease(janela, Qt::LeftButton, {}, noRotulo + QPoint(30, 10));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 22), QStringLiteral("40"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 28), QStringLiteral("15"));
+        rotulo = widget(QStringLiteral("RLLabel1"));
+        QCOMPARE(rotulo->pos(), QPoint(40, 15));
+        QCOMPARE(superficie_->ssControlSizer1().Control(), rotulo);
+
+        TssGrabHandle* canto = superficie_->ssControlSizer1().handle(4);
+        EventoMouse::envia(canto, QEvent::MouseButtonPress, QPoint(2, 2));
+        EventoMouse::envia(canto, QEvent::MouseMove, QPoint(12, 8));
+        EventoMouse::envia(canto, QEvent::MouseButtonRelease, QPoint(22, 12));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 31), QStringLiteral("100"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 20), QStringLiteral("27"));
+        QCOMPARE(widget(QStringLiteral("RLLabel1"))->geometry(), QRect(40, 15, 100, 27));
+
+        rotulo = widget(QStringLiteral("RLLabel1"));
+        const int larguraBanda = widget(QStringLiteral("RLBand1"))->width();
+        EventoMouse::envia(rotulo, QEvent::MouseButtonPress, QPoint(3, 3));
+        EventoMouse::envia(rotulo, QEvent::MouseMove, QPoint(5000, 3));
+        EventoMouse::envia(rotulo, QEvent::MouseButtonRelease, QPoint(5000, 3));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 22), QString::number(larguraBanda - 100 - 1));
+
+        pagina = superficie_->RLReport1();
+        const QPoint vazio = pagina->mapTo(superficie_.get(), QPoint(20, 300));
+        QTest::mousePress(janela, Qt::LeftButton, {}, vazio);
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLReport1"));
+        EventoMouse::envia(pagina, QEvent::MouseMove, QPoint(70, 350));
+        QTest::mouseRelease(janela, Qt::LeftButton, {}, vazio + QPoint(50, 50));
+        QCOMPARE(valor(QStringLiteral("RLReport1"), 22), semValor);
+        QCOMPARE(superficie_->RLReport1()->pos(), QPoint(8, 8));
+    }
+
+    void pastes_data() {
+        QTest::addColumn<bool>("recorta");
+        QTest::addColumn<QString>("fonte");
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QString>("colado"); // the object pasted, empty when nothing was
+        QTest::addColumn<QString>("pai");    // its parent afterwards
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("copy onto a band: lowest free number") << false << "RLLabel3"
+                                                              << "RLBand2"
+                                                              << "RLLabel2"
+                                                              << "RLBand2" << false;
+        QTest::newRow("copy onto a control: the source's band") << false << "RLLabel3"
+                                                                << "RLLabel1"
+                                                                << "RLLabel2"
+                                                                << "RLBand1" << false;
+        QTest::newRow("copy of a control onto the report") << false << "RLLabel3"
+                                                           << "RLReport1"
+                                                           << ""
+                                                           << "" << true;
+        QTest::newRow("copy of a band onto the report") << false << "RLBand2"
+                                                        << "RLReport1"
+                                                        << "RLBand4" << semValor << false;
+        QTest::newRow("copy of a band onto a group") << false << "RLBand2"
+                                                     << "RLGroup1"
+                                                     << "RLBand4"
+                                                     << "RLGroup1" << false;
+        QTest::newRow("cut onto a band") << true << "RLLabel3"
+                                         << "RLBand2"
+                                         << "RLLabel3"
+                                         << "RLBand2" << false;
+        QTest::newRow("cut onto itself") << true << "RLLabel3"
+                                         << "RLLabel3"
+                                         << ""
+                                         << "" << false;
+        QTest::newRow("cut onto the report") << true << "RLBand3"
+                                             << "RLReport1"
+                                             << "RLBand3" << semValor << false;
+        QTest::newRow("cut into its own descendant") << true << "RLGroup1"
+                                                     << "RLSubDetail1"
+                                                     << ""
+                                                     << "" << true;
+        QTest::newRow("cut of a control onto a group") << true << "RLLabel3"
+                                                       << "RLGroup1"
+                                                       << ""
+                                                       << "" << true;
+    }
+    void pastes() {
+        QFETCH(bool, recorta);
+        QFETCH(QString, fonte);
+        QFETCH(QString, destino);
+        QFETCH(QString, colado);
+        QFETCH(QString, pai);
+        QFETCH(bool, recusado);
+        objeto(0, QStringLiteral("RLReport1"));
+        objeto(1, QStringLiteral("RLBand1"));
+        objeto(1, QStringLiteral("RLBand2"));
+        objeto(3, QStringLiteral("RLGroup1"));
+        objeto(1, QStringLiteral("RLBand3"), {{33, QStringLiteral("RLGroup1")}});
+        objeto(4, QStringLiteral("RLSubDetail1"), {{33, QStringLiteral("RLGroup1")}});
+        objeto(5, QStringLiteral("RLLabel1"), {{33, QStringLiteral("RLBand1")}});
+        objeto(5, QStringLiteral("RLLabel3"), {{33, QStringLiteral("RLBand1")}, {9, QStringLiteral("Três")}});
+        abre();
+        const QStringList antes = nomes();
+        const QString paiAntes = valor(fonte, 33);
+        superficie_->ApontaObjeto(fonte);
+        recorta ? superficie_->RecortaObjeto() : superficie_->CopiaObjeto();
+        superficie_->ApontaObjeto(destino);
+        QTest::keyClick(superficie_->DBGrid6(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ui_->texts(), recusado ? QStringList{naoCola} : QStringList{});
+        if (colado.isEmpty()) {
+            QCOMPARE(nomes(), antes);
+            QCOMPARE(valor(fonte, 33), paiAntes);
+            return;
+        }
+        QCOMPARE(superficie_->selecionado().nome, colado);
+        QCOMPARE(valor(colado, 33), pai);
+        QVERIFY(widget(colado) != nullptr || pai == semValor);
+        QCOMPARE(nomes().size(), antes.size() + (recorta ? 0 : 1));
+        if (!recorta)
+            QCOMPARE(valor(colado, 9), valor(fonte, 9));
+    }
+
+    // Deleting asks, takes what the object holds (a cycle of parents included) and selects the report; the
+    // report's own object, whatever its name, is never deleted, copied or cut.
+    void deletesWithContents() {
+        objeto(0, QStringLiteral("RLReport57"));
+        objeto(3, QStringLiteral("RLGroup1"));
+        objeto(1, QStringLiteral("RLBand1"), {{33, QStringLiteral("RLGroup1")}});
+        objeto(5, QStringLiteral("RLLabel1"), {{33, QStringLiteral("RLBand1")}});
+        objeto(1, QStringLiteral("RLBand2"), {{33, QStringLiteral("RLBand3")}});
+        objeto(1, QStringLiteral("RLBand3"), {{33, QStringLiteral("RLBand2")}});
+        objeto(1, QStringLiteral("RLBand4"));
+        abre();
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLBand1"));
+        superficie_->ApontaObjeto(QStringLiteral("RLGroup1"));
+        ui_->answer(Resposta::Sim);
+        QTest::keyClick(superficie_->DBGrid6(), Qt::Key_Delete);
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Confirma a exclusão do objeto 'RLGroup1'?")});
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLReport57"));
+        superficie_->ApontaObjeto(QStringLiteral("RLBand2"));
+        ui_->answer(Resposta::Sim);
+        superficie_->ExcluiObjeto();
+        QCOMPARE(nomes(), (QStringList{QStringLiteral("RLBand4"), QStringLiteral("RLReport57")}));
+        QCOMPARE(db_.scalar(QStringLiteral(
+                                "select count(*) from relpropriedades p where not exists (select 1 from "
+                                "relobjetos o where o.id = p.idobjeto)"))
+                     .toInt(),
+                 0);
+
+        ui_->clear();
+        superficie_->ApontaObjeto(QStringLiteral("RLReport57"));
+        superficie_->ExcluiObjeto();
+        superficie_->RecortaObjeto();
+        superficie_->ApontaObjeto(QStringLiteral("RLBand4"));
+        superficie_->ColaObjeto();
+        QVERIFY(ui_->messages().isEmpty());
+        QCOMPARE(nomes().size(), 2);
+    }
+
+    void toggles_data() {
+        QTest::addColumn<int>("propriedade");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("AutoSize without a row: a label fits its text") << 6 << semValor << "False";
+        QTest::newRow("Visible without a row") << 30 << semValor << "False";
+        QTest::newRow("BorderBottom without a row") << 11 << semValor << "True";
+        QTest::newRow("empty") << 11 << ""
+                               << "True";
+        QTest::newRow("False") << 11 << "False"
+                               << "True";
+        QTest::newRow("true in any case") << 11 << "true"
+                                          << "False";
+    }
+    void toggles() {
+        QFETCH(int, propriedade);
+        QFETCH(QString, antes);
+        QFETCH(QString, depois);
+        objeto(0, QStringLiteral("RLReport1"));
+        objeto(1, QStringLiteral("RLBand1"));
+        QList<std::pair<int, QString>> propriedades{{33, QStringLiteral("RLBand1")}};
+        if (antes != semValor)
+            propriedades.append({propriedade, antes});
+        objeto(5, QStringLiteral("RLLabel1"), propriedades);
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
+        QVERIFY(superficie_->selecionaPropriedade(propriedade));
+        QTest::keyClick(superficie_->DBGrid6(), Qt::Key_E);
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), propriedade), depois);
+        QCOMPARE(superficie_->propriedadeAtual(), propriedade);
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel1"));
+    }
+
+    // The font dialog writes the five font rows and the colour as the stored colour number.
+    void fontDialogWritesTheFont() {
+        bandaComRotulo();
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
+        QVERIFY(superficie_->selecionaPropriedade(17));
+        const QString familia = QFontDatabase::families().value(0);
+        ui_->onModal([&familia](QDialog& d) {
+            auto& dialogo = dynamic_cast<DialogoFonte&>(d);
+            QFont fonte(familia, 12);
+            fonte.setBold(true);
+            dialogo.define(fonte, QColor(255, 0, 0));
+            return int(QDialog::Accepted);
+        });
+        superficie_->EditaPropriedade();
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 15), QStringLiteral("True"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 16), QStringLiteral("False"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 19), QStringLiteral("False"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 17), familia);
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 18), QStringLiteral("12"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 45), QStringLiteral("255"));
+        QVERIFY(widget(QStringLiteral("RLLabel1"))->font().bold());
+    }
+
+    void pictures_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<bool>("jpeg");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("a JPEG") << "foto.jpg" << true << true;
+        QTest::newRow("a JPEG named .JPEG") << "foto.JPEG" << true << true;
+        QTest::newRow("text named .jpg") << "falsa.jpg" << false << false;
+        QTest::newRow("a JPEG named .png") << "foto.png" << true << false;
+    }
+    void pictures() {
+        QFETCH(QString, arquivo);
+        QFETCH(bool, jpeg);
+        QFETCH(bool, aceita);
+        objeto(0, QStringLiteral("RLReport1"));
+        objeto(1, QStringLiteral("RLBand1"), {{20, QStringLiteral("80")}});
+        objeto(12, QStringLiteral("RLImage1"), {{33, QStringLiteral("RLBand1")}});
+        const QString caminho = QDir(programa_.path()).filePath(arquivo);
+        QImage imagem(4, 4, QImage::Format_RGB32);
+        imagem.fill(Qt::red);
+        QFile saida(caminho);
+        QVERIFY(saida.open(QIODevice::WriteOnly));
+        if (jpeg)
+            QVERIFY(imagem.save(&saida, "JPEG"));
+        else
+            saida.write("não é uma imagem");
+        saida.close();
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLImage1"));
+        QVERIFY(superficie_->selecionaPropriedade(38));
+        ui_->choose(caminho);
+        superficie_->EditaPropriedade();
+        QFile::remove(caminho);
+        QCOMPARE(ui_->texts(), aceita
+                                   ? QStringList{}
+                                   : QStringList{QStringLiteral(
+                                         "Somente imagens no formato \"jpg\" ou \"jpeg\" são suportadas!")});
+        QCOMPARE(valor(QStringLiteral("RLImage1"), 38) != semValor, aceita);
+    }
+
+    // The default layout of a query: a title, a header label and a data object per field, kinds, masks,
+    // widths and lefts; run again it replaces everything; a statement without fields changes nothing.
+    void generatesObjectsFromTheQuery() {
+        db_.exec(
+            QStringLiteral("create table gera_teste (codigo integer, preco numeric(15,2), nome varchar(40), "
+                           "obs blob sub_type text)"));
+        db_.exec(
+            QStringLiteral("update relatorios set sql = 'select codigo, preco, nome, obs from gera_teste' "
+                           "where id = ?"),
+            {relatorio_});
+        objeto(0, QStringLiteral("RLReport1"), {{43, QStringLiteral("poLandscape")}});
+        objeto(1, QStringLiteral("RLBand9"));
+        abre();
+        // Landscape A4 less two margins of 10 mm, less the gaps, in four columns.
+        const int w = int(1123 - 2 * 10 / 25.4 * 96 - (12 * 4 - 24)) / 4;
+        for (int vez = 0; vez < 2; ++vez) {
+            ui_->clear();
+            ui_->answer(Resposta::Sim);
+            superficie_->findChild<QAction*>(QStringLiteral("Gerarobjetos1"))->trigger();
+            QCOMPARE(ui_->texts().constLast(), QStringLiteral("Objetos criados com sucesso."));
+            QCOMPARE(nomes().size(), 13);
+            QCOMPARE(valor(QStringLiteral("RLReport1"), 43), semValor);
+            QCOMPARE(valor(QStringLiteral("RLBand1"), 7), QStringLiteral("btTitle"));
+            QCOMPARE(valor(QStringLiteral("RLLabel1"), 9), QStringLiteral("Teste"));
+            QCOMPARE(valor(QStringLiteral("RLBand2"), 7), QStringLiteral("btColumnHeader"));
+            QCOMPARE(valor(QStringLiteral("RLBand3"), 7), QStringLiteral("btDetail"));
+            QCOMPARE(valor(QStringLiteral("RLLabel3"), 9), QStringLiteral("PRECO"));
+            QCOMPARE(valor(QStringLiteral("RLLabel3"), 1), QStringLiteral("taRightJustify"));
+            QCOMPARE(valor(QStringLiteral("RLLabel4"), 1), semValor);
+            QCOMPARE(valor(QStringLiteral("RLLabel5"), 22), QString::number(3 * (w + 12)));
+            QCOMPARE(valor(QStringLiteral("RLLabel5"), 31), QString::number(w));
+            // Data objects: integer and money as DBText (the money with its mask), text and memo as DBMemo.
+            QCOMPARE(valor(QStringLiteral("RLDBText1"), 10), QStringLiteral("CODIGO"));
+            QCOMPARE(valor(QStringLiteral("RLDBText1"), 32), semValor);
+            QCOMPARE(valor(QStringLiteral("RLDBText2"), 32), QStringLiteral(",0.00"));
+            QCOMPARE(valor(QStringLiteral("RLDBText2"), 33), QStringLiteral("RLBand3"));
+            QCOMPARE(valor(QStringLiteral("RLDBMemo1"), 10), QStringLiteral("NOME"));
+            QCOMPARE(valor(QStringLiteral("RLDBMemo1"), 21), semValor);
+            QCOMPARE(valor(QStringLiteral("RLDBMemo2"), 21), QStringLiteral("False"));
+            QCOMPARE(valor(QStringLiteral("RLDBMemo2"), 22), QString::number(3 * (w + 12)));
+            QVERIFY(widget(QStringLiteral("RLDBMemo2")) != nullptr);
+        }
+        QCOMPARE(widget(QStringLiteral("RLDBText1"))->texto(), QStringLiteral("[CODIGO]"));
+
+        ui_->clear();
+        db_.exec(
+            QStringLiteral("update relatorios set sql = 'update relatorios set titulo = ''x''' where id = ?"),
+            {relatorio_});
+        ui_->answer(Resposta::Sim);
+        superficie_->GeraObjetos();
+        QCOMPARE(ui_->texts().constLast(), QStringLiteral("A consulta não retornou nenhum campo!"));
+        QCOMPARE(nomes().size(), 13);
+        QCOMPARE(
+            db_.scalar(QStringLiteral("select titulo from relatorios where id = ?"), {relatorio_}).toString(),
+            QStringLiteral("Teste"));
+
+        ui_->clear();
+        db_.exec(QStringLiteral("update relatorios set sql = 'select nada from lugar_nenhum' where id = ?"),
+                 {relatorio_});
+        ui_->answer(Resposta::Sim);
+        superficie_->GeraObjetos();
+        QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Atenção"));
+        QVERIFY(ui_->lastMessage().text.startsWith(QStringLiteral("Consulta inválida!\r\n\r\n")));
+
+        ui_->clear();
+        db_.exec(QStringLiteral("update relatorios set sql = null where id = ?"), {relatorio_});
+        superficie_->GeraObjetos();
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("A consulta ainda não foi salva!")});
+        db_.exec(QStringLiteral("drop table gera_teste"));
+    }
+
+    // A report shown from a saved file opens with its objects in the designer, and the file is not shown.
+    void aSavedReportOpensWithItsObjects() {
+        const QString arquivo = QDir(programa_.path()).filePath(QStringLiteral("salvo.rpt"));
+        QFile saida(arquivo);
+        QVERIFY(saida.open(QIODevice::WriteOnly));
+        saida.write("x");
+        saida.close();
+        objeto(0, QStringLiteral("RLReport1"), {{50, arquivo}});
+        objeto(1, QStringLiteral("RLBand1"));
+        abre();
+        QVERIFY(widget(QStringLiteral("RLBand1")) != nullptr);
+        QVERIFY(mostrados_.isEmpty());
+        QFile::remove(arquivo);
+    }
+
+private:
+    TestDatabase base_;
+    TDM dm_;
+    Database& db_ = dm_.ZConnection1;
+    QTemporaryDir programa_;
+    ScriptedUiService* ui_ = nullptr;
+    qint64 relatorio_ = 0;
+    std::unique_ptr<SuperficieDesenho> superficie_;
+    QStringList mostrados_;
+};
+
+QTEST_MAIN(TestSuperficieDesenho)
+#include "tst_SuperficieDesenho.moc"
