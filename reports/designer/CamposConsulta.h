@@ -6,7 +6,7 @@
 class Database;
 
 // The field names of a report query as the property editors offer them: the text expanded in test
-// mode, prepared but never run, and refused unless the database reads it as a query; names upper-cased.
+// mode, described by the database but never run, and refused when it gives no columns; names upper-cased.
 namespace CamposConsulta {
 
 // Raises AppError with the reason when the text does not prepare or is no query.

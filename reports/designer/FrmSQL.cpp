@@ -4,10 +4,10 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/ValueText.h"
+#include "core/data/ConsultaLeitura.h"
 #include "core/ui/EditorSql.h"
 #include "core/ui/UiService.h"
 #include "reports/designer/ObjetoRelatorio.h"
-#include "transfer/ConsultaLeitura.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -129,13 +129,15 @@ void TFrmSQL::ExecutarClick() {
         anota(QStringLiteral("Comando executado com sucesso. ") + QString::number(lidas) +
               QStringLiteral(" registros retornados."));
     } catch (const AppError& erro) {
+        // Part of a result would pass for the whole of it.
+        linhas_->clear();
         anota(erro.message());
     }
 }
 
 int TFrmSQL::mostraLinhas(const QString& sql) {
     linhas_->clear();
-    ConsultaLeitura consulta(banco_, sql);
+    ConsultaLeitura consulta(banco_, sql, ConsultaLeitura::Comandos::SoConsultas);
     QStringList titulos;
     for (const CampoTabela& campo : consulta.campos())
         titulos << campo.nome;

@@ -61,7 +61,7 @@ private Q_SLOTS:
     void executa_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("pane");       // the pane's first line after the run; empty: nothing ran
-        QTest::addColumn<QStringList>("caixas"); // the message boxes
+        QTest::addColumn<QStringList>("caixas"); // how the message boxes begin
         QTest::addColumn<int>("linhas");
         QTest::newRow("consulta") << QStringLiteral(
                                          "select n, 'Ação\nnova' as texto from marcas_teste\nunion all "
@@ -73,8 +73,15 @@ private Q_SLOTS:
                              << QStringLiteral("Comando executado com sucesso. 0 registros retornados.")
                              << QStringList() << 0;
         QTest::newRow("procedimento que grava")
-            << QStringLiteral("select n from marca_teste")
-            << QStringLiteral("attempted update during read-only transaction") << QStringList() << 0;
+            << QStringLiteral("select n from marca_teste") << QString()
+            << QStringList{QStringLiteral(
+                   "Consulta inválida!\r\n\r\nattempted update during read-only transaction")}
+            << 0;
+        QTest::newRow("erro depois da primeira linha")
+            << QStringLiteral(
+                   "select 1 / (2 - n) as q from (select 1 as n from rdb$database union all select 2 "
+                   "from rdb$database)")
+            << QStringLiteral("arithmetic exception") << QStringList() << 0;
         QTest::newRow("delete") << QStringLiteral("delete from marcas_teste") << QString()
                                 << QStringList{QStringLiteral(
                                        "Consulta inválida!\r\n\r\nApenas consultas (SELECT) podem "
@@ -89,7 +96,10 @@ private Q_SLOTS:
         TFrmSQL janela(db_, subDetalhe_);
         janela.DBAdvMemo1->setPlainText(sql);
         janela.ToolButton1->trigger();
-        QCOMPARE(ui_->texts(), caixas);
+        // The boxes begin with the texts given; the database may add lines of its own.
+        QCOMPARE(ui_->texts().size(), caixas.size());
+        for (qsizetype i = 0; i < caixas.size(); ++i)
+            QVERIFY2(ui_->texts()[i].startsWith(caixas[i]), qPrintable(ui_->texts()[i]));
         if (pane.isEmpty())
             QVERIFY(janela.Memo1->toPlainText().isEmpty());
         else
@@ -107,10 +117,11 @@ private Q_SLOTS:
         janela.DBAdvMemo1->setPlainText(QStringLiteral("select 'a\nb' as texto from rdb$database"));
         QTest::keyClick(janela.DBAdvMemo1, Qt::Key_F9);
         QCOMPARE(janela.DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("a b"));
-        janela.DBAdvMemo1->setPlainText(QStringLiteral("select n from marca_teste"));
+        janela.DBAdvMemo1->setPlainText(QStringLiteral("select 1 / (2 - n) from (select 1 as n from "
+                                                       "rdb$database union all select 2 from rdb$database)"));
         janela.Executar1->trigger();
         const QString texto = janela.Memo1->toPlainText();
-        QVERIFY2(texto.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("read-only")),
+        QVERIFY2(texto.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("arithmetic exception")),
                  qPrintable(texto));
         QVERIFY2(
             texto.endsWith(QStringLiteral("\n\nComando executado com sucesso. 1 registros retornados.\n\n")),
