@@ -18,6 +18,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/designer/AssistenteConsulta.h"
 #include "reports/designer/ExibeConsulta.h"
+#include "reports/designer/SuperficieDesenho.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,8 +80,10 @@ TFrmCadRelatorio::TFrmCadRelatorio(QWidget* parent)
     montaConsulta();
     TabSheet3 = new QWidget(PageControl1);
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    new QVBoxLayout(TabSheet3);
+    Superficie = new SuperficieDesenho(TabSheet3);
+    (new QVBoxLayout(TabSheet3))->addWidget(Superficie);
     PageControl1->addTab(TabSheet3, QStringLiteral("Criação"));
+    connect(this, &TFrmCadRelatorio::fechando, Superficie, &SuperficieDesenho::fecha);
 
     ButtonAnterior = botao(this, QStringLiteral("ButtonAnterior"), QStringLiteral("Anterior"));
     ButtonProximo = botao(this, QStringLiteral("ButtonProximo"), QStringLiteral("Próximo"));
@@ -270,6 +273,8 @@ void TFrmCadRelatorio::aoMudarPagina() {
         AdvMemo1->setPlainText(relatorio_->value(QStringLiteral("SQL")).toString());
         AdvMemo1->setModificado(false);
     }
+    if (nova == TabSheet3)
+        Superficie->abre(idRelatorio());
 }
 
 void TFrmCadRelatorio::guardaPrimeiraAba() {

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class RecordEditor;
+class SuperficieDesenho;
 
 // The report designer ("Relatórios", then "Relatório: " + the title), opened by the report list on the
 // report whose id is in its property "IDRelatorio": the title, menu and header flag, the query wizard
@@ -43,6 +44,7 @@ public:
     QWidget* TabSheet1;
     QWidget* TabSheet2;
     QWidget* TabSheet3; // the design page, filled by the design surface
+    SuperficieDesenho* Superficie;
     QWidget* TabSheet9;
     AssistenteConsulta* PageControl2;
     QLineEdit* DBEdit1;

@@ -10,7 +10,11 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/designer/DesenhoRelatorio.h"
 #include "reports/designer/DialogoFonte.h"
+#include "reports/designer/FrmEditor.h"
 #include "reports/designer/FrmListaRelatorios.h"
+#include "reports/designer/FrmMasterDetail.h"
+#include "reports/designer/FrmSQL.h"
+#include "reports/designer/FrmValPropriedade.h"
 #include "reports/designer/ObjetoDesenho.h"
 #include "reports/designer/ssControlSizer.h"
 #include "reports/engine/ReportLayout.h"
@@ -91,7 +95,7 @@ SuperficieDesenho::SuperficieDesenho(QWidget* parent)
     : QWidget(parent), banco_(Database::principal()), comandos_(banco_), area_(new QScrollArea(this)),
       fundo_(new QWidget), sizer_(new TssControlSizer(this)), caixa_(new QComboBox(this)),
       descricao_(new QPlainTextEdit(this)), novo_(new QMenu(this)), menuGrade_(new QMenu(this)) {
-    setObjectName(QStringLiteral("TabSheet3"));
+    setObjectName(QStringLiteral("Superficie"));
     sizer_->setObjectName(QStringLiteral("ssControlSizer1"));
     sizer_->LimitToParentRect = true;
     connect(sizer_, &TssControlSizer::OnEndMove, this, &SuperficieDesenho::fimDoArrasto);
@@ -548,8 +552,23 @@ void SuperficieDesenho::EditaPropriedade() {
         editaFigura(propriedade);
     } else if (propriedade == 50) {
         editaArquivo();
-    } else if (editor_ && editor_(selecionado_.id, selecionado_.tipo, propriedade)) {
+    } else if (abreEditor(propriedade)) {
         atualiza(selecionado_.nome);
+    }
+}
+
+bool SuperficieDesenho::abreEditor(int propriedade) {
+    const qint64 id = selecionado_.id;
+    switch (propriedade) {
+    case 35:
+        return TFrmSQL::edita(banco_, id, propriedade, this);
+    case 37:
+        return TFrmEditor::edita(banco_, id, propriedade, this);
+    case TFrmMasterDetail::CamposMestre:
+    case TFrmMasterDetail::CamposLigados:
+        return TFrmMasterDetail::edita(banco_, id, propriedade, this);
+    default:
+        return TFrmValPropriedade::edita(banco_, id, propriedade, this);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class ObjetoDesenho;
@@ -53,11 +52,6 @@ public:
     void EditaPropriedade();
     void ExcluiPropriedade();
 
-    // Opens the editor of a property that has no editor here (text, SQL, rich text, master link); true when
-    // it stored a value.
-    using Editor = std::function<bool(qint64 idObjeto, int tipoObjeto, int propriedade)>;
-    void defineEditor(Editor editor) { editor_ = std::move(editor); }
-
     ObjetoDesenho* RLReport1() const { return pagina_; }
     TssControlSizer& ssControlSizer1() const { return *sizer_; }
     QComboBox* RxDBLookupCombo1() const { return caixa_; }
@@ -88,6 +82,9 @@ private:
     void editaFonte();
     void editaFigura(int propriedade);
     void editaArquivo();
+    // The property editors' windows: the SQL, the text of memos and rich texts, the master link, the value
+    // editor for the rest; true when they stored a value.
+    bool abreEditor(int propriedade);
     void gravaEdicao(int propriedade, const QByteArray& valor);
     bool somenteObjeto() const;
     QPoint posicaoNova(const ComandosDesenho::Objeto& container) const;
@@ -98,7 +95,6 @@ private:
     ComandosDesenho::Objeto selecionado_;
     qint64 copia_ = 0;
     bool recortado_ = false;
-    Editor editor_;
 
     QScrollArea* area_;
     QWidget* fundo_;

@@ -1,8 +1,13 @@
 #include "core/app/DM.h"
 #include "core/data/Database.h"
+#include "core/dialogs/JanelasComuns.h"
+#include "core/ui/WindowRegistry.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/builder/RelatorioPreparado.h"
 #include "reports/designer/DialogoFonte.h"
+#include "reports/designer/FrmCadRelatorio.h"
+#include "reports/designer/FrmValPropriedade.h"
+#include "reports/designer/JanelasRelatorios.h"
 #include "reports/designer/ObjetoDesenho.h"
 #include "reports/designer/SuperficieDesenho.h"
 #include "reports/designer/ssControlSizer.h"
@@ -17,8 +22,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -115,6 +123,8 @@ private Q_SLOTS:
         db_.open(base_.embedded());
         SessaoTeste::abre(db_, programa_.path());
         FuncRelatorios::defineVisualizador([this](const RelatorioPreparado& r) { mostrados_ << r.titulo; });
+        JanelasComuns::registraTodas(WindowRegistry::instance());
+        JanelasRelatorios::registra(WindowRegistry::instance());
     }
     void init() {
         ui_ = &ScriptedUiService::install();
@@ -126,7 +136,10 @@ private Q_SLOTS:
         superficie_.reset();
         QCOMPARE(ui_->pending(), 0);
     }
-    void cleanupTestCase() { FuncRelatorios::defineVisualizador({}); }
+    void cleanupTestCase() {
+        FuncRelatorios::defineVisualizador({});
+        WindowRegistry::instance().destroiTodas();
+    }
 
     // The report's own row is made on opening; a band goes on the report, a label is refused while the report
     // is selected and goes into the selected band, half across the page and halfway down a low band.
@@ -383,6 +396,43 @@ private Q_SLOTS:
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 18), QStringLiteral("12"));
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 45), QStringLiteral("255"));
         QVERIFY(widget(QStringLiteral("RLLabel1"))->font().bold());
+    }
+
+    // "Editar propriedade" opens the editor of the property; what it stores is drawn at once, the grid still
+    // on the property.
+    void theValueEditorStoresAndTheObjectIsDrawnAgain() {
+        bandaComRotulo();
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
+        QVERIFY(superficie_->selecionaPropriedade(9));
+        ui_->onModal([](QDialog& d) {
+            auto& janela = dynamic_cast<TFrmValPropriedade&>(d);
+            janela.Edit1->setText(QStringLiteral("Novo texto"));
+            QTest::mouseClick(janela.Button1, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        superficie_->findChild<QAction*>(QStringLiteral("Editarpropriedade1"))->trigger();
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 9), QStringLiteral("Novo texto"));
+        QCOMPARE(widget(QStringLiteral("RLLabel1"))->texto(), QStringLiteral("Novo texto"));
+        QCOMPARE(superficie_->propriedadeAtual(), 9);
+    }
+
+    // In the designer, showing "Criação" opens the surface on the report; closing the window lets the sizer
+    // go.
+    void theDesignerShowsTheSurfaceOnItsThirdTab() {
+        bandaComRotulo();
+        auto& desenho = WindowRegistry::instance().get<TFrmCadRelatorio>(QStringLiteral("FrmCadRelatorio"));
+        desenho.setProperty("IDRelatorio", relatorio_);
+        ui_->onModal(ScriptedUiService::checked([&](QDialog&) {
+            desenho.PageControl1->setCurrentWidget(desenho.TabSheet3);
+            SuperficieDesenho& superficie = *desenho.Superficie;
+            QVERIFY(superficie.RLReport1()->findChild<ObjetoDesenho*>(QStringLiteral("RLLabel1")) != nullptr);
+            superficie.ApontaObjeto(QStringLiteral("RLLabel1"));
+            QVERIFY(superficie.ssControlSizer1().Control() != nullptr);
+        }));
+        ui_->executaModal(desenho);
+        QVERIFY(desenho.Superficie->ssControlSizer1().Control() == nullptr);
+        QVERIFY(desenho.Superficie->ssControlSizer1().handle(0)->parentWidget() == nullptr);
     }
 
     void pictures_data() {
