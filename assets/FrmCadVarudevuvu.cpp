@@ -1,6 +1,7 @@
 #include "assets/FrmCadVarudevuvu.h"
 
 #include "assets/FrmCadDepreciacao.h"
+#include "assets/FrmHistorico.h"
 
 #include "core/app/DM.h"
 #include "core/base/AppError.h"
@@ -72,6 +73,19 @@ qint64 maiorCodigo(qint64 idInstituicao) {
                                "codigonumerico is not null order by idinstituicao desc, codigonumerico desc"),
                 {idInstituicao})
         .toLongLong();
+}
+
+// A page's entries: the value shown as money, and the entry with this id made current (0 or gone: the
+// first). The current row, -1 when the page has none.
+int mostraEntrada(QTableView& grid, ListModel& lista, qint64 idEntrada) {
+    const int valor = lista.fieldIndex(col("valor"));
+    if (qobject_cast<DelegateMoeda*>(grid.itemDelegateForColumn(valor)) == nullptr)
+        grid.setItemDelegateForColumn(valor, new DelegateMoeda(2, &grid));
+    if (!lista.hasRows())
+        return -1;
+    const int linha = qMax(idEntrada > 0 ? lista.locate(col("id"), idEntrada) : 0, 0);
+    grid.selectRow(linha);
+    return linha;
 }
 
 } // namespace
@@ -263,10 +277,12 @@ QWidget* TFrmCadVarudevuvu::paginaHistorico() {
     for (auto [button, nome] :
          {std::pair{Button10, "Button10"}, {Button11, "Button11"}, {Button12, "Button12"}}) {
         button->setObjectName(QString::fromLatin1(nome));
-        // The history list's commands join the program with the history.
-        button->setEnabled(false);
         botoes->addWidget(button);
     }
+    connect(Button10, &QPushButton::clicked, this, &TFrmCadVarudevuvu::Button10Click);
+    connect(Button11, &QPushButton::clicked, this, &TFrmCadVarudevuvu::Button11Click);
+    connect(Button12, &QPushButton::clicked, this, &TFrmCadVarudevuvu::Button12Click);
+    connect(DBGrid2, &QTableView::doubleClicked, this, &TFrmCadVarudevuvu::Button11Click);
     botoes->addStretch();
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(DBGrid2, 1);
@@ -503,26 +519,26 @@ void TFrmCadVarudevuvu::abreDepreciacoes(qint64 idEntrada) {
                             {QStringLiteral("Referência"), col("referencia"), 70},
                             {QStringLiteral("Descrição"), col("descricao"), 260},
                             {QStringLiteral("Valor"), col("valor"), 100}});
-    const int valor = depreciacoes_->fieldIndex(col("valor"));
-    if (qobject_cast<DelegateMoeda*>(DBGrid1->itemDelegateForColumn(valor)) == nullptr)
-        DBGrid1->setItemDelegateForColumn(valor, new DelegateMoeda(2, DBGrid1));
-    const int linha = idEntrada > 0 ? depreciacoes_->locate(col("id"), idEntrada) : 0;
-    if (depreciacoes_->hasRows())
-        DBGrid1->selectRow(qMax(linha, 0));
+    mostraEntrada(*DBGrid1, *depreciacoes_, idEntrada);
 }
 
 void TFrmCadVarudevuvu::abrePaginas(qint64 id) {
-    Database& db = Database::principal();
     abreDepreciacoes(0);
-    historicos_->open(db, QStringLiteral("select * from chistorico_varudevuvu where idvarudevuvu = ?"), {id});
+    abreHistoricos(0);
+    TabImagens->abre(id);
+}
+
+void TFrmCadVarudevuvu::abreHistoricos(qint64 idEntrada) {
+    historicos_->open(Database::principal(),
+                      QStringLiteral("select * from chistorico_varudevuvu where idvarudevuvu = ?"),
+                      {editor().isInsert() ? 0 : editor().id()});
     ListWindow::layColumns(*DBGrid2, *historicos_,
                            {{QStringLiteral("Data"), col("data"), 70},
                             {QStringLiteral("Tipo de histórico"), col("tipohistorico"), 220},
                             {QStringLiteral("Descrição"), col("descricao"), 220},
                             {QStringLiteral("Valor"), col("valor"), 100}});
-    DBGrid2->setItemDelegateForColumn(historicos_->fieldIndex(col("valor")), new DelegateMoeda(2, DBGrid2));
-    TabImagens->abre(id);
-    DM1::IDHistorico = historicos_->hasRows() ? historicos_->value(0, col("id")).toLongLong() : 0;
+    const int linha = mostraEntrada(*DBGrid2, *historicos_, idEntrada);
+    DM1::IDHistorico = linha >= 0 ? historicos_->value(linha, col("id")).toLongLong() : 0;
 }
 
 void TFrmCadVarudevuvu::prepare() {
@@ -805,6 +821,43 @@ void TFrmCadVarudevuvu::Button9Click() {
     transacao.commit();
     abreDepreciacoes(0);
     releColunasMantidas();
+}
+
+Roduvidiro::TFrmHistorico& TFrmCadVarudevuvu::historico() {
+    auto& lista = WindowRegistry::instance().get<Roduvidiro::TFrmHistorico>(QStringLiteral("FrmHistorico"));
+    // The list stands on this asset's entry of the page, as if it showed them.
+    if (!lista.isVisible())
+        lista.Carregar(DM1::IDHistorico);
+    return lista;
+}
+
+void TFrmCadVarudevuvu::Button10Click() {
+    DM1::Cancelou = true;
+    historico().ToolButton1Click();
+    aposHistorico();
+}
+
+void TFrmCadVarudevuvu::Button11Click() {
+    if (!historicos_->hasRows())
+        return;
+    DM1::Cancelou = true;
+    historico().ToolButton2Click();
+    aposHistorico();
+}
+
+void TFrmCadVarudevuvu::Button12Click() {
+    DM1::Cancelou = true;
+    historico().ToolButton3Click();
+    aposHistorico();
+}
+
+void TFrmCadVarudevuvu::aposHistorico() {
+    if (DM1::Cancelou)
+        return;
+    const qint64 entrada =
+        WindowRegistry::instance().get<EditWindow>(QStringLiteral("FrmCadHistoricoVarudevuvu")).editor().id();
+    releColunasMantidas();
+    abreHistoricos(entrada);
 }
 
 void TFrmCadVarudevuvu::paginaMudou(int pagina) {

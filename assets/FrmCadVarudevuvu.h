@@ -5,6 +5,9 @@
 #include <optional>
 
 class Imagens;
+namespace Roduvidiro {
+class TFrmHistorico;
+}
 class ListModel;
 class QCheckBox;
 class QComboBox;
@@ -45,6 +48,11 @@ public:
     void Button7Click();
     void Button8Click();
     void Button9Click();
+    // The history page: the history list's New, Change and Delete for this asset and the page's entry;
+    // after a save or a delete the location, status and values the database derived show at once.
+    void Button10Click();
+    void Button11Click();
+    void Button12Click();
 
     // "Dados gerais "
     QTabWidget* PageControl1;
@@ -121,6 +129,9 @@ private:
     void abreDepreciacoes(qint64 idEntrada);
     // Shows the entry's dialog; once saved, the kept values and the list follow.
     void editaDepreciacao();
+    void abreHistoricos(qint64 idEntrada);
+    Roduvidiro::TFrmHistorico& historico();
+    void aposHistorico();
     void mostraLocalizacao();
     void paginaMudou(int pagina);
     bool falha(const QString& message, QWidget* focus);

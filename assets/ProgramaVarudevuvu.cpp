@@ -3,9 +3,11 @@
 #include "assets/AposLoginVarudevuvu.h"
 #include "assets/Form1Varudevuvu.h"
 #include "assets/FrmCadDepreciacao.h"
+#include "assets/FrmCadHistoricoVarudevuvu.h"
 #include "assets/FrmCadTipoHistoricoVarudevuvu.h"
 #include "assets/FrmCadVarudevuvu.h"
 #include "assets/FrmDepreciacaoAutomatica.h"
+#include "assets/FrmHistorico.h"
 #include "assets/FrmListaVarudevuvu.h"
 #include "assets/FrmTipoHistoricoVarudevuvu.h"
 #include "core/app/EntradaPacotes.h"
@@ -97,6 +99,8 @@ void registraJanelas(WindowRegistry& janelas) {
     janelas.registra<TFrmCadDepreciacao>(QStringLiteral("FrmCadDepreciacao"));
     janelas.registra<TFrmCadTipoHistoricoVarudevuvu>(QStringLiteral("FrmCadTipoHistoricoVarudevuvu"));
     janelas.registra<TFrmTipoHistoricoVarudevuvu>(QStringLiteral("FrmTipoHistoricoVarudevuvu"));
+    janelas.registra<Roduvidiro::TFrmHistorico>(QStringLiteral("FrmHistorico"));
+    janelas.registra<TFrmCadHistoricoVarudevuvu>(QStringLiteral("FrmCadHistoricoVarudevuvu"));
     janelas.registra<TFrmDepreciacaoAutomatica>(QStringLiteral("FrmDepreciacaoAutomatica"));
     JanelasExportacao::registra(janelas);
     JanelasImportacao::registra(janelas);

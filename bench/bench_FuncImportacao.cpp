@@ -3,12 +3,12 @@
 // committing as often. Then the same from a CSV file, and with a check query per record (against a loop
 // that also runs a prepared select per row).
 
+#include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
-#include "transfer/ConsultaLeitura.h"
 #include "transfer/DadosConexao.h"
 #include "transfer/FuncImportacao.h"
 

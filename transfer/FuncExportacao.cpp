@@ -6,12 +6,12 @@
 #include "core/base/Decimal.h"
 #include "core/base/ValueText.h"
 #include "core/base/Win1252.h"
+#include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
 #include "core/data/GravadorTabela.h"
 #include "core/security/Acesso.h"
 #include "core/ui/UiService.h"
 #include "reports/builder/FuncRelatorios.h"
-#include "transfer/ConsultaLeitura.h"
 #include "transfer/ProgressoExportacao.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "transfer/OrigemFirebird.h"
 
+#include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
-#include "transfer/ConsultaLeitura.h"
 
 namespace {
 

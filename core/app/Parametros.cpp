@@ -8,8 +8,8 @@
 #include "core/base/Funcoes.h"
 #include "core/base/ValueText.h"
 #include "core/data/CampoLista.h"
+#include "core/data/ConsultaLeitura.h"
 #include "core/data/FiltroLista.h"
-#include "core/data/Transaction.h"
 #include "core/dialogs/FrmData.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmPeriodo.h"
@@ -166,7 +166,8 @@ TFrmLoc& listaDeEscolha() {
 // line in the text takes the answer.
 bool interrogacoes(QString& texto, bool teste) {
     if (teste) {
-        texto = Funcoes::SubstituiTexto(texto, interrogacao, QString());
+        // Between quotes it leaves an empty text; elsewhere NULL, so that "= <?>" on a number still opens.
+        substitui(texto, interrogacao, [](bool aspas) { return aspas ? QString() : QStringLiteral("NULL"); });
         return true;
     }
     for (qsizetype at = texto.indexOf(interrogacao); at >= 0; at = texto.indexOf(interrogacao)) {
@@ -433,17 +434,10 @@ bool ValidaConsulta(const QStringList& linhas) {
     try {
         if (!DM || !DM->ZConnection1.isOpen())
             throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
-        Database& db = DM->ZConnection1;
-        // Opening runs whatever the text is; undone afterwards, a procedure that writes changes nothing.
-        Transaction transacao(db);
-        QSqlQuery consulta = db.prepare(sql);
-        if (!consulta.isSelect())
-            throw AppError(QStringLiteral("Apenas consultas (SELECT) podem ser abertas."));
-        Database::run(consulta, {});
-        consulta.next();
-        if (consulta.lastError().isValid())
-            Database::raise(consulta.lastError());
-        consulta.finish();
+        // Read-only: a statement that would write fails instead, also one that writes in an autonomous
+        // transaction, which no rollback would undo.
+        ConsultaLeitura consulta(DM->ZConnection1, sql, ConsultaLeitura::Comandos::SoConsultas);
+        consulta.proxima();
         return true;
     } catch (const AppError& e) {
         UiService::instance().atencao(QStringLiteral("Consulta inválida!\r\n\r\n") + e.message());

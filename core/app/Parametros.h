@@ -15,8 +15,9 @@ namespace FuncDB {
 // they can neither break nor change the statement.
 QStringList SubstituiParametros(const QStringList& linhas, bool teste);
 
-// Expands the template in test mode and opens it, inside a transaction that is undone. False, after
-// "Consulta inválida!" with the database's message, when it does not open or is not a query.
+// Expands the template in test mode and opens it in a read-only transaction (ConsultaLeitura). False,
+// after "Consulta inválida!" with the database's message, when it does not open, is not a query or
+// would write.
 bool ValidaConsulta(const QStringList& linhas);
 
 // A value as it is written into a statement. entreAspas: the template already put the place between

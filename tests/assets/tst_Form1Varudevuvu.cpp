@@ -130,19 +130,17 @@ private Q_SLOTS:
         ui_->clear();
     }
 
-    // The asset commands and their buttons stay off after login while their windows are missing; the
-    // asset list and the history types are there.
-    void commandsWaitForTheirWindows() {
+    // The asset commands and their buttons are on after login: the asset list, the history and the
+    // history types are there (F6 is covered below).
+    void commandsAfterLogin() {
         entra();
-        QVERIFY(!item(QStringLiteral("Histrico1"))->isEnabled());
-        QVERIFY(!form_->ToolButton8->isEnabled());
+        QVERIFY(item(QStringLiteral("Histrico1"))->isEnabled());
+        QVERIFY(form_->ToolButton8->isEnabled());
         QVERIFY(item(QStringLiteral("iposdehistricodepatrimnio1"))->isEnabled());
         QVERIFY(item(QStringLiteral("Patrimnio1"))->isEnabled());
         QVERIFY(form_->ToolButton7->isEnabled());
         QVERIFY(item(QStringLiteral("Grupospatrimoniais1"))->isEnabled());
         QVERIFY(form_->ToolButton4->isEnabled());
-        QTest::keyClick(form_, Qt::Key_F6);
-        QCOMPARE(ui_->messages().size(), 1); // the login window
     }
 
     // After login F2 to F6 run their menu commands, each only with the access level of its menu item.

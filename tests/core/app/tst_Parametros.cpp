@@ -122,9 +122,9 @@ private Q_SLOTS:
     void testModeAsksNothing_data() {
         QTest::addColumn<QStringList>("modelo");
         QTest::addColumn<QStringList>("expandido");
-        QTest::newRow("pick token removed")
+        QTest::newRow("pick token: empty text between quotes, NULL elsewhere")
             << QStringList{"select * from c", "where c.nome = '<?>' and c.id = <?>"}
-            << QStringList{"select * from c", "where c.nome = '' and c.id = "};
+            << QStringList{"select * from c", "where c.nome = '' and c.id = NULL"};
         QTest::newRow("ids are 1") << QStringList{"<IDREF> <VALREF> <IDDEPARTAMENTO> <IDFORNECEDOR> <IDITEM> "
                                                   "<IDCOMPRA> <IDFUNCIONARIO> <IDINSTITUICAO>"}
                                    << QStringList{"1 1 1 1 1 1 1 1"};
@@ -604,10 +604,12 @@ private Q_SLOTS:
             << "conversion";
         QTest::newRow("a change is refused") << "update pessoas set idade = 0"
                                              << "SELECT";
-        // A block that returns rows is opened like a query; what it writes is undone.
-        QTest::newRow("a writing block is undone") << "execute block returns (n integer) as begin "
-                                                      "update pessoas set idade = 0; n = 1; suspend; end"
-                                                   << "";
+        QTest::newRow("a pick on a number") << "select nome from pessoas where idade = <?>"
+                                            << "";
+        // A block that returns rows is a query, but it runs read-only: its write fails.
+        QTest::newRow("a writing block is refused") << "execute block returns (n integer) as begin "
+                                                       "update pessoas set idade = 0; n = 1; suspend; end"
+                                                    << "read-only";
     }
 
     void validaConsulta() {

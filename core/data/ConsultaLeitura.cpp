@@ -1,4 +1,4 @@
-#include "transfer/ConsultaLeitura.h"
+#include "core/data/ConsultaLeitura.h"
 
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
@@ -93,7 +93,7 @@ CampoTabela campoDe(const XSQLVAR& coluna) {
         break;
     default:
         throw AppError(QStringLiteral("O campo \"") + campo.nome +
-                           QStringLiteral("\" tem um tipo que a exportação não lê."),
+                           QStringLiteral("\" tem um tipo que não pode ser lido."),
                        classeErro);
     }
     campo.decimais = escalado ? -coluna.sqlscale : 0;
@@ -171,8 +171,35 @@ struct ConsultaLeitura::Estado {
     }
 };
 
-ConsultaLeitura::ConsultaLeitura(Database& database, const QString& sql)
+ConsultaLeitura::ConsultaLeitura(Database& database, const QString& sql, Comandos comandos)
     : estado_(std::make_unique<Estado>()) {
+    prepara(database, sql);
+    Estado& e = *estado_;
+    if (!e.selecao && comandos == Comandos::SoConsultas)
+        throw AppError(naoConsulta, classeErro);
+    e.reservaDados();
+    ISC_STATUS_ARRAY status{};
+    if (e.selecao) {
+        if (isc_dsql_execute(status, &e.transacao, &e.comando, SQLDA_VERSION1, nullptr))
+            Estado::falha(status);
+    } else {
+        XSQLDA* saida = e.colunas()->sqld > 0 ? e.colunas() : nullptr;
+        if (isc_dsql_execute2(status, &e.transacao, &e.comando, SQLDA_VERSION1, nullptr, saida))
+            Estado::falha(status);
+        e.unica = saida != nullptr;
+    }
+}
+
+ConsultaLeitura::ConsultaLeitura(Database& database, const QString& sql, Preparo)
+    : estado_(std::make_unique<Estado>()) {
+    prepara(database, sql);
+}
+
+QList<CampoTabela> ConsultaLeitura::descreve(Database& database, const QString& sql) {
+    return ConsultaLeitura(database, sql, Preparo{}).campos();
+}
+
+void ConsultaLeitura::prepara(Database& database, const QString& sql) {
     const QVariant handle = database.isOpen() ? database.handle().driver()->handle() : QVariant();
     if (handle.typeId() != QMetaType::UInt)
         throw AppError(QStringLiteral("Sem conexão com o banco de dados."), classeErro);
@@ -202,16 +229,6 @@ ConsultaLeitura::ConsultaLeitura(Database& database, const QString& sql)
     e.selecao = tipoComando == isc_info_sql_stmt_select || tipoComando == isc_info_sql_stmt_select_for_upd;
     for (short i = 0; i < e.colunas()->sqld; ++i)
         campos_.append(campoDe(e.colunas()->sqlvar[i]));
-    e.reservaDados();
-    if (e.selecao) {
-        if (isc_dsql_execute(status, &e.transacao, &e.comando, SQLDA_VERSION1, nullptr))
-            Estado::falha(status);
-    } else {
-        XSQLDA* saida = e.colunas()->sqld > 0 ? e.colunas() : nullptr;
-        if (isc_dsql_execute2(status, &e.transacao, &e.comando, SQLDA_VERSION1, nullptr, saida))
-            Estado::falha(status);
-        e.unica = saida != nullptr;
-    }
 }
 
 // The statement and its read-only transaction end with the query.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/data/CampoTabela.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class Database;
+
+// A query that only reads: it runs in a read-only transaction of its own on the program's connection,
+// so that a statement that would write fails instead: a procedure or block that writes as it gives its
+// rows, one that writes in an autonomous transaction, a definition. SQL that users write (reports, the
+// query editors, exports) runs through it. Its rows are fetched one at a time, for sources
+// far larger than memory. Values come typed: text and memos as QString, integers as qint64, NUMERIC and
+// DECIMAL with decimal places as Decimal, reals as double, QDate, QTime, QDateTime, bool, other blobs as
+// QByteArray; null as a null QVariant.
+class ConsultaLeitura {
+public:
+    // Which statements run: every kind (an EXECUTE PROCEDURE gives its one row), or only those that the
+    // server reports as a query (SELECT, a CTE, a block that returns rows), the others refused unrun.
+    enum class Comandos { Todos, SoConsultas };
+
+    // Prepares and opens the statement; raises AppError with the database's message, or with
+    // naoConsulta when only queries may run and the statement is none.
+    ConsultaLeitura(Database& database, const QString& sql, Comandos comandos = Comandos::Todos);
+
+    static inline const QString naoConsulta = QStringLiteral("Apenas consultas (SELECT) podem ser abertas.");
+    ~ConsultaLeitura();
+    ConsultaLeitura(const ConsultaLeitura&) = delete;
+    ConsultaLeitura& operator=(const ConsultaLeitura&) = delete;
+
+    // The columns of a statement as it would give them, read from the prepared statement: nothing runs.
+    static QList<CampoTabela> descreve(Database& database, const QString& sql);
+
+    // The columns as the statement names them, with their kind and size.
+    const QList<CampoTabela>& campos() const { return campos_; }
+    // Moves to the next row; false after the last. Raises AppError when the database fails.
+    bool proxima();
+    QVariant valor(int coluna) const;
+    QVariantList linha() const;
+
+private:
+    struct Preparo {};
+    ConsultaLeitura(Database& database, const QString& sql, Preparo);
+    void prepara(Database& database, const QString& sql);
+
+    struct Estado;
+    std::unique_ptr<Estado> estado_;
+    QList<CampoTabela> campos_;
+};
