@@ -87,6 +87,8 @@ TFrmCadHistoricoVarudevuvu::TFrmCadHistoricoVarudevuvu(QWidget* parent)
     fields().bind(DBEdit4, QStringLiteral("depreciacao"), Format::Decimal);
     fields().bind(DBEdit5, QStringLiteral("valor"), Format::Decimal);
     montaBusca();
+    // Enter in the type box goes on to the date.
+    setTabOrder(RxDBLookupCombo1, DBEdit1);
     connect(RxDBLookupCombo1, &QComboBox::currentIndexChanged, this,
             &TFrmCadHistoricoVarudevuvu::tipoEscolhido);
 }

@@ -374,6 +374,12 @@ private Q_SLOTS:
         cad().DBEdit5->setText(QStringLiteral("80,00"));
         cad().DBMemo1->setPlainText(QStringLiteral("Revisão geral"));
         escolhe(revisao);
+        // Enter takes the choice and goes on to the date.
+        cad().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&cad()));
+        cad().RxDBLookupCombo1->setFocus();
+        QTest::keyClick(cad().RxDBLookupCombo1, Qt::Key_Return);
+        QCOMPARE(cad().focusWidget(), cad().DBEdit1);
         QVERIFY(cad().Edit4->isHidden());
         QCOMPARE(cad().DBMemo1->toPlainText(), QStringLiteral("Revisão geral"));
         QVERIFY(cad().Gravar());
