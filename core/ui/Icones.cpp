@@ -72,6 +72,16 @@ QStringList nomes(Icone icone) {
         return {QStringLiteral("format-justify-right")};
     case Icone::Cor:
         return {QStringLiteral("format-text-color"), QStringLiteral("preferences-desktop-theme")};
+    case Icone::Copiar:
+        return {QStringLiteral("edit-copy")};
+    case Icone::Recortar:
+        return {QStringLiteral("edit-cut")};
+    case Icone::Colar:
+        return {QStringLiteral("edit-paste")};
+    case Icone::Gerar:
+        return {QStringLiteral("system-run"), QStringLiteral("document-new")};
+    case Icone::Visualizar:
+        return {QStringLiteral("document-print-preview"), QStringLiteral("document-print")};
     }
     return {};
 }

@@ -42,7 +42,13 @@ enum class Icone {
     AlinharEsquerda,
     Centralizar,
     AlinharDireita,
-    Cor
+    Cor,
+    // Editing of objects, and what is made of them.
+    Copiar,
+    Recortar,
+    Colar,
+    Gerar,
+    Visualizar
 };
 
 // Null when the theme has no picture for it.

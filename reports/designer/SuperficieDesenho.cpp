@@ -143,12 +143,20 @@ QAction* SuperficieDesenho::acao(const QString& nome, const QString& texto,
     return a;
 }
 
+void SuperficieDesenho::botao(QToolBar* barra, QAction* acao, Icones::Icone icone) {
+    Icones::aplica(acao, icone);
+    barra->addAction(acao);
+}
+
 void SuperficieDesenho::montaBarra() {
+    using Icones::Icone;
     auto* barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("ToolBar3"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(acao(QStringLiteral("Gerarobjetos1"), QStringLiteral("Gerar objetos"),
-                          &SuperficieDesenho::GeraObjetos));
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao(barra,
+          acao(QStringLiteral("Gerarobjetos1"), QStringLiteral("Gerar objetos"),
+               &SuperficieDesenho::GeraObjetos),
+          Icone::Gerar);
     novo_->setObjectName(QStringLiteral("PopupMenu1"));
     for (const Entrada& entrada : entradas) {
         const QString texto = QString::fromLatin1(entrada.texto);
@@ -170,19 +178,32 @@ void SuperficieDesenho::montaBarra() {
     botaoNovo->setText(QStringLiteral("Novo objeto"));
     botaoNovo->setMenu(novo_);
     botaoNovo->setPopupMode(QToolButton::InstantPopup);
+    Icones::aplica(botaoNovo, Icone::Novo);
     barra->addWidget(botaoNovo);
-    barra->addAction(acao(QStringLiteral("Copiarobjeto1"), QStringLiteral("Copiar objeto"),
-                          &SuperficieDesenho::CopiaObjeto));
-    barra->addAction(acao(QStringLiteral("Recortarobjeto1"), QStringLiteral("Recortar objeto"),
-                          &SuperficieDesenho::RecortaObjeto));
-    barra->addAction(
-        acao(QStringLiteral("Colarobjeto1"), QStringLiteral("Colar objeto"), &SuperficieDesenho::ColaObjeto));
-    barra->addAction(acao(QStringLiteral("Excluirobjeto1"), QStringLiteral("Excluir objeto"),
-                          &SuperficieDesenho::ExcluiObjeto));
-    barra->addAction(acao(QStringLiteral("Exportarrelatrio1"), QStringLiteral("Exportar relatório"),
-                          &SuperficieDesenho::ExportaRelatorio));
-    barra->addAction(acao(QStringLiteral("Visualiarrelatrio1"), QStringLiteral("Visualiar relatório"),
-                          &SuperficieDesenho::VisualizaRelatorio));
+    botao(barra,
+          acao(QStringLiteral("Copiarobjeto1"), QStringLiteral("Copiar objeto"),
+               &SuperficieDesenho::CopiaObjeto),
+          Icone::Copiar);
+    botao(barra,
+          acao(QStringLiteral("Recortarobjeto1"), QStringLiteral("Recortar objeto"),
+               &SuperficieDesenho::RecortaObjeto),
+          Icone::Recortar);
+    botao(
+        barra,
+        acao(QStringLiteral("Colarobjeto1"), QStringLiteral("Colar objeto"), &SuperficieDesenho::ColaObjeto),
+        Icone::Colar);
+    botao(barra,
+          acao(QStringLiteral("Excluirobjeto1"), QStringLiteral("Excluir objeto"),
+               &SuperficieDesenho::ExcluiObjeto),
+          Icone::Excluir);
+    botao(barra,
+          acao(QStringLiteral("Exportarrelatrio1"), QStringLiteral("Exportar relatório"),
+               &SuperficieDesenho::ExportaRelatorio),
+          Icone::Gravar);
+    botao(barra,
+          acao(QStringLiteral("Visualiarrelatrio1"), QStringLiteral("Visualiar relatório"),
+               &SuperficieDesenho::VisualizaRelatorio),
+          Icone::Visualizar);
 }
 
 void SuperficieDesenho::montaGrade() {

@@ -2,6 +2,7 @@
 
 #include "core/data/FiltroLista.h"
 #include "core/data/ListModel.h"
+#include "core/ui/Icones.h"
 #include "reports/designer/ComandosDesenho.h"
 
 #include <QWidget>
@@ -15,6 +16,7 @@ class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
 class QTableView;
+class QToolBar;
 class ReportNode;
 class TssControlSizer;
 struct RelatorioPreparado;
@@ -72,6 +74,7 @@ private:
     void montaGrade();
     void montaAtalhos();
     QAction* acao(const QString& nome, const QString& texto, void (SuperficieDesenho::*comando)());
+    void botao(QToolBar* barra, QAction* acao, Icones::Icone icone);
     void reconstroi();
     void instalaFiltros(QWidget* widget);
     // Draws the page again, reloads the objects and selects `nome` (the report's own object when empty).
