@@ -669,13 +669,12 @@ void TFrmCadVarudevuvu::gravaCopias(qint64 id, int copias) {
     const QString copia = QStringLiteral("insert into varudevuvu (codigo, ") + lista +
                           QStringLiteral(") select ?, ") + lista +
                           QStringLiteral(" from varudevuvu where id = ?");
-    QSqlQuery insert = Database::principal().prepare(copia);
     qint64 numero = maiorCodigo(editor().value(col("idinstituicao")).toLongLong()) + 1;
     for (int i = 0; i < copias; ++i, ++numero) {
         // A code another terminal took meanwhile: the copy takes the next one.
         for (;; ++numero) {
             try {
-                Database::run(insert, {codigoDoNumero(numero), id});
+                Database::principal().exec(copia, {codigoDoNumero(numero), id});
                 break;
             } catch (const AppError& erro) {
                 if (!Database::isUniqueViolation(erro, chaveCodigo))

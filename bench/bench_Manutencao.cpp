@@ -1,7 +1,8 @@
 // The work on the whole database with 1,000,000 rows, by the engine in this process: a backup through the
-// backup window against gbak -b of the same database, the restore routine (restore into a copy, shutdown,
-// swap, reconnect) against gbak -c of the same backup into a new file, and an alteration script of 1,000
-// blocks run by its window against isql-fb -i of the same script.
+// backup window (its job, once its start delay has passed) against gbak -b of the same database, the
+// restore routine (restore into a copy, shutdown, swap, reconnect) against gbak -c of the same backup into
+// a new file, and an alteration script of 1,000 blocks run by its window against isql-fb -i of the same
+// script.
 
 #include "core/app/Backup.h"
 #include "core/app/FrmAlteraBanco.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -44,6 +47,20 @@ ScriptedUiService::ModalHandler ateFechar(const std::function<void(QDialog&)>& i
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return janela.result();
     };
+}
+
+// The backup window waits 200 ms after it shows before its job starts, so that the user sees it open;
+// the job is what is compared with gbak, so that wait is measured and taken out.
+ScriptedUiService::ModalHandler ateFecharSemEspera(double& espera) {
+    return ateFechar([&espera](QDialog& janela) {
+        auto* timer = janela.findChild<QTimer*>(QStringLiteral("Timer1"));
+        auto relogio = std::make_shared<QElapsedTimer>();
+        relogio->start();
+        espera = 0;
+        QObject::connect(
+            timer, &QTimer::timeout, &janela, [&espera, relogio] { espera = relogio->nsecsElapsed() / 1e9; },
+            Qt::SingleShotConnection);
+    });
 }
 
 QStringList script(int inicio) {
@@ -96,11 +113,12 @@ int main(int argc, char** argv) {
     BenchSupport::reportAlternating(
         QStringLiteral("backup of 1,000,000 rows through the backup window, against gbak -b"),
         [&] {
-            ui.onModal(ateFechar());
+            double espera = 0;
+            ui.onModal(ateFecharSemEspera(espera));
             QElapsedTimer timer;
             timer.start();
             Backup::GeraBackupBanco(pasta + QStringLiteral("/janela.fbk"), false);
-            return timer.nsecsElapsed() / 1e9;
+            return timer.nsecsElapsed() / 1e9 - espera;
         },
         [&] {
             QFile::remove(pasta + QStringLiteral("/gbak.fbk"));
@@ -108,18 +126,19 @@ int main(int argc, char** argv) {
                 QStringLiteral("gbak"),
                 {QStringLiteral("-b"), QStringLiteral("-user"), dono, base.path(), pasta + "/gbak.fbk"});
         },
-        1.1);
+        1.1, 5);
 
     const QString backup = pasta + QStringLiteral("/janela.fbk");
     BenchSupport::reportAlternating(
         QStringLiteral(
             "restore routine of the same backup (copy, shutdown, swap, reconnect), against gbak -c"),
         [&] {
-            ui.onModal(ateFechar());
+            double espera = 0;
+            ui.onModal(ateFecharSemEspera(espera));
             QElapsedTimer timer;
             timer.start();
             const bool restaurado = Manutencao::RestauraBanco(backup, false);
-            return restaurado ? timer.nsecsElapsed() / 1e9 : -1;
+            return restaurado ? timer.nsecsElapsed() / 1e9 - espera : -1;
         },
         [&] {
             QFile::remove(pasta + QStringLiteral("/gbak.fdb"));
@@ -133,7 +152,7 @@ int main(int argc, char** argv) {
     BenchSupport::reportAlternating(
         QStringLiteral("alteration script of 1,000 blocks through its window, against isql-fb -i"),
         [&] { return alteracao(ui, pasta, inicio += 2 * blocos); },
-        [&] { return isql(base, inicio += 2 * blocos); }, 1.5);
+        [&] { return isql(base, inicio += 2 * blocos); }, 1.5, 5);
     programa.reset();
     WindowRegistry::instance().destroiTodas();
     return 0;

@@ -1,6 +1,9 @@
 // Inserting 100,000 rows through the record editor against a plain prepared-statement loop, each in one
-// transaction on the embedded engine; each side runs three times, in turns.
+// transaction on the embedded engine; each side runs three times, in turns. The editor is measured in its
+// own kind of transaction (held by its handle, statements kept on the connection), as the edit windows
+// save, and inside a transaction of the driver, where it runs through the driver.
 
+#include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
@@ -33,10 +36,10 @@ double preparedLoop(Database& db) {
     return timer.nsecsElapsed() / 1e9;
 }
 
-double recordEditor(Database& db) {
+template <class Scope> double recordEditor(Database& db) {
     QElapsedTimer timer;
     timer.start();
-    Transaction transaction(db);
+    Scope transaction(db);
     RecordEditor editor(db, QStringLiteral("editor"));
     for (int i = 0; i < rows; ++i) {
         editor.openEmpty();
@@ -61,6 +64,10 @@ int main(int argc, char** argv) {
     createTable(db, QStringLiteral("editor"));
     BenchSupport::reportAlternating(
         QStringLiteral("100,000 inserts, record editor against a prepared loop"),
-        [&] { return recordEditor(db); }, [&] { return preparedLoop(db); }, 1.15);
+        [&] { return recordEditor<ClientTransaction>(db); }, [&] { return preparedLoop(db); }, 1.15);
+    BenchSupport::reportAlternating(
+        QStringLiteral(
+            "100,000 inserts, record editor inside a transaction of the driver against a prepared loop"),
+        [&] { return recordEditor<Transaction>(db); }, [&] { return preparedLoop(db); }, 1.15);
     return 0;
 }

@@ -3,6 +3,10 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/data/Database.h"
+#include "core/data/ListModel.h"
+#include "core/dialogs/FrmExibeDados.h"
+#include "core/ui/UiService.h"
+#include "core/ui/WindowRegistry.h"
 #include "transfer/ResultadoConsulta.h"
 
 #include <QDate>
@@ -108,4 +112,19 @@ bool BaseTemporaria::nomeia(const QString& sql, const QString& tabela) {
                                          QStringLiteral("(?![\\w$])"),
                                      QRegularExpression::CaseInsensitiveOption);
     return palavra.match(sql).hasMatch();
+}
+
+void BaseTemporaria::exibe(const ArquivoTabela& tabela) {
+    BaseTemporaria base;
+    base.copia(QStringLiteral("dados"), tabela);
+    QSqlQuery consulta(QSqlDatabase::database(base.conexao(), false));
+    consulta.exec(QStringLiteral("select * from dados"));
+    ListModel dados;
+    dados.setQuery(std::move(consulta));
+    while (dados.canFetchMore())
+        dados.fetchMore();
+    auto& janela = WindowRegistry::instance().get<TFrmExibeDados>(QStringLiteral("FrmExibeDados"));
+    janela.setDataSet(&dados);
+    UiService::instance().executaModal(janela);
+    janela.setDataSet(nullptr);
 }

@@ -19,6 +19,9 @@ public:
     // The name of its Qt connection (a grid may show a table of it).
     const QString& conexao() const { return conexao_; }
 
+    // Shows the rows in the data window (FrmExibeDados), modally.
+    static void exibe(const ArquivoTabela& tabela);
+
     // Whether the query names the table (as a word, in any case).
     static bool nomeia(const QString& sql, const QString& tabela);
 

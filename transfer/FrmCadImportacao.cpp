@@ -2,14 +2,11 @@
 
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
-#include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
-#include "core/dialogs/FrmExibeDados.h"
 #include "core/ui/ComboSoLista.h"
 #include "core/ui/EditorSql.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
-#include "core/ui/WindowRegistry.h"
 #include "transfer/BaseTemporaria.h"
 #include "transfer/DadosConexao.h"
 #include "transfer/FuncImportacao.h"
@@ -25,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -420,18 +416,7 @@ void TFrmCadImportacao::Button3Click() {
         return;
     }
     origem.reset();
-    BaseTemporaria base;
-    base.copia(QStringLiteral("dados"), tabela);
-    QSqlQuery consulta(QSqlDatabase::database(base.conexao(), false));
-    consulta.exec(QStringLiteral("select * from dados"));
-    ListModel dados;
-    dados.setQuery(std::move(consulta));
-    while (dados.canFetchMore())
-        dados.fetchMore();
-    auto& janela = WindowRegistry::instance().get<TFrmExibeDados>(QStringLiteral("FrmExibeDados"));
-    janela.setDataSet(&dados);
-    ui.executaModal(janela);
-    janela.setDataSet(nullptr);
+    BaseTemporaria::exibe(tabela);
 }
 
 void TFrmCadImportacao::valida(EditorSql* comando, EditorSql* conferencia) {

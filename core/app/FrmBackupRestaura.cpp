@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -135,7 +136,12 @@ void TFrmBackupRestaura::Timer1Timer() {
             return;
         }
         posta([this] { iniciado(); });
-        const auto aoLer = [&](const QString& linha) { posta([this, linha] { adicionaLinha(linha); }); };
+        // Lines wait in a list that the window empties in one go: the server writes thousands of them,
+        // and one call to the window per line kept the window busy behind the server.
+        const auto aoLer = [&](const QString& linha) {
+            if (guardaLinha(linha))
+                posta([this] { entregaLinhas(); });
+        };
         QString falha;
         try {
             if (restauracao)
@@ -157,21 +163,40 @@ void TFrmBackupRestaura::iniciado() {
     adiciona(QString());
 }
 
-void TFrmBackupRestaura::adicionaLinha(const QString& linha) {
-    const QString texto = LinhaDoLog(linha, usuario_);
-    adiciona(texto);
-    if (Operacao == Gerar && barra->value() < barra->maximum() - 1) {
-        for (const QString& fase : fasesBackup)
-            if (texto.contains(fase)) {
-                barra->setValue(barra->value() + 1);
-                break;
-            }
+bool TFrmBackupRestaura::guardaLinha(const QString& linha) {
+    const QMutexLocker trava(&linhasTrava_);
+    linhas_ << linha;
+    return linhas_.size() == 1;
+}
+
+void TFrmBackupRestaura::entregaLinhas() {
+    QStringList linhas;
+    {
+        const QMutexLocker trava(&linhasTrava_);
+        linhas.swap(linhas_);
     }
+    for (QString& linha : linhas) {
+        linha = LinhaDoLog(linha, usuario_);
+        avancaFase(linha);
+    }
+    if (!linhas.isEmpty())
+        adiciona(linhas.join(QLatin1Char('\n')));
+}
+
+void TFrmBackupRestaura::avancaFase(const QString& texto) {
+    if (Operacao != Gerar || barra->value() >= barra->maximum() - 1)
+        return;
+    for (const QString& fase : fasesBackup)
+        if (texto.contains(fase)) {
+            barra->setValue(barra->value() + 1);
+            break;
+        }
 }
 
 void TFrmBackupRestaura::terminou(const QString& erro, bool semServico) {
     if (tarefa_)
         tarefa_->wait();
+    entregaLinhas();
     if (semServico)
         adiciona(QStringLiteral("Impossível executar a ação! Talvez algumas dependências estejam faltando!"));
     if (!erro.isEmpty())

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPlainTextEdit;
@@ -50,11 +52,16 @@ protected:
 
 private:
     void Timer1Timer();
-    void adicionaLinha(const QString& linha);
+    // Called by the job's thread; true when the window must be told that lines are waiting.
+    bool guardaLinha(const QString& linha);
+    void entregaLinhas();
+    void avancaFase(const QString& texto);
     void iniciado();
     void terminou(const QString& erro, bool semServico);
     void adiciona(const QString& texto);
 
     QString usuario_;
+    QMutex linhasTrava_;
+    QStringList linhas_;
     std::unique_ptr<QThread> tarefa_;
 };

@@ -2,6 +2,8 @@
 
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
+#include "core/data/ClientTransaction.h"
+#include "core/data/KeptStatement.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
 #include "core/platform/SinalTermino.h"
@@ -37,6 +39,31 @@ QString statusMessage(const ISC_STATUS* status) {
         message += QString::fromUtf8(buffer);
     }
     return message;
+}
+
+// What runs through the driver cannot join a transaction held by its own handle, and would wait for the
+// rows it holds.
+void refuseBesideClientTransaction(const Database& db) {
+    if (ClientTransaction::current(db) != nullptr)
+        throw AppError(QStringLiteral("Esta operação não pode ser feita durante uma gravação em andamento."),
+                       errorClass);
+}
+
+// Detaches before the driver lets go of the attachment. A read whose query is still alive keeps the
+// driver's own transaction for it open, the database refuses the detach then, and the driver would
+// forget the handle with the attachment still on the server; such an attachment is aborted, which
+// rolls its transactions back.
+void detach(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (handle.typeId() != QMetaType::UInt)
+        return;
+    isc_db_handle attachment = handle.toUInt();
+    ISC_STATUS_ARRAY status{};
+    if (!isc_detach_database(status, &attachment))
+        return;
+    ISC_STATUS_ARRAY ignored{};
+    fb_cancel_operation(ignored, &attachment, fb_cancel_abort);
+    isc_detach_database(ignored, &attachment);
 }
 
 // Text long enough for any NUMERIC value and for any Decimal the database can take.
@@ -177,6 +204,7 @@ void Database::open(const ConnectionSettings& settings) {
     close();
     described_.clear();
     TableLayouts::forget(*this);
+    KeptStatement::forget(*this);
     settings_ = settings;
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
@@ -202,10 +230,13 @@ void Database::open(const ConnectionSettings& settings) {
 void Database::close() {
     if (!QSqlDatabase::contains(connectionName_))
         return;
+    // Statements kept on the attachment are freed while it is still there.
+    KeptStatement::forget(*this);
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (db.isOpen()) {
         if (inTransaction_)
             db.rollback();
+        detach(db);
         db.close();
     }
     inTransaction_ = false;
@@ -263,6 +294,7 @@ void Database::raise(const QSqlError& error) {
 }
 
 QSqlQuery Database::prepare(const QString& sql, bool forwardOnly) const {
+    refuseBesideClientTransaction(*this);
     QSqlQuery query(handle());
     query.setForwardOnly(forwardOnly);
     if (!query.prepare(sql))
@@ -271,6 +303,7 @@ QSqlQuery Database::prepare(const QString& sql, bool forwardOnly) const {
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) const {
+    refuseBesideClientTransaction(*this);
     if (!params.isEmpty()) {
         QSqlQuery query = prepare(exactPlaceholders(sql, params));
         run(query, params);
@@ -325,6 +358,7 @@ QList<Database::Column> Database::describe(const QString& sql) const {
 
 QSqlQuery Database::selectExact(const QString& sql, const QVariantList& params, QList<int>& scales,
                                 bool forwardOnly) const {
+    refuseBesideClientTransaction(*this);
     const QString plain = exactPlaceholders(sql, params);
     // A statement seen for the first time is described as the driver prepared it (the client keeps the
     // columns from the preparation: no exchange with the server); when none of its columns needs
@@ -430,6 +464,12 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     if (definition.match(sql).hasMatch()) {
         described_.clear();
         TableLayouts::forget(*this);
+        KeptStatement::forget(*this);
+    }
+    // A write joins the transaction held by its own handle; rows are read only through the driver.
+    if (ClientTransaction* own = ClientTransaction::current(*this); own != nullptr && !isRead(sql)) {
+        own->exec(sql, params);
+        return QSqlQuery(handle());
     }
     if (inTransaction_ || isRead(sql))
         return run(sql, params);
@@ -441,6 +481,8 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    if (ClientTransaction* own = ClientTransaction::current(*this))
+        return own->scalar(sql, params);
     if (isRead(sql)) {
         QList<int> scales;
         QSqlQuery query = selectExact(sql, params, scales);
@@ -458,6 +500,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Database::beginTransaction() {
+    refuseBesideClientTransaction(*this);
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw AppError(messageOf(db.lastError()), errorClass);

@@ -4,7 +4,9 @@
 
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
+#include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
+#include "core/data/KeptStatement.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
 
@@ -36,6 +38,16 @@ bool wholeNumbers(const QSqlField& field) {
     default:
         return false;
     }
+}
+
+// A row read by a kept statement as the editor holds it: its decimals come exact already, and the
+// columns cast to text become exact here.
+QVariantList exactRow(const QVariantList& read, const QList<int>& scales) {
+    QVariantList row = read;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        if (!Decimal::holds(row.at(i)))
+            row[i] = Database::exactValue(row.at(i), scales.value(i, -1));
+    return row;
 }
 
 } // namespace
@@ -104,9 +116,25 @@ void RecordEditor::openEmpty() {
 
 bool RecordEditor::openById(qint64 id) {
     ensureLayout();
-    QSqlQuery query = db_.exec(QStringLiteral("select ") + returningAll() + QStringLiteral(" from ") +
-                                   table_ + QStringLiteral(" where ID = ?"),
-                               {id});
+    const QString sql = QStringLiteral("select ") + returningAll() + QStringLiteral(" from ") + table_ +
+                        QStringLiteral(" where ID = ?");
+    // Inside a save held by its own handle (the audit reads the stored row) the row is read in it.
+    if (ClientTransaction* own = ClientTransaction::current(db_)) {
+        const std::optional<QVariantList> row = KeptStatement::of(db_, sql).single(*own, {id});
+        if (!row) {
+            state_ = State::Inactive;
+            return false;
+        }
+        QList<int> scales;
+        for (int i = 0; i < layout_.count(); ++i)
+            scales << scaleAt(i);
+        original_ = exactRow(*row, scales);
+        current_ = original_;
+        assigned_.clear();
+        state_ = State::Browse;
+        return true;
+    }
+    QSqlQuery query = db_.exec(sql, {id});
     if (!query.next()) {
         state_ = State::Inactive;
         return false;
@@ -170,6 +198,10 @@ qint64 RecordEditor::post() {
     if (state_ != State::Insert && state_ != State::Edit)
         throw AppError(QStringLiteral("O registro da tabela ") + table_ +
                        QStringLiteral(" não está em edição."));
+    // A save of its own, or one inside a save held by its own handle, runs a statement kept on the
+    // connection, which takes and gives decimals exactly; inside a transaction of the driver the driver
+    // runs it, and decimals travel as text.
+    const bool kept = ClientTransaction::current(db_) != nullptr || !db_.inTransaction();
     QVariantList params;
     QStringList names;
     QStringList places;
@@ -177,8 +209,8 @@ qint64 RecordEditor::post() {
         if (differs(i)) {
             names << layout_.fieldName(i);
             params << current_.at(i);
-            // A Decimal goes as text, which the database converts to the column exactly.
-            places << (scaleAt(i) > 0 ? QStringLiteral("cast(? as varchar(64))") : QStringLiteral("?"));
+            places << (!kept && scaleAt(i) > 0 ? QStringLiteral("cast(? as varchar(64))")
+                                               : QStringLiteral("?"));
         }
     }
     if (state_ == State::Edit && names.isEmpty()) {
@@ -198,6 +230,20 @@ qint64 RecordEditor::post() {
         sql = QStringLiteral("update ") + table_ + QStringLiteral(" set ") +
               assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ID = ?");
         params << id();
+    }
+    if (kept) {
+        sql += QStringLiteral(" returning ") + columns().join(u',');
+        ClientTransaction transaction(db_);
+        const std::optional<QVariantList> row = KeptStatement::of(db_, sql).run(transaction, params);
+        if (!row || row->value(layout_.indexOf(idColumn)).isNull())
+            throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
+        // Committed first: a refused commit leaves the editor with the row still to be written.
+        transaction.commit();
+        original_ = *row;
+        current_ = original_;
+        assigned_.clear();
+        state_ = State::Browse;
+        return id();
     }
     sql += QStringLiteral(" returning ") + returningAll();
 

@@ -6,13 +6,13 @@
 
 namespace StatusFirebird {
 
-QString texto(const std::intptr_t* status) {
+QString texto(const std::intptr_t* status, QChar separador) {
     QStringList lines;
     const ISC_STATUS* cursor = status;
     char buffer[1024];
     while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
         lines << QString::fromUtf8(buffer).trimmed();
-    return lines.join(QLatin1Char('\n'));
+    return lines.join(separador);
 }
 
 } // namespace StatusFirebird

@@ -7,7 +7,6 @@
 #include "core/ui/UiService.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,15 +18,11 @@ TFrmData::TFrmData(QWidget* parent) : QDialog(parent) {
     Button1 = DialogoPadrao::botao(this, QStringLiteral("Button1"), QStringLiteral("Confirma"));
     Button2 = DialogoPadrao::botao(this, QStringLiteral("Button2"), QStringLiteral("Cancela"));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DialogoPadrao::cabecalho(this, QStringLiteral("Informe a data...")));
     layout->addWidget(new QLabel(QStringLiteral("Data:"), this));
     layout->addWidget(DataIni);
-    layout->addLayout(botoes);
+    layout->addLayout(DialogoPadrao::rodape({Button1, Button2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, &TFrmData::confirma);

@@ -7,7 +7,6 @@
 #include "core/ui/UiService.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,16 +19,12 @@ TFrmPeriodo::TFrmPeriodo(QWidget* parent) : QDialog(parent) {
     Button1 = DialogoPadrao::botao(this, QStringLiteral("Button1"), QStringLiteral("Confirma"));
     Button2 = DialogoPadrao::botao(this, QStringLiteral("Button2"), QStringLiteral("Cancela"));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Período inicial:"), this));
     layout->addWidget(DataIni);
     layout->addWidget(new QLabel(QStringLiteral("Período final:"), this));
     layout->addWidget(DataFim);
-    layout->addLayout(botoes);
+    layout->addLayout(DialogoPadrao::rodape({Button1, Button2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, &TFrmPeriodo::confirma);

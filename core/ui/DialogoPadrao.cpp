@@ -4,6 +4,7 @@
 #include "core/ui/DelegateGrade.h"
 
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,14 @@ QPushButton* botao(QWidget* janela, const QString& nome, const QString& texto) {
     auto* b = new QPushButton(texto, janela);
     b->setObjectName(nome);
     return b;
+}
+
+QHBoxLayout* rodape(std::initializer_list<QPushButton*> botoes) {
+    auto* linha = new QHBoxLayout;
+    linha->addStretch();
+    for (QPushButton* b : botoes)
+        linha->addWidget(b);
+    return linha;
 }
 
 QDateEdit* seletorData(QWidget* janela, const QString& nome) {

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class FiltroLista;
+class QHBoxLayout;
 class QDateEdit;
 class QEvent;
 class QLabel;
@@ -17,6 +20,8 @@ namespace DialogoPadrao {
 QLabel* cabecalho(QWidget* janela, const QString& texto);
 // A button named as the window's component; Enter presses it while it has the focus.
 QPushButton* botao(QWidget* janela, const QString& nome, const QString& texto);
+// The row of buttons at the foot of a dialog, kept to the right.
+QHBoxLayout* rodape(std::initializer_list<QPushButton*> botoes);
 // A date picker showing dd/MM/yyyy, with a calendar.
 QDateEdit* seletorData(QWidget* janela, const QString& nome);
 // A read-only grid over the list, one row at a time, painted as the generic windows paint theirs.

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
@@ -117,16 +118,31 @@ bool EditWindow::save() {
     if (!fields_->store() || !validate())
         return false;
     setFixedColumns();
+    // Read before the save begins: the text may name other rows, which the save does not read.
+    const QString textoAntes = saveAudited_ && !auditAfterPost_ ? auditText() : QString();
     qint64 id = 0;
-    try {
-        Transaction transaction(Database::principal());
+    const auto grava = [&] {
         if (saveAudited_ && !auditAfterPost_)
-            Acesso::GravaAcesso(auditText(), editor_, auditTable_.isEmpty() ? table_ : auditTable_);
+            Acesso::GravaAcesso(textoAntes, editor_, auditTable_.isEmpty() ? table_ : auditTable_);
         id = editor_->post();
         if (saveAudited_ && auditAfterPost_)
             Acesso::GravaAcesso(auditText());
         afterPost();
-        transaction.commit();
+    };
+    try {
+        Database& db = Database::principal();
+        // A save of its own holds its transaction by its handle: its statements stay prepared from one
+        // save to the next, and a refused commit is reported and rolled back. Inside a transaction of the
+        // driver it joins that one.
+        if (db.inTransaction()) {
+            Transaction transaction(db);
+            grava();
+            transaction.commit();
+        } else {
+            ClientTransaction transaction(db);
+            grava();
+            transaction.commit();
+        }
     } catch (AppError& erro) {
         if (std::any_of(uniqueKeys_.begin(), uniqueKeys_.end(),
                         [&erro](const QString& key) { return Database::isUniqueViolation(erro, key); })) {

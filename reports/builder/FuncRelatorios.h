@@ -16,6 +16,9 @@ class ReportNode;
 // and the "Relatórios" menus filled from the same tables.
 namespace FuncRelatorios {
 
+// True while the report designer is open.
+inline bool EditandoRelatorio = false;
+
 // The component name of the designer's own report: building it stops after the objects.
 inline const QString NomeDesenho = QStringLiteral("RLReport1");
 

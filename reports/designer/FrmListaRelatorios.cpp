@@ -93,12 +93,6 @@ ListWindow::Query TFrmListaRelatorios::query() const {
 }
 
 void TFrmListaRelatorios::showEvent(QShowEvent* event) {
-    // New and Change need the designer.
-    const bool desenho = WindowRegistry::instance().existe(JanelaDesenho);
-    for (QToolButton* botao : {ToolButton1, ToolButton2})
-        botao->setEnabled(desenho);
-    Novo1->setEnabled(desenho);
-    Alterar1->setEnabled(desenho);
     ListWindow::showEvent(event);
     atualizaTitulo();
 }
@@ -116,7 +110,7 @@ void TFrmListaRelatorios::abreDesenho(qint64 id) {
 
 void TFrmListaRelatorios::ToolButton1Click() {
     DBGrid1->setFocus();
-    if (!checkAccess(QStringLiteral("ToolButton1")) || !WindowRegistry::instance().existe(JanelaDesenho))
+    if (!checkAccess(QStringLiteral("ToolButton1")))
         return;
     const qint64 id = db().scalar(QStringLiteral("insert into relatorios (titulo, cabecalho, modulo) values "
                                                  "('Novo relatório', 'True', ?) returning id"),
@@ -131,8 +125,7 @@ void TFrmListaRelatorios::ToolButton1Click() {
 
 void TFrmListaRelatorios::ToolButton2Click() {
     DBGrid1->setFocus();
-    if (!hasRows() || !checkAccess(QStringLiteral("ToolButton2")) ||
-        !WindowRegistry::instance().existe(JanelaDesenho))
+    if (!hasRows() || !checkAccess(QStringLiteral("ToolButton2")))
         return;
     const qint64 id = currentId();
     abreDesenho(id);

@@ -3,7 +3,7 @@
 #include "core/windows/ListWindow.h"
 
 // The running program's reports ("Relatórios"), by title: new and change through the report designer
-// (FrmCadRelatorio, off while the program has none), delete, preview, and the report files that carry
+// (FrmCadRelatorio), delete, preview, and the report files that carry
 // reports between installations. The caption counts the reports of the list.
 class TFrmListaRelatorios : public ListWindow {
     Q_OBJECT

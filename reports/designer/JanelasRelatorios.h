@@ -2,7 +2,8 @@
 
 class WindowRegistry;
 
-// The report list window, created once at start-up, and the start-up intake's reader of report files.
+// The report list and the report designer, created once at start-up, and the start-up intake's reader of
+// report files.
 namespace JanelasRelatorios {
 void registra(WindowRegistry& janelas);
 } // namespace JanelasRelatorios

@@ -29,12 +29,6 @@ namespace {
 
 const QString semAcesso = QStringLiteral("Você não tem acesso a este nível!");
 
-// Stands in for the report designer: it keeps the report it was opened on.
-class Desenho : public QDialog {
-public:
-    Desenho() { setObjectName(QStringLiteral("FrmCadRelatorio")); }
-};
-
 } // namespace
 
 // The report list: its count, keys and commands on its real widgets, the report files it moves, the
@@ -98,8 +92,9 @@ private Q_SLOTS:
         db_.open(base_.embedded());
         SessaoTeste::abre(db_, programa_.path());
         // The header a preview needs.
-        db_.exec(QStringLiteral("insert into configuracoes (modulo, nome, cnpj, cabecalho, decimalmonetario) values "
-                                "('MIREL', 'Prefeitura', '12.345.678/0001-95', ?, 2)"),
+        db_.exec(QStringLiteral(
+                     "insert into configuracoes (modulo, nome, cnpj, cabecalho, decimalmonetario) values "
+                     "('MIREL', 'Prefeitura', '12.345.678/0001-95', ?, 2)"),
                  {QByteArray("{\\rtf1 <NomeInstituicao> <CNPJInstituicao>}")});
         JanelasComuns::registraTodas(janelas());
         JanelasRelatorios::registra(janelas());
@@ -120,8 +115,8 @@ private Q_SLOTS:
         janelas().destroiTodas();
     }
 
-    // The caption counts the running program's reports and follows a deletion; F1 and F2 stay off
-    // without the designer; F3 deletes with its children and audit row; F4 previews; F5 and F6 open the
+    // The caption counts the running program's reports and follows a deletion; New and Change are on;
+    // F3 deletes with its children and audit row; F4 previews; F5 and F6 open the
     // file dialogs with the proposed name; a letter opens the type-to-locate box, which Esc closes first.
     void theListCountsAndRunsItsKeys() {
         const qint64 a = relatorio(QStringLiteral("A"));
@@ -134,10 +129,8 @@ private Q_SLOTS:
         lista().show();
         QCOMPARE(lista().windowTitle(), QStringLiteral("Relatórios [3 relatórios disponíveis]"));
         QCOMPARE(lista().currentValue(QStringLiteral("titulo")).toString(), QStringLiteral("A"));
-        QVERIFY(!lista().findChild<QToolButton*>(QStringLiteral("ToolButton1"))->isEnabled());
-        QTest::keyClick(lista().grid(), Qt::Key_F1);
-        QTest::keyClick(lista().grid(), Qt::Key_F2);
-        QCOMPARE(ui_->messages().size(), 0);
+        QVERIFY(lista().findChild<QToolButton*>(QStringLiteral("ToolButton1"))->isEnabled());
+        QVERIFY(lista().findChild<QToolButton*>(QStringLiteral("ToolButton2"))->isEnabled());
 
         ui_->answer(Resposta::Sim);
         QTest::keyClick(lista().grid(), Qt::Key_F3);
@@ -278,10 +271,9 @@ private Q_SLOTS:
             2);
     }
 
-    // With a designer, New opens it on a new "Novo relatório" (one left without a title goes) and Change
-    // on the current report.
+    // New opens the designer on a new "Novo relatório" (one left without a title goes) and Change on the
+    // current report.
     void newAndChangeOpenTheDesigner() {
-        janelas().registra<Desenho>(QStringLiteral("FrmCadRelatorio"));
         relatorio(QStringLiteral("A"));
         lista().show();
         QVERIFY(lista().findChild<QToolButton*>(QStringLiteral("ToolButton1"))->isEnabled());

@@ -102,6 +102,30 @@ private Q_SLOTS:
         QVERIFY(intr.sa_handler == intr_.sa_handler);
     }
 
+    // A read still alive when its connection closes leaves no attachment behind on the server.
+    void closingWithAReadAliveDetaches() {
+        Database watcher(QStringLiteral("watcher"));
+        watcher.open(base_.embedded());
+        const auto others = [&watcher] {
+            return watcher
+                .scalar(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 "
+                                       "and mon$attachment_id <> current_connection"))
+                .toInt();
+        };
+        const int before = others();
+        Database db(QStringLiteral("leitura"));
+        db.open(base_.embedded());
+        QCOMPARE(others(), before + 1);
+        {
+            QSqlQuery alive = db.exec(QStringLiteral("select 1 from rdb$database"));
+            QVERIFY(alive.next());
+            db.close();
+            QTRY_COMPARE_WITH_TIMEOUT(others(), before, 5000);
+        }
+        db.open(base_.embedded());
+        QCOMPARE(db.scalar(QStringLiteral("select 1 from rdb$database")).toInt(), 1);
+    }
+
     void transactionRollsBackUnlessCommitted() {
         Database db;
         db.open(base_.embedded());

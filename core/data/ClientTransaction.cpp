@@ -1,0 +1,94 @@
+#include "core/data/ClientTransaction.h"
+
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/KeptStatement.h"
+#include "core/data/StatusFirebird.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+
+#include <ibase.h>
+
+namespace {
+
+const QString errorClass = QStringLiteral("EDatabaseError");
+
+QMutex guard;
+QHash<const Database*, ClientTransaction*> underWay;
+
+[[noreturn]] void raise(const ISC_STATUS* status) {
+    throw AppError(StatusFirebird::texto(status, QLatin1Char(' ')), errorClass);
+}
+
+} // namespace
+
+ClientTransaction::ClientTransaction(Database& db) : db_(db), outer_(current(db)) {
+    if (outer_ != nullptr) {
+        handle_ = outer_->handle_;
+        return;
+    }
+    // The driver's transaction may hold the very rows this one would wait for.
+    if (db.inTransaction())
+        throw AppError(QStringLiteral("A gravação não pode começar dentro de outra transação."), errorClass);
+    const QVariant attachment = db.isOpen() ? db.handle().driver()->handle() : QVariant();
+    // The driver hands out the client library's attachment handle, a plain unsigned integer.
+    if (attachment.typeId() != QMetaType::UInt)
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
+    isc_db_handle database = attachment.toUInt();
+    isc_tr_handle transaction = 0;
+    ISC_STATUS_ARRAY status{};
+    // The driver's own kind of transaction: a snapshot that waits for rows others hold.
+    if (isc_start_transaction(status, &transaction, 1, &database, 0, nullptr))
+        raise(status);
+    handle_ = transaction;
+    const QMutexLocker lock(&guard);
+    underWay.insert(&db_, this);
+}
+
+ClientTransaction::~ClientTransaction() {
+    if (outer_ == nullptr)
+        rollback();
+}
+
+ClientTransaction* ClientTransaction::current(const Database& db) {
+    const QMutexLocker lock(&guard);
+    return underWay.value(&db, nullptr);
+}
+
+void ClientTransaction::commit() {
+    if (outer_ != nullptr || handle_ == 0)
+        return;
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle transaction = handle_;
+    if (isc_commit_transaction(status, &transaction)) {
+        // A refused commit (the commit trigger) leaves the transaction open with its locks.
+        rollback();
+        raise(status);
+    }
+    handle_ = 0;
+    const QMutexLocker lock(&guard);
+    underWay.remove(&db_);
+}
+
+void ClientTransaction::rollback() {
+    if (handle_ != 0) {
+        ISC_STATUS_ARRAY ignored{};
+        isc_tr_handle transaction = handle_;
+        isc_rollback_transaction(ignored, &transaction);
+        handle_ = 0;
+    }
+    const QMutexLocker lock(&guard);
+    if (underWay.value(&db_) == this)
+        underWay.remove(&db_);
+}
+
+void ClientTransaction::exec(const QString& sql, const QVariantList& params) {
+    KeptStatement::of(db_, sql).run(*this, params);
+}
+
+QVariant ClientTransaction::scalar(const QString& sql, const QVariantList& params) {
+    const std::optional<QVariantList> row = KeptStatement::of(db_, sql).run(*this, params);
+    return row && !row->isEmpty() ? row->first() : QVariant();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+class ClientTransaction;
+class Database;
+
+// A statement prepared once on a connection through the client library and run again in any of its
+// transactions (ClientTransaction): on a terminal far from the server every preparation is an exchange,
+// and the driver prepared a save's statements anew in each transaction. Kept until the connection is
+// opened again or closed, or a definition runs on it.
+//
+// Values go in the kind of their placeholder, as the driver binds them, except that a Decimal goes
+// exactly (a scaled whole number, or its text when it does not fit one). Rows come back as the driver
+// reads them, except that NUMERIC and DECIMAL values with decimal places come as exact Decimals.
+class KeptStatement {
+public:
+    ~KeptStatement();
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+
+    // The statement kept for this text on the connection (prepared when it first runs).
+    static KeptStatement& of(const Database& db, const QString& sql);
+    static void forget(const Database& db);
+
+    // Runs in the transaction with these values. A select gives its first row, a statement with
+    // RETURNING its row (all null when it changed none), any other nothing.
+    std::optional<QVariantList> run(ClientTransaction& transaction, const QVariantList& values);
+    // A select of at most one row (by its key) in one exchange with the server; nothing when there is
+    // none, and an error when there are more.
+    std::optional<QVariantList> single(ClientTransaction& transaction, const QVariantList& values);
+
+private:
+    KeptStatement(unsigned int attachment, QString sql);
+    void prepare(unsigned int transaction);
+    // Binds the values; the statement is prepared first when it has not been.
+    void bind(ClientTransaction& transaction, const QVariantList& values);
+    QVariantList row(unsigned int transaction);
+
+    struct Descriptors;
+    unsigned int attachment_;
+    QString sql_;
+    unsigned int handle_ = 0;
+    int type_ = 0;
+    std::unique_ptr<Descriptors> descriptors_;
+};
