@@ -3,6 +3,7 @@
 #include "core/data/Database.h"
 #include "core/dialogs/FrmExibeDados.h"
 #include "core/dialogs/JanelasComuns.h"
+#include "core/ui/DialogoLocalizar.h"
 #include "core/ui/EditorSql.h"
 #include "core/ui/WindowRegistry.h"
 #include "reports/builder/FuncRelatorios.h"
@@ -372,6 +373,21 @@ private Q_SLOTS:
                  gravada);
     }
 
+    // Esc closes the query editor's find box first, then the window.
+    void escFechaALocalizacaoPrimeiro() {
+        const qint64 id = relatorio(QStringLiteral("Esc"));
+        abre(id, [&](TFrmCadRelatorio& d) {
+            mostra(d.TabSheet9);
+            d.AdvMemo1->abreLocalizar();
+            QVERIFY(d.AdvMemo1->dialogo()->isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.AdvMemo1->dialogo()->isVisible());
+            QVERIFY(d.isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        });
+    }
+
     // "Exibir dados" shows the rows of a query and refuses, unrun, a statement that would write.
     void exibirDadosSoLe() {
         const qint64 id = relatorio(QStringLiteral("Dados"));
@@ -392,6 +408,18 @@ private Q_SLOTS:
             }));
             clica(d.TabSheet9, QStringLiteral("Exibir dados"));
             QCOMPARE(contagem, QStringLiteral("1 registros retornados..."));
+            // Many rows: counted by the database, read as the grid scrolls.
+            d.AdvMemo1->setPlainText(
+                QStringLiteral("with recursive n as (select 1 i from rdb$database union all "
+                               "select i + 1 from n where i < 600) select i from n"));
+            int lidas = 0;
+            ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+                contagem = janela.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                lidas = static_cast<TFrmExibeDados&>(janela).dataSet()->rowCount();
+            }));
+            clica(d.TabSheet9, QStringLiteral("Exibir dados"));
+            QCOMPARE(contagem, QStringLiteral("600 registros retornados..."));
+            QVERIFY2(lidas > 0 && lidas < 600, qPrintable(QString::number(lidas)));
             d.AdvMemo1->setModificado(false);
         });
         QCOMPARE(db_.scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 2);
