@@ -41,7 +41,7 @@ double escolhe(AssistenteConsulta& assistente, const QString& tabela) {
     QElapsedTimer timer;
     timer.start();
     assistente.ComboBox1->setCurrentIndex(assistente.ComboBox1->findText(tabela));
-    const double segundos = timer.elapsed() / 1000.0;
+    const double segundos = double(timer.nsecsElapsed()) / 1e9;
     return assistente.ComboBox2->count() == 4 ? segundos : -1.0;
 }
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         QStringLiteral(
             "choosing a table of 1,000,000 rows in the wizard's table box, against the same table empty"),
         [&] { return escolhe(assistente, QStringLiteral("GRANDE")); },
-        [&] { return escolhe(assistente, QStringLiteral("VAZIA")); }, 1.2, 5);
+        [&] { return escolhe(assistente, QStringLiteral("VAZIA")); }, 1.2, 21);
 
     const QString sql = QStringLiteral("select id, nome, valor, dia from grande");
     BenchSupport::reportAlternating(
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
             QElapsedTimer timer;
             timer.start();
             ExibeConsulta::exibe(db, sql);
-            const double segundos = timer.elapsed() / 1000.0;
+            const double segundos = double(timer.nsecsElapsed()) / 1e9;
             return mostrou ? segundos : -1.0;
         },
         [&] {

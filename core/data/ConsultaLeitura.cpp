@@ -47,6 +47,29 @@ QTime hora(ISC_TIME decimosDeMilesimo) {
     return QTime::fromMSecsSinceStartOfDay(int(decimosDeMilesimo / 10));
 }
 
+// A placeholder's value as the text the database converts to the placeholder's type.
+QString textoParametro(const QVariant& valor) {
+    if (valor.isNull())
+        return {};
+    if (Decimal::holds(valor))
+        return valor.value<Decimal>().toText();
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(valor.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    case QMetaType::QTime:
+        return valor.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    case QMetaType::Bool:
+        return valor.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default:
+        return valor.toString();
+    }
+}
+
 CampoTabela campoDe(const XSQLVAR& coluna) {
     using Tipo = CampoTabela::Tipo;
     CampoTabela campo;
@@ -109,6 +132,10 @@ struct ConsultaLeitura::Estado {
     std::vector<char> descricao;
     std::vector<std::vector<char>> dados;
     std::vector<short> nulos;
+    // The values of the placeholders, as text.
+    std::vector<char> descricaoEntrada;
+    std::vector<QByteArray> textosEntrada;
+    std::vector<short> nulosEntrada;
     bool selecao = true;
     bool unica = false; // a statement that is no select gives at most its one row of results
 
@@ -147,6 +174,46 @@ struct ConsultaLeitura::Estado {
         }
     }
 
+    XSQLDA* entrada() {
+        return descricaoEntrada.empty() ? nullptr : reinterpret_cast<XSQLDA*>(descricaoEntrada.data());
+    }
+
+    void descreveEntrada(int quantidade) {
+        descricaoEntrada.assign(XSQLDA_LENGTH(quantidade), 0);
+        entrada()->version = SQLDA_VERSION1;
+        entrada()->sqln = short(quantidade);
+    }
+
+    void liga(const QVariantList& parametros) {
+        if (parametros.isEmpty())
+            return;
+        ISC_STATUS_ARRAY status{};
+        descreveEntrada(int(parametros.size()));
+        if (isc_dsql_describe_bind(status, &comando, SQLDA_VERSION1, entrada()))
+            falha(status);
+        if (entrada()->sqld > entrada()->sqln) {
+            const int quantidade = entrada()->sqld;
+            descreveEntrada(quantidade);
+            if (isc_dsql_describe_bind(status, &comando, SQLDA_VERSION1, entrada()))
+                falha(status);
+        }
+        const short quantidade = entrada()->sqld;
+        textosEntrada.assign(size_t(quantidade), QByteArray());
+        nulosEntrada.assign(size_t(quantidade), 0);
+        for (short i = 0; i < quantidade; ++i) {
+            const QVariant valor = i < parametros.size() ? parametros.at(i) : QVariant();
+            textosEntrada[size_t(i)] = textoParametro(valor).toUtf8();
+            nulosEntrada[size_t(i)] = valor.isNull() ? -1 : 0;
+            XSQLVAR& var = entrada()->sqlvar[i];
+            var.sqltype = SQL_TEXT | 1;
+            var.sqlsubtype = 4; // UTF8, the connection's
+            var.sqlscale = 0;
+            var.sqllen = short(textosEntrada[size_t(i)].size());
+            var.sqldata = textosEntrada[size_t(i)].data();
+            var.sqlind = &nulosEntrada[size_t(i)];
+        }
+    }
+
     QByteArray blobBytes(ISC_QUAD id) {
         ISC_STATUS_ARRAY status{};
         isc_blob_handle handle = 0;
@@ -172,35 +239,41 @@ struct ConsultaLeitura::Estado {
 };
 
 ConsultaLeitura::ConsultaLeitura(Database& database, const QString& sql, Comandos comandos)
+    : ConsultaLeitura(database.handle(), sql, comandos, {}) {
+}
+
+ConsultaLeitura::ConsultaLeitura(const QSqlDatabase& conexao, const QString& sql, Comandos comandos,
+                                 const QVariantList& parametros)
     : estado_(std::make_unique<Estado>()) {
-    prepara(database, sql);
+    prepara(conexao, sql);
     Estado& e = *estado_;
     if (!e.selecao && comandos == Comandos::SoConsultas)
         throw AppError(naoConsulta, classeErro);
     e.reservaDados();
+    e.liga(parametros);
     ISC_STATUS_ARRAY status{};
     if (e.selecao) {
-        if (isc_dsql_execute(status, &e.transacao, &e.comando, SQLDA_VERSION1, nullptr))
+        if (isc_dsql_execute(status, &e.transacao, &e.comando, SQLDA_VERSION1, e.entrada()))
             Estado::falha(status);
     } else {
         XSQLDA* saida = e.colunas()->sqld > 0 ? e.colunas() : nullptr;
-        if (isc_dsql_execute2(status, &e.transacao, &e.comando, SQLDA_VERSION1, nullptr, saida))
+        if (isc_dsql_execute2(status, &e.transacao, &e.comando, SQLDA_VERSION1, e.entrada(), saida))
             Estado::falha(status);
         e.unica = saida != nullptr;
     }
 }
 
-ConsultaLeitura::ConsultaLeitura(Database& database, const QString& sql, Preparo)
+ConsultaLeitura::ConsultaLeitura(const QSqlDatabase& conexao, const QString& sql, Preparo)
     : estado_(std::make_unique<Estado>()) {
-    prepara(database, sql);
+    prepara(conexao, sql);
 }
 
 QList<CampoTabela> ConsultaLeitura::descreve(Database& database, const QString& sql) {
-    return ConsultaLeitura(database, sql, Preparo{}).campos();
+    return ConsultaLeitura(database.handle(), sql, Preparo{}).campos();
 }
 
-void ConsultaLeitura::prepara(Database& database, const QString& sql) {
-    const QVariant handle = database.isOpen() ? database.handle().driver()->handle() : QVariant();
+void ConsultaLeitura::prepara(const QSqlDatabase& conexao, const QString& sql) {
+    const QVariant handle = conexao.isOpen() ? conexao.driver()->handle() : QVariant();
     if (handle.typeId() != QMetaType::UInt)
         throw AppError(QStringLiteral("Sem conexão com o banco de dados."), classeErro);
     Estado& e = *estado_;

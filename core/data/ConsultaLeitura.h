@@ -9,6 +9,7 @@
 #include <memory>
 
 class Database;
+class QSqlDatabase;
 
 // A query that only reads: it runs in a read-only transaction of its own on the program's connection,
 // so that a statement that would write fails instead: a procedure or block that writes as it gives its
@@ -26,6 +27,11 @@ public:
     // Prepares and opens the statement; raises AppError with the database's message, or with
     // naoConsulta when only queries may run and the statement is none.
     ConsultaLeitura(Database& database, const QString& sql, Comandos comandos = Comandos::Todos);
+    // The same on the connection of a Qt handle, with the values of the statement's "?" placeholders in
+    // their order: each goes as text that the database converts to the placeholder's type (null as
+    // NULL); placeholders beyond the values are null.
+    ConsultaLeitura(const QSqlDatabase& conexao, const QString& sql, Comandos comandos,
+                    const QVariantList& parametros);
 
     static inline const QString naoConsulta = QStringLiteral("Apenas consultas (SELECT) podem ser abertas.");
     ~ConsultaLeitura();
@@ -44,8 +50,8 @@ public:
 
 private:
     struct Preparo {};
-    ConsultaLeitura(Database& database, const QString& sql, Preparo);
-    void prepara(Database& database, const QString& sql);
+    ConsultaLeitura(const QSqlDatabase& conexao, const QString& sql, Preparo);
+    void prepara(const QSqlDatabase& conexao, const QString& sql);
 
     struct Estado;
     std::unique_ptr<Estado> estado_;

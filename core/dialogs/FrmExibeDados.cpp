@@ -39,8 +39,9 @@ TFrmExibeDados::TFrmExibeDados(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TFrmExibeDados::reject);
 }
 
-void TFrmExibeDados::setDataSet(ListModel* consulta) {
+void TFrmExibeDados::setDataSet(ListModel* consulta, int registros) {
     consulta_ = consulta;
+    registros_ = registros;
     DataSource1->setLista(consulta);
 }
 
@@ -48,10 +49,10 @@ void TFrmExibeDados::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    int registros = 0;
+    int registros = registros_ < 0 ? 0 : registros_;
     try {
         // A query of another connection than the program's has been read whole.
-        if (consulta_)
+        if (consulta_ && registros_ < 0)
             registros = consulta_->isOpen() ? consulta_->count() : consulta_->rowCount();
     } catch (const AppError&) {
         registros = consulta_->rowCount();

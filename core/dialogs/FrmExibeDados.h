@@ -24,8 +24,9 @@ public:
     QLabel* Label1;       // the row count
     QPushButton* Button1; // Fechar
 
-    // DataSource1's data set: the open query shown, or null.
-    void setDataSet(ListModel* consulta);
+    // DataSource1's data set: the open query shown, or null. registros: its number of rows when the
+    // caller knows it (rows read as the grid scrolls); otherwise the window counts them.
+    void setDataSet(ListModel* consulta, int registros = -1);
     ListModel* dataSet() const { return consulta_; }
 
 public Q_SLOTS:
@@ -38,4 +39,5 @@ private:
     void ordena(int coluna);
 
     QPointer<ListModel> consulta_;
+    int registros_ = -1;
 };

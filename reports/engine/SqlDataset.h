@@ -4,7 +4,8 @@
 
 #include <QSqlDatabase>
 
-// The rows of a statement, read whole through a query on a connection. The statement may hold named
+// The rows of a statement, read whole in a read-only transaction on a connection: only a query runs, and
+// one that would write fails. The statement may hold named
 // parameters (":NAME"), which the open binds (null when no value is given); reopening runs it again with
 // other values, as a sub-detail does for each row of its master.
 class SqlDataset : public ReportDataset {
@@ -18,6 +19,8 @@ public:
 
     // The named parameters of a statement in their order, each once, outside quotes and comments.
     static QStringList parameterNames(const QString& sql);
+    // The statement with each named parameter made a "?"; names gets them in order, repeats included.
+    static QString positional(const QString& sql, QStringList* names);
 
 private:
     QSqlDatabase database_;

@@ -392,6 +392,18 @@ private Q_SLOTS:
             }));
             clica(d.TabSheet9, QStringLiteral("Exibir dados"));
             QCOMPARE(contagem, QStringLiteral("1 registros retornados..."));
+            // Many rows: counted by the database, read as the grid scrolls.
+            d.AdvMemo1->setPlainText(
+                QStringLiteral("with recursive n as (select 1 i from rdb$database union all "
+                               "select i + 1 from n where i < 600) select i from n"));
+            int lidas = 0;
+            ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+                contagem = janela.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                lidas = static_cast<TFrmExibeDados&>(janela).dataSet()->rowCount();
+            }));
+            clica(d.TabSheet9, QStringLiteral("Exibir dados"));
+            QCOMPARE(contagem, QStringLiteral("600 registros retornados..."));
+            QVERIFY2(lidas > 0 && lidas < 600, qPrintable(QString::number(lidas)));
             d.AdvMemo1->setModificado(false);
         });
         QCOMPARE(db_.scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 2);

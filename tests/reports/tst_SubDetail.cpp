@@ -1,4 +1,5 @@
 #include "core/base/AppError.h"
+#include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/SqlDataset.h"
@@ -184,6 +185,41 @@ private Q_SLOTS:
             QVERIFY(error.message().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"), Qt::CaseInsensitive));
         }
         QCOMPARE(dataset.rowCount(), 0);
+    }
+
+    // A report's statement only reads: one that writes is refused and changes nothing, while a query
+    // takes its master's values, text with accents included.
+    void statementsOnlyRead_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("delete") << "delete from mestre" << ConsultaLeitura::naoConsulta;
+        QTest::newRow("block that writes as it returns rows")
+            << "execute block returns (n integer) as begin delete from mestre; n = 1; suspend; end"
+            << "read-only";
+        QTest::newRow("parameters, text with accents")
+            << "select id from mestre where nome = :NOME or id = :ID or nome = :NOME"
+            << "";
+    }
+
+    void statementsOnlyRead() {
+        QFETCH(QString, sql);
+        QFETCH(QString, error);
+        db_.exec(QStringLiteral("update or insert into mestre values (4, 'Ação', 'G3') matching (id)"));
+        SqlDataset dataset(db_.handle(), sql);
+        QString message;
+        try {
+            dataset.open({{QStringLiteral("nome"), QStringLiteral("Ação")}, {QStringLiteral("ID"), 2}});
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        if (error.isEmpty()) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(dataset.rowCount(), 2);
+        } else {
+            QVERIFY2(message.contains(error, Qt::CaseInsensitive), qPrintable(message));
+        }
+        QCOMPARE(db_.scalar(QStringLiteral("select count(*) from mestre")).toInt(), 4);
+        db_.exec(QStringLiteral("delete from mestre where id = 4"));
     }
 
 private:
