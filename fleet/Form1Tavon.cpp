@@ -61,8 +61,8 @@ TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) {
 }
 
 QAction* TForm1Tavon::itemFrota(QMenu* menu, const QString& nome, const QString& texto, const QString& janela,
-                                std::function<void()> acao, const QString& instituicao) {
-    QAction* item = adicionaItem(menu, nome, texto, std::move(acao), Acesso::SemAcessoFuncao, instituicao);
+                                std::function<void()> acao) {
+    QAction* item = adicionaItem(menu, nome, texto, std::move(acao), Acesso::SemAcessoFuncao);
     item->setProperty("janela", janela);
     return item;
 }
@@ -71,17 +71,16 @@ void TForm1Tavon::comandosFrota(QMenu* cadastro) {
     const QString historico = QStringLiteral("FrmHistorico");
     itemFrota(cadastro, QStringLiteral("Agenda1"), QStringLiteral("Agenda"), historico,
               [historico] { mostra(historico, 2); });
-    itemFrota(cadastro, QStringLiteral("Clientes1"), QStringLiteral("Clientes"),
-              QStringLiteral("FrmClientes"), [] { mostra(QStringLiteral("FrmClientes")); });
+    itemProprio(cadastro, QStringLiteral("Clientes1"), QStringLiteral("Clientes"),
+                QStringLiteral("FrmClientes"), Acesso::SemAcessoFuncao);
     itemFrota(cadastro, QStringLiteral("Histricos1"), QStringLiteral("Históricos"), historico,
               [historico] { mostra(historico, 1); });
-    itemFrota(cadastro, QStringLiteral("Pneus1"), QStringLiteral("Pneus"), QStringLiteral("FrmPneus"),
-              [] { mostra(QStringLiteral("FrmPneus")); });
-    itemFrota(
-        cadastro, QStringLiteral("Rotas1"), QStringLiteral("Rotas"), QStringLiteral("FrmRotas"),
-        [] { mostra(QStringLiteral("FrmRotas")); }, exigeInstituicao(QStringLiteral("rotas")));
-    itemFrota(cadastro, QStringLiteral("Veculos1"), QStringLiteral("Veículos"), QStringLiteral("FrmVeiculos"),
-              [] { mostra(QStringLiteral("FrmVeiculos")); });
+    itemProprio(cadastro, QStringLiteral("Pneus1"), QStringLiteral("Pneus"), QStringLiteral("FrmPneus"),
+                Acesso::SemAcessoFuncao);
+    itemProprio(cadastro, QStringLiteral("Rotas1"), QStringLiteral("Rotas"), QStringLiteral("FrmRotas"),
+                Acesso::SemAcessoFuncao, exigeInstituicao(QStringLiteral("rotas")));
+    itemProprio(cadastro, QStringLiteral("Veculos1"), QStringLiteral("Veículos"),
+                QStringLiteral("FrmVeiculos"), Acesso::SemAcessoFuncao);
     // "Cadastro" in alphabetical order, then the separator and "Tabelas operacionais".
     const QStringList ordem{"Agenda1",       "Clientes1",  "Funcionrios1", "Departamentos1",
                             "Fornecedores1", "Histricos1", "Instituies1",  "Itens1",
@@ -98,39 +97,21 @@ void TForm1Tavon::comandosFrota(QMenu* cadastro) {
 }
 
 void TForm1Tavon::botoesFrota() {
+    const auto item = [this](const char* nome) {
+        return MainMenu1->findChild<QAction*>(QLatin1String(nome));
+    };
     botaoDoItem(QStringLiteral("ToolButton4"), QStringLiteral("Fornecedores [F2]"), Qt::Key_F2,
-                QStringLiteral("Fornecedores1"), Icones::Icone::Fornecedores);
+                item("Fornecedores1"), Icones::Icone::Fornecedores);
     botaoDoItem(QStringLiteral("ToolButton2"), QStringLiteral(" Departamentos [F3] "), Qt::Key_F3,
-                QStringLiteral("Departamentos1"), Icones::Icone::Departamentos);
+                item("Departamentos1"), Icones::Icone::Departamentos);
     botaoDoItem(QStringLiteral("ToolButton3"), QStringLiteral("Condutores [F4]"), Qt::Key_F4,
-                QStringLiteral("Funcionrios1"), Icones::Icone::Condutores);
+                item("Funcionrios1"), Icones::Icone::Condutores);
     botaoDoItem(QStringLiteral("ToolButton10"), QStringLiteral("Veículos [F5]"), Qt::Key_F5,
-                QStringLiteral("Veculos1"));
-    botaoDoItem(QStringLiteral("ToolButton7"), QStringLiteral("Agenda [F6]"), Qt::Key_F6,
-                QStringLiteral("Agenda1"));
+                item("Veculos1"));
+    botaoDoItem(QStringLiteral("ToolButton7"), QStringLiteral("Agenda [F6]"), Qt::Key_F6, item("Agenda1"));
     botaoDoItem(QStringLiteral("ToolButton8"), QStringLiteral("Históricos [F7]"), Qt::Key_F7,
-                QStringLiteral("Histricos1"));
-    botaoDoItem(QStringLiteral("ToolButton11"), QStringLiteral("Pneus [F8]"), Qt::Key_F8,
-                QStringLiteral("Pneus1"));
-}
-
-void TForm1Tavon::botaoDoItem(const QString& nome, const QString& texto, int tecla, const QString& nomeItem,
-                              Icones::Icone icone) {
-    QAction* item = MainMenu1->findChild<QAction*>(nomeItem);
-    QToolButton* botao = adicionaBotao(
-        nome, texto, tecla, [item] { item->trigger(); }, icone);
-    botoesItens_.append({botao, item});
-}
-
-void TForm1Tavon::HabilitaTudo() {
-    TForm1::HabilitaTudo();
-    for (QAction* item : MainMenu1->findChildren<QAction*>()) {
-        const QString janela = item->property("janela").toString();
-        if (!janela.isEmpty())
-            item->setEnabled(WindowRegistry::instance().existe(janela));
-    }
-    for (const auto& [botao, item] : botoesItens_)
-        botao->setEnabled(item->isEnabled());
+                item("Histricos1"));
+    botaoDoItem(QStringLiteral("ToolButton11"), QStringLiteral("Pneus [F8]"), Qt::Key_F8, item("Pneus1"));
 }
 
 void TForm1Tavon::iposdecombustvel1Click() {

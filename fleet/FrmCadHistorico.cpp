@@ -13,6 +13,7 @@
 #include "fleet/FrmHistorico.h"
 #include "fleet/ItensHistorico.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -80,6 +81,14 @@ QString total(const Decimal& quantidade, const Decimal& valor) {
     return Decimal(negativo ? -qint64(produto) : qint64(produto), 2).toBrazilian(2, true);
 }
 
+bool enter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* tecla = static_cast<const QKeyEvent*>(event);
+    return (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+           (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai) {
     auto* label = new QLabel(texto, pai);
     label->setObjectName(nome);
@@ -132,7 +141,7 @@ TFrmCadHistorico::TFrmCadHistorico(QWidget* parent)
     fields().bind(DBEdit4, QStringLiteral("marcacaoinicial"), Format::Integer);
     fields().bind(DBEdit5, QStringLiteral("marcacao"), Format::Integer);
     fields().bind(DBEdit6, QStringLiteral("quantidade"), Format::Decimal);
-    fields().bind(DBEdit7, QStringLiteral("valor"), Format::Decimal);
+    fields().bind(DBEdit7, QStringLiteral("valor"), Format::Money);
     fields().bind(DBMemo1, QStringLiteral("descricao"));
     for (QLineEdit* campo : {DBEdit4, DBEdit5, DBEdit6, DBEdit7})
         connect(campo, &QLineEdit::textChanged, this, &TFrmCadHistorico::calcula);
@@ -326,6 +335,8 @@ void TFrmCadHistorico::prepare() {
     fields().load();
     calcula();
     Itens->abre();
+    // Ahead of the window's key navigation, which would stop on the page's tab.
+    DBLookupComboBox1->installEventFilter(this);
     DBEdit1->setFocus();
 }
 
@@ -465,14 +476,27 @@ bool TFrmCadHistorico::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBEdit4 && event->type() == QEvent::FocusIn)
         marcacaoInicialDoVeiculo();
     // Enter in the description goes on to the next field, as everywhere in the window.
-    if (watched == DBMemo1 && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            focusNextChild();
+    if (watched == DBMemo1 && enter(event)) {
+        focusNextChild();
+        return true;
+    }
+    // Enter in the type box takes the type and goes on to the first field the type shows.
+    if (watched == DBLookupComboBox1 && enter(event) && !DBLookupComboBox1->view()->isVisible()) {
+        if (QWidget* campo = primeiroCampo()) {
+            campo->setFocus(Qt::TabFocusReason);
             return true;
         }
     }
     return EditWindow::eventFilter(watched, event);
+}
+
+QWidget* TFrmCadHistorico::primeiroCampo() const {
+    QWidget* pagina = PageControl1->currentWidget();
+    for (QWidget* campo = pagina->nextInFocusChain(); campo != pagina; campo = campo->nextInFocusChain())
+        if (pagina->isAncestorOf(campo) && campo->isVisible() && campo->isEnabled() &&
+            (campo->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && campo->focusProxy() == nullptr)
+            return campo;
+    return nullptr;
 }
 
 bool TFrmCadHistorico::falha(const QString& message, QWidget* focus) {

@@ -107,6 +107,8 @@ private:
     void tipoEscolhido(int index);
     void calcula();
     void marcacaoInicialDoVeiculo();
+    // The first control of the current page the keyboard stops at.
+    QWidget* primeiroCampo() const;
     bool falha(const QString& message, QWidget* focus);
     // A question answered No: the first page, the focus on the field, false.
     bool recusa(QWidget* focus);

@@ -2,6 +2,7 @@
 
 #include "core/base/DM1.h"
 #include "core/data/RecordEditor.h"
+#include "core/ui/ComboSoLista.h"
 #include "core/ui/CompletaTexto.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -74,7 +74,8 @@ TFrmCadItem::TFrmCadItem(QWidget* parent)
         QStringLiteral("select unidade from itens where status = 1 group by unidade order by unidade"), this);
     connect(ComboBox1, &QComboBox::activated, this,
             [this](int indice) { editor().setValue(QStringLiteral("idtipo"), indice); });
-    ComboBox1->installEventFilter(this);
+    // The type is chosen from its list only.
+    ComboSoLista::instala(ComboBox1);
 }
 
 QWidget* TFrmCadItem::dadosItem() {
@@ -201,15 +202,4 @@ void TFrmCadItem::done(int result) {
     if (salvo_)
         DM1::Cancelou = false;
     salvo_ = false;
-}
-
-bool TFrmCadItem::eventFilter(QObject* watched, QEvent* event) {
-    // The type is chosen from its list only: typed characters do nothing (Enter still moves on).
-    if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isPrint() && key->key() != Qt::Key_Space)
-            return true;
-    }
-    return EditWindow::eventFilter(watched, event);
 }

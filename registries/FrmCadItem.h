@@ -43,7 +43,6 @@ protected:
     QString auditText() const override;
     void prepare() override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* dadosItem();

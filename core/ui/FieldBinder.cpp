@@ -1,5 +1,6 @@
 #include "core/ui/FieldBinder.h"
 
+#include "core/base/DM1.h"
 #include "core/base/Decimal.h"
 #include "core/base/Funcoes.h"
 #include "core/base/ValueText.h"
@@ -32,6 +33,18 @@ QVariant dataHora(const QString& texto) {
         return QDateTime(data, QTime(0, 0));
     const QTime tempo = QTime::fromString(hora, QStringLiteral("HH:mm"));
     return tempo.isValid() ? QVariant(QDateTime(data, tempo)) : QVariant();
+}
+
+// Money with the run's places, grouped; a value with more places (a price per litre of 5,679) keeps
+// them, so that what the field shows is what it saves and multiplies.
+QString moeda(const QVariant& valor) {
+    const std::optional<Decimal> numero = Decimal::fromVariant(valor);
+    if (!numero)
+        return {};
+    int casas = numero->scale();
+    while (casas > DM1::DecimaisMoeda && numero->rounded(casas - 1) == *numero)
+        --casas;
+    return numero->toBrazilian(qMax(casas, qMax(0, DM1::DecimaisMoeda)), true);
 }
 
 // Replaces the text the user edited, keeping the cursor where it was relative to what remains.
@@ -138,7 +151,8 @@ void FieldBinder::load() {
             (ligacao.formato == Format::Text || ligacao.formato == Format::Digits))
             line->setMaxLength(length);
         const QVariant value = editor_.value(ligacao.coluna);
-        QString text = ValueText::of(value, editor_.scale(ligacao.coluna));
+        QString text = ligacao.formato == Format::Money ? moeda(value)
+                                                        : ValueText::of(value, editor_.scale(ligacao.coluna));
         if (ligacao.formato == Format::Date && value.typeId() == QMetaType::QDateTime)
             text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         if (ligacao.formato == Format::DateTime && value.typeId() == QMetaType::QDateTime)
@@ -174,7 +188,8 @@ bool FieldBinder::store() {
                 value = number;
                 break;
             }
-            case Format::Decimal: {
+            case Format::Decimal:
+            case Format::Money: {
                 // Typed as the user reads numbers ("1.234,56", "2,5"), whatever the machine's locale.
                 const std::optional<Decimal> number = Decimal::fromBrazilian(trimmed);
                 if (!number) {

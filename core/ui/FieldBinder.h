@@ -19,8 +19,9 @@ class FieldBinder : public QObject {
 
 public:
     // Date: the day alone (a time the column holds is dropped); DateTime: "dd/mm/yyyy hh:mm", the time
-    // left empty meaning midnight.
-    enum class Format { Text, Digits, Phone, Integer, Decimal, Date, DateTime };
+    // left empty meaning midnight. Money: a decimal shown as money ("1.234,50"), its further places kept
+    // where the value has them.
+    enum class Format { Text, Digits, Phone, Integer, Decimal, Money, Date, DateTime };
 
     FieldBinder(RecordEditor& editor, QObject* parent);
 

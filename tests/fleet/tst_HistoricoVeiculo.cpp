@@ -169,6 +169,71 @@ private Q_SLOTS:
         QCOMPARE(cad().PageControl1->isTabVisible(1), itens);
     }
 
+    // Enter in the type box takes the type and goes on to the first field it shows, past the page's tab.
+    void enterInTheTypeGoesToItsFirstField_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("the vehicle") << QStringList{"veiculo", "marcacao", "valor"} << "Edit1";
+        QTest::newRow("a driver, no vehicle") << QStringList{"funcionario", "marcacao"} << "Edit2";
+        QTest::newRow("markings only") << QStringList{"marcacaoinicial", "marcacao"} << "DBEdit4";
+        QTest::newRow("the description alone") << QStringList{"data2"} << "DBMemo1";
+    }
+    void enterInTheTypeGoesToItsFirstField() {
+        QFETCH(QStringList, flags);
+        QFETCH(QString, campo);
+        const QString nome = QStringLiteral("Enter ") + QString::number(++codigo_);
+        tipo(nome, flags);
+        novo(1, gol_, nome);
+        QApplication::setActiveWindow(&cad());
+        QVERIFY(QTest::qWaitForWindowActive(&cad()));
+        cad().DBLookupComboBox1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), cad().DBLookupComboBox1);
+        QTest::keyClick(cad().DBLookupComboBox1, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), campo);
+        QCOMPARE(cad().DBLookupComboBox1->currentText(), nome);
+    }
+
+    // The unit value shows as money, with the places a value has beyond it; an entry saved untouched
+    // keeps its value, and the total is that of the value saved.
+    void unitValueShownAsMoney_data() {
+        QTest::addColumn<QString>("valor"); // as the database keeps it
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("total"); // of two units
+        QTest::newRow("whole") << "80.0000"
+                               << "80,00"
+                               << "160,00";
+        QTest::newRow("grouped") << "1234.5000"
+                                 << "1.234,50"
+                                 << "2.469,00";
+        QTest::newRow("a price per litre") << "5.6790"
+                                           << "5,679"
+                                           << "11,36";
+        QTest::newRow("all four places") << "0.1234"
+                                         << "0,1234"
+                                         << "0,25";
+    }
+    void unitValueShownAsMoney() {
+        QFETCH(QString, valor);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, total);
+        db().exec(
+            QStringLiteral("update historico_veiculo set quantidade = 2, valor = cast(? as numeric(18,4)) "
+                           "where id = ?"),
+            {valor, base_});
+        cad().editor().openById(base_);
+        cad().editor().edit();
+        cad().show();
+        QCOMPARE(cad().DBEdit7->text(), mostrado);
+        QCOMPARE(cad().Edit7->text(), total);
+        QVERIFY(cad().Gravar(false));
+        QCOMPARE(
+            scalar(QStringLiteral("select cast(valor as varchar(30)) from historico_veiculo where id = ?"),
+                   {base_})
+                .toString(),
+            valor);
+    }
+
     // The save's checks and questions, with the answers given; the vehicle Gol stands at 1,000 Km with a
     // 50-litre tank, Uno has no tank given.
     void gravar_data() {
