@@ -26,6 +26,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -430,10 +431,20 @@ void TFrmCadRelatorio::recarregaMenu() {
         TFrmRelatorios::carregaMenuPrincipal(*janelas.get<TForm1>(QStringLiteral("Form1")).MenuPrincipal);
 }
 
+void TFrmCadRelatorio::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!AdvMemo1->fechaDialogos())
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TFrmCadRelatorio::done(int resultado) {
     if (!fechando_) {
         fechando_ = true;
         perguntaConsulta();
+        AdvMemo1->fechaDialogos();
         FuncRelatorios::EditandoRelatorio = false;
         try {
             relatorio_->cancel();

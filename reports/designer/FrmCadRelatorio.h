@@ -64,6 +64,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc closes the query editor's find box first, then the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void montaPrimeiraAba();

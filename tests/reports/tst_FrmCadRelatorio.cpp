@@ -3,6 +3,7 @@
 #include "core/data/Database.h"
 #include "core/dialogs/FrmExibeDados.h"
 #include "core/dialogs/JanelasComuns.h"
+#include "core/ui/DialogoLocalizar.h"
 #include "core/ui/EditorSql.h"
 #include "core/ui/WindowRegistry.h"
 #include "reports/builder/FuncRelatorios.h"
@@ -370,6 +371,21 @@ private Q_SLOTS:
         QCOMPARE(ui_->texts().count(QStringLiteral("Salvar as alterações feitas na consulta?")), 1);
         QCOMPARE(db_.scalar(QStringLiteral("select sql from relatorios where id = ?"), {id}).toString(),
                  gravada);
+    }
+
+    // Esc closes the query editor's find box first, then the window.
+    void escFechaALocalizacaoPrimeiro() {
+        const qint64 id = relatorio(QStringLiteral("Esc"));
+        abre(id, [&](TFrmCadRelatorio& d) {
+            mostra(d.TabSheet9);
+            d.AdvMemo1->abreLocalizar();
+            QVERIFY(d.AdvMemo1->dialogo()->isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.AdvMemo1->dialogo()->isVisible());
+            QVERIFY(d.isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        });
     }
 
     // "Exibir dados" shows the rows of a query and refuses, unrun, a statement that would write.
