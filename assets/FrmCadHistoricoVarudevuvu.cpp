@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,8 +88,9 @@ TFrmCadHistoricoVarudevuvu::TFrmCadHistoricoVarudevuvu(QWidget* parent)
     fields().bind(DBEdit4, QStringLiteral("depreciacao"), Format::Decimal);
     fields().bind(DBEdit5, QStringLiteral("valor"), Format::Decimal);
     montaBusca();
-    // Enter in the type box goes on to the date.
-    setTabOrder(RxDBLookupCombo1, DBEdit1);
+    // Enter goes from the type box to the date and on through the page's fields: the page's tab bar
+    // takes no focus (Ctrl+Tab still turns the pages).
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     connect(RxDBLookupCombo1, &QComboBox::currentIndexChanged, this,
             &TFrmCadHistoricoVarudevuvu::tipoEscolhido);
 }

@@ -1,6 +1,7 @@
 #include "core/data/LockingTransaction.h"
 
 #include "core/base/Decimal.h"
+#include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
 #include "core/data/StatusFirebird.h"
 
@@ -142,8 +143,9 @@ private:
 } // namespace
 
 LockingTransaction::LockingTransaction(Database& db, int lockTimeout) : attachment_(attachmentOf(db)) {
-    // The driver's open transaction may hold the very rows this one would wait for.
-    if (db.inTransaction())
+    // The driver's open transaction, or a save's held by its handle, may hold the very rows this one
+    // would wait for.
+    if (db.inTransaction() || ClientTransaction::current(db) != nullptr)
         throw AppError(QStringLiteral("A transação de estoque não pode começar dentro de outra transação."),
                        errorClass);
     const auto seconds = static_cast<quint32>(lockTimeout);

@@ -379,7 +379,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&cad()));
         cad().RxDBLookupCombo1->setFocus();
         QTest::keyClick(cad().RxDBLookupCombo1, Qt::Key_Return);
-        QCOMPARE(cad().focusWidget(), cad().DBEdit1);
+        QCOMPARE(QApplication::focusWidget(), cad().DBEdit1);
+        QTest::keyClick(cad().DBEdit1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), cad().DBMemo1);
         QVERIFY(cad().Edit4->isHidden());
         QCOMPARE(cad().DBMemo1->toPlainText(), QStringLiteral("Revisão geral"));
         QVERIFY(cad().Gravar());

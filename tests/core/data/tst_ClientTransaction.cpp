@@ -3,6 +3,7 @@
 #include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
 #include "core/data/KeptStatement.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "tests/support/TestDatabase.h"
@@ -158,16 +159,17 @@ private Q_SLOTS:
         QVERIFY(editor.post() > 0);
     }
 
-    // While a save holds its own transaction, what the driver would run apart from it is refused at
+    // While a save holds its own transaction, what would run apart from it is refused at
     // once instead of waiting for the rows the save holds; writes and single values join the save.
-    void theDriverIsRefusedWhileASaveIsUnderWay_data() {
+    void whatRunsApartIsRefusedWhileASaveIsUnderWay_data() {
         QTest::addColumn<int>("what");
         QTest::newRow("rows read through the driver") << 0;
         QTest::newRow("a prepared query") << 1;
         QTest::newRow("a transaction of the driver") << 2;
         QTest::newRow("an exact select") << 3;
+        QTest::newRow("a locking transaction") << 4;
     }
-    void theDriverIsRefusedWhileASaveIsUnderWay() {
+    void whatRunsApartIsRefusedWhileASaveIsUnderWay() {
         QFETCH(int, what);
         ClientTransaction transaction(db_);
         db_.exec(QStringLiteral("update tipos set grande = 1 where inteiro = 7003"));
@@ -177,6 +179,7 @@ private Q_SLOTS:
             [&] { db_.prepare(QStringLiteral("update tipos set grande = 2 where inteiro = 7003")); },
             [&] { Transaction inner(db_); },
             [&] { db_.selectExact(QStringLiteral("select dinheiro from tipos"), {}, scales); },
+            [&] { LockingTransaction locking(db_); },
         };
         QVERIFY_THROWS_EXCEPTION(AppError, attempts[what]());
         QCOMPARE(db_.scalar(QStringLiteral("select grande from tipos where inteiro = 7003")).toInt(), 1);
