@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <memory>
@@ -27,6 +28,9 @@ namespace {
 
 constexpr int linhas = 1000000;
 constexpr int blocos = 1000;
+// The same gbak run takes from 1.3 to 2 s from one turn to the next on a virtual machine (where its
+// thread lands decides): the figures for the whole database take more turns to settle.
+constexpr int turns = 9;
 
 bool enche(const TestDatabase& base) {
     const QByteArray script =
@@ -43,8 +47,12 @@ ScriptedUiService::ModalHandler ateFechar(const std::function<void(QDialog&)>& i
     return [inicio](QDialog& janela) {
         if (inicio)
             inicio(janela);
-        while (janela.isVisible())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // As the dialog's own loop does: sleeps until an event comes, where polling with a timeout
+        // would spin and take the processor from the job being measured.
+        QEventLoop laco;
+        QObject::connect(&janela, &QDialog::finished, &laco, &QEventLoop::quit);
+        if (janela.isVisible())
+            laco.exec();
         return janela.result();
     };
 }
@@ -126,7 +134,7 @@ int main(int argc, char** argv) {
                 QStringLiteral("gbak"),
                 {QStringLiteral("-b"), QStringLiteral("-user"), dono, base.path(), pasta + "/gbak.fbk"});
         },
-        1.1, 5);
+        1.1, turns);
 
     const QString backup = pasta + QStringLiteral("/janela.fbk");
     BenchSupport::reportAlternating(
@@ -146,7 +154,7 @@ int main(int argc, char** argv) {
                 QStringLiteral("gbak"),
                 {QStringLiteral("-c"), QStringLiteral("-user"), dono, backup, pasta + "/gbak.fdb"});
         },
-        1.2, 5);
+        1.2, turns);
 
     int inicio = 0;
     BenchSupport::reportAlternating(
