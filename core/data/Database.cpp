@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/data/ClientTransaction.h"
+#include "core/data/KeptReadTransaction.h"
 #include "core/data/KeptStatement.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
@@ -230,7 +231,8 @@ void Database::open(const ConnectionSettings& settings) {
 void Database::close() {
     if (!QSqlDatabase::contains(connectionName_))
         return;
-    // Statements kept on the attachment are freed while it is still there.
+    // What is kept on the attachment is ended and freed while it is still there.
+    KeptReadTransaction::end(*this);
     KeptStatement::forget(*this);
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (db.isOpen()) {
@@ -464,6 +466,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     if (definition.match(sql).hasMatch()) {
         described_.clear();
         TableLayouts::forget(*this);
+        KeptReadTransaction::end(*this);
         KeptStatement::forget(*this);
     }
     // A write joins the transaction held by its own handle; rows are read only through the driver.

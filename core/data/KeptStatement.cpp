@@ -406,9 +406,9 @@ void KeptStatement::prepare(unsigned int transaction) {
     descriptors_ = std::move(descriptors);
 }
 
-void KeptStatement::bind(ClientTransaction& transaction, const QVariantList& values) {
+void KeptStatement::bind(unsigned int transaction, const QVariantList& values) {
     if (handle_ == 0)
-        prepare(transaction.handle());
+        prepare(transaction);
     Area& input = descriptors_->input;
     if (values.size() != input.count())
         throw AppError(QStringLiteral("Número de parâmetros diferente do que o comando espera."), errorClass);
@@ -425,7 +425,7 @@ void KeptStatement::bind(ClientTransaction& transaction, const QVariantList& val
             var.sqldata = input.room(i).data();
             continue;
         }
-        Binder(var, input.room(i), attachment_, transaction.handle())
+        Binder(var, input.room(i), attachment_, transaction)
             .bind(descriptors_->placeholders[std::size_t(i)], value);
     }
 }
@@ -439,11 +439,15 @@ QVariantList KeptStatement::row(unsigned int transaction) {
 }
 
 std::optional<QVariantList> KeptStatement::run(ClientTransaction& transaction, const QVariantList& values) {
+    return run(transaction.handle(), values);
+}
+
+std::optional<QVariantList> KeptStatement::run(unsigned int transaction, const QVariantList& values) {
     bind(transaction, values);
     Area& input = descriptors_->input;
     Area& output = descriptors_->output;
     ISC_STATUS_ARRAY status{};
-    isc_tr_handle within = transaction.handle();
+    isc_tr_handle within = transaction;
     isc_stmt_handle statement = handle_;
     if (type_ == isc_info_sql_stmt_select) {
         if (isc_dsql_execute(status, &within, &statement, SQLDA_VERSION1, input.orNull()))
@@ -461,12 +465,12 @@ std::optional<QVariantList> KeptStatement::run(ClientTransaction& transaction, c
     }
     if (output.count() == 0)
         return std::nullopt;
-    return row(transaction.handle());
+    return row(transaction);
 }
 
 std::optional<QVariantList> KeptStatement::single(ClientTransaction& transaction,
                                                   const QVariantList& values) {
-    bind(transaction, values);
+    bind(transaction.handle(), values);
     if (type_ != isc_info_sql_stmt_select)
         return run(transaction, values);
     ISC_STATUS_ARRAY status{};

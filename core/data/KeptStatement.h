@@ -30,6 +30,8 @@ public:
     // Runs in the transaction with these values. A select gives its first row, a statement with
     // RETURNING its row (all null when it changed none), any other nothing.
     std::optional<QVariantList> run(ClientTransaction& transaction, const QVariantList& values);
+    // The same in another transaction of the connection, by its handle.
+    std::optional<QVariantList> run(unsigned int transaction, const QVariantList& values);
     // A select of at most one row (by its key) in one exchange with the server; nothing when there is
     // none, and an error when there are more.
     std::optional<QVariantList> single(ClientTransaction& transaction, const QVariantList& values);
@@ -38,7 +40,7 @@ private:
     KeptStatement(unsigned int attachment, QString sql);
     void prepare(unsigned int transaction);
     // Binds the values; the statement is prepared first when it has not been.
-    void bind(ClientTransaction& transaction, const QVariantList& values);
+    void bind(unsigned int transaction, const QVariantList& values);
     QVariantList row(unsigned int transaction);
 
     struct Descriptors;

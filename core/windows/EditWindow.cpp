@@ -4,6 +4,7 @@
 #include "core/base/DM1.h"
 #include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
+#include "core/data/KeptReadTransaction.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/security/Acesso.h"
@@ -109,7 +110,12 @@ QVariant EditWindow::findOther(const QString& select, const QVariantList& params
         sql += QStringLiteral(" and id <> ?");
         values << editor_->id();
     }
-    return Database::principal().scalar(sql, values);
+    Database& db = Database::principal();
+    // Outside a transaction the check reads what is committed through a statement kept on the
+    // connection; inside one it also sees what that transaction wrote.
+    if (!db.inTransaction() && ClientTransaction::current(db) == nullptr)
+        return KeptReadTransaction::scalar(db, sql, values);
+    return db.scalar(sql, values);
 }
 
 bool EditWindow::save() {

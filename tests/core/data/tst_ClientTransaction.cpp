@@ -2,6 +2,7 @@
 #include "core/base/Decimal.h"
 #include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
+#include "core/data/KeptReadTransaction.h"
 #include "core/data/KeptStatement.h"
 #include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
@@ -249,6 +250,34 @@ private Q_SLOTS:
         QVERIFY(!select.single(transaction, {7999}));
         QVERIFY_THROWS_EXCEPTION(AppError, select.single(transaction, {7006}));
         QCOMPARE(select.single(transaction, {7005}), std::optional<QVariantList>({QStringLiteral("um")}));
+    }
+
+    // A read outside transactions sees what another terminal committed after the connection's read
+    // transaction began, never what it has not committed, and without waiting for it; kept open, that
+    // transaction holds back no cleanup of old row versions.
+    void keptReadsSeeWhatOtherTerminalsCommit() {
+        Database outro(QStringLiteral("outro"));
+        outro.open(base_.embedded());
+        const QString select = QStringLiteral("select nome from tipos where inteiro = ?");
+        QVERIFY(!KeptReadTransaction::scalar(db_, select, {7101}).isValid());
+        {
+            Transaction pending(outro);
+            outro.exec(QStringLiteral("insert into tipos (inteiro, nome) values (7101, 'outro')"));
+            QVERIFY(!KeptReadTransaction::scalar(db_, select, {7101}).isValid());
+            pending.commit();
+        }
+        QCOMPARE(KeptReadTransaction::scalar(db_, select, {7101}), QVariant(QStringLiteral("outro")));
+        const qint64 kept =
+            outro
+                .scalar(QStringLiteral("select min(mon$transaction_id) from mon$transactions where "
+                                       "mon$attachment_id = ?"),
+                        {db_.scalar(QStringLiteral("select current_connection from rdb$database"))})
+                .toLongLong();
+        QVERIFY(kept > 0);
+        outro.exec(QStringLiteral("update tipos set nome = 'de novo' where inteiro = 7101"));
+        QVERIFY(outro.scalar(QStringLiteral("select mon$oldest_active from mon$database")).toLongLong() >
+                kept);
+        QCOMPARE(KeptReadTransaction::scalar(db_, select, {7101}), QVariant(QStringLiteral("de novo")));
     }
 
     // A connection opened again prepares its statements anew: the old handles belong to the old

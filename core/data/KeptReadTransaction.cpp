@@ -1,0 +1,81 @@
+#include "core/data/KeptReadTransaction.h"
+
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/KeptStatement.h"
+#include "core/data/StatusFirebird.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+
+#include <ibase.h>
+
+namespace {
+
+const QString errorClass = QStringLiteral("EDatabaseError");
+
+struct Kept {
+    unsigned int attachment = 0;
+    unsigned int transaction = 0;
+};
+
+QMutex guard;
+QHash<const Database*, Kept> kept;
+
+unsigned int start(unsigned int attachment) {
+    static const char readCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                         isc_tpb_rec_version, isc_tpb_nowait};
+    isc_db_handle database = attachment;
+    isc_tr_handle transaction = 0;
+    ISC_STATUS_ARRAY status{};
+    if (isc_start_transaction(status, &transaction, 1, &database, short(sizeof readCommitted), readCommitted))
+        throw AppError(StatusFirebird::texto(status, QLatin1Char(' ')), errorClass);
+    return transaction;
+}
+
+// The connection's transaction, started when it has none on its present attachment.
+unsigned int transactionOf(const Database& db) {
+    const QVariant handle = db.isOpen() ? db.handle().driver()->handle() : QVariant();
+    if (handle.typeId() != QMetaType::UInt)
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
+    const unsigned int attachment = handle.toUInt();
+    {
+        const QMutexLocker lock(&guard);
+        const Kept found = kept.value(&db);
+        if (found.attachment == attachment && found.transaction != 0)
+            return found.transaction;
+    }
+    const unsigned int transaction = start(attachment);
+    const QMutexLocker lock(&guard);
+    kept.insert(&db, {attachment, transaction});
+    return transaction;
+}
+
+} // namespace
+
+QVariant KeptReadTransaction::scalar(const Database& db, const QString& sql, const QVariantList& params) {
+    const unsigned int transaction = transactionOf(db);
+    try {
+        const std::optional<QVariantList> row = KeptStatement::of(db, sql).run(transaction, params);
+        return row && !row->isEmpty() ? row->first() : QVariant();
+    } catch (const AppError&) {
+        // A read that failed may leave the transaction unusable (a lost connection): the next one starts
+        // another.
+        end(db);
+        throw;
+    }
+}
+
+void KeptReadTransaction::end(const Database& db) {
+    Kept ended;
+    {
+        const QMutexLocker lock(&guard);
+        ended = kept.take(&db);
+    }
+    if (ended.transaction == 0)
+        return;
+    ISC_STATUS_ARRAY ignored{};
+    isc_tr_handle transaction = ended.transaction;
+    isc_rollback_transaction(ignored, &transaction);
+}
