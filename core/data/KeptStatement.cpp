@@ -23,6 +23,10 @@ const QString errorClass = QStringLiteral("EDatabaseError");
 constexpr qint64 dayZero = 2400001;
 constexpr int ticksPerMillisecond = 10;
 constexpr int blobSegment = 32768;
+// The longest text value the database takes, in bytes.
+constexpr qsizetype longestText = 32765;
+// The character set of text values: UTF-8, as bytesOf() encodes them.
+constexpr short utf8 = 4;
 
 [[noreturn]] void raise(const ISC_STATUS* status) {
     throw AppError(StatusFirebird::texto(status, QLatin1Char(' ')), errorClass);
@@ -151,7 +155,16 @@ public:
             return put(SQL_BOOLEAN, &flag, sizeof flag);
         }
         case SQL_BLOB: {
-            const ISC_QUAD id = writeBlob(database_, transaction_, bytesOf(value));
+            const QByteArray bytes = bytesOf(value);
+            // Text short enough to travel as a value goes with the statement, and the database writes
+            // the blob, in the column's character set as it does with a blob written apart: two
+            // exchanges fewer (create and close) on a terminal far from the server.
+            if (described.sqlsubtype == isc_blob_text && value.typeId() == QMetaType::QString &&
+                bytes.size() <= longestText) {
+                var_.sqlsubtype = utf8;
+                return text(bytes);
+            }
+            const ISC_QUAD id = writeBlob(database_, transaction_, bytes);
             return put(SQL_BLOB, &id, sizeof id);
         }
         case SQL_TEXT:

@@ -121,6 +121,58 @@ private Q_SLOTS:
         QCOMPARE(bytes(kept), bytes(byDriver));
     }
 
+    // A text bound to a text blob's placeholder is stored byte for byte as the driver's blob writes
+    // store it, in the column's character set, or refused as they are; long texts go as blobs.
+    void textToABlobIsStoredAsTheDriversBlobStoresIt_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("refused");
+        const QString longest = QString(16382, QChar(u'ã')) + QLatin1Char('x');
+        QTest::newRow("plain") << QStringLiteral("Alterou registro da tabela \"INSTITUICOES\"")
+                               << QByteArray("Alterou registro da tabela \"INSTITUICOES\"") << false;
+        QTest::newRow("accents") << QStringLiteral("ação É ü") << QByteArray("a\xe7\xe3o \xc9 \xfc") << false;
+        QTest::newRow("outside Latin-1") << QStringLiteral("€ “aspas” – ™ Œ")
+                                         << QByteArray("\x80 \x93\x61spas\x94 \x96 \x99 \x8c") << false;
+        QTest::newRow("outside the column's character set")
+            << QStringLiteral("Łódź 中文 😀") << QByteArray() << true;
+        QTest::newRow("empty") << QStringLiteral("") << QByteArray("") << false;
+        QTest::newRow("line breaks and controls")
+            << QStringLiteral("a\r\nb\tc\x01\x1f") << QByteArray("a\r\nb\tc\x01\x1f") << false;
+        QTest::newRow("nul") << QString(QStringLiteral("a\0b").data(), 3) << QByteArray("a\0b", 3) << false;
+        QTest::newRow("longest text value")
+            << longest << QByteArray(16382, '\xe3') + QByteArray("x") << false;
+        QTest::newRow("one byte over") << QString(16383, QChar(u'ã')) << QByteArray(16383, '\xe3') << false;
+        QTest::newRow("long") << QString(40000, QChar(u'ç')) + QStringLiteral("€")
+                              << QByteArray(40000, '\xe7') + QByteArray("\x80") << false;
+    }
+    void textToABlobIsStoredAsTheDriversBlobStoresIt() {
+        QFETCH(QString, texto);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, refused);
+        // The audit trail's own statement and column.
+        const QString insert =
+            QStringLiteral("insert into acessos (modulo, descricao) values ('TESTE', ?) returning id");
+        const auto written = [&](const std::function<QVariant()>& write) -> std::pair<QByteArray, QString> {
+            try {
+                return {storedBytes(write()), QString()};
+            } catch (const AppError& erro) {
+                return {QByteArray(), erro.message()};
+            }
+        };
+        const auto byDriver = written([&] { return db_.scalar(insert, {texto}); });
+        const auto kept = written([&] {
+            ClientTransaction transaction(db_);
+            const QVariant id = KeptStatement::of(db_, insert).run(transaction, {texto})->at(0);
+            transaction.commit();
+            return id;
+        });
+        QCOMPARE(kept.second, byDriver.second);
+        QVERIFY2(byDriver.second.isEmpty() == !refused, qPrintable(byDriver.second));
+        QCOMPARE(kept.first.size(), byDriver.first.size());
+        QVERIFY(kept.first == byDriver.first);
+        QVERIFY(kept.first == stored);
+    }
+
     // One statement serves transaction after transaction, and a rollback undoes what it wrote.
     void aStatementIsKeptAcrossTransactions() {
         const QString insert = QStringLiteral("insert into tipos (inteiro) values (?)");
@@ -213,6 +265,27 @@ private Q_SLOTS:
     }
 
 private:
+    // The audit text of the row as stored, in pieces read as bytes: a text blob read whole comes
+    // back in the attachment's character set.
+    QByteArray storedBytes(const QVariant& id) {
+        constexpr int piece = 8000;
+        QByteArray bytes;
+        for (int from = 1;; from += piece) {
+            QSqlQuery read = db_.exec(
+                QStringLiteral("select cast(cast(substring(descricao from %2 for %1) as varchar(%1) "
+                               "character set octets) as blob sub_type binary) from acessos where id = ?")
+                    .arg(piece)
+                    .arg(from),
+                {id});
+            if (!read.next() || read.value(0).isNull())
+                throw AppError(QStringLiteral("no text stored"));
+            const QByteArray part = read.value(0).toByteArray();
+            bytes += part;
+            if (part.size() < piece)
+                return bytes;
+        }
+    }
+
     TestDatabase base_;
     Database db_;
 };
