@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -209,6 +210,8 @@ void SuperficieDesenho::montaBarra() {
 void SuperficieDesenho::montaGrade() {
     grade_ = DialogoPadrao::grade(this, filtroPropriedades_);
     grade_->setObjectName(QStringLiteral("DBGrid6"));
+    // The value takes the width the name leaves; a longer one is cut with "...".
+    grade_->horizontalHeader()->setStretchLastSection(true);
     grade_->installEventFilter(this);
     grade_->setContextMenuPolicy(Qt::CustomContextMenu);
     menuGrade_->addAction(acao(QStringLiteral("Editarpropriedade1"), QStringLiteral("Editar propriedade"),

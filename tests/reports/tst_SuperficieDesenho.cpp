@@ -174,6 +174,9 @@ private Q_SLOTS:
         QCOMPARE(rotulo->pos(), QPoint(1123 / 2 - 8, 12));
         QCOMPARE(rotulo->texto(), QStringLiteral("RLLabel1"));
         QCOMPARE(superficie_->ssControlSizer1().Control(), rotulo);
+        // The value column takes what the name column leaves of the grid.
+        QTableView* grade = superficie_->DBGrid6();
+        QCOMPARE(grade->columnViewportPosition(2) + grade->columnWidth(2), grade->viewport()->width());
     }
 
     // Pressed where the label is, the label is selected and dragged: its place is stored at release and the
