@@ -70,6 +70,10 @@ void RecordEditor::setTable(const QString& table) {
         return;
     table_ = name;
     layout_.clear();
+    names_.clear();
+    scales_.clear();
+    positions_.clear();
+    texts_.clear();
     selectList_.clear();
     original_.clear();
     current_.clear();
@@ -87,23 +91,33 @@ void RecordEditor::ensureLayout() {
         throw AppError(QStringLiteral("Tabela ") + table_ + QStringLiteral(" não encontrada."));
     if (!onlyColumns_.isEmpty()) {
         QSqlRecord chosen;
-        for (const QString& column : onlyColumns_)
-            chosen.append(layout_.field(indexOf(column)));
+        for (const QString& column : onlyColumns_) {
+            const int index = layout_.indexOf(column.toUpper());
+            if (index < 0)
+                throw AppError(QStringLiteral("Campo ") + column +
+                               QStringLiteral(" não encontrado na tabela ") + table_ + QLatin1Char('.'));
+            chosen.append(layout_.field(index));
+        }
         layout_ = chosen;
+    }
+    for (int i = 0; i < layout_.count(); ++i) {
+        const QSqlField field = layout_.field(i);
+        names_ << field.name();
+        scales_ << (field.metaType().id() == QMetaType::Double && field.precision() > 0 ? field.precision()
+                                                                                        : -1);
+        positions_.insert(field.name(), i);
     }
     // NUMERIC columns with decimal places are read as text, exactly: the driver would hand them over
     // as binary doubles.
     QStringList list;
     for (int i = 0; i < layout_.count(); ++i)
-        list << (scaleAt(i) > 0
-                     ? QStringLiteral("cast(") + layout_.fieldName(i) + QStringLiteral(" as varchar(64))")
-                     : layout_.fieldName(i));
+        list << (scaleAt(i) > 0 ? QStringLiteral("cast(") + names_.at(i) + QStringLiteral(" as varchar(64))")
+                                : names_.at(i));
     selectList_ = list.join(u',');
 }
 
 int RecordEditor::scaleAt(int index) const {
-    const QSqlField field = layout_.field(index);
-    return field.metaType().id() == QMetaType::Double && field.precision() > 0 ? field.precision() : -1;
+    return scales_.at(index);
 }
 
 void RecordEditor::openEmpty() {
@@ -203,19 +217,59 @@ qint64 RecordEditor::post() {
     // runs it, and decimals travel as text.
     const bool kept = ClientTransaction::current(db_) != nullptr || !db_.inTransaction();
     QVariantList params;
+    QByteArray shape(layout_.count() + 2, '\0');
+    for (int i = 0; i < layout_.count(); ++i) {
+        if (differs(i)) {
+            params << current_.at(i);
+            shape[i] = 1;
+        }
+    }
+    if (state_ == State::Edit && params.isEmpty()) {
+        state_ = State::Browse;
+        return id();
+    }
+    shape[layout_.count()] = kept ? 1 : 0;
+    shape[layout_.count() + 1] = state_ == State::Insert ? 1 : 0;
+    if (state_ == State::Edit)
+        params << id();
+    auto text = texts_.find(shape);
+    if (text == texts_.end())
+        text = texts_.insert(shape, statementText(shape, kept));
+    const QString& sql = *text;
+    if (kept) {
+        ClientTransaction transaction(db_);
+        const std::optional<QVariantList> row = KeptStatement::of(db_, sql).run(transaction, params);
+        if (!row || row->value(idIndex()).isNull())
+            throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
+        // Committed first: a refused commit leaves the editor with the row still to be written.
+        transaction.commit();
+        original_ = *row;
+        current_ = original_;
+        assigned_.clear();
+        state_ = State::Browse;
+        return id();
+    }
+    Transaction transaction(db_);
+    QSqlQuery& query = statement(sql);
+    Database::run(query, params);
+    // An update of a row that another terminal deleted returns no row, or one of nulls.
+    if (!query.next() || query.value(idIndex()).isNull())
+        throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
+    load(query);
+    query.finish();
+    transaction.commit();
+    return id();
+}
+
+QString RecordEditor::statementText(const QByteArray& shape, bool kept) const {
     QStringList names;
     QStringList places;
     for (int i = 0; i < layout_.count(); ++i) {
-        if (differs(i)) {
-            names << layout_.fieldName(i);
-            params << current_.at(i);
+        if (shape.at(i)) {
+            names << names_.at(i);
             places << (!kept && scaleAt(i) > 0 ? QStringLiteral("cast(? as varchar(64))")
                                                : QStringLiteral("?"));
         }
-    }
-    if (state_ == State::Edit && names.isEmpty()) {
-        state_ = State::Browse;
-        return id();
     }
     QString sql;
     if (state_ == State::Insert) {
@@ -229,54 +283,29 @@ qint64 RecordEditor::post() {
             assignments << names.at(i) + QStringLiteral(" = ") + places.at(i);
         sql = QStringLiteral("update ") + table_ + QStringLiteral(" set ") +
               assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ID = ?");
-        params << id();
     }
-    if (kept) {
-        sql += QStringLiteral(" returning ") + columns().join(u',');
-        ClientTransaction transaction(db_);
-        const std::optional<QVariantList> row = KeptStatement::of(db_, sql).run(transaction, params);
-        if (!row || row->value(layout_.indexOf(idColumn)).isNull())
-            throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
-        // Committed first: a refused commit leaves the editor with the row still to be written.
-        transaction.commit();
-        original_ = *row;
-        current_ = original_;
-        assigned_.clear();
-        state_ = State::Browse;
-        return id();
-    }
-    sql += QStringLiteral(" returning ") + returningAll();
+    return sql + QStringLiteral(" returning ") + (kept ? names_.join(u',') : returningAll());
+}
 
-    Transaction transaction(db_);
-    QSqlQuery& query = statement(sql);
-    Database::run(query, params);
-    // An update of a row that another terminal deleted returns no row, or one of nulls.
-    if (!query.next() || query.value(layout_.indexOf(idColumn)).isNull())
-        throw AppError(QStringLiteral("O registro foi excluído por outro usuário."));
-    load(query);
-    query.finish();
-    transaction.commit();
-    return id();
+int RecordEditor::idIndex() const {
+    return positions_.value(idColumn, -1);
 }
 
 qint64 RecordEditor::id() const {
-    const int index = layout_.indexOf(idColumn);
+    const int index = idIndex();
     return index < 0 ? 0 : current_.value(index).toLongLong();
 }
 
 bool RecordEditor::hasColumn(const QString& column) const {
-    return layout_.indexOf(column.toUpper()) >= 0;
+    return positions_.contains(column.toUpper());
 }
 
 QStringList RecordEditor::columns() const {
-    QStringList names;
-    for (int i = 0; i < layout_.count(); ++i)
-        names << layout_.fieldName(i);
-    return names;
+    return names_;
 }
 
 int RecordEditor::indexOf(const QString& column) const {
-    const int index = layout_.indexOf(column.toUpper());
+    const int index = positions_.value(column.toUpper(), -1);
     if (index < 0)
         throw AppError(QStringLiteral("Campo ") + column + QStringLiteral(" não encontrado na tabela ") +
                        table_ + QStringLiteral("."));
@@ -299,8 +328,8 @@ void RecordEditor::setValue(const QString& column, const QVariant& value) {
         const std::optional<Decimal> number = Decimal::fromVariant(value);
         if (!number)
             throw AppError(QStringLiteral("O valor \"") + value.toString() +
-                           QStringLiteral("\" não é um número válido para o campo ") +
-                           layout_.fieldName(index) + QLatin1Char('.'));
+                           QStringLiteral("\" não é um número válido para o campo ") + names_.at(index) +
+                           QLatin1Char('.'));
         stored = number->toVariant();
     } else if (Decimal::holds(value) && !value.isNull()) {
         // A whole-number or floating-point column takes its own kind, rounded as the database rounds.
@@ -354,6 +383,6 @@ QStringList RecordEditor::changedColumns() const {
     QStringList names;
     for (int i = 0; i < layout_.count(); ++i)
         if (differs(i))
-            names << layout_.fieldName(i);
+            names << names_.at(i);
     return names;
 }

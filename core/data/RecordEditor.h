@@ -71,12 +71,19 @@ private:
     void load(const QSqlQuery& row);
     void ensureLayout();
     QString returningAll() const;
+    // The insert or update that writes the columns marked in the shape and returns the stored row.
+    QString statementText(const QByteArray& shape, bool kept) const;
+    int idIndex() const;
     QSqlQuery& statement(const QString& sql);
 
     Database& db_;
     QString table_;
     QStringList onlyColumns_;
     QSqlRecord layout_;
+    // Learnt with the layout: what each save asks for per column, without copying its field each time.
+    QStringList names_;
+    QList<int> scales_;
+    QHash<QString, int> positions_;
     QString selectList_;
     QVariantList original_;
     QVariantList current_;
@@ -84,5 +91,7 @@ private:
     State state_ = State::Inactive;
     // Prepared once, run again for every row that writes the same columns.
     QHash<QString, QSqlQuery> statements_;
+    // The statement's text by the columns written (one byte a column, the path and kind last).
+    QHash<QByteArray, QString> texts_;
     int generation_ = -1;
 };
