@@ -3,6 +3,9 @@
 // restore routine (restore into a copy, shutdown, swap, reconnect) against gbak -c of the same backup into
 // a new file, and an alteration script of 1,000 blocks run by its window against isql-fb -i of the same
 // script.
+// The whole run is held to the processor it starts on, and so is every program it starts: on a virtual
+// machine the processors differ in speed (the same gbak takes 1.35 s on some and 1.95 s on others, and
+// which one a fresh process lands on is chance), so each side gets the same one.
 
 #include "core/app/Backup.h"
 #include "core/app/FrmAlteraBanco.h"
@@ -23,6 +26,7 @@
 #include <QFile>
 #include <QTimer>
 #include <memory>
+#include <sched.h>
 
 namespace {
 
@@ -105,6 +109,10 @@ double isql(const TestDatabase& base, int inicio) {
 } // namespace
 
 int main(int argc, char** argv) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
     BenchSupport::prepareEnvironment();
     QApplication app(argc, argv);
     ScriptedUiService& ui = ScriptedUiService::install();

@@ -34,6 +34,9 @@ const QStringList fasesBackup{QStringLiteral("gbak:writing domains"),
                               QStringLiteral("gbak:writing triggers"),
                               QStringLiteral("gbak:writing table constraints")};
 
+// How long the server's lines wait before the memo shows them.
+constexpr int intervaloLog = 100;
+
 QString agora() {
     return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -136,11 +139,11 @@ void TFrmBackupRestaura::Timer1Timer() {
             return;
         }
         posta([this] { iniciado(); });
-        // Lines wait in a list that the window empties in one go: the server writes thousands of them,
-        // and one call to the window per line kept the window busy behind the server.
+        // Lines wait in a list that the window empties a few times a second: the server writes
+        // thousands of them, and each showing lays out and paints the memo again.
         const auto aoLer = [&](const QString& linha) {
             if (guardaLinha(linha))
-                posta([this] { entregaLinhas(); });
+                posta([this] { QTimer::singleShot(intervaloLog, this, [this] { entregaLinhas(); }); });
         };
         QString falha;
         try {
