@@ -84,7 +84,11 @@ bool inicia(const Programa& programa) {
         dataModule = std::make_unique<TDM>(programa);
         dataModule->DataModuleCreate();
     });
-    janelas.criaTodas([](const QString&) { splash->CriaForm(); });
+    // Only the windows start-up shows are made now; every other window is made the first time it is
+    // opened and lives on until the program ends, so the main window does not wait for sixty others.
+    for (const QString& nome : {QStringLiteral("FrmEvolucao"), QStringLiteral("Form1")})
+        if (janelas.existe(nome))
+            splash->CriaForm([&] { janelas.janela(nome); });
     splash->hide();
     return !DM1::Terminando;
 }

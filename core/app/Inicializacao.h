@@ -3,8 +3,8 @@
 struct Programa;
 
 // The start-up shared by the three programs: application, splash window with the single-instance
-// test, data module (session, connection, settings row, package intake), the program's windows in
-// its order, and the main window as the main loop.
+// test, data module (session, connection, settings row, package intake), the progress and main
+// windows (the others are made when first opened), and the main window as the main loop.
 namespace Inicializacao {
 
 // The program's main(). "--check" only connects, prints the result and ends (0 when connected);

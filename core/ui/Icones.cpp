@@ -86,12 +86,20 @@ QStringList nomes(Icone icone) {
     return {};
 }
 
+// The names above that the theme setup installs lacks (it is older than they are). A name the theme lacks
+// is looked for through every theme it inherits from, and the first such search reads the system's
+// whole fallback theme, several milliseconds before the main window shows, to find nothing.
+const QStringList ausentesNoTemaInstalado{
+    QStringLiteral("application-exit"), QStringLiteral("document-edit"), QStringLiteral("object-select"),
+    QStringLiteral("help-about"),       QStringLiteral("system-run"),    QStringLiteral("format-text-color")};
+
 // A desktop without a theme of its own (or with one that lacks the standard names) gets the theme that
-// setup installs, looked for in the system's icon folders too (a platform may name none).
-void escolheTema() {
-    static const bool escolhido = [] {
+// setup installs, looked for in the system's icon folders too (a platform may name none). True when
+// that theme was chosen.
+bool temaInstalado() {
+    static const bool instalado = [] {
         if (!QIcon::fromTheme(QStringLiteral("document-new")).isNull())
-            return true;
+            return false;
         QStringList pastas = QIcon::themeSearchPaths();
         for (const QString& pasta :
              QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
@@ -102,14 +110,16 @@ void escolheTema() {
         QIcon::setThemeName(QStringLiteral("Tango"));
         return true;
     }();
-    (void)escolhido;
+    return instalado;
 }
 
 } // namespace
 
 QIcon icone(Icone icone) {
-    escolheTema();
+    const bool instalado = temaInstalado();
     for (const QString& nome : nomes(icone)) {
+        if (instalado && ausentesNoTemaInstalado.contains(nome))
+            continue;
         QIcon encontrado = QIcon::fromTheme(nome);
         if (!encontrado.isNull())
             return encontrado;
