@@ -79,7 +79,8 @@ private:
         p.exibeErros = true;
         p.caminho = instalacao.programa();
         p.registraJanelas = [this](WindowRegistry& janelas) {
-            for (const QString& nome : {QStringLiteral("FrmEvolucao"), QStringLiteral("Form1")})
+            for (const QString& nome :
+                 {QStringLiteral("FrmEvolucao"), QStringLiteral("Form1"), QStringLiteral("FrmLoc")})
                 janelas.registra(nome, [this, nome] {
                     criadas_ << nome;
                     return std::make_unique<QWidget>();
@@ -139,6 +140,11 @@ private Q_SLOTS:
         QCOMPARE(criadas_, (QStringList{QStringLiteral("FrmEvolucao"), QStringLiteral("Form1")}));
         QCOMPARE(pacotes_, 1);
         QVERIFY(!DM1::Terminando);
+        // Any other window is made the first time it is asked for, and only then.
+        WindowRegistry& janelas = WindowRegistry::instance();
+        QWidget* loc = &janelas.janela(QStringLiteral("FrmLoc"));
+        QCOMPARE(&janelas.janela(QStringLiteral("FrmLoc")), loc);
+        QCOMPARE(criadas_, (QStringList{"FrmEvolucao", "Form1", "FrmLoc"}));
     }
 
     void aSecondInstanceSaysSoConnectsAndEnds() {
