@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QSqlDriver>
 
 #include <ibase.h>
 
@@ -32,11 +31,7 @@ ClientTransaction::ClientTransaction(Database& db) : db_(db), outer_(current(db)
     // The driver's transaction may hold the very rows this one would wait for.
     if (db.inTransaction())
         throw AppError(QStringLiteral("A gravação não pode começar dentro de outra transação."), errorClass);
-    const QVariant attachment = db.isOpen() ? db.handle().driver()->handle() : QVariant();
-    // The driver hands out the client library's attachment handle, a plain unsigned integer.
-    if (attachment.typeId() != QMetaType::UInt)
-        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
-    isc_db_handle database = attachment.toUInt();
+    isc_db_handle database = db.attachment();
     isc_tr_handle transaction = 0;
     ISC_STATUS_ARRAY status{};
     // The driver's own kind of transaction: a snapshot that waits for rows others hold.

@@ -244,6 +244,14 @@ void Database::close() {
     inTransaction_ = false;
 }
 
+unsigned int Database::attachment() const {
+    const QVariant handle = isOpen() ? this->handle().driver()->handle() : QVariant();
+    // The driver hands out the client library's attachment handle, a plain unsigned integer.
+    if (handle.typeId() != QMetaType::UInt)
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
+    return handle.toUInt();
+}
+
 bool Database::isOpen() const {
     return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
 }
@@ -253,13 +261,10 @@ QSqlDatabase Database::handle() const {
 }
 
 void Database::setSessionKey(const QString& key) {
-    const QVariant attachment = handle().driver()->handle();
-    if (!isOpen() || attachment.typeId() != QMetaType::UInt)
-        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
     // The key is a variable of the attachment: one statement in a transaction of its own, committed by
     // its handle, is three exchanges with the server where the driver's statement and our commit take
     // five. The commit proves the key to the commit trigger at once; a refused one is rolled back.
-    isc_db_handle db = attachment.toUInt();
+    isc_db_handle db = attachment();
     QByteArray value = key.toUtf8();
     XSQLDA parameter{};
     parameter.version = SQLDA_VERSION1;
@@ -321,12 +326,8 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params) const {
 }
 
 Database::CompileError Database::compileError(const QString& sql) const {
-    const QVariant attachment = handle().driver()->handle();
-    // The driver hands out the client library's attachment handle, a plain unsigned integer.
-    if (!isOpen() || attachment.typeId() != QMetaType::UInt)
-        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
     ISC_STATUS_ARRAY status{};
-    if (!prepareApart(attachment.toUInt(), sql, nullptr, status))
+    if (!prepareApart(attachment(), sql, nullptr, status))
         return CompileError::None;
     return isc_sqlcode(status) == -104 ? CompileError::Syntax : CompileError::Other;
 }

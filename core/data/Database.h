@@ -45,6 +45,8 @@ public:
     int generation() const { return generation_; }
     const ConnectionSettings& settings() const { return settings_; }
     QSqlDatabase handle() const;
+    // The client library's handle of the open attachment; AppError when there is none.
+    unsigned int attachment() const;
 
     // Stores the session key in the attachment, so that the commit trigger lets its commits pass.
     void setSessionKey(const QString& key);

@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QSqlDriver>
 
 #include <ibase.h>
 
@@ -36,10 +35,7 @@ unsigned int start(unsigned int attachment) {
 
 // The connection's transaction, started when it has none on its present attachment.
 unsigned int transactionOf(const Database& db) {
-    const QVariant handle = db.isOpen() ? db.handle().driver()->handle() : QVariant();
-    if (handle.typeId() != QMetaType::UInt)
-        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
-    const unsigned int attachment = handle.toUInt();
+    const unsigned int attachment = db.attachment();
     {
         const QMutexLocker lock(&guard);
         const Kept found = kept.value(&db);

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
-#include <QSqlDriver>
 
 #include <ibase.h>
 
@@ -308,13 +307,6 @@ int statementType(isc_stmt_handle statement) {
     return int(isc_vax_integer(buffer + 3, length));
 }
 
-unsigned int attachmentOf(const Database& db) {
-    const QVariant handle = db.isOpen() ? db.handle().driver()->handle() : QVariant();
-    if (handle.typeId() != QMetaType::UInt)
-        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
-    return handle.toUInt();
-}
-
 // Statements that carry their values in the text would grow the cache without end.
 constexpr int mostKept = 1000;
 
@@ -343,7 +335,7 @@ KeptStatement::~KeptStatement() {
 }
 
 KeptStatement& KeptStatement::of(const Database& db, const QString& sql) {
-    const unsigned int attachment = attachmentOf(db);
+    const unsigned int attachment = db.attachment();
     const QMutexLocker lock(&guard);
     auto& statements = kept[&db];
     auto found = statements.find(sql);

@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSqlDriver>
 #include <QThread>
 
 #include <ibase.h>
@@ -46,14 +45,6 @@ QList<ISC_STATUS> codesOf(const ISC_STATUS* status) {
          codes.contains(isc_lock_conflict)))
         throw LockingTransaction::Conflict(message, errorClass);
     throw AppError(message, errorClass);
-}
-
-unsigned int attachmentOf(const Database& db) {
-    const QVariant handle = db.isOpen() ? db.handle().driver()->handle() : QVariant();
-    // The driver hands out the client library's attachment handle, a plain unsigned integer.
-    if (handle.typeId() != QMetaType::UInt)
-        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
-    return handle.toUInt();
 }
 
 // The values of one statement as its input descriptor: each a nullable text in UTF8.
@@ -142,7 +133,7 @@ private:
 
 } // namespace
 
-LockingTransaction::LockingTransaction(Database& db, int lockTimeout) : attachment_(attachmentOf(db)) {
+LockingTransaction::LockingTransaction(Database& db, int lockTimeout) : attachment_(db.attachment()) {
     // The driver's open transaction, or a save's held by its handle, may hold the very rows this one
     // would wait for.
     if (db.inTransaction() || ClientTransaction::current(db) != nullptr)

@@ -94,8 +94,7 @@ void RecordEditor::ensureLayout() {
         for (const QString& column : onlyColumns_) {
             const int index = layout_.indexOf(column.toUpper());
             if (index < 0)
-                throw AppError(QStringLiteral("Campo ") + column +
-                               QStringLiteral(" não encontrado na tabela ") + table_ + QLatin1Char('.'));
+                missingColumn(column);
             chosen.append(layout_.field(index));
         }
         layout_ = chosen;
@@ -307,9 +306,13 @@ QStringList RecordEditor::columns() const {
 int RecordEditor::indexOf(const QString& column) const {
     const int index = positions_.value(column.toUpper(), -1);
     if (index < 0)
-        throw AppError(QStringLiteral("Campo ") + column + QStringLiteral(" não encontrado na tabela ") +
-                       table_ + QStringLiteral("."));
+        missingColumn(column);
     return index;
+}
+
+void RecordEditor::missingColumn(const QString& column) const {
+    throw AppError(QStringLiteral("Campo ") + column + QStringLiteral(" não encontrado na tabela ") + table_ +
+                   QStringLiteral("."));
 }
 
 QVariant RecordEditor::value(const QString& column) const {

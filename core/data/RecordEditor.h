@@ -74,6 +74,7 @@ private:
     // The insert or update that writes the columns marked in the shape and returns the stored row.
     QString statementText(const QByteArray& shape, bool kept) const;
     int idIndex() const;
+    [[noreturn]] void missingColumn(const QString& column) const;
     QSqlQuery& statement(const QString& sql);
 
     Database& db_;
