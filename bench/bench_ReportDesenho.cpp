@@ -121,5 +121,5 @@ int main(int argc, char** argv) {
             return superficie.ssControlSizer1().Control() != rotulo ? timer.elapsed() / 1000.0 : -1.0;
         },
         modelo, 2.0);
-    return 0;
+    return BenchSupport::exitCode(true);
 }
