@@ -19,6 +19,7 @@
 #include "registries/FrmInstituicoes.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/DadosEstoque.h"
+#include "tests/support/EventoMouse.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -30,7 +31,6 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -303,10 +303,15 @@ int main(int argc, char** argv) {
         const QRect linha = grade->visualRect(grade->currentIndex());
         return timed(proxy, [&] {
             ui.onModal([](QDialog&) { return 0; });
-            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, linha.center());
+            // As the window system sends a double click: press, release, double click, release.
+            for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+                EventoMouse::envia(grade->viewport(), tipo, linha.center());
         });
     };
     doubleClick();
+    if (ui.pending() != 0)
+        throw AppError(QStringLiteral("the double click did not open the edit window"));
     const Figures clickFigures = measure(proxy, doubleClick);
     lista.hide();
 
