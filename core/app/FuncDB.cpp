@@ -252,6 +252,22 @@ ConnectionSettings ConexaoDono() {
     return settings;
 }
 
+QString MensagemSemContaDono() {
+    return QStringLiteral(
+               "Esta função precisa do arquivo de segredos do servidor: o arquivo de segredos deste "
+               "computador (\"") +
+           Seguranca::arquivoSegredos(DM1::Caminho) +
+           QStringLiteral("\") não traz a conta dona do banco de dados (UsuarioDono e SenhaDono). Execute-a "
+                          "no servidor.");
+}
+
+bool ExigeContaDono() {
+    if (Seguranca::temContaDono())
+        return true;
+    UiService::instance().informacao(MensagemSemContaDono());
+    return false;
+}
+
 bool ExecutaScript(const QStringList& linhas) {
     return ExecutaScript(linhas, ConexaoDono());
 }
