@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace FuncDB {
@@ -54,32 +55,46 @@ bool hasSyntaxError(const Database& db, const QString& statement) {
 }
 
 bool run(Database& db, const QStringList& statements) {
-    for (const QString& statement : statements)
-        if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
-            kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
-            return false;
-    db.beginTransaction();
+    // A script that commits on its way (a definition commits as it runs) is checked whole first, so that
+    // nothing of it runs when a statement cannot compile. One that does not runs in one transaction,
+    // which a failing statement undoes whole: checking it first would only compile everything twice.
+    const bool commitsOnItsWay = std::any_of(statements.begin(), statements.end(), [](const QString& s) {
+        const Kind kind = kindOf(s);
+        return kind == Kind::Definition || kind == Kind::Commit || kind == Kind::Rollback;
+    });
+    if (commitsOnItsWay)
+        for (const QString& statement : statements)
+            if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
+                kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
+                return false;
     for (const QString& statement : statements) {
         switch (kindOf(statement)) {
         case Kind::ClientSetting:
-            continue;
-        case Kind::Rollback:
-            db.rollback();
             break;
-        case Kind::Data:
-            db.exec(statement);
-            continue;
-        case Kind::Definition:
-            db.exec(statement);
-            db.commit();
+        case Kind::Rollback:
+            if (db.inTransaction())
+                db.rollback();
             break;
         case Kind::Commit:
+            if (db.inTransaction())
+                db.commit();
+            break;
+        case Kind::Data:
+            if (!db.inTransaction())
+                db.beginTransaction();
+            db.exec(statement);
+            break;
+        case Kind::Definition:
+            if (!db.inTransaction())
+                db.beginTransaction();
+            db.exec(statement);
             db.commit();
             break;
         }
-        db.beginTransaction();
     }
-    db.commit();
+    // A transaction begins only for a statement to run in: an empty one would still be committed.
+    if (db.inTransaction())
+        db.commit();
     return true;
 }
 
