@@ -8,6 +8,7 @@
 #include "core/base/Seguranca.h"
 #include "core/base/VersaoPrograma.h"
 #include "core/data/Database.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/SqlScript.h"
 #include "core/security/Assinatura.h"
 #include "core/security/DistribuicaoPrograma.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace FuncDB {
@@ -54,6 +56,11 @@ bool hasSyntaxError(const Database& db, const QString& statement) {
     return db.compileError(statement) == Database::CompileError::Syntax;
 }
 
+// How long a statement of a script waits for an object or a row that another attachment holds: a table
+// that a program keeps a statement prepared on cannot be dropped or altered while it runs, and without a
+// limit the script would wait for as long as that program does.
+constexpr int esperaBloqueio = 5;
+
 bool run(Database& db, const QStringList& statements) {
     // A script that commits on its way (a definition commits as it runs) is checked whole first, so that
     // nothing of it runs when a statement cannot compile. One that does not runs in one transaction,
@@ -67,34 +74,41 @@ bool run(Database& db, const QStringList& statements) {
             if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
                 kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
                 return false;
+    static const QRegularExpression rows(QStringLiteral("^(select|with)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    // A transaction begins only for a statement to run in: an empty one would still be committed.
+    std::unique_ptr<LockingTransaction> transaction;
+    const auto current = [&]() -> LockingTransaction& {
+        if (!transaction)
+            transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
+        return *transaction;
+    };
     for (const QString& statement : statements) {
         switch (kindOf(statement)) {
         case Kind::ClientSetting:
-            break;
+            continue;
         case Kind::Rollback:
-            if (db.inTransaction())
-                db.rollback();
-            break;
-        case Kind::Commit:
-            if (db.inTransaction())
-                db.commit();
+            // Rolled back as it goes.
             break;
         case Kind::Data:
-            if (!db.inTransaction())
-                db.beginTransaction();
-            db.exec(statement);
-            break;
+            if (rows.match(statement).hasMatch())
+                current().select(statement);
+            else
+                current().exec(statement);
+            continue;
         case Kind::Definition:
-            if (!db.inTransaction())
-                db.beginTransaction();
-            db.exec(statement);
-            db.commit();
+            current().exec(statement);
+            current().commit();
+            break;
+        case Kind::Commit:
+            if (transaction)
+                transaction->commit();
             break;
         }
+        transaction.reset();
     }
-    // A transaction begins only for a statement to run in: an empty one would still be committed.
-    if (db.inTransaction())
-        db.commit();
+    if (transaction)
+        transaction->commit();
     return true;
 }
 
