@@ -40,7 +40,7 @@ bool grava(const QList<QVariantMap>& linhas, const QList<CampoTabela>& campos, c
 }
 
 std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
-                                  const QList<CampoTabela>& campos) {
+                                  const QList<CampoTabela>& campos, bool apagaSeFalhar) {
     const QString nome = Pacotes::DescompactaArquivo(pacote, false);
     if (nome.isEmpty()) {
         UiService::instance().informacao(QStringLiteral("Erro ao descompactar o arquivo!"));
@@ -56,6 +56,8 @@ std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
         QFile::remove(arquivo);
         return tabela;
     } catch (const AppError& erro) {
+        if (apagaSeFalhar)
+            QFile::remove(arquivo);
         UiService::instance().informacao(falha + QStringLiteral("\r\n\r\n") + erro.message());
         return std::nullopt;
     }
