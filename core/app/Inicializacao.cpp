@@ -78,6 +78,8 @@ bool inicia(const Programa& programa) {
     // Every dialog the user meets speaks the system's language, Qt's own among them.
     TraducaoQt::instala(*QCoreApplication::instance());
     WindowRegistry& janelas = WindowRegistry::instance();
+    if (programa.registraServicos)
+        programa.registraServicos();
     // Registered before the data module: a failed connection opens the settings window among them.
     if (programa.registraJanelas)
         programa.registraJanelas(janelas);
