@@ -129,6 +129,11 @@ int main(int argc, char** argv) {
         },
         modelo, 2.0);
 
+    // Printed reports show the institution's name and CNPJ: the settings header has both.
+    db.exec(
+        QStringLiteral("update or insert into configuracoes (modulo, nome, cnpj, cabecalho) values ('MIREL', "
+                       "'Teste', '12.345.678/0001-95', ?) matching (modulo)"),
+        {QByteArray("{\\rtf1 <NomeInstituicao>\\par <CNPJInstituicao>}")});
     const qint64 pequeno = insereRelatorio(db, QStringLiteral("Mil objetos"), bandasPequeno);
     const qint64 grande = insereRelatorio(db, QStringLiteral("Dez mil objetos"), bandasGrande);
     auto visualizacao = [&](qint64 relatorio, const QString& titulo) {

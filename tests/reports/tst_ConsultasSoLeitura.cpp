@@ -52,15 +52,9 @@ private Q_SLOTS:
         SessaoTeste::abre(db_, programa_.path());
         JanelasComuns::registraTodas(WindowRegistry::instance());
         // Reports print the institution's name and CNPJ: the settings header shows both.
-        const QByteArray cabecalho = "{\\rtf1 <NomeInstituicao>\\par <CNPJInstituicao>}";
-        db_.exec(QStringLiteral("update configuracoes set cabecalho = ? where modulo = 'MIREL'"),
-                 {cabecalho});
-        if (db_.scalar(QStringLiteral("select count(*) from configuracoes where modulo = 'MIREL'")).toInt() ==
-            0)
-            db_.exec(
-                QStringLiteral("insert into configuracoes (modulo, nome, cnpj, cabecalho) values ('MIREL', "
-                               "'Teste', '12.345.678/0001-95', ?)"),
-                {cabecalho});
+        db_.exec(QStringLiteral("update or insert into configuracoes (modulo, nome, cnpj, cabecalho) values "
+                                "('MIREL', 'Teste', '12.345.678/0001-95', ?) matching (modulo)"),
+                 {QByteArray("{\\rtf1 <NomeInstituicao>\\par <CNPJInstituicao>}")});
         // The sequence stands somewhere a move would show.
         Database dono(QStringLiteral("dono"));
         dono.open(base_.owner());
