@@ -7,6 +7,7 @@
 #include "core/data/Database.h"
 #include "core/data/ResultadoJanela.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -65,6 +66,21 @@ int ListModel::openOn(Database& db, const QString& select, const QString& order,
     return before;
 }
 
+void ListModel::setQuery(QSqlQuery&& query) {
+    readError_.clear();
+    QSqlQueryModel::setQuery(std::move(query));
+}
+
+void ListModel::fetchMore(const QModelIndex& parent) {
+    QSqlQueryModel::fetchMore(parent);
+    const QSqlError error = query().lastError();
+    if (!error.isValid() || !readError_.isEmpty())
+        return;
+    readError_ =
+        error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
+    Q_EMIT readFailed(readError_);
+}
+
 void ListModel::refresh() {
     if (db_ != nullptr)
         open(*db_, sql_, params_);
@@ -72,6 +88,7 @@ void ListModel::refresh() {
 
 void ListModel::close() {
     clear();
+    readError_.clear();
     db_ = nullptr;
     scales_.clear();
 }
