@@ -257,7 +257,9 @@ void ListWindow::openOnRow(qint64 id) {
     // The row stands at the top of the grid: the rows after it are the ones read.
     DBGrid1->selectRow(openedAt_);
     DBGrid1->doItemsLayout();
-    DBGrid1->scrollTo(list_->index(openedAt_, 0), QAbstractItemView::PositionAtTop);
+    // The grid scrolls to a cell it shows: a hidden column's (the id's) is ignored.
+    DBGrid1->scrollTo(list_->index(openedAt_, DBGrid1->horizontalHeader()->logicalIndexAt(0)),
+                      QAbstractItemView::PositionAtTop);
     applyColumns(true);
     rowChanged();
 }
