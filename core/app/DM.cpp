@@ -91,8 +91,10 @@ void TDM::DataModuleCreate() {
         TAplicacao::termina();
         return;
     }
-    FuncDB::ConectaBanco();
+    // Known before connecting: the rows the connection's own steps write (a settings change, a new
+    // program file) name the terminal too.
     DM1::Terminal = terminal();
+    FuncDB::ConectaBanco();
     DM1::CampoPadrao =
         IniFile(DM1::arquivoIni()).readString(config, QStringLiteral("CampoPadrao"), QStringLiteral("Item"));
     if (programa_.processaPacotes && !DM1::Terminando)

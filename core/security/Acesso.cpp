@@ -55,8 +55,13 @@ QString editText(const QString& texto, const RecordEditor& editor, const QString
 const QString insertSql =
     QStringLiteral("insert into acessos (modulo, data, terminal, usuario, descricao) values (?, ?, ?, ?, ?)");
 
+// Nobody logged in (before login, after logoff) is always empty text, never null: one form to search.
+QString usuario() {
+    return DM1::NomeUsuario.isNull() ? QString::fromLatin1("") : DM1::NomeUsuario;
+}
+
 QVariantList rowValues(const QString& descricao) {
-    return {DM1::Modulo, QDateTime::currentDateTime(), DM1::Terminal, DM1::NomeUsuario, descricao};
+    return {DM1::Modulo, QDateTime::currentDateTime(), DM1::Terminal, usuario(), descricao};
 }
 
 void insertRow(const QString& descricao) {

@@ -110,6 +110,20 @@ private Q_SLOTS:
         QVERIFY(form_->Timer1->isActive());
     }
 
+    // Each status panel is as wide as its text in this font, in a window of 1024 pixels: the year of the
+    // date and the institution show whole.
+    void statusPanelsFitTheirTexts() {
+        form_->setPainel(6, QStringLiteral("Instituição: Prefeitura Municipal de Campinas"));
+        form_->Timer1Timer();
+        form_->setWindowState(Qt::WindowNoState);
+        form_->resize(1024, 700);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        for (const QLabel* panel : form_->StatusBar1->findChildren<QLabel*>())
+            QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
+        form_->hide();
+    }
+
     void withoutUsersTheUserWindowComesFirst() {
         ui_->onModal([](QDialog& dialog) -> int {
             static_cast<EditWindow&>(dialog).Button2Click(); // cancelled
