@@ -568,9 +568,23 @@ void TForm1::Restaurarbackup1Click() {
     }
     if (!arquivo || arquivo->trimmed().isEmpty())
         return;
-    // The restored database may not know the user logged in, nor give the same rights: a new login.
-    if (Manutencao::RestauraBanco(*arquivo, true))
+    // The program stays connected, and the user logged in, when the restored database still knows the
+    // user by the same id and login; otherwise its rights would be another's: a new login.
+    if (Manutencao::RestauraBanco(*arquivo, true) && !usuarioNoBanco())
         saiDoSistema();
+}
+
+bool TForm1::usuarioNoBanco() {
+    try {
+        return DM->ZConnection1.isOpen() &&
+               DM->ZConnection1
+                       .scalar(QStringLiteral("select count(*) from usuarios where id = ? and modulo = ? and "
+                                              "usuario = ?"),
+                               {DM1::IDUsuario, DM1::Modulo, DM1::NomeUsuario})
+                       .toInt() > 0;
+    } catch (const AppError&) {
+        return false;
+    }
 }
 
 void TForm1::Manutenodabasededados1Click() {

@@ -8,6 +8,7 @@
 #include "core/base/Seguranca.h"
 #include "core/base/VersaoPrograma.h"
 #include "core/data/Database.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/SqlScript.h"
 #include "core/security/Assinatura.h"
 #include "core/security/DistribuicaoPrograma.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <memory>
 #include <optional>
 
 namespace FuncDB {
@@ -53,33 +55,44 @@ bool hasSyntaxError(const Database& db, const QString& statement) {
     return db.compileError(statement) == Database::CompileError::Syntax;
 }
 
+// How long a statement of a script waits for an object or a row that another attachment holds: a table
+// that a program keeps a statement prepared on cannot be dropped or altered while it runs, and without a
+// limit the script would wait for as long as that program does.
+constexpr int esperaBloqueio = 5;
+
 bool run(Database& db, const QStringList& statements) {
     for (const QString& statement : statements)
         if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
             kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
             return false;
-    db.beginTransaction();
+    static const QRegularExpression rows(QStringLiteral("^(select|with)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    auto transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
     for (const QString& statement : statements) {
         switch (kindOf(statement)) {
         case Kind::ClientSetting:
             continue;
         case Kind::Rollback:
-            db.rollback();
+            // Rolled back as it goes.
             break;
         case Kind::Data:
-            db.exec(statement);
+            if (rows.match(statement).hasMatch())
+                transaction->select(statement);
+            else
+                transaction->exec(statement);
             continue;
         case Kind::Definition:
-            db.exec(statement);
-            db.commit();
+            transaction->exec(statement);
+            transaction->commit();
             break;
         case Kind::Commit:
-            db.commit();
+            transaction->commit();
             break;
         }
-        db.beginTransaction();
+        transaction.reset();
+        transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
     }
-    db.commit();
+    transaction->commit();
     return true;
 }
 

@@ -13,6 +13,8 @@ ProgramaEmTeste::ProgramaEmTeste(const Programa& programa) {
     DM1::Titulo = programa.titulo;
     dm_ = std::make_unique<TDM>(programa);
     dm_->ZConnection1.open(base_.embedded());
+    if (programa.registraServicos)
+        programa.registraServicos();
     programa.registraJanelas(janelas());
     janelas().criaTodas();
 }

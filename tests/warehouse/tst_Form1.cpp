@@ -1,3 +1,4 @@
+#include "core/app/Backup.h"
 #include "core/app/DM.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
@@ -255,6 +256,48 @@ private Q_SLOTS:
         QCOMPARE(ui_->texts().last(), QStringLiteral("Backup executado com sucesso."));
         QVERIFY(QFileInfo(file).size() > 0);
         QCOMPARE(audit(QStringLiteral("Gerou backup")), 1);
+    }
+
+    // A restore from the menu leaves the program connected, and the user logged in when the restored
+    // database knows the user by the same id and login; a user the backup does not know logs in again.
+    void aRestoreKeepsTheUserWhomTheBackupKnows_data() {
+        QTest::addColumn<QString>("login");
+        QTest::newRow("user in the backup") << "ana";
+        QTest::newRow("user made after the backup") << "bia";
+    }
+    void aRestoreKeepsTheUserWhomTheBackupKnows() {
+        QFETCH(QString, login);
+        DM1::ConfirmaAcao = false;
+        const QString backup = folder_.filePath(QStringLiteral("menu.fbk"));
+        Backup::GeraBackup(base_.owner(), backup);
+        if (login == QLatin1String("bia"))
+            db().exec(QStringLiteral("insert into usuarios (modulo, usuario, senha, nome) values ('MIREL', "
+                                     "'bia', ?, 'Bia')"),
+                      {SenhaUsuario::Gera(QStringLiteral("segredo"))});
+        db().exec(
+            QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', "
+                           "u.id, t.id from usuarios u, tipo_nivel_acesso t where u.usuario = ? and "
+                           "t.modulo = 'MIREL' and t.controle = 'Restaurarbackup1'"),
+            {login});
+        loginAs(login, QStringLiteral("segredo"));
+        ui_->answer(UiService::Resposta::Nao); // no institution yet: do not register one now
+        form_->ToolButton1Click();
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Logoff [F1]"));
+        ui_->clear();
+        ui_->choose(backup);
+        ui_->answer(UiService::Resposta::Sim);
+        form_->MainMenu1->findChild<QAction*>(QStringLiteral("Restaurarbackup1"))->trigger();
+        QCOMPARE(ui_->texts().constLast(), QStringLiteral("Backup restaurado com sucesso."));
+        QVERIFY(db().isOpen());
+        const bool conhecido = login == QLatin1String("ana");
+        QCOMPARE(form_->ToolButton1->text(),
+                 conhecido ? QStringLiteral("Logoff [F1]") : QStringLiteral("Login [F1]"));
+        QCOMPARE(DM1::NomeUsuario, conhecido ? login : QString());
+        if (conhecido) {
+            ui_->answer(UiService::Resposta::Sim);
+            form_->ToolButton1Click(); // logoff
+        }
+        DM1::ConfirmaAcao = true;
     }
 
     void selectingAnInstitutionShowsItInTheStatusBar() {
