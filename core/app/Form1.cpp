@@ -46,8 +46,6 @@ namespace {
 const QString textoLogin = QStringLiteral("Login [F1]");
 // The tool buttons' width while the bar has room for all of them.
 constexpr int larguraBotao = 117;
-// The status panels' widths while they hold no text; a text sizes its panel.
-constexpr int largurasPaineis[] = {250, 200, 150, 220, 50, 100, 50};
 const QString textoLogoff = QStringLiteral("Logoff [F1]");
 
 QToolButton* botao(QToolBar* barra, const QString& nome, const QString& texto) {
@@ -87,9 +85,9 @@ TForm1::TForm1(QWidget* parent)
     Icones::aplica(ToolButton5, Icones::Icone::Sair);
     ToolBar1->addWidget(ToolButton5);
 
-    for (int largura : largurasPaineis) {
+    // Seven panels: terminal, server, user, date, time, an empty one and the institution.
+    for (int painel = 0; painel < 7; ++painel) {
         auto* panel = new QLabel(StatusBar1);
-        panel->setMinimumWidth(largura);
         StatusBar1->addWidget(panel);
         paineis_ << panel;
     }
@@ -130,8 +128,8 @@ void TForm1::setPainel(int indice, const QString& texto) {
     QLabel* panel = paineis_.at(indice);
     panel->setText(texto);
     // Sized to its text in this font: the bar never cuts the year of the date or the institution, and
-    // short texts leave room for the long ones.
-    panel->setMinimumWidth(texto.isEmpty() ? largurasPaineis[indice] : panel->sizeHint().width());
+    // short or empty panels leave room for the long ones.
+    panel->setMinimumWidth(panel->sizeHint().width());
 }
 
 void TForm1::Timer1Timer() {
@@ -624,15 +622,20 @@ void TForm1::ajustaBotoes() {
     if (botoes.isEmpty())
         return;
     const QMargins margens = ToolBar1->contentsMargins() + ToolBar1->layout()->contentsMargins();
-    const int espacamento = ToolBar1->layout()->spacing();
     const int livre = width() - margens.left() - margens.right() -
                       style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, ToolBar1) -
-                      int(botoes.size()) * (espacamento + 2);
-    const int cada = std::min(larguraBotao, livre / int(botoes.size()));
-    for (QToolButton* botao : botoes) {
-        botao->setMinimumWidth(0);
-        botao->setMinimumWidth(std::max(cada, botao->sizeHint().width()));
-    }
+                      int(botoes.size()) * (ToolBar1->layout()->spacing() + 2);
+    const auto total = [&botoes](int largura) {
+        int soma = 0;
+        for (const QToolButton* botao : botoes)
+            soma += std::max(largura, botao->sizeHint().width());
+        return soma;
+    };
+    int largura = larguraBotao;
+    while (largura > 0 && total(largura) > livre)
+        --largura;
+    for (QToolButton* botao : botoes)
+        botao->setMinimumWidth(std::max(largura, botao->sizeHint().width()));
 }
 
 void TForm1::posicionaLogo() {
