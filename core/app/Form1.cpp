@@ -6,9 +6,12 @@
 #include "core/app/Backup.h"
 #include "core/app/DM.h"
 #include "core/app/FrmSenha.h"
+#include "core/app/FuncDB.h"
+#include "core/app/LinhaLog.h"
 #include "core/app/Manutencao.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmEvolucao.h"
@@ -489,7 +492,10 @@ void TForm1::Sai() {
     } catch (const std::exception& erro) {
         DM->RegistraErro(this, erro);
     }
-    if (DM1::BackupAutomatico && DM->ZConnection1.isOpen())
+    // Without the owner account (a terminal whose secrets file lacks it) no backup can be made.
+    if (DM1::BackupAutomatico && DM->ZConnection1.isOpen() && !Seguranca::temContaDono())
+        LinhaLog::registra(QStringLiteral("Backup automático não gerado: ") + FuncDB::MensagemSemContaDono());
+    else if (DM1::BackupAutomatico && DM->ZConnection1.isOpen())
         backupAutomatico();
     DM->ZConnection1.close();
     TAplicacao::termina();
@@ -526,6 +532,8 @@ void TForm1::backupAutomatico() {
 }
 
 void TForm1::Gerarbackup1Click() {
+    if (!FuncDB::ExigeContaDono())
+        return;
     UiService& ui = UiService::instance();
     const QString nome = Backup::NomeBackupManual(QDate::currentDate());
     QString arquivo;
@@ -547,6 +555,8 @@ void TForm1::Gerarbackup1Click() {
 }
 
 void TForm1::Restaurarbackup1Click() {
+    if (!FuncDB::ExigeContaDono())
+        return;
     UiService& ui = UiService::instance();
     if (!TFrmConfirmaSenha::Confirma())
         return;
@@ -586,6 +596,8 @@ bool TForm1::usuarioNoBanco() {
 }
 
 void TForm1::Manutenodabasededados1Click() {
+    if (!FuncDB::ExigeContaDono())
+        return;
     const QString pergunta =
         Backup::NoServidor(DM1::Servidor)
             ? QStringLiteral("Confirma a execução da manutenção da base de dados?")

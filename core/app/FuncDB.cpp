@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -61,13 +62,27 @@ bool hasSyntaxError(const Database& db, const QString& statement) {
 constexpr int esperaBloqueio = 5;
 
 bool run(Database& db, const QStringList& statements) {
-    for (const QString& statement : statements)
-        if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
-            kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
-            return false;
+    // A script that commits on its way (a definition commits as it runs) is checked whole first, so that
+    // nothing of it runs when a statement cannot compile. One that does not runs in one transaction,
+    // which a failing statement undoes whole: checking it first would only compile everything twice.
+    const bool commitsOnItsWay = std::any_of(statements.begin(), statements.end(), [](const QString& s) {
+        const Kind kind = kindOf(s);
+        return kind == Kind::Definition || kind == Kind::Commit || kind == Kind::Rollback;
+    });
+    if (commitsOnItsWay)
+        for (const QString& statement : statements)
+            if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
+                kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
+                return false;
     static const QRegularExpression rows(QStringLiteral("^(select|with)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
-    auto transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
+    // A transaction begins only for a statement to run in: an empty one would still be committed.
+    std::unique_ptr<LockingTransaction> transaction;
+    const auto current = [&]() -> LockingTransaction& {
+        if (!transaction)
+            transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
+        return *transaction;
+    };
     for (const QString& statement : statements) {
         switch (kindOf(statement)) {
         case Kind::ClientSetting:
@@ -77,22 +92,23 @@ bool run(Database& db, const QStringList& statements) {
             break;
         case Kind::Data:
             if (rows.match(statement).hasMatch())
-                transaction->select(statement);
+                current().select(statement);
             else
-                transaction->exec(statement);
+                current().exec(statement);
             continue;
         case Kind::Definition:
-            transaction->exec(statement);
-            transaction->commit();
+            current().exec(statement);
+            current().commit();
             break;
         case Kind::Commit:
-            transaction->commit();
+            if (transaction)
+                transaction->commit();
             break;
         }
         transaction.reset();
-        transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
     }
-    transaction->commit();
+    if (transaction)
+        transaction->commit();
     return true;
 }
 
@@ -263,6 +279,22 @@ ConnectionSettings ConexaoDono() {
     settings.user = Seguranca::usuarioDono();
     settings.password = Seguranca::senhaDono();
     return settings;
+}
+
+QString MensagemSemContaDono() {
+    return QStringLiteral(
+               "Esta função precisa do arquivo de segredos do servidor: o arquivo de segredos deste "
+               "computador (\"") +
+           Seguranca::arquivoSegredos(DM1::Caminho) +
+           QStringLiteral("\") não traz a conta dona do banco de dados (UsuarioDono e SenhaDono). Execute-a "
+                          "no servidor.");
+}
+
+bool ExigeContaDono() {
+    if (Seguranca::temContaDono())
+        return true;
+    UiService::instance().informacao(MensagemSemContaDono());
+    return false;
 }
 
 bool ExecutaScript(const QStringList& linhas) {
