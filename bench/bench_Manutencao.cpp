@@ -15,6 +15,7 @@
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
 #include "core/base/Win1252.h"
+#include "core/data/Database.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/ProgramaConectado.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-constexpr int linhas = 1000000;
-constexpr int blocos = 1000;
+const int linhas = BenchSupport::rows(1000000, 1000);
+const int blocos = BenchSupport::rows(1000, 10);
 // The same gbak run takes from 1.3 to 2 s from one turn to the next on a virtual machine (where its
 // thread lands decides): the figures for the whole database take more turns to settle.
 constexpr int turns = 9;
@@ -84,7 +85,7 @@ QStringList script(int inicio) {
     return texto;
 }
 
-double alteracao(ScriptedUiService& ui, const QString& pasta, int inicio) {
+double alteracao(ScriptedUiService& ui, const TestDatabase& base, const QString& pasta, int inicio) {
     const QString origem = pasta + QStringLiteral("/MIREL.sql");
     QFile arquivo(origem);
     if (!arquivo.open(QIODevice::WriteOnly))
@@ -99,7 +100,15 @@ double alteracao(ScriptedUiService& ui, const QString& pasta, int inicio) {
     janela.Arquivo = pacote;
     ui.onModal(ateFechar([&janela](QDialog&) { janela.Timer1Timer(); }));
     ui.executaModal(janela);
-    return janela.Executou ? timer.nsecsElapsed() / 1e9 : -1;
+    const double segundos = timer.nsecsElapsed() / 1e9;
+    // Only a script whose every block ran counts: a block that failed fast would flatter the figure.
+    Database conferencia(QStringLiteral("conferencia"));
+    conferencia.open(base.owner());
+    const int inseridas = conferencia
+                              .scalar(QStringLiteral("select count(*) from pessoas where id between ? and ?"),
+                                      {inicio + 10, inicio + blocos + 9})
+                              .toInt();
+    return janela.Executou && inseridas == blocos ? segundos : -1;
 }
 
 double isql(const TestDatabase& base, int inicio) {
@@ -162,14 +171,14 @@ int main(int argc, char** argv) {
                 QStringLiteral("gbak"),
                 {QStringLiteral("-c"), QStringLiteral("-user"), dono, backup, pasta + "/gbak.fdb"});
         },
-        1.2, turns);
+        1.1, turns);
 
     int inicio = 0;
     BenchSupport::reportAlternating(
         QStringLiteral("alteration script of 1,000 blocks through its window, against isql-fb -i"),
-        [&] { return alteracao(ui, pasta, inicio += 2 * blocos); },
+        [&] { return alteracao(ui, base, pasta, inicio += 2 * blocos); },
         [&] { return isql(base, inicio += 2 * blocos); }, 1.5, 5);
     programa.reset();
     WindowRegistry::instance().destroiTodas();
-    return 0;
+    return BenchSupport::exitCode(true);
 }

@@ -18,10 +18,24 @@ public:
 
     // Runs the statement with bound values; raises AppError when it fails.
     void open(Database& db, const QString& sql, const QVariantList& params = {});
+    // Opens the list on the row with this id, the select's rows in this order (the list's statement is
+    // select + " order by " + order): it reads the rows from that row on, and the rows before it only
+    // when they are shown, so that a row deep in a long list opens as fast as the first. Answers the
+    // row's place; -1 when the order cannot be read so or the row is not in the list (nothing is open
+    // then).
+    int openOn(Database& db, const QString& select, const QString& order, const QVariantList& params,
+               qint64 id);
     // Runs the last statement again.
     void refresh();
     void close();
     bool isOpen() const { return db_ != nullptr; }
+
+    // The query, read as the grid asks for rows; a read error so far is forgotten.
+    void setQuery(QSqlQuery&& query);
+    // Reads the next rows. A row the database could not give ends the rows: its message stays as
+    // readError() and readFailed says it once, for a result read part-way is no shorter result.
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+    const QString& readError() const { return readError_; }
 
     bool hasRows() const;
     // The number of rows of the whole result, asking the database when not all are read yet.
@@ -41,14 +55,21 @@ public:
     enum class Match { Exact, StartsWith };
     int locate(const QString& column, const QVariant& value, Match match = Match::Exact, int fromRow = 0);
     const QString& sql() const { return sql_; }
+    const QVariantList& params() const { return params_; }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+Q_SIGNALS:
+    void readFailed(const QString& message);
+
 private:
+    void setStatement(Database& db, QSqlQuery query, const QList<int>& scales, const QString& sql,
+                      const QVariantList& params);
     bool matches(const QVariant& cell, const QVariant& value, Match match) const;
 
     Database* db_ = nullptr;
     QString sql_;
     QVariantList params_;
     QList<int> scales_;
+    QString readError_;
 };
