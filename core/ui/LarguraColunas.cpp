@@ -12,14 +12,8 @@ LarguraColunas::LarguraColunas(QTableView* grade) : QObject(grade), grade_(grade
     grade_->viewport()->installEventFilter(this);
 }
 
-void LarguraColunas::ajusta(const QList<Coluna>& colunas, bool soNaTela) {
+void LarguraColunas::ajusta(const QList<Coluna>& colunas, [[maybe_unused]] bool soNaTela) {
     QHeaderView* titulos = grade_->horizontalHeader();
-<<<<<<< HEAD
-=======
-    titulos->setResizeContentsPrecision(soNaTela ? 0 : linhasMedidas);
-    // Public in the base class: the rows' width of a column.
-    const QAbstractItemView* vista = grade_;
->>>>>>> main
     longa_ = -1;
     int maior = -1;
     for (const auto& [logica, largura] : colunas) {

@@ -20,15 +20,9 @@ public:
     // Lives as long as the grid.
     explicit LarguraColunas(QTableView* grade);
 
-<<<<<<< HEAD
-    void ajusta(const QList<Coluna>& colunas);
-=======
-    // Sizes the shown columns of the layout. A column's rows widen it up to twice its layout width
-    // (a long name does not push the others out); the long column takes what the others leave, and
-    // never less than its title. soNaTela: measured on the rows in view alone (a list opened on a row
-    // deep in its order has not read the rows before it).
+    // soNaTela (the list was opened on a row deep in its order) changes nothing: the widths come from
+    // the layout and the titles, not from the rows read.
     void ajusta(const QList<Coluna>& colunas, bool soNaTela = false);
->>>>>>> main
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
