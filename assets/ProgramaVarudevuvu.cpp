@@ -37,9 +37,8 @@
 #include "registries/FrmInstituicoes.h"
 #include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
-#include "reports/builder/FuncRelatorios.h"
+#include "reports/builder/ServicosRelatorios.h"
 #include "reports/designer/JanelasRelatorios.h"
-#include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
 #include "transfer/JanelasImportacao.h"
 #include "warehouse/FrmCadItemNotaEntrada.h"
@@ -84,7 +83,6 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
-    FuncRelatorios::defineVisualizador(&ReportPreview::mostraRelatorio);
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     janelas.registra<TFrmSetup>(QStringLiteral("FrmSetup"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
@@ -116,6 +114,7 @@ Programa ProgramaVarudevuvu() {
     varudevuvu.maximoBarra = 50;
     varudevuvu.leGeraContaPagar = true;
     varudevuvu.leDepreciacaoAutomatica = true;
+    varudevuvu.registraServicos = ServicosRelatorios::registra;
     varudevuvu.registraJanelas = registraJanelas;
     varudevuvu.processaPacotes = EntradaPacotes::ProcessaPacotes;
     varudevuvu.aposLogin = AposLoginVarudevuvu::executa;

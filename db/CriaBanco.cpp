@@ -42,8 +42,10 @@ QString schemaFolder(const QStringList& args) {
 std::optional<Segredos> secrets(const QString& file, QTextStream& err) {
     if (QFileInfo::exists(file)) {
         auto read = Seguranca::leSegredos(file);
-        if (!read)
+        if (!read || !read->temDono()) {
             err << file << " lacks some of the installation's secrets\n";
+            return std::nullopt;
+        }
         return read;
     }
     const Segredos made = Seguranca::geraSegredos();

@@ -47,9 +47,8 @@
 #include "registries/FrmInstituicoes.h"
 #include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
-#include "reports/builder/FuncRelatorios.h"
+#include "reports/builder/ServicosRelatorios.h"
 #include "reports/designer/JanelasRelatorios.h"
-#include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
 #include "transfer/JanelasImportacao.h"
 
@@ -86,7 +85,6 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmLocReg"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
-    FuncRelatorios::defineVisualizador(&ReportPreview::mostraRelatorio);
     janelas.registra<TFrmSenha>(QStringLiteral("FrmSenha"));
     JanelasComuns::registra(QStringLiteral("FrmSobre"), janelas);
     janelas.registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
@@ -124,6 +122,7 @@ Programa ProgramaTavon() {
     // The fleet program reads neither AlteraValorSaida nor GeraContaPagar, and stores a typed date
     // without the "Valor improvável" warning.
     tavon.avisaDataImprovavel = false;
+    tavon.registraServicos = ServicosRelatorios::registra;
     tavon.registraJanelas = registraJanelas;
     tavon.processaPacotes = EntradaPacotes::ProcessaPacotes;
     tavon.aposLogin = AlertasFrota::aposLogin;

@@ -27,9 +27,8 @@
 #include "registries/FrmInstituicoes.h"
 #include "registries/FrmItens.h"
 #include "reports/builder/FrmRelatorios.h"
-#include "reports/builder/FuncRelatorios.h"
+#include "reports/builder/ServicosRelatorios.h"
 #include "reports/designer/JanelasRelatorios.h"
-#include "reports/preview/ReportPreview.h"
 #include "transfer/JanelasExportacao.h"
 #include "transfer/JanelasImportacao.h"
 #include "warehouse/Form1Mirel.h"
@@ -56,7 +55,6 @@ void registraJanelas(WindowRegistry& janelas) {
     JanelasComuns::registra(QStringLiteral("FrmEvolucao"), janelas);
     janelas.registra<TForm1Mirel>(QStringLiteral("Form1"));
     janelas.registra<TFrmRelatorios>(QStringLiteral("FrmRelatorios"));
-    FuncRelatorios::defineVisualizador(&ReportPreview::mostraRelatorio);
     JanelasComuns::registra(QStringLiteral("FrmPeriodo"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmData"), janelas);
     JanelasComuns::registra(QStringLiteral("FrmLoc"), janelas);
@@ -114,6 +112,7 @@ Programa ProgramaMirel() {
     mirel.exibeErros = true;
     mirel.leAlteraValorSaida = true;
     mirel.leGeraContaPagar = true;
+    mirel.registraServicos = ServicosRelatorios::registra;
     mirel.registraJanelas = registraJanelas;
     mirel.processaPacotes = EntradaPacotes::ProcessaPacotes;
     return mirel;

@@ -3,9 +3,10 @@
 #include "core/app/Aplicacao.h"
 #include "core/app/DM.h"
 #include "core/app/LinhaLog.h"
-#include "core/app/Pacotes.h"
+#include "core/app/PacoteVersao.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Descarga.h"
 #include "core/base/Funcoes.h"
 #include "core/base/IniFile.h"
 #include "core/data/RecordEditor.h"
@@ -20,6 +21,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +45,32 @@ QString endereco() {
     while (valor.endsWith(QLatin1Char('/')))
         valor.chop(1);
     return valor;
+}
+
+constexpr qint64 megabyte = 1024 * 1024;
+const QString chaveLimite = QStringLiteral("LimiteVersaoMB");
+
+// The size the service announced for a version (member "Tamanho" of its reply, in bytes), with the
+// version it was for.
+struct Anunciado {
+    int versao = 0;
+    qint64 bytes = 0;
+};
+Anunciado anunciado;
+
+// The most bytes the download of version numero may bring: the setting LimiteVersaoMB (megabytes) of
+// section Config, 512 when it is missing or not a positive number, and never more than the size the
+// service announced for that version.
+qint64 limiteDownload(int numero) {
+    bool ok = false;
+    const qint64 configurado = IniFile(DM1::arquivoIni())
+                                   .readString(QStringLiteral("Config"), chaveLimite, {})
+                                   .trimmed()
+                                   .toLongLong(&ok);
+    qint64 limite = (ok && configurado > 0 ? configurado : 512) * megabyte;
+    if (anunciado.versao == numero && anunciado.bytes > 0)
+        limite = qMin(limite, anunciado.bytes);
+    return limite;
 }
 
 int versaoAtual() {
@@ -143,6 +171,8 @@ void VerificaVersao() {
     }
     const int nova = versao.toInt();
     DM1::UltimaVersao = nova;
+    const QJsonValue tamanho = resposta.value(QStringLiteral("Tamanho"));
+    anunciado = {nova, tamanho.isDouble() ? qint64(tamanho.toDouble()) : 0};
     const QString atencao =
         QStringLiteral("ATENÇÃO:") + quebra +
         QStringLiteral("Existe uma nova versão do sistema disponível no servidor, no entanto, ");
@@ -184,11 +214,41 @@ void BaixaNovaVersao(int numero, const QString& arquivoPrograma) {
     TFrmEvolucao* evolucao = progresso(1, 3, QStringLiteral("Aguarde, baixando nova versão..."));
     const auto fim = qScopeGuard([evolucao, pacote] {
         QFile::remove(pacote);
-        if (evolucao)
+        if (evolucao) {
+            evolucao->permiteCancelar(false);
             evolucao->hide();
+        }
         QApplication::restoreOverrideCursor();
     });
-    if (!Funcoes::BaixaArquivo(endereco() + QStringLiteral("/versoes/") + nome, pacote)) {
+    const qint64 limite = limiteDownload(numero);
+    Descarga descarga(limite);
+    if (evolucao) {
+        evolucao->permiteCancelar(true);
+        QObject::connect(evolucao, &TFrmEvolucao::Cancelado, &descarga, &Descarga::cancela);
+    }
+    const Descarga::Resultado baixado =
+        descarga.baixa(endereco() + QStringLiteral("/versoes/") + nome, pacote);
+    if (evolucao) {
+        QObject::disconnect(evolucao, &TFrmEvolucao::Cancelado, &descarga, nullptr);
+        evolucao->permiteCancelar(false);
+    }
+    if (baixado == Descarga::Resultado::Cancelado) {
+        registra(QStringLiteral("o download de ") + nome + QStringLiteral(" foi cancelado pelo usuário."));
+        ui.informacao(QStringLiteral("O download da nova versão foi cancelado."));
+        return;
+    }
+    if (baixado == Descarga::Resultado::Excedeu) {
+        registra(nome + QStringLiteral(" passou de %1 bytes (o limite da configuração %2 ou o tamanho "
+                                       "anunciado pelo serviço) e foi descartado.")
+                            .arg(limite)
+                            .arg(chaveLimite));
+        ui.informacao(QStringLiteral("O pacote da nova versão passou do tamanho permitido (%1) e foi "
+                                     "descartado!")
+                          .arg(Funcoes::TamanhoLegivel(limite)));
+        return;
+    }
+    if (baixado != Descarga::Resultado::Baixado) {
+        registra(descarga.motivo());
         ui.informacao(QStringLiteral("A nova versão não foi encontrada no servidor!"));
         return;
     }
@@ -196,9 +256,13 @@ void BaixaNovaVersao(int numero, const QString& arquivoPrograma) {
     bool instalada = false;
     try {
         QTemporaryDir preparo(DM1::Caminho + QStringLiteral("versao_XXXXXX"));
-        instalada = preparo.isValid() && Pacotes::DescompactaPasta(pacote, preparo.path()) &&
-                    AtualizacaoPrograma::instala(preparo.path(), programa, DM1::Modulo, numero, versaoAtual(),
-                                                 Assinatura::chaveDoPrograma());
+        if (!preparo.isValid())
+            throw AppError(preparo.errorString());
+        const QByteArray chave = Assinatura::chaveDoPrograma();
+        PacoteVersao::desempacota(pacote, preparo.path(), QFileInfo(programa).fileName(), DM1::Modulo, numero,
+                                  versaoAtual(), chave);
+        instalada =
+            AtualizacaoPrograma::instala(preparo.path(), programa, DM1::Modulo, numero, versaoAtual(), chave);
     } catch (const AppError& erro) {
         registra(erro.message());
     }

@@ -9,9 +9,13 @@
 #include "core/ui/WindowRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHostInfo>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace Backup {
 
@@ -102,24 +106,63 @@ bool GeraBackupBanco(const QString& arquivo, bool informa, const FbService::Line
     return sucesso;
 }
 
+void GeraBackupNoCliente(const ConnectionSettings& conexao, const QString& arquivo,
+                         const FbService::LineHandler& aoLer) {
+    QProcess gbak;
+    // The account reaches gbak through its environment, never its command line, which anyone may list.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ISC_USER"), conexao.user);
+    ambiente.insert(QStringLiteral("ISC_PASSWORD"), conexao.password);
+    gbak.setProcessEnvironment(ambiente);
+    gbak.setProcessChannelMode(QProcess::MergedChannels);
+    // The file holds every row of the database: it is born readable by its owner alone.
+    gbak.setChildProcessModifier([] { ::umask(077); });
+    const QString banco = conexao.server.trimmed().isEmpty()
+                              ? conexao.path
+                              : conexao.server.trimmed() + QLatin1Char('/') + QString::number(conexao.port) +
+                                    QLatin1Char(':') + conexao.path;
+    // As the server's own backup: no garbage collection, and without the database's triggers, whose
+    // commit trigger would refuse a client over the network without the session key.
+    gbak.start(QStringLiteral("gbak"),
+               {QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-nodbtriggers"),
+                QStringLiteral("-v"), banco, arquivo});
+    if (!gbak.waitForStarted())
+        throw AppError(QStringLiteral("O programa de backup (gbak) não pôde ser executado: ") +
+                       gbak.errorString());
+    QStringList ultimas;
+    const auto le = [&] {
+        while (gbak.canReadLine()) {
+            const QString linha = QString::fromUtf8(gbak.readLine()).trimmed();
+            ultimas = (ultimas << linha).mid(qMax<qsizetype>(0, ultimas.size() - 4));
+            if (aoLer)
+                aoLer(linha);
+        }
+    };
+    while (!gbak.waitForFinished(100))
+        le();
+    le();
+    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
+        QFile::remove(arquivo);
+        throw AppError(ultimas.join(QLatin1Char('\n')));
+    }
+}
+
 QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor,
                              const FbService::LineHandler& aoLer) {
     // Without a folder the backup would land, and old files be deleted, wherever the program runs.
-    if (noServidor && pasta.trimmed().isEmpty())
+    if (pasta.trimmed().isEmpty())
         throw AppError(QStringLiteral("A pasta do backup automático não foi definida."));
     const QString nome = NomeBackupAutomatico(
         agora, Database::principal()
                    .scalar(QStringLiteral("select next value for GEN_BACKUP_AUTOMATICO from RDB$DATABASE"))
                    .toLongLong());
-    if (!noServidor) {
-        const QString arquivo = CaminhoNoServidor(DM1::PathBanco, nome);
-        GeraBackupBanco(arquivo, false, aoLer);
-        return arquivo;
-    }
     // A folder that cannot be made shows in the backup's own failure.
     QDir().mkpath(pasta);
     const QString arquivo = comBarra(pasta) + nome;
-    GeraBackupBanco(arquivo, false, aoLer);
+    if (noServidor)
+        GeraBackupBanco(arquivo, false, aoLer);
+    else
+        GeraBackupNoCliente(FuncDB::ConexaoDono(), arquivo, aoLer);
     ApagaBackupsAntigos(pasta, agora.date());
     return arquivo;
 }

@@ -33,13 +33,18 @@ void GeraBackup(const ConnectionSettings& conexao, const QString& arquivo,
 // aoLer receives each line of the server's output as it comes.
 bool GeraBackupBanco(const QString& arquivo, bool informa, const FbService::LineHandler& aoLer = {});
 
+// Backs the database of the connection up into arquivo, a path on this computer, with gbak as a client of
+// the database's server: the file is born owner-only. Raises AppError with gbak's last lines when it
+// fails (nothing of the file then stays). aoLer receives each line of gbak's output as it comes.
+void GeraBackupNoCliente(const ConnectionSettings& conexao, const QString& arquivo,
+                         const FbService::LineHandler& aoLer = {});
+
 // The backup on leaving the program, named NomeBackupAutomatico(agora, the next number of the
-// program's database). On the database server (noServidor, see NoServidor) it goes into pasta (created
-// when missing), and only once it succeeded are the old backups of pasta deleted (ApagaBackupsAntigos).
-// On a terminal of the network the server writes it where it can, in the database's folder
-// (CaminhoNoServidor), and nothing is deleted: this computer's folders are not where it went. A failure
-// raises AppError and deletes nothing. Returns the file's path (a path of the server on a terminal).
-// aoLer receives each line of the server's output as it comes.
+// program's database), into pasta (created when missing); only once it succeeded are the old backups of
+// pasta deleted (ApagaBackupsAntigos). On the database server (noServidor, see NoServidor) the server
+// writes it; on a terminal of the network gbak writes it here, as a client of the server, so that the
+// terminal's folder holds and prunes its own backups. A failure raises AppError and deletes nothing.
+// Returns the file's path. aoLer receives each line of the output as it comes.
 QString GeraBackupAutomatico(const QString& pasta, const QDateTime& agora, bool noServidor,
                              const FbService::LineHandler& aoLer = {});
 

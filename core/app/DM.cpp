@@ -2,6 +2,7 @@
 
 #include "core/app/Aplicacao.h"
 #include "core/app/FuncDB.h"
+#include "core/app/Manutencao.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Funcoes.h"
@@ -91,6 +92,9 @@ void TDM::DataModuleCreate() {
         TAplicacao::termina();
         return;
     }
+    // A second instance leaves the work of the first alone.
+    if (!DM1::Terminando)
+        Manutencao::RecuperaInterrompida();
     FuncDB::ConectaBanco();
     DM1::Terminal = terminal();
     DM1::CampoPadrao =
@@ -175,6 +179,8 @@ bool TDM::ConexaoPerdida(const QString& mensagem) {
         QStringLiteral("Error reading data from the connection"),
         QStringLiteral("Error writing data to the connection"),
         QStringLiteral("Connection lost to database"),
+        // A terminal forced out by a shutdown of the database.
+        QStringLiteral("connection shutdown"),
     };
     for (const QString& sinal : sinais)
         if (mensagem.contains(sinal, Qt::CaseInsensitive))

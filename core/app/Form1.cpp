@@ -6,9 +6,12 @@
 #include "core/app/Backup.h"
 #include "core/app/DM.h"
 #include "core/app/FrmSenha.h"
+#include "core/app/FuncDB.h"
+#include "core/app/LinhaLog.h"
 #include "core/app/Manutencao.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmEvolucao.h"
@@ -487,7 +490,10 @@ void TForm1::Sai() {
     } catch (const std::exception& erro) {
         DM->RegistraErro(this, erro);
     }
-    if (DM1::BackupAutomatico && DM->ZConnection1.isOpen())
+    // Without the owner account (a terminal whose secrets file lacks it) no backup can be made.
+    if (DM1::BackupAutomatico && DM->ZConnection1.isOpen() && !Seguranca::temContaDono())
+        LinhaLog::registra(QStringLiteral("Backup automático não gerado: ") + FuncDB::MensagemSemContaDono());
+    else if (DM1::BackupAutomatico && DM->ZConnection1.isOpen())
         backupAutomatico();
     DM->ZConnection1.close();
     TAplicacao::termina();
@@ -524,6 +530,8 @@ void TForm1::backupAutomatico() {
 }
 
 void TForm1::Gerarbackup1Click() {
+    if (!FuncDB::ExigeContaDono())
+        return;
     UiService& ui = UiService::instance();
     const QString nome = Backup::NomeBackupManual(QDate::currentDate());
     QString arquivo;
@@ -545,6 +553,8 @@ void TForm1::Gerarbackup1Click() {
 }
 
 void TForm1::Restaurarbackup1Click() {
+    if (!FuncDB::ExigeContaDono())
+        return;
     UiService& ui = UiService::instance();
     if (!TFrmConfirmaSenha::Confirma())
         return;
@@ -564,12 +574,28 @@ void TForm1::Restaurarbackup1Click() {
     }
     if (!arquivo || arquivo->trimmed().isEmpty())
         return;
-    // The restored database may not know the user logged in, nor give the same rights: a new login.
-    if (Manutencao::RestauraBanco(*arquivo, true))
+    // The program stays connected, and the user logged in, when the restored database still knows the
+    // user by the same id and login; otherwise its rights would be another's: a new login.
+    if (Manutencao::RestauraBanco(*arquivo, true) && !usuarioNoBanco())
         saiDoSistema();
 }
 
+bool TForm1::usuarioNoBanco() {
+    try {
+        return DM->ZConnection1.isOpen() &&
+               DM->ZConnection1
+                       .scalar(QStringLiteral("select count(*) from usuarios where id = ? and modulo = ? and "
+                                              "usuario = ?"),
+                               {DM1::IDUsuario, DM1::Modulo, DM1::NomeUsuario})
+                       .toInt() > 0;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
 void TForm1::Manutenodabasededados1Click() {
+    if (!FuncDB::ExigeContaDono())
+        return;
     const QString pergunta =
         Backup::NoServidor(DM1::Servidor)
             ? QStringLiteral("Confirma a execução da manutenção da base de dados?")

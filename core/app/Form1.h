@@ -106,6 +106,8 @@ private:
     void Manutenodabasededados1Click();
     // Nobody logged in any more: the commands off until the next login.
     void saiDoSistema();
+    // Whether the database knows the logged-in user by the same id and login.
+    bool usuarioNoBanco();
     void logado();
     void acompanhaInstituicao();
     void acessoNegado();

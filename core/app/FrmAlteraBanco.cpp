@@ -3,6 +3,7 @@
 #include "core/app/DM.h"
 #include "core/app/FuncDB.h"
 #include "core/app/Manutencao.h"
+#include "core/app/ManutencaoPendente.h"
 #include "core/app/Pacotes.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
@@ -125,6 +126,8 @@ bool TFrmAlteraBanco::carregaScript() {
     if (nomeScript_.isEmpty())
         return false;
     QFile arquivo(DM1::Caminho + nomeScript_);
+    // The script in clear text is for this account only while it lies in the folder.
+    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
     const QString texto = Win1252::toUnicode(arquivo.readAll());
@@ -171,15 +174,22 @@ void TFrmAlteraBanco::Timer1Timer() {
 void TFrmAlteraBanco::Button1Click() {
     Timer1->stop();
     DM->ZConnection1.close();
-    if (!Manutencao::DesligaBanco()) {
+    // Written down before the shutdown: should this program die before the database is back online, the
+    // next start of a program here brings it back.
+    ManutencaoPendente::doProcesso().grava(DM1::Caminho);
+    const bool desligado = Manutencao::DesligaBanco();
+    // The others are out; the database is back online before the script runs, so that nothing this
+    // program waits for (the script's password, a block) keeps everyone out.
+    if (!desligado || Manutencao::ReativaBanco())
+        ManutencaoPendente::apaga(DM1::Caminho);
+    FuncDB::ConectaBanco();
+    if (!desligado) {
         // Declined or refused: back to waiting.
-        FuncDB::ConectaBanco();
         Timer1->start();
         return;
     }
-    // The others are out and kept out; the script's one attachment is the only one the database takes.
     AlteraBanco();
-    Manutencao::ReativaBanco();
+    DM->ZConnection1.close();
     FuncDB::ConectaBanco();
 }
 
@@ -187,6 +197,7 @@ void TFrmAlteraBanco::AlteraBanco() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     barra->setMaximum(script_.linhas);
     int falhas = 0;
+    QStringList emUso;
     {
         Database db(QStringLiteral("AlteraBanco"));
         for (const ScriptAlteracao::Bloco& bloco : script_.blocos) {
@@ -200,17 +211,26 @@ void TFrmAlteraBanco::AlteraBanco() {
                     QStringLiteral("Senha incorreta! O script não será executado!"));
                 continue;
             }
-            if (!executaBloco(db, bloco.texto))
+            const Falha falha = executaBloco(db, bloco.texto);
+            if (falha != Falha::Nenhuma)
                 ++falhas;
+            if (falha == Falha::ObjetoEmUso)
+                emUso << TextoDoBloco(bloco.texto);
         }
         concedeDireitos(db);
     }
     Executou = true;
     QApplication::restoreOverrideCursor();
-    if (falhas > 0)
-        UiService::instance().informacao(
-            QString::number(falhas) +
-            QStringLiteral(" bloco(s) do script não foram executados. Verifique o log de erros."));
+    if (falhas > 0) {
+        QString texto = QString::number(falhas) +
+                        QStringLiteral(" bloco(s) do script não foram executados. Verifique o log de erros.");
+        for (const QString& bloco : emUso)
+            texto +=
+                QStringLiteral("\r\n\r\nUm objeto do banco de dados está em uso por outro usuário; o bloco "
+                               "\"") +
+                bloco + QStringLiteral("\" não foi executado.");
+        UiService::instance().informacao(texto);
+    }
     termina();
 }
 
@@ -227,8 +247,9 @@ bool TFrmAlteraBanco::senhaConfere() {
     return CRYPTO_memcmp(esperado.constData(), dado.constData(), size_t(esperado.size())) == 0;
 }
 
-bool TFrmAlteraBanco::executaBloco(Database& db, const QString& texto) {
+TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, const QString& texto) {
     QString motivo;
+    Falha falha = Falha::Outra;
     for (int tentativa = 0; tentativa <= tentativasExtras; ++tentativa) {
         if (tentativa > 0)
             QThread::msleep(100);
@@ -236,14 +257,25 @@ bool TFrmAlteraBanco::executaBloco(Database& db, const QString& texto) {
             if (!db.isOpen())
                 conecta(db);
             FuncDB::ExecutaScript(texto, db);
-            return true;
+            return Falha::Nenhuma;
         } catch (const AppError& erro) {
             motivo = erro.message();
+        }
+        // An object another attachment uses stays in use for longer than the pauses between attempts,
+        // and each attempt would wait the whole lock time-out again.
+        if (ObjetoEmUso(motivo)) {
+            falha = Falha::ObjetoEmUso;
+            break;
         }
     }
     registra(QStringLiteral("Bloco do script de alteração do banco de dados não executado:\n") + texto +
              QStringLiteral("\n") + motivo);
-    return false;
+    return falha;
+}
+
+bool TFrmAlteraBanco::ObjetoEmUso(const QString& mensagem) {
+    return mensagem.contains(QStringLiteral("is in use"), Qt::CaseInsensitive) ||
+           mensagem.contains(QStringLiteral("lock time-out"), Qt::CaseInsensitive);
 }
 
 void TFrmAlteraBanco::termina() {

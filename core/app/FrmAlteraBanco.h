@@ -45,6 +45,8 @@ public:
 
     // The status line of a block: its text on one line, cut to 50 characters and "..." when longer than 53.
     static QString TextoDoBloco(const QString& texto);
+    // Whether the database's message says the block met an object or row another attachment holds.
+    static bool ObjetoEmUso(const QString& mensagem);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,8 +56,10 @@ protected:
 private:
     bool carregaScript();
     bool senhaConfere();
-    // Runs the block, three more times after a pause when it fails; false, logged, when it never ran.
-    bool executaBloco(Database& db, const QString& texto);
+    enum class Falha { Nenhuma, ObjetoEmUso, Outra };
+    // Runs the block, three more times after a pause when it fails (not when an object it needs is in
+    // use); a failure is logged.
+    Falha executaBloco(Database& db, const QString& texto);
     void termina();
 
     ScriptAlteracao script_;

@@ -8,6 +8,7 @@
 #include "core/base/Seguranca.h"
 #include "core/base/VersaoPrograma.h"
 #include "core/data/Database.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/SqlScript.h"
 #include "core/security/Assinatura.h"
 #include "core/security/DistribuicaoPrograma.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace FuncDB {
@@ -53,33 +56,59 @@ bool hasSyntaxError(const Database& db, const QString& statement) {
     return db.compileError(statement) == Database::CompileError::Syntax;
 }
 
+// How long a statement of a script waits for an object or a row that another attachment holds: a table
+// that a program keeps a statement prepared on cannot be dropped or altered while it runs, and without a
+// limit the script would wait for as long as that program does.
+constexpr int esperaBloqueio = 5;
+
 bool run(Database& db, const QStringList& statements) {
-    for (const QString& statement : statements)
-        if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
-            kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
-            return false;
-    db.beginTransaction();
+    // A script that commits on its way (a definition commits as it runs) is checked whole first, so that
+    // nothing of it runs when a statement cannot compile. One that does not runs in one transaction,
+    // which a failing statement undoes whole: checking it first would only compile everything twice.
+    const bool commitsOnItsWay = std::any_of(statements.begin(), statements.end(), [](const QString& s) {
+        const Kind kind = kindOf(s);
+        return kind == Kind::Definition || kind == Kind::Commit || kind == Kind::Rollback;
+    });
+    if (commitsOnItsWay)
+        for (const QString& statement : statements)
+            if (kindOf(statement) != Kind::ClientSetting && kindOf(statement) != Kind::Commit &&
+                kindOf(statement) != Kind::Rollback && hasSyntaxError(db, statement))
+                return false;
+    static const QRegularExpression rows(QStringLiteral("^(select|with)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    // A transaction begins only for a statement to run in: an empty one would still be committed.
+    std::unique_ptr<LockingTransaction> transaction;
+    const auto current = [&]() -> LockingTransaction& {
+        if (!transaction)
+            transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
+        return *transaction;
+    };
     for (const QString& statement : statements) {
         switch (kindOf(statement)) {
         case Kind::ClientSetting:
             continue;
         case Kind::Rollback:
-            db.rollback();
+            // Rolled back as it goes.
             break;
         case Kind::Data:
-            db.exec(statement);
+            if (rows.match(statement).hasMatch())
+                current().select(statement);
+            else
+                current().exec(statement);
             continue;
         case Kind::Definition:
-            db.exec(statement);
-            db.commit();
+            current().exec(statement);
+            current().commit();
             break;
         case Kind::Commit:
-            db.commit();
+            if (transaction)
+                transaction->commit();
             break;
         }
-        db.beginTransaction();
+        transaction.reset();
     }
-    db.commit();
+    if (transaction)
+        transaction->commit();
     return true;
 }
 
@@ -250,6 +279,22 @@ ConnectionSettings ConexaoDono() {
     settings.user = Seguranca::usuarioDono();
     settings.password = Seguranca::senhaDono();
     return settings;
+}
+
+QString MensagemSemContaDono() {
+    return QStringLiteral(
+               "Esta função precisa do arquivo de segredos do servidor: o arquivo de segredos deste "
+               "computador (\"") +
+           Seguranca::arquivoSegredos(DM1::Caminho) +
+           QStringLiteral("\") não traz a conta dona do banco de dados (UsuarioDono e SenhaDono). Execute-a "
+                          "no servidor.");
+}
+
+bool ExigeContaDono() {
+    if (Seguranca::temContaDono())
+        return true;
+    UiService::instance().informacao(MensagemSemContaDono());
+    return false;
 }
 
 bool ExecutaScript(const QStringList& linhas) {

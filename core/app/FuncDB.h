@@ -32,6 +32,13 @@ ConnectionSettings ConexaoSessao();
 // scripts, which the programs' user may not run.
 ConnectionSettings ConexaoDono();
 
+// Whether this computer has the owner account that backups, restores, maintenance and scripts attach
+// as; when not, shows that they need the server's secrets file. An installation may keep the owner's
+// password on the server alone.
+bool ExigeContaDono();
+// The text of that message.
+QString MensagemSemContaDono();
+
 // Runs a database alteration script on a connection of its own (by default as the owner): the session key
 // first, then the whole script is checked and nothing runs when any statement has a syntax error; otherwise
 // it runs in order, each data definition committed as it runs. True when it ran to the end. When a statement

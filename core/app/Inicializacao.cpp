@@ -75,6 +75,8 @@ int verifica(int argc, char** argv, const Programa& programa) {
 
 bool inicia(const Programa& programa) {
     WindowRegistry& janelas = WindowRegistry::instance();
+    if (programa.registraServicos)
+        programa.registraServicos();
     // Registered before the data module: a failed connection opens the settings window among them.
     if (programa.registraJanelas)
         programa.registraJanelas(janelas);

@@ -4,6 +4,7 @@
 #include "core/app/DM.h"
 #include "core/app/FrmBackupRestaura.h"
 #include "core/app/FuncDB.h"
+#include "core/app/ManutencaoPendente.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
@@ -64,9 +65,24 @@ bool acessoExclusivo(const QString& inicio) {
     return false;
 }
 
-// The job of the backup window, shown modally; the server's message when it failed.
+// Someone attached between the count and the shutdown: told as the count tells it.
+void recusa(const QString& inicio) {
+    UiService::instance().informacao(inicio + exclusivo.arg(qMax(2, UsuariosConectados())));
+}
+
+// The job of the backup window, shown modally (the job alone when the program has no such window); the
+// server's message when it failed.
 std::optional<QString> restauraPelaJanela(const QString& arquivo, const QString& banco, bool fecha) {
-    auto& janela = WindowRegistry::instance().get<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
+    WindowRegistry& janelas = WindowRegistry::instance();
+    if (!janelas.existe(QStringLiteral("FrmBackupRestaura"))) {
+        try {
+            FbService(FuncDB::ConexaoDono()).restore(arquivo, banco);
+            return std::nullopt;
+        } catch (const AppError& erro) {
+            return erro.message();
+        }
+    }
+    auto& janela = janelas.get<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
     janela.Operacao = TFrmBackupRestaura::Restaurar;
     janela.Banco = banco;
     janela.Arquivo = arquivo;
@@ -85,29 +101,180 @@ QString copiaRestaurada() {
     return Backup::CaminhoNoServidor(banco, QStringLiteral("restauracao_") + banco.mid(barra + 1));
 }
 
+bool embutido() {
+    return DM1::Servidor.trimmed().isEmpty();
+}
+
+// A copy holds every row of the database: only its owner may read it while it lies beside the database.
+void soDoDono(const QString& arquivo) {
+    if (embutido())
+        QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Removes the restored copy: the engine here deletes its file; a server deletes the database it holds. A
+// copy the server cannot attach was never restored to its end: unless this computer reaches it, the next
+// restore replaces it.
+void removeCopia(const QString& copia) {
+    if (copia.isEmpty())
+        return;
+    if (embutido()) {
+        QFile::remove(copia);
+        return;
+    }
+    ConnectionSettings conexao = FuncDB::ConexaoDono();
+    conexao.path = copia;
+    try {
+        Database::drop(conexao);
+    } catch (const AppError& erro) {
+        // On the server's own computer the file may still be in reach.
+        if (!Backup::NoServidor(DM1::Servidor) || !QFile::remove(copia))
+            registra(erro.message());
+    }
+}
+
 // Puts the proven copy in the database's place, the database shut down meanwhile. The engine of this
-// program moves the file; a server restores the proven backup over its database, whose files this
-// program cannot reach.
+// program moves the file over it, in one step that a crash cannot cut in half; a server, whose files this
+// program cannot reach, restores the proven backup over its database.
 void substitui(const QString& arquivo, const QString& copia) {
-    const ConnectionSettings dono = FuncDB::ConexaoDono();
-    FbService(dono).shutdown(DM1::PathBanco);
-    if (DM1::Servidor.trimmed().isEmpty()) {
+    if (embutido()) {
+        // The database keeps the permissions it had.
+        QFile::setPermissions(copia, QFileInfo(DM1::PathBanco).permissions());
         std::error_code falha;
         std::filesystem::rename(copia.toStdString(), DM1::PathBanco.toStdString(), falha);
-        if (!falha)
-            return;
-        const QString motivo = QString::fromStdString(falha.message());
-        FbService(dono).online(DM1::PathBanco);
-        throw AppError(motivo);
+        if (falha)
+            throw AppError(QString::fromStdString(falha.message()));
+        return;
     }
     if (const auto erro = restauraPelaJanela(arquivo, DM1::PathBanco, true))
         throw AppError(*erro);
+    removeCopia(copia);
+}
+
+// False, logged, when the server could not do it: the work stays written down for the next start.
+bool reativa() {
+    try {
+        FbService(FuncDB::ConexaoDono()).online(DM1::PathBanco);
+        return true;
+    } catch (const AppError& erro) {
+        registra(erro.message());
+        return false;
+    }
 }
 
 void informa(bool mostra, bool sucesso) {
     if (mostra)
         UiService::instance().informacao(sucesso ? QStringLiteral("Backup restaurado com sucesso.")
                                                  : QStringLiteral("Houve um erro ao restaurar o backup."));
+}
+
+enum class Desfecho { Substituido, Recusado, SemBackup, NaoSubstituido, Interrompido };
+
+// Replaces the database by the backup arquivo, made first from the database itself when fazBackup. Before
+// anything is read the database is shut down for everyone but one attachment of its owner, and only when
+// nobody is attached: from then until it is replaced no user can attach, so nothing can be committed that
+// the backup lacks. The backup is restored into a new file beside the database, which is replaced only by a
+// copy restored to its end. Each step is written down first (ManutencaoPendente) for the next start, should
+// this process die. Recusado: someone was attached (the database untouched); SemBackup, NaoSubstituido: the
+// backup or the copy failed (the database as it was, back online); Interrompido: the replace failed through
+// the server and the database may be unusable (the copy and the backup kept for the next start).
+Desfecho substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
+    const QString copia = copiaRestaurada();
+    ManutencaoPendente marca = ManutencaoPendente::doProcesso(arquivo, copia);
+    DM->ZConnection1.close();
+    marca.grava(DM1::Caminho);
+    try {
+        FbService(FuncDB::ConexaoDono()).shutdownIfAlone(DM1::PathBanco);
+    } catch (const AppError& erro) {
+        ManutencaoPendente::apaga(DM1::Caminho);
+        registra(erro.message());
+        return Desfecho::Recusado;
+    }
+    const auto desfaz = [&](const QString& motivo) {
+        registra(motivo);
+        removeCopia(copia);
+        if (reativa())
+            ManutencaoPendente::apaga(DM1::Caminho);
+        return Desfecho::NaoSubstituido;
+    };
+    if (fazBackup) {
+        try {
+            Backup::GeraBackupBanco(arquivo, false);
+        } catch (const AppError& erro) {
+            desfaz(erro.message());
+            return Desfecho::SemBackup;
+        }
+    }
+    if (const auto erro = restauraPelaJanela(arquivo, copia, fecha))
+        return desfaz(*erro);
+    soDoDono(copia);
+    marca.etapa = ManutencaoPendente::Etapa::Substituindo;
+    marca.grava(DM1::Caminho);
+    try {
+        substitui(arquivo, copia);
+    } catch (const AppError& erro) {
+        if (embutido())
+            return desfaz(erro.message());
+        registra(erro.message());
+        return Desfecho::Interrompido;
+    }
+    ManutencaoPendente::apaga(DM1::Caminho);
+    return Desfecho::Substituido;
+}
+
+// What the user is told when the replace through the server failed half-way.
+void avisaInterrompida() {
+    UiService::instance().informacao(
+        QStringLiteral("Não foi possível substituir o banco de dados pelo backup restaurado. O backup \"") +
+        ManutencaoPendente::le(DM1::Caminho).value_or(ManutencaoPendente{}).backup +
+        QStringLiteral("\" e a cópia restaurada foram mantidos no servidor: ao iniciar, o sistema oferecerá "
+                       "executar a substituição novamente."));
+}
+
+// The database as a program finds it at start-up, attached as its owner: not reached, shut down, or in use.
+enum class Estado { Inacessivel, Desligado, Normal };
+
+Estado estadoDoBanco() {
+    try {
+        Database db(QStringLiteral("EstadoBanco"));
+        db.open(FuncDB::ConexaoDono());
+        const int modo = db.scalar(QStringLiteral("select mon$shutdown_mode from mon$database")).toInt();
+        db.close();
+        return modo == 0 ? Estado::Normal : Estado::Desligado;
+    } catch (const AppError& erro) {
+        registra(erro.message());
+        return Estado::Inacessivel;
+    }
+}
+
+// A replace that a dead process left half done: offered again, as the owner, from the proven copy (the
+// engine here) or the backup it came from (a server).
+void ofereceSubstituicao(const ManutencaoPendente& marca, Estado estado) {
+    UiService& ui = UiService::instance();
+    const QString pergunta =
+        QStringLiteral(
+            "ATENÇÃO: a substituição do banco de dados por um backup restaurado foi interrompida e o "
+            "banco de dados não pode ser usado como está. O backup \"") +
+        marca.backup +
+        QStringLiteral("\" e uma cópia restaurada por completo estão no servidor.\r\n\r\nExecutar a "
+                       "substituição novamente?");
+    if (ui.confirmacao(pergunta, UiService::Resposta::Sim) != UiService::Resposta::Sim) {
+        // The database was not touched yet: it comes back as it was, and the copy goes.
+        if (estado == Estado::Desligado && reativa()) {
+            removeCopia(marca.copia);
+            ManutencaoPendente::apaga(DM1::Caminho);
+        }
+        return;
+    }
+    try {
+        substitui(marca.backup, marca.copia);
+    } catch (const AppError& erro) {
+        registra(erro.message());
+        ui.informacao(QStringLiteral("Não foi possível substituir o banco de dados: ") + erro.message());
+        return;
+    }
+    ManutencaoPendente::apaga(DM1::Caminho);
+    registra(QStringLiteral("Substituição interrompida do banco de dados executada novamente."));
+    ui.informacao(QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
 }
 
 } // namespace
@@ -120,12 +287,18 @@ int UsuariosConectados() {
 
 QStringList ListaUsuarios() {
     ContaDono conta;
-    QSqlQuery linhas = conta.outros(QStringLiteral("mon$remote_address, mon$remote_process"),
-                                    QStringLiteral(" group by mon$remote_address, mon$remote_process"));
+    QSqlQuery linhas =
+        conta.outros(QStringLiteral("mon$remote_address, mon$remote_process, mon$user"),
+                     QStringLiteral(" group by mon$remote_address, mon$remote_process, mon$user"));
     QStringList usuarios;
-    while (linhas.next())
-        usuarios << QFileInfo(linhas.value(1).toString()).fileName() + QStringLiteral(" em ") +
-                        linhas.value(0).toString();
+    while (linhas.next()) {
+        // An attachment of the engine inside a program has no address, and a client may send no
+        // program name: the database user and "local" say who it is.
+        const QString programa = QFileInfo(linhas.value(1).toString().trimmed()).fileName();
+        const QString endereco = linhas.value(0).toString().trimmed();
+        usuarios << (programa.isEmpty() ? linhas.value(2).toString().trimmed() : programa) +
+                        QStringLiteral(" em ") + (endereco.isEmpty() ? QStringLiteral("local") : endereco);
+    }
     return usuarios;
 }
 
@@ -136,44 +309,35 @@ bool RestauraBanco(const QString& arquivo, bool mostra) {
                                      "Confirma a restauração do backup?"),
                       UiService::Resposta::Nao) != UiService::Resposta::Sim)
         return false;
-    if (!acessoExclusivo(QStringLiteral("Não é possível restaurar o backup")))
+    const QString inicio = QStringLiteral("Não é possível restaurar o backup");
+    if (!acessoExclusivo(inicio))
         return false;
-    const QString copia = copiaRestaurada();
-    if (const auto erro = restauraPelaJanela(arquivo, copia, !mostra)) {
-        // The database is as it was; what the failed restore left beside it goes.
-        registra(*erro);
-        if (Backup::NoServidor(DM1::Servidor))
-            QFile::remove(copia);
-        informa(mostra, false);
-        return false;
-    }
-    DM->ZConnection1.close();
-    bool sucesso = true;
-    try {
-        substitui(arquivo, copia);
-    } catch (const AppError& erro) {
-        sucesso = false;
-        registra(erro.message());
-        UiService::instance().informacao(
-            QStringLiteral("Não foi possível substituir o banco de dados pelo backup restaurado: ") +
-            erro.message() + QStringLiteral("\r\n\r\nUma cópia completa do backup restaurado está em \"") +
-            copia + QStringLiteral("\" no servidor."));
-    }
+    const Desfecho desfecho = substituiBanco(arquivo, false, !mostra);
     FuncDB::ConectaBanco();
-    informa(mostra, sucesso);
-    return sucesso;
+    if (desfecho == Desfecho::Recusado) {
+        recusa(inicio);
+        return false;
+    }
+    if (desfecho == Desfecho::Interrompido)
+        avisaInterrompida();
+    informa(mostra, desfecho == Desfecho::Substituido);
+    return desfecho == Desfecho::Substituido;
 }
 
 bool ManutencaoBanco() {
     if (!DM->ZConnection1.isOpen() && !FuncDB::ConectaBanco())
         return false;
-    if (!acessoExclusivo(QStringLiteral("Não é possível executar a manutenção da base de dados")))
+    const QString inicio = QStringLiteral("Não é possível executar a manutenção da base de dados");
+    if (!acessoExclusivo(inicio))
         return false;
     const QString temporario = Backup::CaminhoNoServidor(DM1::PathBanco, QStringLiteral("temp.fbk"));
-    try {
-        Backup::GeraBackupBanco(temporario, false);
-    } catch (const AppError& erro) {
-        registra(erro.message());
+    const Desfecho desfecho = substituiBanco(temporario, true, true);
+    FuncDB::ConectaBanco();
+    if (desfecho == Desfecho::Recusado)
+        recusa(inicio);
+    else if (desfecho == Desfecho::Interrompido)
+        avisaInterrompida();
+    else if (desfecho == Desfecho::SemBackup)
         UiService::instance().mensagem(
             QStringLiteral("Informação"),
             QStringLiteral(
@@ -181,9 +345,34 @@ bool ManutencaoBanco() {
                 "criar o arquivo temporário \"") +
                 temporario + QStringLiteral("\" no servidor! Processo interrompido!"),
             UiService::Icone::Nenhum);
-        return false;
+    return desfecho == Desfecho::Substituido;
+}
+
+void RecuperaInterrompida() {
+    // An alteration script unpacked in clear text by a program that died before running it.
+    QFile::remove(DM1::Caminho + DM1::Modulo + QStringLiteral(".sql"));
+    const std::optional<ManutencaoPendente> marca = ManutencaoPendente::le(DM1::Caminho);
+    if (!marca || !marca->doBancoDaSessao() || marca->processoVivo())
+        return;
+    const Estado estado = estadoDoBanco();
+    if (marca->etapa == ManutencaoPendente::Etapa::Substituindo && estado != Estado::Normal) {
+        ofereceSubstituicao(*marca, estado);
+        return;
     }
-    return RestauraBanco(temporario, false);
+    // Nothing was replaced, or the replace had ended: the database stands as the dead process left it.
+    if (estado == Estado::Desligado) {
+        if (!reativa())
+            return;
+        const QString aviso = QStringLiteral(
+            "O banco de dados estava desligado por uma manutenção interrompida neste computador e foi "
+            "reativado.");
+        registra(aviso);
+        UiService::instance().informacao(aviso);
+    }
+    if (estado != Estado::Inacessivel) {
+        removeCopia(marca->copia);
+        ManutencaoPendente::apaga(DM1::Caminho);
+    }
 }
 
 bool DesligaBanco() {

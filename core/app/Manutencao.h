@@ -16,14 +16,22 @@ int UsuariosConectados();
 QStringList ListaUsuarios();
 
 // Restores arquivo over the database. With informa the user confirms first and the outcome is shown. Refused
-// while another user is attached. The backup is restored into a new file beside the database first, so that
-// a backup that cannot be restored leaves the database as it was; only then is the database shut down and
-// replaced by it. The program's connection is made again afterwards. True when the database was replaced.
+// while another user is attached. The database is shut down for everyone else first (refused when anyone
+// attached meanwhile), the backup is restored into a new file beside it, and only a copy restored to its
+// end replaces the database, so that a backup that cannot be restored leaves it as it was. The program's
+// connection is made again afterwards, with its session key. True when the database was replaced.
 bool RestauraBanco(const QString& arquivo, bool informa);
 
 // A backup of the database into "temp.fbk" beside it (kept on the server), restored over it at once: the
-// database rebuilt. Refused while another user is attached.
+// database rebuilt. Refused while another user is attached. The database is shut down for everyone else
+// before the backup starts and until it is replaced: nothing can be committed that the backup lacks.
 bool ManutencaoBanco();
+
+// At start-up, before connecting: mends what a process of this computer that died left of the work
+// above. A database left shut down comes back online (said in the log and to the user); a replace left
+// half done through a server is offered again; an abandoned restored copy is removed, and so is an
+// alteration script left unpacked in the program folder.
+void RecuperaInterrompida();
 
 // Asks, then shuts the database down at once for every attachment, leaving room for a single one of its
 // owner. The program's own connection must be closed first. False when the user declined or the server

@@ -19,20 +19,24 @@ QString NomePacote(const QString& arquivo);
 // apagaOrigem the source is deleted afterwards (a failure to delete is ignored).
 bool CompactaArquivo(const QString& origem, const QString& pacote, bool apagaOrigem);
 
+// The most bytes a package's file may hold once unpacked: definitions, scripts and messages are far
+// smaller, and a file past it stops the unpacking before it fills the disk or the reader's memory.
+constexpr qint64 LimiteArquivo = 64 * 1024 * 1024;
+
 // Unpacks the package's file into the program folder (DM1::Caminho) and returns its name; with
 // apagaPacote the package is deleted afterwards. Only the first entry is taken, and only when its name is
-// a plain file name: a folder, "..", a root or a drive is refused. Empty when nothing was unpacked.
+// a plain file name (a folder, "..", a root or a drive is refused), it is encrypted with the package
+// password and it holds at most LimiteArquivo bytes. Empty when nothing was unpacked.
 QString DescompactaArquivo(const QString& pacote, bool apagaPacote);
-
-// Unpacks every file of the package into the folder (a version package holds several); false when one of
-// them has no plain file name (nothing is then written) or anything failed.
-bool DescompactaPasta(const QString& pacote, const QString& pasta);
 
 // The name of the package's first file, read without the password; empty when it cannot be read.
 QString PrimeiroArquivoZip(const QString& pacote);
 
-// Whether the package's first file is encrypted, read without the password (a zip that is not a
-// package has it in clear); false when it cannot be read.
-bool PrimeiroCifrado(const QString& pacote);
+// Whether a name from a package names a file of the target folder itself (no folder, "..", root or
+// drive, no control characters).
+bool NomeSimples(const QString& nome);
+
+// The package password of the installation; raises AppError when the secrets file sets none.
+QByteArray SenhaPacote();
 
 } // namespace Pacotes

@@ -2,16 +2,15 @@
 
 #include "core/base/AppError.h"
 #include "core/base/BuildInfo.h"
+#include "core/base/Descarga.h"
 #include "core/base/Win1252.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QLocale>
 #include <QMenu>
-#include <QNetworkAccessManager>
 #include <QNetworkInterface>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -247,27 +246,12 @@ QString IPLocal() {
 }
 
 bool BaixaArquivo(const QString& url, const QString& arquivo, int timeoutMs) {
-    QSaveFile out(arquivo);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(timeoutMs);
-    const std::unique_ptr<QNetworkReply> reply(network.get(request));
-    bool written = true;
-    const auto store = [&] {
-        if (reply->bytesAvailable() > 0 && out.write(reply->readAll()) < 0) {
-            written = false;
-            reply->abort();
-        }
-    };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, store);
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    store();
-    return written && reply->error() == QNetworkReply::NoError && out.commit();
+    return Descarga(0, timeoutMs).baixa(url, arquivo) == Descarga::Resultado::Baixado;
+}
+
+QString TamanhoLegivel(qint64 bytes) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil)
+        .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QString ExtraiMensagem(const QString& mensagem) {

@@ -57,6 +57,9 @@ QString IPLocal();
 // the server sends nothing for timeoutMs.
 bool BaixaArquivo(const QString& url, const QString& arquivo, int timeoutMs = 30000);
 
+// A size for a person: "1000 bytes", "64,0 MB" (1,024 bytes a kilobyte).
+QString TamanhoLegivel(qint64 bytes);
+
 // The database's triggers and procedures put the message for the user between "<|" and "|>".
 QString ExtraiMensagem(const QString& mensagem);
 

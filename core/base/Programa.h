@@ -17,6 +17,9 @@ struct Programa {
     bool leDepreciacaoAutomatica = false;
     // Whether a date typed out of the likely range gets the "Valor improvável" warning.
     bool avisaDataImprovavel = true;
+    // Registers the services that belong to no window (the report builder's menus, fixed reports and
+    // preview), once, before any window is made. Empty for none.
+    std::function<void()> registraServicos;
     // Registers the program's windows in the order they are created: "FrmEvolucao", "Form1", then the
     // rest of the form list. Each window joins the list here when it is built.
     std::function<void(WindowRegistry&)> registraJanelas;

@@ -44,8 +44,11 @@ QByteArray mistura(QByteArray dados, const QString& chave) {
 } // namespace
 
 bool Segredos::completos() const {
-    return !usuarioBanco.isEmpty() && !senhaBanco.isEmpty() && !usuarioDono.isEmpty() &&
-           !senhaDono.isEmpty() && !chaveSessao.isEmpty() && !chaveIni.isEmpty();
+    return !usuarioBanco.isEmpty() && !senhaBanco.isEmpty() && !chaveSessao.isEmpty() && !chaveIni.isEmpty();
+}
+
+bool Segredos::temDono() const {
+    return !usuarioDono.isEmpty() && !senhaDono.isEmpty();
 }
 
 namespace Seguranca {
@@ -112,6 +115,9 @@ QString usuarioDono() {
 }
 QString senhaDono() {
     return atuais.senhaDono;
+}
+bool temContaDono() {
+    return atuais.temDono();
 }
 QString chaveIni() {
     return atuais.chaveIni;

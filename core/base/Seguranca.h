@@ -25,7 +25,11 @@ struct Segredos {
     // needed to start a program: without it such changes are refused.
     QString senhaScript;
 
+    // Whether a program can start: everything but the owner account, which a terminal may lack.
     bool completos() const;
+    // Whether the owner account is there (the create tool, backups, restores, maintenance and scripts
+    // need it).
+    bool temDono() const;
 };
 
 namespace Seguranca {
@@ -34,7 +38,8 @@ namespace Seguranca {
 // folder above it (the install tree's root, beside MIREL/, TAVON/, VARUDEVUVU/ and BD/).
 QString arquivoSegredos(const QString& pastaPrograma);
 
-// The secrets of the file; none when the file is missing or lacks one of them.
+// The secrets of the file; none when the file is missing or lacks one of them (the owner account
+// aside: see Segredos::temDono).
 std::optional<Segredos> leSegredos(const QString& arquivo);
 // New secrets, drawn from the system's random source; the database user is "#NCPT_EYEG#", the owner
 // "VORN_DONO" and the package password the common one.
@@ -49,6 +54,9 @@ QString usuarioPadrao();
 QString senhaPadrao();
 QString usuarioDono();
 QString senhaDono();
+// Whether this process has the owner account: an installation may keep it in the server's secrets file
+// alone, and its terminals then run without it.
+bool temContaDono();
 QString chaveIni();
 QString senhaPacote();
 QString senhaScript();

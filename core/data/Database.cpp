@@ -5,6 +5,7 @@
 #include "core/data/ClientTransaction.h"
 #include "core/data/KeptReadTransaction.h"
 #include "core/data/KeptStatement.h"
+#include "core/data/StatusFirebird.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
 #include "core/platform/SinalTermino.h"
@@ -199,6 +200,27 @@ void Database::prepareEngine(const QString& programFolder) {
         QFileInfo(QDir(programFolder).absoluteFilePath(QStringLiteral("../firebird"))).canonicalFilePath();
     if (!root.isEmpty() && QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
         qputenv("FIREBIRD", root.toLocal8Bit());
+}
+
+void Database::drop(const ConnectionSettings& settings) {
+    QByteArray dpb(1, char(isc_dpb_version1));
+    const auto item = [&dpb](char tag, const QByteArray& value) {
+        dpb.append(tag).append(char(qMin<qsizetype>(value.size(), 255))).append(value.left(255));
+    };
+    item(isc_dpb_user_name, settings.user.toUtf8());
+    item(isc_dpb_password, settings.password.toUtf8());
+    const QByteArray name = settings.databaseName().toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, name.constData(), &db, static_cast<short>(dpb.size()),
+                            dpb.constData()))
+        throw AppError(StatusFirebird::texto(status), errorClass);
+    if (isc_drop_database(status, &db)) {
+        const QString message = StatusFirebird::texto(status);
+        ISC_STATUS_ARRAY ignored{};
+        isc_detach_database(ignored, &db);
+        throw AppError(message, errorClass);
+    }
 }
 
 void Database::open(const ConnectionSettings& settings) {

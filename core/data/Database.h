@@ -32,6 +32,10 @@ public:
     static bool temPrincipal();
     static void setPrincipal(Database* database);
 
+    // Attaches to the database of the settings and deletes it (its owner may): the file goes, on the
+    // database's server. Raises AppError with the database's message when it cannot be attached.
+    static void drop(const ConnectionSettings& settings);
+
     // Points the client library at our engine root (FIREBIRD) before the first connection.
     static void prepareEngine(const QString& programFolder);
 

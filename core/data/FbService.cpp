@@ -100,9 +100,18 @@ void FbService::restore(const QString& file, const QString& database, const Line
 }
 
 void FbService::shutdown(const QString& database) {
+    shutdownMode(database, isc_spb_prp_force_shutdown);
+}
+
+void FbService::shutdownIfAlone(const QString& database) {
+    // Waiting no time for the attachments to end: the shutdown fails at once when there are any.
+    shutdownMode(database, isc_spb_prp_attachments_shutdown);
+}
+
+void FbService::shutdownMode(const QString& database, char how) {
     Block request;
     request.tag(isc_action_svc_properties).text(isc_spb_dbname, database.toUtf8());
-    request.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_single).number(isc_spb_prp_force_shutdown, 0);
+    request.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_single).number(how, 0);
     changeMode(request.bytes());
 }
 

@@ -28,6 +28,9 @@ public:
     // Shuts database down at once for everyone but one attachment of its owner, ending the others' work
     // in progress; returns when the server has done it.
     void shutdown(const QString& database);
+    // The same, but only when nobody is attached: the server refuses (AppError) when anyone is, and
+    // ends nobody's work.
+    void shutdownIfAlone(const QString& database);
     // Takes database back online after a shutdown; returns when the server has done it.
     void online(const QString& database);
 
@@ -39,6 +42,7 @@ private:
              const LineHandler& onLine, const QString& closingLine, const QString& unconfirmed);
     void start(const QByteArray& request);
     void changeMode(const QByteArray& request);
+    void shutdownMode(const QString& database, char how);
     // Passes the output on line by line up to its end; true when closingLine was among the lines.
     bool readOutput(const QString& closingLine, const LineHandler& onLine);
 

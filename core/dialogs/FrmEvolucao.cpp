@@ -1,10 +1,13 @@
 #include "core/dialogs/FrmEvolucao.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,12 +49,21 @@ TFrmEvolucao::TFrmEvolucao(QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
 
+    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), Panel3);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->hide();
+    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmEvolucao::Cancelado);
+
     auto* painel = new QVBoxLayout(Panel3);
     painel->setContentsMargins(8, 4, 8, 4);
     painel->setSpacing(2);
     painel->addWidget(Label1);
     painel->addWidget(Barra1);
     painel->addWidget(Barra2);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnCancelar);
+    painel->addLayout(botoes);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel3);
@@ -81,6 +93,24 @@ void TFrmEvolucao::encurtaLabel() {
                                   [&medidas](const QString& t) { return medidas.horizontalAdvance(t); });
     if (texto != Label1->text())
         Label1->setText(texto);
+}
+
+void TFrmEvolucao::permiteCancelar(bool permite) {
+    const bool visivel = isVisible();
+    // Modality takes effect when the window is shown.
+    if (visivel)
+        hide();
+    setWindowModality(permite ? Qt::ApplicationModal : Qt::NonModal);
+    BtnCancelar->setVisible(permite);
+    setFixedSize(353, permite ? 81 + BtnCancelar->sizeHint().height() + 4 : 81);
+    if (visivel)
+        show();
+}
+
+void TFrmEvolucao::closeEvent(QCloseEvent* event) {
+    if (BtnCancelar->isVisible())
+        Q_EMIT Cancelado();
+    QDialog::closeEvent(event);
 }
 
 void TFrmEvolucao::posiciona() {

@@ -6,6 +6,7 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 // The progress window of long tasks, shown without blocking. The caller sets Label1's text and the
@@ -23,6 +24,13 @@ public:
     QProgressBar* Barra1;
     QProgressBar* Barra2;
     QTimer* Timer1;
+    // "Cancelar", shown only for a task that can stop (permiteCancelar).
+    QPushButton* BtnCancelar;
+
+    // Shows "Cancelar" for a task that can stop, and keeps the user off the other windows meanwhile
+    // (the task runs the event queue while it waits); the button and closing the window emit
+    // Cancelado. False hides the button again.
+    void permiteCancelar(bool permite);
 
     // Shows the window and returns once it is on the screen and painted (a second at most): for a task
     // that holds the event queue as soon as it starts.
@@ -32,7 +40,11 @@ public:
     // mede gives a text's width.
     static QString encurta(const QString& texto, int largura, const std::function<int(const QString&)>& mede);
 
+Q_SIGNALS:
+    void Cancelado();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -36,18 +36,18 @@ bool nomeSimples(const QString& nome) {
     return simples.match(nome).hasMatch() && nome != QStringLiteral(".") && nome != QStringLiteral("..");
 }
 
-// The further files the manifest lists, by name with their SHA-256; none when a line does not read.
-std::optional<QMap<QString, QByteArray>> listados(const QByteArray& manifesto) {
-    static const QRegularExpression hexa(QStringLiteral("^[0-9a-fA-F]{64}$"));
-    QMap<QString, QByteArray> arquivos;
+// The further files the manifest lists ("arquivo=<name> <bytes> <sha256>"), by name; none when a line
+// does not read.
+std::optional<QMap<QString, Arquivo>> listados(const QByteArray& manifesto) {
+    static const QRegularExpression linhaArquivo(
+        QStringLiteral("^(.+)\\s+(\\d{1,12})\\s+([0-9a-fA-F]{64})$"));
+    QMap<QString, Arquivo> arquivos;
     for (const QByteArray& linha : LinhasManifesto::arquivos(manifesto)) {
-        const qsizetype espaco = linha.lastIndexOf(' ');
-        const QString nome = QString::fromUtf8(linha.left(espaco).trimmed());
-        const QByteArray sha256 = linha.mid(espaco + 1).trimmed();
-        if (espaco <= 0 || !nomeSimples(nome) || !hexa.match(QString::fromLatin1(sha256)).hasMatch() ||
-            arquivos.contains(nome))
+        const QRegularExpressionMatch m = linhaArquivo.match(QString::fromUtf8(linha));
+        const QString nome = m.captured(1).trimmed();
+        if (!m.hasMatch() || !nomeSimples(nome) || arquivos.contains(nome))
             return std::nullopt;
-        arquivos.insert(nome, sha256.toLower());
+        arquivos.insert(nome, Arquivo{m.captured(2).toLongLong(), m.captured(3).toLower().toLatin1()});
     }
     return arquivos;
 }
@@ -55,29 +55,23 @@ std::optional<QMap<QString, QByteArray>> listados(const QByteArray& manifesto) {
 // Whether the folder holds exactly the signed program of that version and the files its manifest lists.
 bool confere(const QDir& pasta, const QString& nome, const QString& modulo, int numero, int atual,
              const QByteArray& chave) {
-    const QByteArray programa = conteudo(pasta.filePath(nome));
     const QByteArray manifesto = conteudo(pasta.filePath(nome + QStringLiteral(".manifesto")));
     const QByteArray assinatura = conteudo(pasta.filePath(nome + QStringLiteral(".sig")));
-    if (programa.isEmpty() || !Assinatura::confere(manifesto, assinatura, chave))
+    const auto arquivos = confereManifesto(nome, manifesto, assinatura, modulo, numero, atual, chave);
+    if (!arquivos)
         return false;
-    const auto linhas = LinhasManifesto::le(manifesto);
-    const auto lido = ManifestoPrograma::le(manifesto);
-    const auto arquivos = listados(manifesto);
-    if (!linhas || !lido || !arquivos)
-        return false;
-    const QString versao = QString::fromLatin1(linhas->value("versao"));
-    if (numeroJunto(versao) != numero || numero <= atual ||
-        !lido->descreve(modulo, VersaoPrograma::numero(versao), programa))
-        return false;
-    const QStringList proprios{nome, nome + QStringLiteral(".manifesto"), nome + QStringLiteral(".sig")};
+    const QStringList proprios{nome + QStringLiteral(".manifesto"), nome + QStringLiteral(".sig")};
     const QStringList presentes = pasta.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& arquivo : presentes)
-        if (!proprios.contains(arquivo) &&
-            (!arquivos->contains(arquivo) ||
-             resumo(conteudo(pasta.filePath(arquivo))) != arquivos->value(arquivo)))
+    for (const QString& arquivo : presentes) {
+        if (proprios.contains(arquivo))
+            continue;
+        const QByteArray bytes = conteudo(pasta.filePath(arquivo));
+        if (!arquivos->contains(arquivo) || bytes.size() != arquivos->value(arquivo).tamanho ||
+            resumo(bytes) != arquivos->value(arquivo).sha256)
             return false;
+    }
     for (const QString& arquivo : arquivos->keys())
-        if (!presentes.contains(arquivo) || proprios.contains(arquivo))
+        if (!presentes.contains(arquivo))
             return false;
     return true;
 }
@@ -90,6 +84,29 @@ void grava(QSaveFile& novo, const QByteArray& dados, QFileDevice::Permissions pe
 }
 
 } // namespace
+
+std::optional<QMap<QString, Arquivo>> confereManifesto(const QString& nome, const QByteArray& manifesto,
+                                                       const QByteArray& assinatura, const QString& modulo,
+                                                       int numero, int atual, const QByteArray& chave) {
+    if (chave.isEmpty() || !Assinatura::confere(manifesto, assinatura, chave))
+        return std::nullopt;
+    const auto linhas = LinhasManifesto::le(manifesto);
+    const auto lido = ManifestoPrograma::le(manifesto);
+    auto arquivos = listados(manifesto);
+    if (!linhas || !lido || !arquivos)
+        return std::nullopt;
+    static const QRegularExpression bytes(QStringLiteral("^\\d{1,12}$"));
+    const QString versao = QString::fromLatin1(linhas->value("versao"));
+    const QString tamanho = QString::fromLatin1(linhas->value("tamanho"));
+    if (numeroJunto(versao) != numero || numero <= atual || lido->modulo != modulo ||
+        lido->versao != VersaoPrograma::numero(versao) || !bytes.match(tamanho).hasMatch() ||
+        tamanho.toLongLong() <= 0 || arquivos->contains(nome) ||
+        arquivos->contains(nome + QStringLiteral(".manifesto")) ||
+        arquivos->contains(nome + QStringLiteral(".sig")))
+        return std::nullopt;
+    arquivos->insert(nome, Arquivo{tamanho.toLongLong(), lido->sha256});
+    return arquivos;
+}
 
 int numeroJunto(const QString& versao) {
     QString digitos;

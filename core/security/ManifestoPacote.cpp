@@ -2,7 +2,6 @@
 
 #include "core/security/LinhasManifesto.h"
 
-#include <QCryptographicHash>
 #include <QRegularExpression>
 
 std::optional<ManifestoPacote> ManifestoPacote::le(const QByteArray& texto) {
@@ -18,7 +17,7 @@ std::optional<ManifestoPacote> ManifestoPacote::le(const QByteArray& texto) {
     return manifesto;
 }
 
-bool ManifestoPacote::descreve(const QString& doModulo, const QString& nome, const QByteArray& bytes) const {
-    return modulo == doModulo && pacote == nome &&
-           sha256 == QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+bool ManifestoPacote::descreve(const QString& doModulo, const QString& nome,
+                               const QByteArray& sha256Arquivo) const {
+    return modulo == doModulo && pacote == nome && sha256 == sha256Arquivo;
 }

@@ -20,6 +20,7 @@ struct ManifestoPacote {
 
     // The manifest of the text; none when one of the three lines is missing, repeated or unreadable.
     static std::optional<ManifestoPacote> le(const QByteArray& texto);
-    // Whether it describes exactly this package, of that name, for that module.
-    bool descreve(const QString& modulo, const QString& nome, const QByteArray& bytes) const;
+    // Whether it describes exactly this package, of that name, for that module; sha256Arquivo is the
+    // SHA-256 of the package's bytes (hexadecimal, lower case).
+    bool descreve(const QString& modulo, const QString& nome, const QByteArray& sha256Arquivo) const;
 };

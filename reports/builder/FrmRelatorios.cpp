@@ -2,22 +2,12 @@
 
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
-#include "core/windows/ListWindow.h"
 #include "reports/builder/FuncRelatorios.h"
 
 #include <QMenu>
 
 TFrmRelatorios::TFrmRelatorios(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmRelatorios"));
-    ListWindow::loadReportsMenu = [](QMenu& menu, const QString&) {
-        FuncRelatorios::CarregaMenuRelatorios(menu);
-    };
-    ListWindow::runReport = [](const QString& titulo) { return geraRelatorioFixo(titulo); };
-}
-
-TFrmRelatorios::~TFrmRelatorios() {
-    ListWindow::loadReportsMenu = nullptr;
-    ListWindow::runReport = nullptr;
 }
 
 qint64 TFrmRelatorios::idRelatorioFixo(const QString& titulo) {

@@ -4,14 +4,13 @@
 
 class QMenu;
 
-// The reports' own window, never shown: while it exists, every list window fills its "Relatórios" menu
-// from the report tables when it shows, and the fixed reports (a picture's print) are found by title.
+// The reports' own window, never shown. The menus and the fixed reports do not wait for it: the report
+// builder's services are registered when the program starts (ServicosRelatorios).
 class TFrmRelatorios : public QWidget {
     Q_OBJECT
 
 public:
     explicit TFrmRelatorios(QWidget* parent = nullptr);
-    ~TFrmRelatorios() override;
 
     // The main window's "Relatórios" menu, filled once the program is connected.
     static void carregaMenuPrincipal(QMenu& menu);

@@ -8,10 +8,11 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/windows/ListWindow.h"
 #include "registries/Imagens.h"
-#include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/builder/RelatorioPreparado.h"
+#include "reports/builder/ServicosRelatorios.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -519,6 +520,8 @@ private Q_SLOTS:
                    {id, png})
                 .toLongLong();
         QStringList mostrados;
+        // The services the program registers when it starts; the test's preview records what shows.
+        ServicosRelatorios::registra();
         FuncRelatorios::defineVisualizador([&](const RelatorioPreparado& r) {
             mostrados << r.titulo;
             QVERIFY(!r.relatorios.empty());
@@ -528,7 +531,6 @@ private Q_SLOTS:
         db().exec(QStringLiteral("insert into configuracoes (modulo, nome, cnpj, cabecalho) values "
                                  "('VARUDEVUVU', 'Prefeitura', '12.345.678/0001-95', ?)"),
                   {QByteArray("{\\rtf1 <NomeInstituicao> <CNPJInstituicao>}")});
-        TFrmRelatorios relatorios;
         cad().editor().openById(id);
         cad().editor().edit();
         cad().show();
@@ -536,6 +538,8 @@ private Q_SLOTS:
         QCOMPARE(DM1::IDRef, idImagem);
         cad().TabSheet2->Imprimir();
         FuncRelatorios::defineVisualizador({});
+        ListWindow::runReport = nullptr;
+        ListWindow::loadReportsMenu = nullptr;
         QCOMPARE(ui_->texts().size(), 1);
         QCOMPARE(mostrados, QStringList{"Imagem Histórico Roduvidiro"});
     }

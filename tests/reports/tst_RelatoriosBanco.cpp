@@ -6,8 +6,8 @@
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/ListWindow.h"
-#include "reports/builder/FrmRelatorios.h"
 #include "reports/builder/FuncRelatorios.h"
+#include "reports/builder/ServicosRelatorios.h"
 #include "reports/engine/ReportChain.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportPainter.h"
@@ -94,9 +94,7 @@ private Q_SLOTS:
                     QStringLiteral("Inst %1").arg(codigo)});
         }
         dm_.ZConnection1.exec(QStringLiteral("create table tst_filhos (idpai integer, nome varchar(30))"));
-        FuncRelatorios::defineVisualizador([this](const RelatorioPreparado& r) {
-            mostrados_ << (r.arquivoSalvo.isEmpty() ? r.titulo : r.arquivoSalvo);
-        });
+        registraMostrados();
     }
 
     void cleanupTestCase() {
@@ -445,19 +443,20 @@ private Q_SLOTS:
         QCOMPARE(modelo.children().size(), std::size_t(1));
     }
 
-    // A picture's print asks for its fixed report by title, of the running program only.
+    // A picture's print asks for its fixed report by title, of the running program only, through the
+    // services the program registers at start-up: no window of the reports needs to exist.
     void aFixedReportIsFoundByTitleInItsProgram() {
         relatorioSimples(QStringLiteral("Imagem de teste"));
-        {
-            TFrmRelatorios relatorios;
-            QVERIFY(ListWindow::runReport);
-            QVERIFY(ListWindow::runReport(QStringLiteral("Imagem de teste")));
-            QCOMPARE(mostrados_, QStringList{"Imagem de teste"});
-            QVERIFY(!ListWindow::runReport(QStringLiteral("Sem relatório")));
-            DM1::Modulo = QStringLiteral("TAVON");
-            QVERIFY(!ListWindow::runReport(QStringLiteral("Imagem de teste")));
-        }
-        QVERIFY(!ListWindow::runReport);
+        ServicosRelatorios::registra();
+        registraMostrados();
+        QVERIFY(ListWindow::runReport);
+        QVERIFY(ListWindow::runReport(QStringLiteral("Imagem de teste")));
+        QCOMPARE(mostrados_, QStringList{"Imagem de teste"});
+        QVERIFY(!ListWindow::runReport(QStringLiteral("Sem relatório")));
+        DM1::Modulo = QStringLiteral("TAVON");
+        QVERIFY(!ListWindow::runReport(QStringLiteral("Imagem de teste")));
+        ListWindow::runReport = nullptr;
+        ListWindow::loadReportsMenu = nullptr;
     }
 
     void aSavedReportIsShownInsteadOfBuilt() {
@@ -560,6 +559,13 @@ private Q_SLOTS:
     }
 
 private:
+    // The preview records the titles (or saved files) shown.
+    void registraMostrados() {
+        FuncRelatorios::defineVisualizador([this](const RelatorioPreparado& r) {
+            mostrados_ << (r.arquivoSalvo.isEmpty() ? r.titulo : r.arquivoSalvo);
+        });
+    }
+
     qint64 insere(const QString& sql, const QVariantList& valores = {}) {
         Transaction transacao(dm_.ZConnection1);
         const qint64 id = dm_.ZConnection1.scalar(sql, valores).toLongLong();

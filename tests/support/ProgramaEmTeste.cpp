@@ -12,6 +12,8 @@ ProgramaEmTeste::ProgramaEmTeste(const Programa& programa) {
     DM1::Modulo = programa.modulo;
     dm_ = std::make_unique<TDM>(programa);
     dm_->ZConnection1.open(base_.embedded());
+    if (programa.registraServicos)
+        programa.registraServicos();
     programa.registraJanelas(janelas());
     janelas().criaTodas();
 }

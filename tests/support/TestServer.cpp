@@ -22,6 +22,15 @@ bool running(qint64 pid) {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
 }
 
+// Sends the signal and waits up to five seconds for the process to end.
+void signalAndWait(qint64 pid, int signal) {
+    ::kill(static_cast<pid_t>(pid), signal);
+    for (int i = 0; i < 200 && running(pid); ++i) {
+        ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
+        QThread::msleep(25);
+    }
+}
+
 } // namespace
 
 TestServer::TestServer() {
@@ -44,14 +53,16 @@ void TestServer::start() {
     pid_ = script.readAllStandardOutput().trimmed().toLongLong();
 }
 
+void TestServer::kill() {
+    if (running(pid_))
+        signalAndWait(pid_, SIGKILL);
+    pid_ = 0;
+}
+
 void TestServer::stop() {
     if (!running(pid_))
         return;
-    ::kill(static_cast<pid_t>(pid_), SIGTERM);
-    for (int i = 0; i < 200 && running(pid_); ++i) {
-        ::waitpid(static_cast<pid_t>(pid_), nullptr, WNOHANG);
-        QThread::msleep(25);
-    }
+    signalAndWait(pid_, SIGTERM);
     if (running(pid_))
         ::kill(static_cast<pid_t>(pid_), SIGKILL);
     pid_ = 0;

@@ -14,6 +14,8 @@ public:
     int port() const { return port_; }
     void stop();
     void start();
+    // Kills the server at once, as a crash of its computer would end it.
+    void kill();
 
 private:
     QTemporaryDir dir_;

@@ -1,6 +1,8 @@
 #include "core/app/EntradaPacotes.h"
+#include "core/app/FuncDB.h"
 #include "core/app/Pacotes.h"
 #include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
 #include "core/base/Win1252.h"
 #include "core/data/Database.h"
 #include "core/dialogs/JanelasComuns.h"
@@ -74,9 +76,9 @@ private:
     void assina(const QString& pacote, const QByteArray& modulo = "MIREL", const QByteArray& nome = {}) {
         assinaPacote(pacote, chaves_.privada, modulo, nome);
     }
-    QStringList naPasta() const {
-        return QDir(pasta()).entryList({QStringLiteral("*.zip*"), QStringLiteral("*.ZIP*")}, QDir::Files,
-                                       QDir::Name);
+    QStringList naPasta(const QString& sub = {}) const {
+        return QDir(pasta() + sub)
+            .entryList({QStringLiteral("*.zip*"), QStringLiteral("*.ZIP*")}, QDir::Files, QDir::Name);
     }
 
 private Q_SLOTS:
@@ -95,6 +97,7 @@ private Q_SLOTS:
         ui_ = &ScriptedUiService::install();
         for (const QString& f : QDir(pasta()).entryList(QDir::Files))
             QFile::remove(QDir(pasta()).filePath(f));
+        QDir(pasta() + QStringLiteral("RECUSADOS")).removeRecursively();
     }
     void cleanup() { QCOMPARE(ui_->pending(), 0); }
     void cleanupTestCase() { WindowRegistry::instance().destroiTodas(); }
@@ -105,34 +108,44 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("dados");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<QStringList>("ficam");
+        QTest::addColumn<QStringList>("recusados"); // moved aside, not to be taken again
         QTest::addColumn<bool>("registrado");
         const QByteArray aviso = Win1252::fromUnicode(QStringLiteral("Atenção: reinicie às 18h."));
         const QStringList tres{"Aviso.zip", "Aviso.zip.manifesto", "Aviso.zip.sig"};
+        const QStringList nada;
         QTest::newRow("a signed message")
             << "assinado"
-            << "Aviso.msg" << aviso << "Atenção: reinicie às 18h." << QStringList() << false;
+            << "Aviso.msg" << aviso << "Atenção: reinicie às 18h." << nada << nada << false;
         QTest::newRow("a message in UTF-8") << "assinado"
                                             << "Aviso.msg" << QByteArray("Atenção: reinicie às 18h.")
-                                            << "Atenção: reinicie às 18h." << QStringList() << false;
+                                            << "Atenção: reinicie às 18h." << nada << nada << false;
         QTest::newRow("X.ZIP") << "maiusculas"
-                               << "X.msg" << QByteArray("oi") << "oi" << QStringList() << false;
+                               << "X.msg" << QByteArray("oi") << "oi" << nada << nada << false;
         QTest::newRow("unsigned") << "sem"
-                                  << "Aviso.msg" << aviso << "" << QStringList{"Aviso.zip"} << true;
+                                  << "Aviso.msg" << aviso << "" << QStringList{"Aviso.zip"} << nada << true;
         QTest::newRow("a byte changed") << "byte"
-                                        << "Aviso.msg" << aviso << "" << tres << true;
+                                        << "Aviso.msg" << aviso << "" << nada << tres << true;
         QTest::newRow("another module's") << "modulo"
-                                          << "Aviso.msg" << aviso << "" << tres << true;
+                                          << "Aviso.msg" << aviso << "" << nada << tres << true;
         QTest::newRow("another package's") << "nome"
-                                           << "Aviso.msg" << aviso << "" << tres << true;
+                                           << "Aviso.msg" << aviso << "" << nada << tres << true;
         QTest::newRow("a zip in clear") << "aberto"
-                                        << "Aviso.msg" << aviso << "" << tres << false;
-        QTest::newRow("a reader failing") << "assinado"
-                                          << "Aviso.imp" << QByteArray("<DATAPACKET") << "" << tres << true;
+                                        << "Aviso.msg" << aviso << "" << tres << nada << false;
+        QTest::newRow("a reader failing")
+            << "assinado"
+            << "Aviso.imp" << QByteArray("<DATAPACKET") << "" << nada << tres << true;
+        QTest::newRow("signed but truncated") << "truncado"
+                                              << "Aviso.msg" << aviso << "" << nada << tres << true;
+        // Past the size a package's file may have: refused before its reader reads it.
+        QTest::newRow("a signed export past the limit")
+            << "assinado"
+            << "Grande.exp" << QByteArray(Pacotes::LimiteArquivo + 1, '<') << "" << nada
+            << QStringList{"Grande.zip", "Grande.zip.manifesto", "Grande.zip.sig"} << true;
         QTest::newRow("an unknown kind") << "assinado"
-                                         << "Aviso.txt" << aviso << "" << QStringList() << false;
+                                         << "Aviso.txt" << aviso << "" << nada << nada << false;
         QTest::newRow("a kind whose reader is to come")
             << "assinado"
-            << "Aviso.sql" << QByteArray("select 1 from rdb$database;") << "" << tres << false;
+            << "Aviso.sql" << QByteArray("select 1 from rdb$database;") << "" << tres << nada << false;
     }
     void takesInOnlySignedPackages() {
         QFETCH(QString, caso);
@@ -140,6 +153,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, dados);
         QFETCH(QString, mostrado);
         QFETCH(QStringList, ficam);
+        QFETCH(QStringList, recusados);
         QFETCH(bool, registrado);
         QString p;
         if (caso == QStringLiteral("aberto")) {
@@ -152,6 +166,10 @@ private Q_SLOTS:
             const QString maior = QDir(pasta()).filePath(QStringLiteral("X.ZIP"));
             QVERIFY(QFile::rename(p, maior));
             p = maior;
+        }
+        if (caso == QStringLiteral("truncado")) {
+            const QByteArray bytes = le(p);
+            grava(p, bytes.left(bytes.size() / 2));
         }
         if (caso == QStringLiteral("modulo"))
             assina(p, "TAVON");
@@ -171,10 +189,38 @@ private Q_SLOTS:
         else
             QCOMPARE(textos, QStringList{mostrado});
         QCOMPARE(naPasta(), ficam);
+        QCOMPARE(naPasta(QStringLiteral("RECUSADOS")), recusados);
         QCOMPARE(log().contains(QStringLiteral("Pacote \"") + QFileInfo(p).fileName()), registrado);
+        if (arquivo == QStringLiteral("Grande.exp"))
+            QVERIFY2(log().contains(QStringLiteral("passa do tamanho permitido (64,0 MB)")),
+                     qPrintable(log()));
         // A message leaves no text behind.
         if (arquivo.endsWith(QStringLiteral(".msg")))
             QCOMPARE(QDir(pasta()).entryList({arquivo}, QDir::Files), QStringList());
+    }
+
+    // On a terminal without the owner account a signed script says it needs the server's secrets file and
+    // waits in the folder; its reader is not called.
+    void aScriptWaitsWithoutTheOwnerAccount() {
+        const QString p = pacote(QStringLiteral("MIREL.sql"), "select 1 from rdb$database;\r\nCOMMIT;");
+        assina(p);
+        bool lido = false;
+        EntradaPacotes::registraLeitor(QStringLiteral(".sql"),
+                                       [&lido](const QString&) { return lido = true; });
+        const Segredos antes{Seguranca::usuarioPadrao(), Seguranca::senhaPadrao(), Seguranca::usuarioDono(),
+                             Seguranca::senhaDono(),     Seguranca::chaveSessao(), Seguranca::chaveIni(),
+                             Seguranca::senhaPacote(),   Seguranca::senhaScript()};
+        Segredos semDono = antes;
+        semDono.usuarioDono.clear();
+        semDono.senhaDono.clear();
+        Seguranca::defineSegredos(semDono);
+        EntradaPacotes::ProcessaPacotes();
+        Seguranca::defineSegredos(antes);
+        EntradaPacotes::registraLeitor(QStringLiteral(".sql"), {});
+        QVERIFY(!lido);
+        QCOMPARE(ui_->texts(), QStringList{FuncDB::MensagemSemContaDono()});
+        QCOMPARE(naPasta(), (QStringList{"MIREL.zip", "MIREL.zip.manifesto", "MIREL.zip.sig"}));
+        QVERIFY(log().contains(QStringLiteral("Pacote \"MIREL.zip\" não recebido: Esta função precisa")));
     }
 
     // Without a configured key nothing is taken in.

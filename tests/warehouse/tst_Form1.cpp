@@ -1,8 +1,11 @@
+#include "core/app/Backup.h"
 #include "core/app/DM.h"
 #include "core/app/FrmCadUsuario.h"
 #include "core/app/FrmSenha.h"
 #include "core/app/FrmUsuarios.h"
+#include "core/app/FuncDB.h"
 #include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmEvolucao.h"
 #include "core/dialogs/JanelasComuns.h"
@@ -53,6 +56,16 @@ private:
             static_cast<TFrmSenha&>(dialog).Button1Click();
             return dialog.result();
         });
+    }
+    static Segredos segredos() {
+        return {Seguranca::usuarioPadrao(), Seguranca::senhaPadrao(), Seguranca::usuarioDono(),
+                Seguranca::senhaDono(),     Seguranca::chaveSessao(), Seguranca::chaveIni(),
+                Seguranca::senhaPacote(),   Seguranca::senhaScript()};
+    }
+    static Segredos semDono(Segredos s) {
+        s.usuarioDono.clear();
+        s.senhaDono.clear();
+        return s;
     }
     int audit(const QString& text) {
         return db()
@@ -243,6 +256,77 @@ private Q_SLOTS:
         QCOMPARE(audit(QStringLiteral("Gerou backup")), 1);
     }
 
+    // A terminal whose secrets file lacks the owner account: backup, restore and maintenance say that they
+    // need the server's secrets file, and do nothing else.
+    void withoutTheOwnerAccountTheDatabaseToolsNeedTheServer_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("backup") << "Gerarbackup1";
+        QTest::newRow("restore") << "Restaurarbackup1";
+        QTest::newRow("maintenance") << "Manutenodabasededados1";
+    }
+    void withoutTheOwnerAccountTheDatabaseToolsNeedTheServer() {
+        QFETCH(QString, item);
+        const int ana = db().scalar(QStringLiteral("select id from usuarios where usuario = 'ana'")).toInt();
+        DM1::IDUsuario = ana;
+        db().exec(
+            QStringLiteral(
+                "insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', ?, id "
+                "from tipo_nivel_acesso where modulo = 'MIREL' and controle = ? and not exists (select 1 "
+                "from niveis_acesso n where n.idusuario = ? and n.idnivelacesso = tipo_nivel_acesso.id)"),
+            {ana, item, ana});
+        auto* acao = form_->MainMenu1->findChild<QAction*>(item);
+        acao->setEnabled(true);
+        const Segredos antes = segredos();
+        Seguranca::defineSegredos(semDono(antes));
+        acao->trigger();
+        Seguranca::defineSegredos(antes);
+        QCOMPARE(ui_->texts(), QStringList{FuncDB::MensagemSemContaDono()});
+        QVERIFY(ui_->texts().constFirst().startsWith(
+            QStringLiteral("Esta função precisa do arquivo de segredos do servidor")));
+    }
+
+    // A restore from the menu leaves the program connected, and the user logged in when the restored
+    // database knows the user by the same id and login; a user the backup does not know logs in again.
+    void aRestoreKeepsTheUserWhomTheBackupKnows_data() {
+        QTest::addColumn<QString>("login");
+        QTest::newRow("user in the backup") << "ana";
+        QTest::newRow("user made after the backup") << "bia";
+    }
+    void aRestoreKeepsTheUserWhomTheBackupKnows() {
+        QFETCH(QString, login);
+        DM1::ConfirmaAcao = false;
+        const QString backup = folder_.filePath(QStringLiteral("menu.fbk"));
+        Backup::GeraBackup(base_.owner(), backup);
+        if (login == QLatin1String("bia"))
+            db().exec(QStringLiteral("insert into usuarios (modulo, usuario, senha, nome) values ('MIREL', "
+                                     "'bia', ?, 'Bia')"),
+                      {SenhaUsuario::Gera(QStringLiteral("segredo"))});
+        db().exec(
+            QStringLiteral("insert into niveis_acesso (modulo, idusuario, idnivelacesso) select 'MIREL', "
+                           "u.id, t.id from usuarios u, tipo_nivel_acesso t where u.usuario = ? and "
+                           "t.modulo = 'MIREL' and t.controle = 'Restaurarbackup1'"),
+            {login});
+        loginAs(login, QStringLiteral("segredo"));
+        ui_->answer(UiService::Resposta::Nao); // no institution yet: do not register one now
+        form_->ToolButton1Click();
+        QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Logoff [F1]"));
+        ui_->clear();
+        ui_->choose(backup);
+        ui_->answer(UiService::Resposta::Sim);
+        form_->MainMenu1->findChild<QAction*>(QStringLiteral("Restaurarbackup1"))->trigger();
+        QCOMPARE(ui_->texts().constLast(), QStringLiteral("Backup restaurado com sucesso."));
+        QVERIFY(db().isOpen());
+        const bool conhecido = login == QLatin1String("ana");
+        QCOMPARE(form_->ToolButton1->text(),
+                 conhecido ? QStringLiteral("Logoff [F1]") : QStringLiteral("Login [F1]"));
+        QCOMPARE(DM1::NomeUsuario, conhecido ? login : QString());
+        if (conhecido) {
+            ui_->answer(UiService::Resposta::Sim);
+            form_->ToolButton1Click(); // logoff
+        }
+        DM1::ConfirmaAcao = true;
+    }
+
     void selectingAnInstitutionShowsItInTheStatusBar() {
         const int ana = db().scalar(QStringLiteral("select id from usuarios where usuario = 'ana'")).toInt();
         DM1::IDUsuario = ana;
@@ -354,6 +438,31 @@ private Q_SLOTS:
         copy.open(settings);
         QCOMPARE(copy.scalar(QStringLiteral("select count(*) from usuarios where usuario = 'ana'")).toInt(),
                  1);
+    }
+
+    // Leaving without the owner account skips the automatic backup with a line in the log.
+    void leavingWithoutTheOwnerAccountSkipsTheBackup() {
+        DM1::Terminando = false;
+        DM1::BackupAutomatico = true;
+        DM1::PathBackupAutomatico = folder_.filePath(QStringLiteral("semdono"));
+        QDir().mkpath(DM1::PathBackupAutomatico);
+        const int before = audit(QStringLiteral("Abandonou o sistema."));
+        const Segredos antes = segredos();
+        Seguranca::defineSegredos(semDono(antes));
+        form_->show();
+        ui_->answer(UiService::Resposta::Sim);
+        const bool fechou = form_->close();
+        Seguranca::defineSegredos(antes);
+        QVERIFY(fechou);
+        QVERIFY(DM1::Terminando);
+        QCOMPARE(QDir(DM1::PathBackupAutomatico).entryList(QDir::Files), QStringList());
+        QFile log(DM1::Caminho + QStringLiteral("MIREL.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(
+            QString::fromUtf8(log.readAll())
+                .contains(QStringLiteral("Backup automático não gerado: ") + FuncDB::MensagemSemContaDono()));
+        db().open(base_.embedded());
+        QCOMPARE(audit(QStringLiteral("Abandonou o sistema.")), before + 1);
     }
 
     void aFailedBackupStillLeavesAndPrunesNothing() {

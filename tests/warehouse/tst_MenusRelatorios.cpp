@@ -1,9 +1,9 @@
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
+#include "core/base/Programa.h"
 #include "core/data/Transaction.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/FrmInstituicoes.h"
-#include "reports/builder/FrmRelatorios.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 #include "warehouse/Form1Mirel.h"
@@ -39,7 +39,9 @@ private Q_SLOTS:
                            "'MenuPrincipal', 'TAVON')"));
         transacao.commit();
         ScriptedUiService::install();
-        ProgramaMirel().registraJanelas(windows());
+        const Programa mirel = ProgramaMirel();
+        mirel.registraServicos();
+        mirel.registraJanelas(windows());
     }
 
     void cleanupTestCase() { windows().destroiTodas(); }
@@ -50,8 +52,8 @@ private Q_SLOTS:
         QVERIFY(form.MenuPrincipal->menuAction()->isVisible());
     }
 
+    // Whatever windows were made: the reports' own window is never made here.
     void aListWindowFillsItsMenuWhenItShows() {
-        windows().janela(QStringLiteral("FrmRelatorios"));
         auto& lista = windows().get<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
         lista.show();
         QCOMPARE(titulos(*lista.reportsMenu()), QStringList{"Relação de instituições"});

@@ -3,18 +3,26 @@
 #include "core/base/IniFile.h"
 #include "core/base/Seguranca.h"
 #include "core/data/Database.h"
+#include "core/dialogs/FrmEvolucao.h"
 #include "core/security/Assinatura.h"
+#include "core/ui/WindowRegistry.h"
 #include "tests/support/ChavesTeste.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <zip.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using Resposta = UiService::Resposta;
 
@@ -46,6 +54,11 @@ public:
 
     QByteArray resposta;
     QHash<QByteArray, QByteArray> pacotes;
+    // Paths answered with bytes without end (up to 'infinito' bytes, then the connection closes), and
+    // paths never answered at all.
+    QByteArrayList infinitos;
+    qint64 infinito = 0;
+    QByteArrayList mudos;
     QByteArrayList caminhos;
     QByteArray corpo;
 
@@ -67,6 +80,10 @@ private:
             return;
         const QByteArray caminho = pedido.split(' ').value(1);
         caminhos << caminho;
+        if (mudos.contains(caminho))
+            return;
+        if (infinitos.contains(caminho))
+            return jorra(socket);
         QByteArray dados;
         bool achado = true;
         if (caminho == "/ws.asmx/VerVersao") {
@@ -81,18 +98,39 @@ private:
         socket->disconnectFromHost();
     }
 
+    // A body of no stated length, sent as fast as the client takes it.
+    void jorra(QTcpSocket* socket) {
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        auto enviado = std::make_shared<qint64>(0);
+        const auto mais = [this, socket, enviado] {
+            if (socket->bytesToWrite() > 256 * 1024)
+                return;
+            if (*enviado >= infinito) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const QByteArray bloco(64 * 1024, 'x');
+            *enviado += socket->write(bloco);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, mais);
+        mais();
+    }
+
     QHash<QTcpSocket*, QByteArray> pedidos_;
 };
 
-// A version package: the files under their names, each encrypted as packages are.
-QByteArray pacote(const QList<std::pair<QByteArray, QByteArray>>& arquivos, const QString& onde) {
+// A version package: the files under their names, each encrypted as packages are, but those named in
+// emClaro.
+QByteArray pacote(const QList<std::pair<QByteArray, QByteArray>>& arquivos, const QString& onde,
+                  const QByteArrayList& emClaro = {}) {
     int erro = 0;
     zip_t* zip = zip_open(QFile::encodeName(onde).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
     const QByteArray senha = Seguranca::senhaPacote().toUtf8();
     for (const auto& [nome, dados] : arquivos) {
         zip_source_t* fonte = zip_source_buffer(zip, dados.constData(), zip_uint64_t(dados.size()), 0);
         const zip_int64_t i = zip_file_add(zip, nome.constData(), fonte, 0);
-        zip_file_set_encryption(zip, zip_uint64_t(i), ZIP_EM_AES_256, senha.constData());
+        if (!emClaro.contains(nome))
+            zip_file_set_encryption(zip, zip_uint64_t(i), ZIP_EM_AES_256, senha.constData());
     }
     zip_close(zip);
     return le(onde);
@@ -109,8 +147,39 @@ private:
     QByteArray manifesto(const QByteArray& modulo, const QByteArray& versao, const QByteArray& bytes,
                          const QByteArray& extra = {}) {
         return "modulo=" + modulo + "\nversao=" + versao +
-               "\nsha256=" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "\n" +
-               extra;
+               "\nsha256=" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() +
+               "\ntamanho=" + QByteArray::number(bytes.size()) + "\n" + extra;
+    }
+    static QByteArray listado(const QByteArray& nome, qint64 tamanho, const QByteArray& bytes) {
+        return "arquivo=" + nome + " " + QByteArray::number(tamanho) + " " +
+               QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "\n";
+    }
+    // A package of the next version signed as it should be, with the further files given.
+    QByteArray versaoAssinada(const QByteArray& programa,
+                              const QList<std::pair<QByteArray, QByteArray>>& outros,
+                              const QByteArray& linhas, const QByteArrayList& emClaro = {}) {
+        const QByteArray m = manifesto("MIREL", "1.0.0.36", programa, linhas);
+        QList<std::pair<QByteArray, QByteArray>> arquivos{
+            {"Mirel", programa},
+            {"Mirel.manifesto", m},
+            {"Mirel.sig", Assinatura::assina(m, chaves_.privada)}};
+        arquivos.append(outros);
+        return pacote(arquivos, preparo_.filePath("p.zip"), emClaro);
+    }
+    void limite(const QString& megabytes) {
+        IniFile ini(DM1::arquivoIni());
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("LimiteVersaoMB"), megabytes);
+        ini.save();
+    }
+    // Nothing of the version was installed and nothing of it stays in the program folder.
+    void nadaMudou() {
+        QCOMPARE(le(programa()), QByteArray("velho"));
+        QVERIFY(!QFile::exists(programa() + QLatin1Char('_')));
+        QVERIFY(!DM1::Terminando);
+        const QStringList restos = QDir(DM1::Caminho)
+                                       .entryList({QStringLiteral("MIREL_*"), QStringLiteral("versao_*")},
+                                                  QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(restos, QStringList());
     }
 
 private Q_SLOTS:
@@ -123,7 +192,9 @@ private Q_SLOTS:
         grava(chave_.filePath(QStringLiteral("release_pub.pem")), chaves_.publica);
         qputenv("VORN_CHAVE_PUBLICA", chave_.filePath(QStringLiteral("release_pub.pem")).toLocal8Bit());
         DM1::Versao = QStringLiteral("Versão : 1.0.0.35");
+        WindowRegistry::instance().registra<TFrmEvolucao>(QStringLiteral("FrmEvolucao"));
     }
+    void cleanupTestCase() { WindowRegistry::instance().destroiTodas(); }
     void init() {
         ui_ = &ScriptedUiService::install();
         IniFile ini(DM1::arquivoIni());
@@ -132,6 +203,9 @@ private Q_SLOTS:
         ini.save();
         servico_.caminhos.clear();
         servico_.pacotes.clear();
+        servico_.infinitos.clear();
+        servico_.mudos.clear();
+        limite(QString());
         DM1::UltimaVersao = 0;
         DM1::Terminando = false;
         grava(programa(), "velho");
@@ -227,6 +301,8 @@ private Q_SLOTS:
         QTest::newRow("a changed byte") << "byte" << false;
         QTest::newRow("an entry ../x") << "caminho" << false;
         QTest::newRow("a file not listed") << "solto" << false;
+        QTest::newRow("a listed file in clear") << "claro" << false;
+        QTest::newRow("a listed file of another size") << "tamanho" << false;
     }
     void onlyASignedVersionIsInstalled() {
         QFETCH(QString, caso);
@@ -238,20 +314,25 @@ private Q_SLOTS:
             modulo = "TAVON";
         if (caso == QStringLiteral("versao"))
             versao = "1.0.0.37";
-        if (caso == QStringLiteral("listado"))
-            extra = "arquivo=leia.txt " + QCryptographicHash::hash(leia, QCryptographicHash::Sha256).toHex() +
-                    "\n";
+        if (caso == QStringLiteral("listado") || caso == QStringLiteral("claro"))
+            extra = listado("leia.txt", leia.size(), leia);
+        if (caso == QStringLiteral("tamanho"))
+            extra = listado("leia.txt", leia.size() - 1, leia);
         const QByteArray m = manifesto(modulo, versao, novo, extra);
         QList<std::pair<QByteArray, QByteArray>> arquivos{
             {"Mirel", caso == QStringLiteral("byte") ? QByteArray("novo programA") : novo},
             {"Mirel.manifesto", m}};
         if (caso != QStringLiteral("sem"))
             arquivos.append({QByteArray("Mirel.sig"), Assinatura::assina(m, chaves_.privada)});
-        if (caso == QStringLiteral("listado") || caso == QStringLiteral("solto"))
+        if (caso == QStringLiteral("listado") || caso == QStringLiteral("solto") ||
+            caso == QStringLiteral("claro") || caso == QStringLiteral("tamanho"))
             arquivos.append({QByteArray("leia.txt"), leia});
         if (caso == QStringLiteral("caminho"))
             arquivos.append({QByteArray("../x"), QByteArray("fora")});
-        servico_.pacotes.insert("/versoes/MIREL_10036.zip", pacote(arquivos, preparo_.filePath("p.zip")));
+        const QByteArrayList emClaro =
+            caso == QStringLiteral("claro") ? QByteArrayList{"leia.txt"} : QByteArrayList{};
+        servico_.pacotes.insert("/versoes/MIREL_10036.zip",
+                                pacote(arquivos, preparo_.filePath("p.zip"), emClaro));
         AtualizaVersao::BaixaNovaVersao(10036, programa());
         QCOMPARE(le(programa()), instalada ? novo : QByteArray("velho"));
         QCOMPARE(QFile::exists(programa() + QLatin1Char('_')), instalada);
@@ -274,6 +355,60 @@ private Q_SLOTS:
         }
     }
 
+    // A server streaming without end is cut at the setting's limit, and nothing of it stays.
+    void anEndlessDownloadStopsAtTheLimit() {
+        limite(QStringLiteral("1"));
+        servico_.infinitos << "/versoes/MIREL_10036.zip";
+        servico_.infinito = 8 * 1024 * 1024;
+        AtualizaVersao::BaixaNovaVersao(10036, programa());
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("O pacote da nova versão passou do tamanho "
+                                                          "permitido (1,0 MB) e foi descartado!")});
+        nadaMudou();
+    }
+
+    // An entry far past the size its manifest gives is stopped at that size: it never reaches the disk
+    // (here, where no file may pass 16 MB).
+    void aHugeEntryStopsAtItsSize() {
+        const QByteArray enorme(32 * 1024 * 1024, '\0');
+        servico_.pacotes.insert("/versoes/MIREL_10036.zip",
+                                versaoAssinada("novo programa", {{"dados.bin", enorme}},
+                                               listado("dados.bin", 10, enorme.left(10))));
+        rlimit antes{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &antes), 0);
+        rlimit menor = antes;
+        menor.rlim_cur = 16 * 1024 * 1024;
+        signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &menor), 0);
+        AtualizaVersao::BaixaNovaVersao(10036, programa());
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &antes), 0);
+        QCOMPARE(ui_->texts(),
+                 QStringList{QStringLiteral("Houve uma falha desconhecida na atualização do sistema!")});
+        nadaMudou();
+    }
+
+    // A server that sends nothing holds the progress window, which keeps the other windows out, only
+    // until "Cancelar".
+    void aSilentServerIsCancelled() {
+        servico_.mudos << "/versoes/MIREL_10036.zip";
+        auto& evolucao = WindowRegistry::instance().get<TFrmEvolucao>(QStringLiteral("FrmEvolucao"));
+        bool modal = false;
+        QTimer::singleShot(300, &evolucao, [&] {
+            modal = QApplication::activeModalWidget() == &evolucao;
+            if (auto* botao = evolucao.findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
+                botao && botao->isVisible())
+                botao->click();
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        AtualizaVersao::BaixaNovaVersao(10036, programa());
+        QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY(modal);
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("O download da nova versão foi cancelado.")});
+        QVERIFY(!evolucao.isVisible());
+        QVERIFY(!evolucao.BtnCancelar->isVisible());
+        nadaMudou();
+    }
+
     // After a login the next version is offered only when a manual check of the run found a newer one.
     void theOfferAfterLogin() {
         AtualizaVersao::OfereceVersao();
@@ -288,6 +423,21 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("ATENÇÃO: existe uma versão mais recente do sistema "
                                             "disponível para download! Gostaria de atualizar a "
                                             "versão agora")});
+    }
+
+    // The size the service announced for the version caps its download below the setting (it holds
+    // for the rest of the run: this test comes last).
+    void theAnnouncedSizeCapsTheDownload() {
+        QByteArray novo(8000, Qt::Uninitialized);
+        for (char& c : novo)
+            c = char(QRandomGenerator::global()->bounded(256));
+        servico_.resposta = R"({"CodErro":0,"Mensagem":"","Versao":10036,"Tamanho":1000})";
+        servico_.pacotes.insert("/versoes/MIREL_10036.zip", versaoAssinada(novo, {}, {}));
+        ui_->answer(Resposta::Sim);
+        AtualizaVersao::VerificaVersao();
+        QCOMPARE(ui_->texts().constLast(), QStringLiteral("O pacote da nova versão passou do tamanho "
+                                                          "permitido (1.000 bytes) e foi descartado!"));
+        nadaMudou();
     }
 
 private:

@@ -45,6 +45,10 @@ private Q_SLOTS:
         Backup::GeraBackup(conexao(tcp), arquivo, [&](const QString& linha) { linhas << linha; });
         // The job's progress reaches the caller line by line, as the server words it.
         QVERIFY(linhas.contains(QStringLiteral("gbak:writing tables")));
+        // The server writes it for its owner alone, also when a terminal asked for it.
+        if (tcp)
+            QCOMPARE(QFileInfo(arquivo).permissions() & soDoDono,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         const QString restaurado = dir_.filePath(QStringLiteral("gbak_%1.fdb").arg(tcp));
         QProcess gbak;
@@ -182,25 +186,26 @@ private Q_SLOTS:
 
     // On a terminal the server makes the backup, where it keeps the database: the terminal's folder
     // means nothing to the server, and the old backups there are not where this one went.
-    void onATerminalTheServerWritesBesideTheDatabaseAndNothingIsDeleted() {
+    // On a terminal the automatic backup lands in the terminal's own folder, readable by its owner
+    // alone, and the old ones of that folder go once it succeeded.
+    void onATerminalTheBackupLandsInItsFolderOwnerOnly() {
         ConnectionSettings sessao = conexao(true);
         usaSessao(sessao);
         const QString pasta = dir_.filePath(QStringLiteral("terminal/BACKUP"));
-        const QDateTime agora = QDateTime::currentDateTime();
-        const QString arquivo = Backup::GeraBackupAutomatico(pasta, agora, false);
-        QCOMPARE(QFileInfo(arquivo).absolutePath(), QFileInfo(base_.path()).absolutePath());
-        QVERIFY(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("VORN_")));
-        QCOMPARE(nomesEm(restaura(arquivo)), QStringList{marca});
-        QVERIFY(!QFileInfo::exists(pasta));
-
-        // An old backup in the terminal's folder stays.
         QVERIFY(QDir().mkpath(pasta));
+        const QDateTime agora = QDateTime::currentDateTime();
         const QString antigo = pasta + QLatin1Char('/') + Backup::NomeBackupAutomatico(agora.addDays(-60), 1);
         criaArquivo(antigo);
-        QFile::remove(arquivo);
-        Backup::GeraBackupAutomatico(pasta, agora, false);
-        QVERIFY(QFileInfo::exists(antigo));
-        QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList{QFileInfo(antigo).fileName()});
+        QStringList linhas;
+        const QString arquivo =
+            Backup::GeraBackupAutomatico(pasta, agora, false, [&](const QString& l) { linhas << l; });
+        QCOMPARE(QFileInfo(arquivo).absolutePath(), QFileInfo(pasta).absoluteFilePath());
+        QVERIFY(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("VORN_")));
+        QCOMPARE(QFileInfo(arquivo).permissions() & soDoDono,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!linhas.isEmpty());
+        QCOMPARE(nomesEm(restaura(arquivo)), QStringList{marca});
+        QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList{QFileInfo(arquivo).fileName()});
     }
 
     void automaticBackupMakesItsFolder() {
@@ -222,6 +227,10 @@ private Q_SLOTS:
 
 private:
     static inline const QString marca = QStringLiteral("gravada antes do backup");
+    // The permission bits that say who may read or change a file.
+    static constexpr QFileDevice::Permissions soDoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                         QFileDevice::ReadOther | QFileDevice::WriteOther;
 
     ConnectionSettings conexao(bool tcp) {
         ConnectionSettings c = base_.owner();

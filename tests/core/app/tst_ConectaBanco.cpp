@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
+#include "core/data/FbService.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
@@ -309,6 +310,34 @@ private Q_SLOTS:
             dm_->ZConnection1.scalar(QStringLiteral("select nome from configuracoes where modulo = 'TAVON'"))
                 .toString(),
             QStringLiteral("Frota"));
+    }
+
+    // A terminal forced out by a shutdown of the database: its first failed statement asks at once to
+    // connect again, as for a server that went away.
+    void aTerminalForcedOutByAShutdownIsAskedToConnectAgain() {
+        TestServer server;
+        usa(base_->overTcp(server.port()));
+        QVERIFY(FuncDB::ConectaBanco());
+        ui_->clear();
+        DM1::ExibeErros = false;
+        ConnectionSettings dono = base_->overTcp(server.port());
+        dono.user = Seguranca::usuarioDono();
+        dono.password = Seguranca::senhaDono();
+        FbService(dono).shutdown(base_->path());
+        AppError forcado(QString{});
+        try {
+            dm_->ZConnection1.exec(QStringLiteral("select count(*) from configuracoes"));
+            QFAIL("the query ran in a database shut down");
+        } catch (const AppError& erro) {
+            forcado = erro;
+        }
+        FbService(dono).online(base_->path());
+        ui_->answer(UiService::Resposta::Sim);
+        dm_->GravaErro(nullptr, forcado);
+        QCOMPARE(ui_->messages().size(), 1);
+        QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Conexão perdida"));
+        dm_->ZConnection1.exec(
+            QStringLiteral("insert into configuracoes (modulo, nome) values ('TAVON', 'Frota')"));
     }
 
     void noToTheLostConnectionEndsTheProgram() {

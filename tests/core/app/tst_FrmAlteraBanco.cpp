@@ -3,6 +3,7 @@
 #include "core/app/FrmAlteraBanco.h"
 #include "core/app/FuncDB.h"
 #include "core/app/JanelasManutencao.h"
+#include "core/app/ManutencaoPendente.h"
 #include "core/app/Pacotes.h"
 #include "core/app/ScriptAlteracao.h"
 #include "core/base/AppError.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestServer.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -181,8 +183,9 @@ private Q_SLOTS:
             conta("rdb$relation_fields where rdb$relation_name = 'PESSOAS' and rdb$field_name = 'IDADE'"), 1);
     }
 
-    // "Desconectar usuários": the others' next statement fails, nobody else gets in while the script runs on
-    // the one attachment the database takes, and the database is online afterwards.
+    // "Desconectar usuários": the others' next statement fails, and the database is back online before the
+    // script runs, so that while the script waits for its password nobody is kept out; the shutdown is
+    // written down only while it lasts.
     void desconectarUsuariosShutsTheOthersOut() {
         auto servico = std::make_unique<UiDuranteScript>();
         UiDuranteScript& ui = *servico;
@@ -191,7 +194,9 @@ private Q_SLOTS:
         conecta(true);
         outroAnexo();
         QString terceiro;
+        bool marcado = true;
         ui.aoPedirSenha = [&] {
+            marcado = QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho));
             try {
                 Database db(QStringLiteral("terceiro"));
                 db.open(base_->overTcp(server_->port()));
@@ -208,7 +213,8 @@ private Q_SLOTS:
         ui.type(senhaScript);
         mostra(janela);
         QVERIFY(janela.Executou);
-        QVERIFY2(!terceiro.isEmpty() && terceiro != QStringLiteral("entrou"), qPrintable(terceiro));
+        QCOMPARE(terceiro, QStringLiteral("entrou"));
+        QVERIFY(!marcado);
         QVERIFY_THROWS_EXCEPTION(AppError, outro_->scalar(QStringLiteral("select count(*) from pessoas")));
         QCOMPARE(
             conta("rdb$relation_fields where rdb$relation_name = 'PESSOAS' and rdb$field_name = 'IDADE'"), 1);
@@ -221,6 +227,53 @@ private Q_SLOTS:
                  QStringLiteral(
                      "ATENÇÃO: o procedimento de \"shutdown\" deve ser utilizado com extrema cautela, "
                      "pois pode ocasionar problemas com a base de dados!\r\n\r\nConfirma o procedimento?"));
+    }
+
+    // A block that drops a table another program keeps a statement prepared on waits no longer than the
+    // lock time-out: it fails, the user is told which block met an object in use, and the next blocks run.
+    void aBlockMeetingAnObjectInUseFailsAndTheNextOnesRun() {
+        conecta(false);
+        outro_ = std::make_unique<Database>(QStringLiteral("outro"));
+        outro_->open(base_->embedded());
+        outro_->exec(QStringLiteral("create table usada (id integer)"));
+        QSqlQuery preparada = outro_->prepare(QStringLiteral("select id from usada"));
+        const QString pacote = empacota({"PRIORIDADE 0;", "DROP TABLE usada;", "COMMIT;",
+                                         "CREATE TABLE depois_da_usada (id INTEGER);", "COMMIT;"});
+        TFrmAlteraBanco janela;
+        prepara(janela, pacote, [&] { janela.Timer1Timer(); });
+        QElapsedTimer relogio;
+        relogio.start();
+        mostra(janela);
+        QVERIFY2(relogio.elapsed() < 60000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY(janela.Executou);
+        QCOMPARE(ui_->texts().constLast(),
+                 QStringLiteral("1 bloco(s) do script não foram executados. Verifique o log de erros.\r\n\r\n"
+                                "Um objeto do banco de dados está em uso por outro usuário; o bloco \"DROP "
+                                "TABLE usada;\" não foi executado."));
+        QCOMPARE(conta("rdb$relations where rdb$relation_name = 'USADA'"), 1);
+        QCOMPARE(conta("rdb$relations where rdb$relation_name = 'DEPOIS_DA_USADA'"), 1);
+    }
+
+    // Who is attached, as a person reads it: the program and its address, and "local" for an attachment
+    // of the engine inside a program, which has no address.
+    void theConnectedUsersAreReadable() {
+        conecta(false);
+        outro_ = std::make_unique<Database>(QStringLiteral("outro"));
+        outro_->open(base_->embedded());
+        const QString pacote = empacota({"ALTER TABLE pessoas ADD idade INTEGER;", "COMMIT;"});
+        TFrmAlteraBanco janela;
+        prepara(janela, pacote, [&] {
+            janela.Timer1Timer();
+            QCOMPARE(janela.ListBox1->count(), 1);
+            const QString usuario = janela.ListBox1->item(0)->text();
+            QVERIFY2(usuario.endsWith(QStringLiteral(" em local")) &&
+                         !usuario.startsWith(QStringLiteral(" em")),
+                     qPrintable(usuario));
+            outro_.reset();
+            janela.Timer1Timer();
+        });
+        mostra(janela);
+        QVERIFY(janela.Executou);
     }
 
     // Signed script packages of the program folder reach the alteration window through the start-up intake,

@@ -3,10 +3,12 @@
 #include "core/app/FrmBackupRestaura.h"
 #include "core/app/FuncDB.h"
 #include "core/app/Manutencao.h"
+#include "core/app/ManutencaoPendente.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
 #include "core/data/Database.h"
+#include "core/data/FbService.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ProgramaConectado.h"
 #include "tests/support/ScriptedUiService.h"
@@ -14,6 +16,7 @@
 #include "tests/support/TestServer.h"
 
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -220,6 +223,154 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(base_->folder() + QStringLiteral("/temp.fbk")));
     }
 
+    // A terminal that attaches after the count of users and commits while the maintenance works (at each
+    // window it shows: the backup, the copy, the replace): every row whose commit went through is in the
+    // database afterwards, or the maintenance replaced nothing and said so.
+    void noCommittedRowIsLost_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("server") << true;
+        QTest::newRow("engine here") << false;
+    }
+    void noCommittedRowIsLost() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        const ConnectionSettings terminal = tcp ? base_->overTcp(server_->port()) : base_->embedded();
+        QList<int> confirmadas;
+        int proxima = 900001;
+        const auto grava = [&] {
+            try {
+                Database outro(QStringLiteral("terminal"));
+                outro.open(terminal);
+                outro.setSessionKey(Seguranca::chaveSessao());
+                outro.exec(QStringLiteral("insert into pessoas values (?, 'do terminal')"), {proxima});
+                confirmadas << proxima;
+            } catch (const AppError&) {
+                // Refused: nothing of it was committed.
+            }
+            ++proxima;
+        };
+        const int janelas = tcp ? 3 : 2;
+        for (int i = 0; i < janelas; ++i)
+            ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+                grava();
+                QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 60000);
+                grava();
+            }));
+        const bool feita = Manutencao::ManutencaoBanco();
+        Database db(QStringLiteral("confere"));
+        db.open(base_->embedded());
+        for (const int id : confirmadas)
+            QVERIFY2(db.scalar(QStringLiteral("select count(*) from pessoas where id = ?"), {id}).toInt() ==
+                         1,
+                     qPrintable(QStringLiteral("row %1 committed and lost").arg(id)));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 1 + confirmadas.size());
+        QVERIFY2(feita || !ui_->texts().isEmpty(), "nothing replaced and nothing said");
+        QVERIFY(DM->ZConnection1.isOpen());
+        QVERIFY(!QFileInfo::exists(copia()));
+        QVERIFY(!QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+    }
+
+    // The shutdown before a maintenance or restore waits for nobody and ends nobody's work: with another
+    // attachment it is refused, and that attachment goes on.
+    void theShutdownIsRefusedWhileAnyoneIsAttached() {
+        conecta(true);
+        DM->ZConnection1.close();
+        outro_ = std::make_unique<Database>(QStringLiteral("outro"));
+        outro_->open(base_->overTcp(server_->port()));
+        QVERIFY_THROWS_EXCEPTION(AppError, FbService(base_->owner()).shutdownIfAlone(base_->path()));
+        QCOMPARE(outro_->scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 1);
+        outro_.reset();
+        FbService(base_->owner()).shutdownIfAlone(base_->path());
+        QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
+        FbService(base_->owner()).online(base_->path());
+        QCOMPARE(contaPessoas(), 1);
+    }
+
+    // What a program of this computer that died left: the next start brings a database it shut down back
+    // online and says so, and removes an abandoned copy; the work of a program still running is left alone.
+    void theNextStartMendsWhatADeadProgramLeft_data() {
+        QTest::addColumn<bool>("vivo");
+        QTest::addColumn<bool>("comCopia");
+        QTest::newRow("shut down") << false << false;
+        QTest::newRow("shut down, copy under way") << false << true;
+        QTest::newRow("program still at work") << true << true;
+    }
+    void theNextStartMendsWhatADeadProgramLeft() {
+        QFETCH(bool, vivo);
+        QFETCH(bool, comCopia);
+        conecta(false);
+        DM->ZConnection1.close();
+        ManutencaoPendente marca = ManutencaoPendente::doProcesso(QString(), comCopia ? copia() : QString());
+        if (!vivo)
+            marca.processo = processoMorto();
+        marca.grava(DM1::Caminho);
+        if (comCopia) {
+            QFile parcial(copia());
+            QVERIFY(parcial.open(QIODevice::WriteOnly));
+            parcial.write("metade de uma cópia");
+        }
+        QFile script(DM1::Caminho + QStringLiteral("MIREL.sql"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("DROP TABLE pessoas;\r\nCOMMIT;\r\n");
+        script.close();
+        FbService(base_->owner()).shutdown(base_->path());
+
+        Manutencao::RecuperaInterrompida();
+        QVERIFY(!QFileInfo::exists(DM1::Caminho + QStringLiteral("MIREL.sql")));
+        if (vivo) {
+            QVERIFY(ui_->texts().isEmpty());
+            QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
+            QVERIFY(QFileInfo::exists(copia()));
+            FbService(base_->owner()).online(base_->path());
+            return;
+        }
+        const QString aviso =
+            QStringLiteral("O banco de dados estava desligado por uma manutenção interrompida "
+                           "neste computador e foi reativado.");
+        QCOMPARE(ui_->texts(), QStringList{aviso});
+        QVERIFY(log().contains(aviso));
+        QCOMPARE(contaPessoas(), 1);
+        QVERIFY(!QFileInfo::exists(copia()));
+        QVERIFY(!QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+    }
+
+    // The server killed while it restores the proven backup over its database: the next start cannot use
+    // the database, says so and runs the replace again as the owner; the copy goes afterwards.
+    void aReplaceCutByADeadServerIsRunAgain() {
+        conecta(true);
+        DM->ZConnection1.exec(
+            QStringLiteral("execute block as declare i integer = 2; begin while (i < 60000) do begin "
+                           "insert into pessoas values (:i, 'linha ' || :i); i = i + 1; end end"));
+        ui_->onModal(fechaSozinha());
+        ui_->onModal(fechaSozinha());
+        // The replace: the server goes while it writes the database.
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+            auto* memo = janela.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            QTRY_VERIFY_WITH_TIMEOUT(memo->toPlainText().contains(QStringLiteral("gbak:")), 60000);
+            server_->kill();
+            QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 60000);
+        }));
+        QVERIFY(!Manutencao::ManutencaoBanco());
+        QVERIFY(QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+        server_->start();
+        // The process that held the work is gone: the next start is another process.
+        ManutencaoPendente marca = *ManutencaoPendente::le(DM1::Caminho);
+        marca.processo = processoMorto();
+        marca.grava(DM1::Caminho);
+        ui_->clear();
+        ui_->answer(UiService::Resposta::Sim);
+        ui_->onModal(fechaSozinha());
+        Manutencao::RecuperaInterrompida();
+        QCOMPARE(ui_->texts().constLast(),
+                 QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
+        QVERIFY(ui_->texts().constFirst().startsWith(
+            QStringLiteral("ATENÇÃO: a substituição do banco de dados por um backup restaurado foi "
+                           "interrompida")));
+        QCOMPARE(contaPessoas(), 59999);
+        QVERIFY(!QFileInfo::exists(copia()));
+        QVERIFY(!QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+    }
+
     // Declined, or refused by the server (its message shown): the database stays open to everyone.
     void aShutdownDeclinedOrRefusedLeavesTheDatabaseOnline_data() {
         QTest::addColumn<bool>("confirma");
@@ -259,6 +410,23 @@ private:
         const QString arquivo = base_->folder() + QStringLiteral("/teste.fbk");
         Backup::GeraBackup(base_->owner(), arquivo);
         return arquivo;
+    }
+
+    QString copia() const {
+        return base_->folder() + QStringLiteral("/restauracao_") + QFileInfo(base_->path()).fileName();
+    }
+
+    // The number of a process that ran and ended.
+    static qint64 processoMorto() {
+        QProcess processo;
+        processo.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+        processo.waitForFinished();
+        return processo.readAllStandardOutput().trimmed().toLongLong();
+    }
+
+    QString log() const {
+        QFile arquivo(DM1::Caminho + QStringLiteral("MIREL.log"));
+        return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
     }
 
     int contaPessoas() {

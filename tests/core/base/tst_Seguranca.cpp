@@ -98,9 +98,30 @@ private Q_SLOTS:
         QTest::newRow("no session key") << "ChaveSessao";
         QTest::newRow("no settings-file key") << "ChaveIni";
         QTest::newRow("no user") << "UsuarioBanco";
+    }
+    // A terminal's file may lack the owner account: the programs start, and know they lack it.
+    void theOwnerAccountMayBeMissing_data() {
+        QTest::addColumn<QString>("falta");
         QTest::newRow("no owner") << "UsuarioDono";
         QTest::newRow("no owner's password") << "SenhaDono";
     }
+    void theOwnerAccountMayBeMissing() {
+        QFETCH(QString, falta);
+        const QString arquivo = pasta_.filePath(QStringLiteral("terminal.ini"));
+        QFile::remove(arquivo);
+        Seguranca::gravaSegredos(Seguranca::geraSegredos(), arquivo);
+        IniFile ini(arquivo);
+        ini.deleteKey(QStringLiteral("Segredos"), falta);
+        ini.save();
+        const auto lidos = Seguranca::leSegredos(arquivo);
+        QVERIFY(lidos);
+        QVERIFY(!lidos->temDono());
+        Seguranca::defineSegredos(*lidos);
+        QVERIFY(!Seguranca::temContaDono());
+        Seguranca::defineSegredos(Seguranca::geraSegredos());
+        QVERIFY(Seguranca::temContaDono());
+    }
+
     void aMissingOrIncompleteFileGivesNoSecrets() {
         QFETCH(QString, falta);
         const QString arquivo = pasta_.filePath(QStringLiteral("incompleto.ini"));
