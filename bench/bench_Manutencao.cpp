@@ -15,6 +15,7 @@
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
 #include "core/base/Win1252.h"
+#include "core/data/Database.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/ProgramaConectado.h"
@@ -84,7 +85,7 @@ QStringList script(int inicio) {
     return texto;
 }
 
-double alteracao(ScriptedUiService& ui, const QString& pasta, int inicio) {
+double alteracao(ScriptedUiService& ui, const TestDatabase& base, const QString& pasta, int inicio) {
     const QString origem = pasta + QStringLiteral("/MIREL.sql");
     QFile arquivo(origem);
     if (!arquivo.open(QIODevice::WriteOnly))
@@ -99,7 +100,15 @@ double alteracao(ScriptedUiService& ui, const QString& pasta, int inicio) {
     janela.Arquivo = pacote;
     ui.onModal(ateFechar([&janela](QDialog&) { janela.Timer1Timer(); }));
     ui.executaModal(janela);
-    return janela.Executou ? timer.nsecsElapsed() / 1e9 : -1;
+    const double segundos = timer.nsecsElapsed() / 1e9;
+    // Only a script whose every block ran counts: a block that failed fast would flatter the figure.
+    Database conferencia(QStringLiteral("conferencia"));
+    conferencia.open(base.owner());
+    const int inseridas = conferencia
+                              .scalar(QStringLiteral("select count(*) from pessoas where id between ? and ?"),
+                                      {inicio + 10, inicio + blocos + 9})
+                              .toInt();
+    return janela.Executou && inseridas == blocos ? segundos : -1;
 }
 
 double isql(const TestDatabase& base, int inicio) {
@@ -167,7 +176,7 @@ int main(int argc, char** argv) {
     int inicio = 0;
     BenchSupport::reportAlternating(
         QStringLiteral("alteration script of 1,000 blocks through its window, against isql-fb -i"),
-        [&] { return alteracao(ui, pasta, inicio += 2 * blocos); },
+        [&] { return alteracao(ui, base, pasta, inicio += 2 * blocos); },
         [&] { return isql(base, inicio += 2 * blocos); }, 1.5, 5);
     programa.reset();
     WindowRegistry::instance().destroiTodas();

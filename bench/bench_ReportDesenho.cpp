@@ -1,5 +1,8 @@
 // The design surface of a report of 500 objects (50 bands of 9 labels): opening it (page, object box,
 // first property grid) and a drag's store and redraw, each against building the report's model alone.
+// Then reports of 1,000 and of 10,000 objects (bands of 9 labels): their preview (the report built and its
+// pages laid out) and their design page, the larger against the smaller: building a report takes time in
+// proportion to its objects, so ten times the objects may take at most ten times as long.
 
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
@@ -25,12 +28,16 @@ namespace {
 
 constexpr int bandas = 50;
 constexpr int rotulosPorBanda = 9;
+constexpr int bandasPequeno = 100;
+constexpr int bandasGrande = 1000;
 
-qint64 insereRelatorio(Database& db) {
+// A report of `bandas` detail bands of 9 labels each.
+qint64 insereRelatorio(Database& db, const QString& titulo, int bandas) {
     Transaction transacao(db);
     const qint64 id = db.scalar(QStringLiteral("insert into relatorios (titulo, menu, sql, modulo) values "
-                                               "('Grande', 'MenuPrincipal', 'select 1 from rdb$database', "
-                                               "'MIREL') returning id"))
+                                               "(?, 'MenuPrincipal', 'select 1 from rdb$database', "
+                                               "'MIREL') returning id"),
+                                {titulo})
                           .toLongLong();
     QSqlQuery objeto = db.prepare(QStringLiteral(
         "insert into relobjetos (idrelatorio, idtipo, ordem, nome) values (?, ?, ?, ?) returning id"));
@@ -76,7 +83,7 @@ int main(int argc, char** argv) {
     Database::setPrincipal(&db);
     SessaoTeste::abre(db, pasta.path());
     DM1::Modulo = QStringLiteral("MIREL");
-    const qint64 id = insereRelatorio(db);
+    const qint64 id = insereRelatorio(db, QStringLiteral("Grande"), bandas);
 
     auto modelo = [&] {
         QElapsedTimer timer;
@@ -121,5 +128,37 @@ int main(int argc, char** argv) {
             return superficie.ssControlSizer1().Control() != rotulo ? timer.elapsed() / 1000.0 : -1.0;
         },
         modelo, 2.0);
+
+    // Printed reports show the institution's name and CNPJ: the settings header has both.
+    db.exec(
+        QStringLiteral("update or insert into configuracoes (modulo, nome, cnpj, cabecalho) values ('MIREL', "
+                       "'Teste', '12.345.678/0001-95', ?) matching (modulo)"),
+        {QByteArray("{\\rtf1 <NomeInstituicao>\\par <CNPJInstituicao>}")});
+    const qint64 pequeno = insereRelatorio(db, QStringLiteral("Mil objetos"), bandasPequeno);
+    const qint64 grande = insereRelatorio(db, QStringLiteral("Dez mil objetos"), bandasGrande);
+    auto visualizacao = [&](qint64 relatorio, const QString& titulo) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto pronto = FuncRelatorios::GeraRelatorio(titulo, relatorio, false);
+        return pronto != nullptr && !pronto->relatorios.empty() ? timer.elapsed() / 1000.0 : -1.0;
+    };
+    BenchSupport::reportAlternating(
+        QStringLiteral("the preview of a report of 10,000 objects (built and its pages laid out) against one "
+                       "of 1,000"),
+        [&] { return visualizacao(grande, QStringLiteral("Dez mil objetos")); },
+        [&] { return visualizacao(pequeno, QStringLiteral("Mil objetos")); }, 10.0);
+    auto pagina = [&](qint64 relatorio, int quantas) {
+        QElapsedTimer timer;
+        timer.start();
+        superficie.abre(relatorio);
+        QCoreApplication::processEvents();
+        return superficie.RLReport1()->findChildren<ObjetoDesenho*>().size() ==
+                       quantas * (1 + rotulosPorBanda)
+                   ? timer.elapsed() / 1000.0
+                   : -1.0;
+    };
+    BenchSupport::reportAlternating(
+        QStringLiteral("opening the design page of a report of 10,000 objects against one of 1,000"),
+        [&] { return pagina(grande, bandasGrande); }, [&] { return pagina(pequeno, bandasPequeno); }, 10.0);
     return 0;
 }

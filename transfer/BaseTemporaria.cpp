@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -59,6 +60,29 @@ QVariant valorSql(const QVariant& valor) {
 
 int proxima = 0;
 
+// The most columns a table of the staging database takes.
+constexpr int maximoCampos = 2000;
+
+// SQLite takes a name once in a table, without regard to case, and only so many columns: what it would
+// refuse in its own words is refused here with the table and the field.
+void confereCampos(const QString& tabela, const QList<CampoTabela>& campos) {
+    if (campos.size() > maximoCampos)
+        throw AppError(
+            QStringLiteral("A tabela \"%1\" da origem tem %2 campos; a importação lê no máximo %3.")
+                .arg(tabela)
+                .arg(campos.size())
+                .arg(maximoCampos));
+    QSet<QString> vistos;
+    for (const CampoTabela& campo : campos) {
+        if (vistos.contains(campo.nome.toUpper()))
+            throw AppError(QStringLiteral("A tabela \"%1\" da origem tem mais de um campo de nome \"%2\" "
+                                          "(maiúsculas e minúsculas não distinguem nomes): dê a cada campo o "
+                                          "seu nome.")
+                               .arg(tabela, campo.nome));
+        vistos.insert(campo.nome.toUpper());
+    }
+}
+
 } // namespace
 
 BaseTemporaria::BaseTemporaria() : conexao_(QStringLiteral("importacao_sqlite_%1").arg(++proxima)) {
@@ -76,6 +100,7 @@ BaseTemporaria::~BaseTemporaria() {
 }
 
 void BaseTemporaria::copia(const QString& nome, const ArquivoTabela& tabela) {
+    confereCampos(nome, tabela.campos());
     QSqlDatabase db = QSqlDatabase::database(conexao_, false);
     QStringList colunas, marcas;
     for (const CampoTabela& campo : tabela.campos()) {
@@ -102,8 +127,13 @@ void BaseTemporaria::copia(const QString& nome, const ArquivoTabela& tabela) {
 ArquivoTabela BaseTemporaria::consulta(const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(conexao_, false));
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    if (!q.exec(sql)) {
+        // SQLite runs one statement at a time and words the refusal "not an error".
+        if (q.lastError().nativeErrorCode() == QStringLiteral("21"))
+            throw AppError(QStringLiteral("A consulta de origem tem mais de um comando: escreva só um (o "
+                                          "SELECT que lê os registros)."));
         Database::raise(q.lastError());
+    }
     return ResultadoConsulta::le(q);
 }
 

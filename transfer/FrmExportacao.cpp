@@ -58,10 +58,10 @@ bool TFrmExportacao::ImportarExportacao(const QString& pacote) {
 }
 
 ListWindow::Query TFrmExportacao::query() const {
-    // Both XML kinds show as "XML".
+    // The XML data packet shows as "XML"; the XML rows file (3) shows no type.
     return {QStringLiteral(
                 "select exportacoes.*, cast((case idtipoarquivo when 0 then 'XML' when 1 then 'TXT' when 2 "
-                "then 'CSV' when 3 then 'XML' end) as varchar(3)) as tipoarquivo from exportacoes where "
+                "then 'CSV' end) as varchar(3)) as tipoarquivo from exportacoes where "
                 "modulo = ?"),
             {DM1::Modulo},
             QStringLiteral("descricao")};

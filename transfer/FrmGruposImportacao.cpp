@@ -18,6 +18,8 @@ ListaTransferencia::Arquivos arquivos() {
     a.filtroAbrir = QStringLiteral("Arquivos de Grupo de Importação de Dados|*.zip");
     a.tituloSalvar = QStringLiteral("Salvar arquivo de grupo de importação de dados");
     a.filtroSalvar = QStringLiteral("Arquivos de Grupo de Importação de Dados|*.zip;*.gim");
+    a.menuAbrir = QStringLiteral("Abrir arquivo de grupo de importação");
+    a.menuSalvar = QStringLiteral("Salvar arquivo de grupo de importação");
     a.outroArquivo = QStringLiteral("O arquivo selecionado não se refere a um arquivo de grupo importações!");
     a.falhaSalvar = QStringLiteral("Houve uma falha ao salvar o arquivo de importação de dados!");
     a.botaoAbrir = QStringLiteral("ToolButton7");

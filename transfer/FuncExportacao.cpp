@@ -4,6 +4,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
+#include "core/base/TextoXml.h"
 #include "core/base/ValueText.h"
 #include "core/base/Win1252.h"
 #include "core/data/ConsultaLeitura.h"
@@ -12,13 +13,13 @@
 #include "core/security/Acesso.h"
 #include "core/ui/UiService.h"
 #include "reports/builder/FuncRelatorios.h"
+#include "transfer/LinhaTexto.h"
 #include "transfer/ProgressoExportacao.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlQuery>
 
@@ -170,6 +171,7 @@ struct Detalhe {
     QString campoMestre;
     QHash<QString, QList<int>> indice;
     bool indexado = false;
+    std::optional<LinhaTexto> formato;
 
     // The rows that follow the master row; AppError when the link names a field that is not there.
     QList<int> linhasDe(const QList<CampoTabela>& camposMestre, const QVariantList& mestre) {
@@ -202,8 +204,9 @@ public:
 private:
     bool abreFontes();
     bool gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, int posicao);
-    void gravaLinha(const QList<CampoTabela>& campos, const QVariantList& valores, const QString& fonte,
-                    int politica);
+    void gravaLinha(const QList<CampoTabela>& campos, const LinhaTexto& formato, const QVariantList& valores,
+                    const QString& fonte, int politica);
+    void descarrega();
     bool grava();
 
     const Exportacao& e_;
@@ -215,6 +218,8 @@ private:
     std::vector<std::unique_ptr<ConsultaLeitura>> mestres_;
     std::vector<Detalhe> detalhes_;
     std::unique_ptr<QSaveFile> arquivo_;
+    // Lines not yet handed to the file: written a megabyte at a time.
+    QByteArray pendentes_;
     qint64 linhasGravadas_ = 0;
     // The null fields met, by the null policy of the source they belong to.
     int nulosPorPolitica_[3] = {0, 0, 0};
@@ -268,6 +273,7 @@ bool ExportacaoTexto::abreFontes() {
             Detalhe& detalhe = detalhes_.back();
             detalhe.fonte = fonte;
             detalhe.campos = consulta->campos();
+            detalhe.formato.emplace(detalhe.campos, e_.separador);
             while (consulta->proxima()) {
                 detalhe.linhas.append(consulta->linha());
                 progresso_.interno(int(detalhe.linhas.size()));
@@ -292,10 +298,11 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
     QString etapa = QStringLiteral("Erro ao processar \"");
     try {
         int linha = 0;
+        const LinhaTexto formato(mestre.campos(), e_.separador);
         while (mestre.proxima()) {
             progresso_.interno(++linha);
             const QVariantList valores = mestre.linha();
-            gravaLinha(mestre.campos(), valores, nome, fonte.nulos);
+            gravaLinha(mestre.campos(), formato, valores, nome, fonte.nulos);
             for (size_t d = size_t(posicao) + 1; d < detalhes_.size(); ++d) {
                 Detalhe& detalhe = detalhes_[d];
                 if (detalhe.fonte.idMestre != fonte.id)
@@ -304,8 +311,8 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
                 const QList<int> linhas = detalhe.linhasDe(mestre.campos(), valores);
                 etapa = QStringLiteral("Erro ao processar \"");
                 for (int i : linhas)
-                    gravaLinha(detalhe.campos, detalhe.linhas.at(i), detalhe.fonte.descricao,
-                               detalhe.fonte.nulos);
+                    gravaLinha(detalhe.campos, *detalhe.formato, detalhe.linhas.at(i),
+                               detalhe.fonte.descricao, detalhe.fonte.nulos);
             }
         }
     } catch (const AppError& erro) {
@@ -315,30 +322,16 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
     return true;
 }
 
-void ExportacaoTexto::gravaLinha(const QList<CampoTabela>& campos, const QVariantList& valores,
-                                 const QString& fonte, int politica) {
-    const QString& separador = e_.separador;
-    const bool trocaSeparador = !separador.isEmpty() && separador != QStringLiteral(" ");
-    QString linha;
+void ExportacaoTexto::gravaLinha(const QList<CampoTabela>& campos, const LinhaTexto& formato,
+                                 const QVariantList& valores, const QString& fonte, int politica) {
+    formato.acrescenta(valores, pendentes_);
+    if (pendentes_.size() >= (1 << 20))
+        descarrega();
     QStringList nulos;
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        const QString& nome = campos.at(i).nome;
-        if (complementar(nome))
-            continue;
-        QString valor = texto(valores.at(i), campos.at(i));
-        valor.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        valor.remove(QLatin1Char('\r'));
-        valor.remove(QLatin1Char('\n'));
-        if (trocaSeparador)
-            valor.replace(separador, QStringLiteral(" "), Qt::CaseInsensitive);
-        linha += valor.isEmpty() ? QStringLiteral(" ") : valor;
-        if (i < campos.size() - 1)
-            linha += separador;
-        if (valores.at(i).isNull())
-            nulos << QStringLiteral("O campo \"") + nome +
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        if (!formato.complementar(int(i)) && valores.at(i).isNull())
+            nulos << QStringLiteral("O campo \"") + campos.at(i).nome +
                          QStringLiteral("\" retornou valor nulo ou inválido!");
-    }
-    arquivo_->write(Win1252::fromUnicode(linha) + "\r\n");
     ++linhasGravadas_;
     if (nulos.isEmpty())
         return;
@@ -353,8 +346,14 @@ void ExportacaoTexto::gravaLinha(const QList<CampoTabela>& campos, const QVarian
     logExportacao << QString() << traco;
 }
 
+void ExportacaoTexto::descarrega() {
+    arquivo_->write(pendentes_);
+    pendentes_.clear();
+}
+
 // Writes the file unless a source that refuses nulls met one.
 bool ExportacaoTexto::grava() {
+    descarrega();
     UiService& ui = UiService::instance();
     const QString nome = QLatin1Char('"') + e_.nomeArquivo + QLatin1Char('"');
     if (nulosPorPolitica_[2] > 0) {
@@ -400,11 +399,26 @@ QString escapaXml(QString texto) {
     return texto;
 }
 
-void gravaLinhasXml(ConsultaLeitura& consulta, QSaveFile& arquivo, ProgressoExportacao& progresso) {
-    static const QRegularExpression nomeXml(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}._-]*$"));
+// A value of the XML rows file without the characters XML cannot hold; each field changed leaves a line
+// in the log.
+QString valorXml(const QString& valor, const QString& fonte, int linha, const QString& campo) {
+    QList<uint> retirados;
+    QString limpo = TextoXml::semProibidos(valor, retirados);
+    if (!retirados.isEmpty())
+        logExportacao << QStringLiteral(
+                             "Fonte de dados \"%1\", linha %2, campo \"%3\": retirados os caracteres "
+                             "de código %4, que o XML não admite.")
+                             .arg(fonte)
+                             .arg(linha)
+                             .arg(campo, TextoXml::codigos(retirados));
+    return limpo;
+}
+
+void gravaLinhasXml(ConsultaLeitura& consulta, const QString& fonte, QSaveFile& arquivo,
+                    ProgressoExportacao& progresso) {
     QStringList abre, fecha;
     for (const CampoTabela& campo : consulta.campos()) {
-        if (!nomeXml.match(campo.nome).hasMatch())
+        if (!TextoXml::nomeValido(campo.nome))
             throw AppError(
                 QStringLiteral("O campo \"") + campo.nome +
                 QStringLiteral("\" não pode dar nome a um elemento XML: dê-lhe na consulta um nome só de "
@@ -420,7 +434,8 @@ void gravaLinhasXml(ConsultaLeitura& consulta, QSaveFile& arquivo, ProgressoExpo
         for (int i = 0; i < consulta.campos().size(); ++i) {
             QString valor = texto(consulta.valor(i), consulta.campos().at(i));
             valor.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-            bloco += abre.at(i) + escapaXml(valor) + fecha.at(i);
+            bloco += abre.at(i) + escapaXml(valorXml(valor, fonte, linha, consulta.campos().at(i).nome)) +
+                     fecha.at(i);
         }
         bloco += QStringLiteral("  </row>\r\n");
         arquivo.write(bloco.toUtf8());
@@ -444,7 +459,13 @@ bool exportaXml(const Exportacao& e, const QString& pasta, bool pacote, Progress
                 GravadorTabela gravador(arquivo, campos);
                 for (int linha = 1; consulta.proxima(); ++linha) {
                     progresso.interno(linha);
-                    gravador.adiciona(consulta.linha());
+                    try {
+                        gravador.adiciona(consulta.linha());
+                    } catch (const AppError& erro) {
+                        // A row the file cannot hold is left out and logged; the export goes on.
+                        registraErroFonte(fonte.descricao,
+                                          QStringLiteral("Linha %1: ").arg(linha) + erro.message());
+                    }
                 }
                 gravador.fecha();
                 continue;
@@ -452,7 +473,7 @@ bool exportaXml(const Exportacao& e, const QString& pasta, bool pacote, Progress
             QSaveFile saida(arquivo);
             if (!saida.open(QIODevice::WriteOnly))
                 throw AppError(saida.errorString());
-            gravaLinhasXml(consulta, saida, progresso);
+            gravaLinhasXml(consulta, fonte.descricao, saida, progresso);
             if (!saida.commit())
                 throw AppError(saida.errorString());
         } catch (const AppError& erro) {

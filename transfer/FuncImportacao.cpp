@@ -109,7 +109,7 @@ ArquivoTabela le(OrigemImportacao& origem, const QString& consulta) {
     QStringList nomes;
     for (const CampoTabela& campo : tabela.campos())
         nomes << campo.nome;
-    mescla.origem(nomes);
+    mescla.origem(nomes, origem.dicaCampos());
     registro(tabela, 0);
     return tabela;
 }
@@ -153,6 +153,15 @@ void salvaLog() {
             return;
     }
     ui.informacao(QStringLiteral("Não foi possível salvar o log de erros!") + quebra + arquivo.errorString());
+}
+
+// The statement as it ran, for the log; as written when it could not be built.
+QString textoParaLog(const MesclaImportacao& valores, const QString& comando) {
+    try {
+        return valores.mescla(comando);
+    } catch (const AppError&) {
+        return comando;
+    }
 }
 
 // The per-record loop of a run: the count.
@@ -205,7 +214,7 @@ int executaRegistros(const Definicao& d, const ArquivoTabela& tabela) {
             }
         } catch (const AppError& erro) {
             logImportacao << QStringLiteral("Registro: %1").arg(n) << QStringLiteral("Consulta:")
-                          << (ultimo ? valoresUltimo.mescla(ultimo->texto()) : QString())
+                          << (ultimo ? textoParaLog(valoresUltimo, ultimo->texto()) : QString())
                           << QStringLiteral("Erro:") << erro.message() << QString();
         }
         if (n % registrosPorCommit == 0) {
@@ -351,7 +360,12 @@ bool GeraScriptImportacao(qint64 id, const QStringList& linhas) {
             progresso.passo(n, total,
                             QStringLiteral("Gerando script para o registro %1 de %2...").arg(n).arg(total));
             registro(tabela, n - 1);
-            QStringList saida = mescla.mescla(comando).split(QLatin1Char('\n'));
+            QStringList saida;
+            try {
+                saida = mescla.mescla(comando).split(QLatin1Char('\n'));
+            } catch (const AppError&) {
+                continue; // a record whose statement cannot be built has no place in the script
+            }
             saida << QString() << QStringLiteral("COMMIT;") << QString();
             for (const QString& linha : std::as_const(saida))
                 script += (linha + QStringLiteral("\r\n")).toUtf8();

@@ -63,7 +63,13 @@ std::function<QString(const QByteArray&)> decodificador(quint8 idioma) {
     throw AppError(QStringLiteral("O arquivo \"") + arquivo + QStringLiteral("\" não é uma tabela dBase."));
 }
 
-// The memo file beside the table (.dbt or .fpt, in any case).
+// A value that the file cannot hold where it says: the message names the table, the record and the field.
+struct ValorInvalido {
+    QString motivo;
+};
+
+// The memo file beside the table (.dbt or .fpt, in any case). Pointers and lengths come from the files,
+// so each is checked in 64 bits against the memo file before a byte is read.
 class Memos {
 public:
     Memos(const QString& tabela, quint8 versao) : dbase3_(versao == 0x83) {
@@ -79,6 +85,7 @@ public:
             if (file.open(QIODevice::ReadOnly))
                 bytes_ = file.readAll();
             fox_ = extensao == QStringLiteral("fpt");
+            nome_ = nome;
         }
         if (fox_ && bytes_.size() >= 8)
             bloco_ = qFromBigEndian<quint16>(bytes_.constData() + 6);
@@ -88,33 +95,61 @@ public:
             bloco_ = 512;
     }
 
+    // The memo of that block; 0 is none. ValorInvalido when the block or its length lies outside the file.
     QByteArray memo(qint64 numero) const {
-        const qint64 inicio = numero * bloco_;
-        if (numero <= 0 || inicio >= bytes_.size())
+        if (numero == 0)
             return {};
+        if (nome_.isEmpty())
+            throw ValorInvalido{QStringLiteral("não há ao lado da tabela o arquivo (.dbt ou .fpt) dos seus "
+                                               "textos (memo).")};
+        const qint64 tamanhoArquivo = bytes_.size();
+        if (numero < 0 || numero > (tamanhoArquivo - 1) / bloco_)
+            throw ValorInvalido{QStringLiteral("o texto (memo) do bloco %1 fica fora do arquivo \"%2\".")
+                                    .arg(numero)
+                                    .arg(nome_)};
+        const qint64 inicio = numero * bloco_;
         const char* dados = bytes_.constData() + inicio;
-        const qint64 resto = bytes_.size() - inicio;
-        if (fox_) {
-            if (resto < 8)
-                return {};
-            const quint32 tamanho = qFromBigEndian<quint32>(dados + 4);
-            return QByteArray(dados + 8, int(qMin<qint64>(tamanho, resto - 8)));
-        }
-        if (!dbase3_ && resto >= 8 && quint8(dados[0]) == 0xFF && quint8(dados[1]) == 0xFF) {
-            const quint32 tamanho = qFromLittleEndian<quint32>(dados + 4);
-            return QByteArray(dados + 8, int(qBound<qint64>(0, qint64(tamanho) - 8, resto - 8)));
-        }
-        const QByteArray texto(dados, int(resto));
+        const qint64 resto = tamanhoArquivo - inicio;
+        if (fox_)
+            return trecho(dados, resto, 8, qFromBigEndian<quint32>(dados + 4), numero);
+        if (!dbase3_ && resto >= 8 && quint8(dados[0]) == 0xFF && quint8(dados[1]) == 0xFF)
+            return trecho(dados, resto, 8, qint64(qFromLittleEndian<quint32>(dados + 4)) - 8, numero);
+        const QByteArray texto(dados, resto);
         const qsizetype fim = texto.indexOf('\x1A');
         return fim < 0 ? texto : texto.left(fim);
     }
 
 private:
+    // The tamanho bytes after a block header of cabecalho bytes, all of them inside the file.
+    QByteArray trecho(const char* dados, qint64 resto, qint64 cabecalho, qint64 tamanho,
+                      qint64 numero) const {
+        if (resto < cabecalho || tamanho < 0 || tamanho > resto - cabecalho)
+            throw ValorInvalido{QStringLiteral("o texto (memo) do bloco %1 passa do fim do arquivo \"%2\".")
+                                    .arg(numero)
+                                    .arg(nome_)};
+        return QByteArray(dados + cabecalho, tamanho);
+    }
+
     QByteArray bytes_;
+    QString nome_;
     bool fox_ = false;
     bool dbase3_ = false;
     qint64 bloco_ = 0;
 };
+
+// The bytes a field of a binary type needs; 0 for a field read as text.
+int larguraBinaria(const Campo& c) {
+    switch (c.tipo) {
+    case 'I':
+        return 4;
+    case 'Y':
+    case 'B':
+    case 'T':
+        return 8;
+    default:
+        return 0;
+    }
+}
 
 CampoTabela campoTabela(const Campo& c) {
     using Tipo = CampoTabela::Tipo;
@@ -169,6 +204,21 @@ QVariant numero(const QByteArray& texto) {
     return decimal ? decimal->toVariant() : QVariant();
 }
 
+// The block a memo field points to: 4 bytes in FoxPro tables, else digits (blank: none).
+qint64 ponteiroMemo(const Campo& c, const QByteArray& bruto) {
+    if (c.tamanho == 4)
+        return qFromLittleEndian<qint32>(bruto.constData());
+    const QByteArray digitos = bruto.trimmed();
+    if (digitos.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 bloco = digitos.toLongLong(&ok);
+    if (!ok)
+        throw ValorInvalido{QStringLiteral("o endereço do texto (memo) \"%1\" não é um número.")
+                                .arg(QString::fromLatin1(digitos))};
+    return bloco;
+}
+
 QVariant valor(const Campo& c, const char* dados, const Memos& memos,
                const std::function<QString(const QByteArray&)>& texto) {
     const QByteArray bruto(dados + c.inicio, c.tamanho);
@@ -205,9 +255,7 @@ QVariant valor(const Campo& c, const char* dados, const Memos& memos,
         return {};
     }
     case 'M': {
-        const qint64 bloco = c.tamanho == 4 ? qFromLittleEndian<qint32>(bruto.constData())
-                                            : QString::fromLatin1(bruto).trimmed().toLongLong();
-        const QByteArray memo = memos.memo(bloco);
+        const QByteArray memo = memos.memo(ponteiroMemo(c, bruto));
         return memo.isEmpty() ? QVariant() : QVariant(texto(memo));
     }
     default: {
@@ -254,6 +302,12 @@ ArquivoTabela le(const QString& arquivo) {
         inicio += c.tamanho;
         if (inicio > tamanhoRegistro)
             invalido(arquivo);
+        if (c.tamanho < larguraBinaria(c))
+            throw AppError(QStringLiteral("O arquivo \"%1\" não pode ser lido: o campo \"%2\" tem %3 bytes, "
+                                          "menos que os %4 do seu tipo.")
+                               .arg(arquivo, c.nome)
+                               .arg(c.tamanho)
+                               .arg(larguraBinaria(c)));
         // FoxPro's hidden null flags.
         if (c.tipo != '0')
             campos << c;
@@ -268,8 +322,18 @@ ArquivoTabela le(const QString& arquivo) {
         if (dados[0] == '*')
             continue;
         QVariantList linha;
-        for (const Campo& c : std::as_const(campos))
-            linha << valor(c, dados, memos, texto);
+        for (const Campo& c : std::as_const(campos)) {
+            try {
+                linha << valor(c, dados, memos, texto);
+            } catch (const ValorInvalido& erro) {
+                throw AppError(
+                    QStringLiteral("O arquivo \"%1\" não pode ser lido: no registro %2, campo \"%3\", ")
+                        .arg(arquivo)
+                        .arg(r + 1)
+                        .arg(c.nome) +
+                    erro.motivo);
+            }
+        }
         tabela.adiciona(std::move(linha));
     }
     return tabela;

@@ -24,9 +24,13 @@ ListaTransferencia::ListaTransferencia(const QString& name, const QString& capti
         arquivos_.botaoSalvar, QStringLiteral("Salvar [F6]"), Qt::Key_F6, [this] { SalvarClick(); },
         Icones::Icone::Gravar);
     QMenu* ferramentas = MainMenu1->addMenu(QStringLiteral("Ferramentas"));
-    ItemAbrir = ferramentas->addAction(arquivos_.tituloAbrir, this, [this] { AbrirClick(); });
+    ItemAbrir =
+        ferramentas->addAction(arquivos_.menuAbrir.isEmpty() ? arquivos_.tituloAbrir : arquivos_.menuAbrir,
+                               this, [this] { AbrirClick(); });
     ItemAbrir->setObjectName(arquivos_.itemAbrir);
-    ItemSalvar = ferramentas->addAction(arquivos_.tituloSalvar, this, [this] { SalvarClick(); });
+    ItemSalvar =
+        ferramentas->addAction(arquivos_.menuSalvar.isEmpty() ? arquivos_.tituloSalvar : arquivos_.menuSalvar,
+                               this, [this] { SalvarClick(); });
     ItemSalvar->setObjectName(arquivos_.itemSalvar);
 }
 

@@ -13,10 +13,12 @@ class ListaTransferencia : public ListWindow {
 public:
     struct Arquivos {
         QString extensao;    // ".exp"
-        QString tituloAbrir; // also the menu item
+        QString tituloAbrir; // also the menu item, unless menuAbrir is given
         QString filtroAbrir;
-        QString tituloSalvar; // also the menu item
+        QString tituloSalvar; // also the menu item, unless menuSalvar is given
         QString filtroSalvar;
+        QString menuAbrir;
+        QString menuSalvar;
         QString outroArquivo; // the refusal of a package holding another kind of file
         QString falhaSalvar;  // a file that was not written
         // The names of the buttons and menu items, and the run's caption.

@@ -2,6 +2,9 @@
 
 #include "core/app/LiteralSql.h"
 #include "core/app/Parametros.h"
+#include "core/base/AppError.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -12,23 +15,33 @@ QHash<QString, int> indice(const QStringList& campos) {
     return nomes;
 }
 
-// A parameter takes the text the database would read from the literal; its place converts it as it
-// would convert the literal, so a text that is no number fails there instead of turning into 0.
+// A name that a token may give a field: what can never be SQL between "<" and ">".
+bool nomeDeCampo(const QString& nome) {
+    static const QRegularExpression nomeValido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    return nomeValido.match(nome).hasMatch();
+}
 
 } // namespace
 
 void MesclaImportacao::conferencia(const QStringList& campos, const QVariantList& valores) {
-    camposConferencia_ = indice(campos);
+    limpaConferencia();
+    if (valores.isEmpty())
+        conferenciaSemLinha_ = indice(campos);
+    else
+        camposConferencia_ = indice(campos);
     conferencia_ = valores;
 }
 
 void MesclaImportacao::limpaConferencia() {
     camposConferencia_.clear();
     conferencia_.clear();
+    conferenciaSemLinha_.clear();
 }
 
-void MesclaImportacao::origem(const QStringList& campos) {
+void MesclaImportacao::origem(const QStringList& campos, const QString& dica) {
     camposOrigem_ = indice(campos);
+    nomesOrigem_ = campos;
+    dica_ = dica;
     registro_.clear();
 }
 
@@ -48,7 +61,25 @@ std::optional<QVariant> MesclaImportacao::valor(const QString& nome) const {
     return std::nullopt;
 }
 
-// Calls token(start, length, name) for each token that names a value, from left to right.
+void MesclaImportacao::semValor(const QString& nome) const {
+    const QString token = QLatin1Char('<') + nome + QLatin1Char('>');
+    if (conferenciaSemLinha_.contains(nome.toUpper()))
+        throw AppError(QStringLiteral("O comando não pode ser montado: ") + token +
+                       QStringLiteral(" é um campo da consulta de conferência, que não retornou registro, e "
+                                      "não existe na origem."));
+    QString texto =
+        QStringLiteral("O comando não pode ser montado: ") + token +
+        QStringLiteral(" não é um campo da origem nem da consulta de conferência (campos da "
+                       "origem: ") +
+        (nomesOrigem_.isEmpty() ? QStringLiteral("nenhum") : nomesOrigem_.join(QStringLiteral(", "))) +
+        QStringLiteral(").");
+    if (!dica_.isEmpty())
+        texto += QLatin1Char(' ') + dica_;
+    throw AppError(texto);
+}
+
+// Calls token(start, length, name) for each token that names a value, from left to right; AppError for
+// a token outside quotes that names none.
 template <typename F> void MesclaImportacao::percorre(const QString& comando, F&& token) const {
     qsizetype de = comando.indexOf(QLatin1Char('<'));
     while (de >= 0) {
@@ -60,6 +91,8 @@ template <typename F> void MesclaImportacao::percorre(const QString& comando, F&
             token(de, ate - de + 1, nome);
             de = comando.indexOf(QLatin1Char('<'), ate + 1);
         } else {
+            if (nomeDeCampo(nome) && !FuncDB::EntreAspas(comando, de))
+                semValor(nome);
             de = comando.indexOf(QLatin1Char('<'), de + 1);
         }
     }
@@ -115,7 +148,10 @@ QVariantList MesclaImportacao::parametros(const Ligada& ligada) const {
     QVariantList valores;
     valores.reserve(ligada.nomes.size());
     for (qsizetype i = 0; i < ligada.nomes.size(); ++i) {
-        const QVariant v = valor(ligada.nomes.at(i)).value_or(QVariant());
+        const auto achado = valor(ligada.nomes.at(i));
+        if (!achado)
+            semValor(ligada.nomes.at(i));
+        const QVariant& v = *achado;
         if (v.isNull() && !ligada.entreAspas.at(i)) {
             valores << QVariant(QMetaType::fromType<QString>());
             continue;

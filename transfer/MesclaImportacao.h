@@ -10,7 +10,9 @@
 // for <IDINSTITUICAO>, else a field of the check query's row, else a field of the source record. One pass
 // over the statement puts each value where its token stands, through ValorSQL: in a quoted literal its
 // quotes doubled, elsewhere a number, a quoted date or text, or NULL. A value put in is never read again,
-// so nothing read from a source can change what a statement does. Tokens that name nothing stay.
+// so nothing read from a source can change what a statement does. A token inside a quoted literal that names
+// nothing stays as it is (the literal's own text); anywhere else it leaves a statement that cannot be
+// built, and so does a token that only the check query names when that query gave no row: AppError.
 class MesclaImportacao {
 public:
     // A statement whose tokens each stand alone (<X> or '<X>'), with a parameter in the place of each:
@@ -27,11 +29,13 @@ public:
     static constexpr int larguraMaxima = 8191;
 
     void instituicao(qint64 id) { instituicao_ = id; }
-    // The check query's row: its fields, and their values (none when it gave no row: every field null).
+    // The check query's row: its fields, and their values. When it gave no row its fields stand for
+    // nothing: the source's fields of the same names keep their values.
     void conferencia(const QStringList& campos, const QVariantList& valores);
     void limpaConferencia();
-    // The source's fields, then the record that stands.
-    void origem(const QStringList& campos);
+    // The source's fields, then the record that stands; dica follows the message of a token that names
+    // no field.
+    void origem(const QStringList& campos, const QString& dica = {});
     void registro(const QVariantList& valores) { registro_ = valores; }
     void limpa();
 
@@ -42,11 +46,15 @@ public:
 
 private:
     std::optional<QVariant> valor(const QString& nome) const;
+    [[noreturn]] void semValor(const QString& nome) const;
     template <typename F> void percorre(const QString& comando, F&& token) const;
 
     std::optional<qint64> instituicao_;
     QHash<QString, int> camposConferencia_;
     QVariantList conferencia_;
+    QHash<QString, int> conferenciaSemLinha_;
+    QStringList nomesOrigem_;
+    QString dica_;
     QHash<QString, int> camposOrigem_;
     QVariantList registro_;
 };

@@ -6,16 +6,96 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <optional>
 
 namespace {
 
-QString texto(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString lido = utf8(bytes);
-    if (!utf8.hasError())
-        return lido.startsWith(QChar(0xFEFF)) ? lido.mid(1) : lido;
-    return Win1252::toUnicode(bytes);
+QString aspas(const QString& arquivo) {
+    return QLatin1Char('"') + arquivo + QLatin1Char('"');
+}
+
+// The line of the file on which a byte stands.
+qsizetype linhaDoByte(const QByteArray& bytes, qsizetype posicao) {
+    return bytes.left(posicao).count('\n') + 1;
+}
+
+// Where the first byte that UTF-8 cannot hold stands, and whether the file has any sound multi-byte
+// sequence.
+struct LeituraUtf8 {
+    qsizetype invalido = -1;
+    bool multibyte = false;
+};
+
+// The bytes after a lead byte that a sound sequence needs, with the range the first of them must fall
+// in; 0 for a byte that leads no sequence.
+int seguintes(unsigned char c, unsigned char& minimo, unsigned char& maximo) {
+    minimo = 0x80;
+    maximo = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        return 1;
+    if (c >= 0xE0 && c <= 0xEF) {
+        minimo = c == 0xE0 ? 0xA0 : 0x80;
+        maximo = c == 0xED ? 0x9F : 0xBF;
+        return 2;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        minimo = c == 0xF0 ? 0x90 : 0x80;
+        maximo = c == 0xF4 ? 0x8F : 0xBF;
+        return 3;
+    }
+    return 0;
+}
+
+LeituraUtf8 examinaUtf8(const QByteArray& bytes) {
+    LeituraUtf8 r;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        if (b[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned char minimo = 0, maximo = 0;
+        const int resto = seguintes(b[i], minimo, maximo);
+        bool inteira = resto > 0;
+        for (int k = 1; inteira && k <= resto; ++k)
+            inteira =
+                i + k < n && b[i + k] >= (k == 1 ? minimo : 0x80) && b[i + k] <= (k == 1 ? maximo : 0xBF);
+        if (!inteira) {
+            if (r.invalido < 0)
+                r.invalido = i;
+            ++i;
+            continue;
+        }
+        r.multibyte = true;
+        i += resto + 1;
+    }
+    return r;
+}
+
+// The file's text: UTF-8 when every byte is, Windows-1252 when it has no UTF-8 sequence at all. A file
+// that mixes both would come in half garbled either way, so it is refused with the line of the byte.
+QString texto(const QByteArray& bytes, const QString& arquivo) {
+    if (const qsizetype nulo = bytes.indexOf('\0'); nulo >= 0)
+        throw AppError(
+            QStringLiteral("O arquivo %1 tem um caractere nulo (código 0) na linha %2: um arquivo CSV "
+                           "é texto e não os tem. Nada foi importado.")
+                .arg(aspas(arquivo))
+                .arg(linhaDoByte(bytes, nulo)));
+    const bool marca = bytes.startsWith("\xEF\xBB\xBF");
+    const LeituraUtf8 utf8 = examinaUtf8(bytes);
+    if (utf8.invalido < 0)
+        return QString::fromUtf8(marca ? bytes.mid(3) : bytes);
+    if (!marca && !utf8.multibyte)
+        return Win1252::toUnicode(bytes);
+    throw AppError(QStringLiteral("O arquivo %1 está em UTF-8, mas a linha %2 tem o byte %3, que o UTF-8 não "
+                                  "admite (talvez um trecho em Windows-1252). Grave o arquivo todo numa só "
+                                  "codificação. Nada foi importado.")
+                       .arg(aspas(arquivo))
+                       .arg(linhaDoByte(bytes, utf8.invalido))
+                       .arg(QStringLiteral("0x") + QString::number(quint8(bytes.at(utf8.invalido)), 16)
+                                                       .toUpper()
+                                                       .rightJustified(2, QLatin1Char('0'))));
 }
 
 // The separator that the first line, outside quotes, uses most.
@@ -38,44 +118,100 @@ QChar separador(const QString& conteudo) {
     return opcoes[melhor];
 }
 
-// The lines of the file as fields, quotes taken off.
-QList<QStringList> linhas(const QString& conteudo, QChar sep) {
-    QList<QStringList> todas;
-    QStringList linha;
-    QString campo;
-    bool aspas = false;
-    bool temAlgo = false;
-    for (qsizetype i = 0; i < conteudo.size(); ++i) {
-        const QChar c = conteudo.at(i);
-        if (aspas) {
-            if (c != QLatin1Char('"'))
-                campo += c;
-            else if (i + 1 < conteudo.size() && conteudo.at(i + 1) == QLatin1Char('"'))
-                campo += c, ++i;
-            else
-                aspas = false;
-        } else if (c == QLatin1Char('"')) {
-            aspas = temAlgo = true;
-        } else if (c == sep) {
-            linha << campo;
-            campo.clear();
-            temAlgo = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < conteudo.size() && conteudo.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            if (temAlgo || !campo.isEmpty())
-                todas << (linha << campo);
-            linha.clear();
-            campo.clear();
-            temAlgo = false;
-        } else {
-            campo += c;
+struct Linha {
+    QStringList campos;
+    qsizetype numero = 0; // the line of the file on which it begins
+};
+
+// Splits the text into records. A double quote opens a quoted field only at the start of a field, and
+// that field ends at a quote followed by the separator or the end of its line (two quotes inside stand
+// for one); a quote anywhere else is text, and so is a field whose quotes do not close it that way, so
+// that a value written as it is (as the program's export writes it) reads back the same.
+class LeitorLinhas {
+public:
+    LeitorLinhas(const QString& conteudo, QChar sep, const QString& arquivo)
+        : t_(conteudo), sep_(sep), arquivo_(arquivo) {}
+
+    QList<Linha> todas() {
+        QList<Linha> lista;
+        while (i_ < t_.size()) {
+            Linha linha{{}, numero_};
+            bool fim = false;
+            while (!fim) {
+                linha.campos << campo();
+                fim = i_ >= t_.size() || !ehSeparador();
+                if (!fim)
+                    ++i_;
+                else
+                    fimDeLinha();
+            }
+            if (linha.campos.size() > 1 || !linha.campos.first().isEmpty())
+                lista << linha;
         }
+        return lista;
     }
-    if (temAlgo || !campo.isEmpty())
-        todas << (linha << campo);
-    return todas;
-}
+
+private:
+    bool ehSeparador() const { return t_.at(i_) == sep_; }
+    bool ehQuebra(qsizetype i) const {
+        return t_.at(i) == QLatin1Char('\r') || t_.at(i) == QLatin1Char('\n');
+    }
+
+    void fimDeLinha() {
+        if (i_ < t_.size() && t_.at(i_) == QLatin1Char('\r'))
+            ++i_;
+        if (i_ < t_.size() && t_.at(i_) == QLatin1Char('\n'))
+            ++i_;
+        ++numero_;
+    }
+
+    QString campo() {
+        if (i_ < t_.size() && t_.at(i_) == QLatin1Char('"'))
+            if (auto entre = entreAspas())
+                return *entre;
+        const qsizetype inicio = i_;
+        while (i_ < t_.size() && !ehSeparador() && !ehQuebra(i_))
+            ++i_;
+        return t_.mid(inicio, i_ - inicio);
+    }
+
+    // The quoted field that starts here, or none when its quotes do not close it (nothing consumed).
+    std::optional<QString> entreAspas() {
+        QString valor;
+        qsizetype linhas = 0;
+        for (qsizetype j = i_ + 1; j < t_.size(); ++j) {
+            const QChar c = t_.at(j);
+            if (c == QLatin1Char('\n') ||
+                (c == QLatin1Char('\r') && (j + 1 >= t_.size() || t_.at(j + 1) != QLatin1Char('\n'))))
+                ++linhas;
+            if (c != QLatin1Char('"')) {
+                valor += c;
+                continue;
+            }
+            if (j + 1 < t_.size() && t_.at(j + 1) == QLatin1Char('"')) {
+                valor += c;
+                ++j;
+                continue;
+            }
+            if (j + 1 < t_.size() && t_.at(j + 1) != sep_ && !ehQuebra(j + 1))
+                return std::nullopt;
+            i_ = j + 1;
+            numero_ += linhas;
+            return valor;
+        }
+        throw AppError(
+            QStringLiteral("O arquivo %1 tem na linha %2 um campo que abre aspas e não as fecha até o "
+                           "fim do arquivo. Nada foi importado.")
+                .arg(aspas(arquivo_))
+                .arg(numero_));
+    }
+
+    const QString& t_;
+    QChar sep_;
+    QString arquivo_;
+    qsizetype i_ = 0;
+    qsizetype numero_ = 1;
+};
 
 QString nomeTabela(const QString& arquivo) {
     return QFileInfo(arquivo).completeBaseName();
@@ -88,23 +224,23 @@ ArquivoTabela OrigemCsv::tabela(const QString& arquivo) {
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Não foi possível abrir o arquivo \"") + arquivo +
                        QStringLiteral("\": ") + file.errorString());
-    const QString conteudo = texto(file.readAll());
-    const QList<QStringList> todas = linhas(conteudo, separador(conteudo));
+    const QString conteudo = texto(file.readAll(), arquivo);
+    const QList<Linha> todas = LeitorLinhas(conteudo, separador(conteudo), arquivo).todas();
     if (todas.isEmpty())
         throw AppError(QStringLiteral("O arquivo \"") + arquivo +
                        QStringLiteral("\" não tem a linha dos nomes dos campos."));
     QList<CampoTabela> campos;
-    for (const QString& nome : todas.first()) {
+    for (const QString& nome : todas.first().campos) {
         CampoTabela campo;
         campo.nome = nome.trimmed();
         campos << campo;
     }
     ArquivoTabela tabela(campos);
     for (qsizetype n = 1; n < todas.size(); ++n) {
-        const QStringList& linha = todas.at(n);
+        const QStringList& linha = todas.at(n).campos;
         if (linha.size() > campos.size())
             throw AppError(QStringLiteral("A linha %1 do arquivo tem mais campos (%2) que a primeira (%3).")
-                               .arg(n + 1)
+                               .arg(todas.at(n).numero)
                                .arg(linha.size())
                                .arg(campos.size()));
         QVariantList valores;

@@ -15,6 +15,8 @@ public:
     virtual bool usaConsulta() const { return true; }
     // Reaches the source without reading its records: the connection test.
     virtual void conecta(const QString& consulta) = 0;
+    // Said after the message of a statement token that names no field of the source.
+    virtual QString dicaCampos() const { return {}; }
     // The source query's result, or the file, whole.
     virtual ArquivoTabela le(const QString& consulta) = 0;
 };

@@ -11,6 +11,29 @@
 
 namespace PacoteTabela {
 
+namespace {
+
+// A text longer than its field would not fit the column it goes to: refused with the row and the field.
+void confereTamanhos(const ArquivoTabela& tabela, const QList<CampoTabela>& campos) {
+    for (const CampoTabela& campo : campos) {
+        if (campo.tipo != CampoTabela::Tipo::Texto || campo.tamanho <= 0)
+            continue;
+        const int coluna = tabela.indiceCampo(campo.nome);
+        for (int linha = 0; linha < tabela.linhas(); ++linha) {
+            const qsizetype tamanho = tabela.valor(linha, coluna).toString().size();
+            if (tamanho > campo.tamanho)
+                throw AppError(QStringLiteral("A linha %1 do arquivo traz no campo \"%2\" um texto de %3 "
+                                              "caracteres; o máximo é %4.")
+                                   .arg(linha + 1)
+                                   .arg(campo.nome)
+                                   .arg(tamanho)
+                                   .arg(campo.tamanho));
+        }
+    }
+}
+
+} // namespace
+
 bool grava(const QList<QVariantMap>& linhas, const QList<CampoTabela>& campos, const QString& arquivo,
            UiService::Resposta& lembrada) {
     using Resposta = UiService::Resposta;
@@ -40,7 +63,7 @@ bool grava(const QList<QVariantMap>& linhas, const QList<CampoTabela>& campos, c
 }
 
 std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
-                                  const QList<CampoTabela>& campos) {
+                                  const QList<CampoTabela>& campos, bool apagaSeFalhar) {
     const QString nome = Pacotes::DescompactaArquivo(pacote, false);
     if (nome.isEmpty()) {
         UiService::instance().informacao(QStringLiteral("Erro ao descompactar o arquivo!"));
@@ -53,9 +76,12 @@ std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
             if (tabela.indiceCampo(campo.nome) < 0)
                 throw AppError(QStringLiteral("O arquivo não tem o campo \"") + campo.nome +
                                QStringLiteral("\"."));
+        confereTamanhos(tabela, campos);
         QFile::remove(arquivo);
         return tabela;
     } catch (const AppError& erro) {
+        if (apagaSeFalhar)
+            QFile::remove(arquivo);
         UiService::instance().informacao(falha + QStringLiteral("\r\n\r\n") + erro.message());
         return std::nullopt;
     }

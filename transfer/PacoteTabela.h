@@ -19,9 +19,9 @@ bool grava(const QList<QVariantMap>& linhas, const QList<CampoTabela>& campos, c
 
 // The package's file, unpacked into the program folder, read and deleted; it must have the fields
 // named. Nothing when it could not be unpacked ("Erro ao descompactar o arquivo!") or read (falha, two
-// line breaks and the reason; the file stays where it was unpacked).
+// line breaks and the reason; the file stays where it was unpacked, unless apagaSeFalhar).
 std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
-                                  const QList<CampoTabela>& campos);
+                                  const QList<CampoTabela>& campos, bool apagaSeFalhar = false);
 
 // A statement as a blob of the file holds it (Windows-1252 bytes), and back.
 QVariant blob(const QVariant& texto);

@@ -4,6 +4,7 @@
 #include "core/app/DM.h"
 #include "core/app/FrmInicial.h"
 #include "core/app/FuncDB.h"
+#include "core/app/TraducaoQt.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Programa.h"
@@ -74,6 +75,8 @@ int verifica(int argc, char** argv, const Programa& programa) {
 } // namespace
 
 bool inicia(const Programa& programa) {
+    // Every dialog the user meets speaks the system's language, Qt's own among them.
+    TraducaoQt::instala(*QCoreApplication::instance());
     WindowRegistry& janelas = WindowRegistry::instance();
     if (programa.registraServicos)
         programa.registraServicos();

@@ -162,6 +162,18 @@ TFrmLoc& listaDeEscolha() {
     return WindowRegistry::instance().get<TFrmLoc>(QStringLiteral("FrmLoc"));
 }
 
+// The lists of a template are read in the attachment that may only read: their SQL is the user's.
+bool listaSoLeitura(TFrmLoc& loc) {
+    try {
+        loc.Banco = &Database::principal().leitura();
+        return true;
+    } catch (const AppError& e) {
+        UiService::instance().erro(
+            QStringLiteral("Erro ao executar a subconsulta para geração da lista!\r\n\r\n") + e.message());
+        return false;
+    }
+}
+
 // "<?>": each line that holds it asks for a value of the column it compares, and every copy of that
 // line in the text takes the answer.
 bool interrogacoes(QString& texto, bool teste) {
@@ -178,6 +190,8 @@ bool interrogacoes(QString& texto, bool teste) {
         const QString linha = texto.mid(inicio, fim - inicio);
         const auto [tabela, campo] = colunaComparada(linha);
         TFrmLoc& loc = listaDeEscolha();
+        if (!listaSoLeitura(loc))
+            return false;
         loc.SQL.clear();
         loc.MultiplaSelecao = false;
         loc.Tabela = tabela;
@@ -357,6 +371,8 @@ bool consultas(QString& texto, bool teste) {
         }
         const qsizetype antes = qMax<qsizetype>(0, at - 8);
         TFrmLoc& loc = listaDeEscolha();
+        if (!listaSoLeitura(loc))
+            return false;
         loc.Tabela.clear();
         loc.Campo.clear();
         loc.MultiplaSelecao = texto.mid(antes, at - antes).contains(QStringLiteral(" IN "));
@@ -434,9 +450,10 @@ bool ValidaConsulta(const QStringList& linhas) {
     try {
         if (!DM || !DM->ZConnection1.isOpen())
             throw AppError(QStringLiteral("Sem conexão com o banco de dados."));
-        // Read-only: a statement that would write fails instead, also one that writes in an autonomous
-        // transaction, which no rollback would undo.
-        ConsultaLeitura consulta(DM->ZConnection1, sql, ConsultaLeitura::Comandos::SoConsultas);
+        // Read-only, in the attachment that may only read: a statement that would write fails instead,
+        // also one that writes in an autonomous transaction, which no rollback would undo, and one that
+        // would move a sequence.
+        ConsultaLeitura consulta(DM->ZConnection1.leitura(), sql, ConsultaLeitura::Comandos::SoConsultas);
         consulta.proxima();
         return true;
     } catch (const AppError& e) {

@@ -10,6 +10,10 @@ constexpr std::array<char16_t, 32> high = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201
                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+} // namespace
+
+namespace Win1252 {
+
 char byteOf(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -19,10 +23,6 @@ char byteOf(char16_t c) {
     }
     return '?';
 }
-
-} // namespace
-
-namespace Win1252 {
 
 QString toUnicode(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);

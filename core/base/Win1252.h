@@ -10,4 +10,6 @@ namespace Win1252 {
 QString toUnicode(const QByteArray& bytes);
 // Characters the code page cannot hold become "?".
 QByteArray fromUnicode(const QString& text);
+// The byte of one character of the basic plane ("?" when the code page has none).
+char byteOf(char16_t c);
 } // namespace Win1252

@@ -30,19 +30,41 @@ QTime hora(const QString& texto) {
     return valor.isValid() ? valor : QTime::fromString(texto, QStringLiteral("hh:mm:ss"));
 }
 
-// A row attribute's text as a value of the field's kind.
+[[noreturn]] void naoNumero(const CampoTabela& campo, const QString& texto) {
+    throw AppError(QStringLiteral("O campo \"") + campo.nome +
+                   QStringLiteral("\" tem um valor que não é um número: \"") + texto + QStringLiteral("\"."));
+}
+
+// A row attribute's text as a value of the field's kind. A number field holding no number makes the file
+// unsound: taken as 0 it would tie rows together that the file never tied.
 QVariant valorDe(const CampoTabela& campo, const QString& texto) {
     using Tipo = CampoTabela::Tipo;
+    bool numero = false;
+    const bool numerico = campo.tipo == Tipo::Inteiro16 || campo.tipo == Tipo::Inteiro32 ||
+                          campo.tipo == Tipo::Inteiro64 || campo.tipo == Tipo::Real ||
+                          campo.tipo == Tipo::Decimal;
+    if (numerico && texto.isEmpty())
+        return {};
     switch (campo.tipo) {
     case Tipo::Inteiro16:
     case Tipo::Inteiro32:
-    case Tipo::Inteiro64:
-        return texto.toLongLong();
-    case Tipo::Real:
-        return texto.toDouble();
+    case Tipo::Inteiro64: {
+        const qlonglong valor = texto.toLongLong(&numero);
+        if (!numero)
+            naoNumero(campo, texto);
+        return valor;
+    }
+    case Tipo::Real: {
+        const double valor = texto.toDouble(&numero);
+        if (!numero)
+            naoNumero(campo, texto);
+        return valor;
+    }
     case Tipo::Decimal: {
-        const auto numero = Decimal::fromText(texto);
-        return numero ? numero->toVariant() : QVariant();
+        const auto valor = Decimal::fromText(texto);
+        if (!valor)
+            naoNumero(campo, texto);
+        return valor->toVariant();
     }
     case Tipo::Data:
         return QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd"));
@@ -119,10 +141,13 @@ ArquivoTabela ArquivoTabela::le(const QString& arquivo) {
             tabela.campos_.append(campo(xml.attributes()));
         else if (nome == QStringLiteral("ROW")) {
             QVariantList valores;
+            valores.reserve(tabela.campos_.size());
+            const QXmlStreamAttributes atributos = xml.attributes();
             for (const CampoTabela& c : std::as_const(tabela.campos_)) {
-                const auto atributos = xml.attributes();
-                valores.append(atributos.hasAttribute(c.nome) ? valorDe(c, atributos.value(c.nome).toString())
-                                                              : QVariant());
+                const QStringView valor = atributos.value(c.nome);
+                valores.append(valor.isNull() && !atributos.hasAttribute(c.nome)
+                                   ? QVariant()
+                                   : valorDe(c, valor.toString()));
             }
             tabela.linhas_.append(valores);
         }

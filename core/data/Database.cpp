@@ -224,6 +224,30 @@ void Database::drop(const ConnectionSettings& settings) {
 }
 
 void Database::open(const ConnectionSettings& settings) {
+    attach(settings, QStringLiteral("PROGRAMAS"));
+}
+
+Database& Database::leitura() {
+    if (!isOpen())
+        throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
+    if (leitura_ == nullptr)
+        leitura_ = std::make_unique<Database>(connectionName_ + QStringLiteral("_leitura"));
+    if (!leitura_->isOpen()) {
+        leitura_->attach(settings_, papelLeitura);
+        // A user who does not hold the role attaches without one, with the rights of its own.
+        if (leitura_->scalar(QStringLiteral("select current_role from rdb$database")).toString().trimmed() !=
+            papelLeitura) {
+            leitura_->close();
+            throw AppError(
+                QStringLiteral("O usuário do banco de dados não tem o papel ") + papelLeitura +
+                    QStringLiteral(", com que as consultas escritas pelos usuários são executadas."),
+                errorClass);
+        }
+    }
+    return *leitura_;
+}
+
+void Database::attach(const ConnectionSettings& settings, const QString& role) {
     close();
     described_.clear();
     TableLayouts::forget(*this);
@@ -239,7 +263,7 @@ void Database::open(const ConnectionSettings& settings) {
     db.setUserName(settings.user);
     db.setPassword(settings.password);
     // The columns are WIN1252; the attachment speaks UTF8 and the server converts.
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=PROGRAMAS"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=") + role);
     // Both of the driver's modes go through binary floating point (its high-precision text prints the
     // noise: "12.345600000000001"); exact values are read as text (selectExact, RecordEditor).
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -251,6 +275,8 @@ void Database::open(const ConnectionSettings& settings) {
 }
 
 void Database::close() {
+    if (leitura_ != nullptr)
+        leitura_->close();
     if (!QSqlDatabase::contains(connectionName_))
         return;
     // What is kept on the attachment is ended and freed while it is still there.

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <memory>
+
 class AppError;
 
 // The program's one database connection. Statements take their values as bound parameters; a failure
@@ -43,6 +45,14 @@ public:
     // without the role, such as the database's owner, attaches with its own).
     void open(const ConnectionSettings& settings);
     void close();
+
+    // The role of the attachment in which the SQL that users write runs.
+    static inline const QString papelLeitura = QStringLiteral("LEITURA");
+    // That attachment: the same database and user under the role LEITURA, which may read tables and
+    // views and run the selectable procedures and the functions, and nothing else: no write, no sequence
+    // moved (a read-only transaction does not stop a sequence). Attached at first use, detached with
+    // this connection; AppError when it cannot attach or the user does not hold the role.
+    Database& leitura();
     bool isOpen() const;
     // Changes with every open and every start and end of a transaction: a statement prepared under
     // another one holds a dead transaction handle (the driver keeps the one it was prepared in).
@@ -106,8 +116,11 @@ private:
     // The placeholders of Decimal values made to take them as text.
     static QString exactPlaceholders(const QString& sql, const QVariantList& params);
 
+    void attach(const ConnectionSettings& settings, const QString& role);
+
     QString connectionName_;
     ConnectionSettings settings_;
+    std::unique_ptr<Database> leitura_;
     bool inTransaction_ = false;
     int generation_ = 0;
     mutable QHash<QString, QList<Column>> described_;

@@ -2,11 +2,13 @@
 
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
+#include "core/base/TextoXml.h"
 #include "core/base/Win1252.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 
 namespace {
 
@@ -18,10 +20,27 @@ QString subtipo(CampoTabela::Tipo tipo) {
     return {};
 }
 
+// Each field names an attribute of the rows: a name XML admits, and no two alike.
+void confereNomes(const QList<CampoTabela>& campos) {
+    QSet<QString> vistos;
+    for (const CampoTabela& campo : campos) {
+        if (!TextoXml::nomeValido(campo.nome))
+            throw AppError(
+                QStringLiteral("O campo \"") + campo.nome +
+                QStringLiteral("\" não pode dar nome a um atributo XML: dê-lhe na consulta um nome só de "
+                               "letras, algarismos e \"_\"."));
+        if (vistos.contains(campo.nome))
+            throw AppError(QStringLiteral("A consulta tem mais de um campo de nome \"") + campo.nome +
+                           QStringLiteral("\": dê a cada um o seu nome."));
+        vistos.insert(campo.nome);
+    }
+}
+
 } // namespace
 
 GravadorTabela::GravadorTabela(const QString& arquivo, QList<CampoTabela> campos)
     : arquivo_(arquivo), campos_(std::move(campos)) {
+    confereNomes(campos_);
     if (!arquivo_.open(QIODevice::WriteOnly))
         throw AppError(arquivo_.errorString());
     xml_.setDevice(&arquivo_);
@@ -51,10 +70,20 @@ GravadorTabela::GravadorTabela(const QString& arquivo, QList<CampoTabela> campos
 }
 
 void GravadorTabela::adiciona(const QVariantList& valores) {
+    QStringList textos;
+    for (qsizetype i = 0; i < campos_.size() && i < valores.size(); ++i) {
+        textos << (valores.at(i).isNull() ? QString() : texto(campos_.at(i), valores.at(i)));
+        if (const qint64 proibido = TextoXml::primeiroProibido(textos.last()); proibido >= 0)
+            throw AppError(
+                QStringLiteral("O campo \"%1\" tem o caractere de código %2, que um arquivo XML não "
+                               "admite; a linha não foi gravada.")
+                    .arg(campos_.at(i).nome)
+                    .arg(proibido));
+    }
     xml_.writeEmptyElement(QStringLiteral("ROW"));
-    for (qsizetype i = 0; i < campos_.size() && i < valores.size(); ++i)
+    for (qsizetype i = 0; i < textos.size(); ++i)
         if (!valores.at(i).isNull())
-            xml_.writeAttribute(campos_.at(i).nome, texto(campos_.at(i), valores.at(i)));
+            xml_.writeAttribute(campos_.at(i).nome, textos.at(i));
 }
 
 void GravadorTabela::fecha() {

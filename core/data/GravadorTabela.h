@@ -21,12 +21,13 @@
 // then an existing file of that name stays as it was.
 class GravadorTabela {
 public:
-    // Raises AppError when the file cannot be created.
+    // Raises AppError when the file cannot be created, or when a field's name cannot name an attribute.
     GravadorTabela(const QString& arquivo, QList<CampoTabela> campos);
     GravadorTabela(const GravadorTabela&) = delete;
     GravadorTabela& operator=(const GravadorTabela&) = delete;
 
-    // One value per field, in field order.
+    // One value per field, in field order. A value that XML cannot hold raises AppError naming its field,
+    // and the row is left out whole.
     void adiciona(const QVariantList& valores);
     // Completes the file; raises AppError when it cannot be written.
     void fecha();

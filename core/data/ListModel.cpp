@@ -4,6 +4,7 @@
 #include "core/base/ValueText.h"
 #include "core/data/Database.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -26,6 +27,21 @@ void ListModel::open(Database& db, const QString& sql, const QVariantList& param
             fetchMore();
 }
 
+void ListModel::setQuery(QSqlQuery&& query) {
+    readError_.clear();
+    QSqlQueryModel::setQuery(std::move(query));
+}
+
+void ListModel::fetchMore(const QModelIndex& parent) {
+    QSqlQueryModel::fetchMore(parent);
+    const QSqlError error = query().lastError();
+    if (!error.isValid() || !readError_.isEmpty())
+        return;
+    readError_ =
+        error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
+    Q_EMIT readFailed(readError_);
+}
+
 void ListModel::refresh() {
     if (db_ != nullptr)
         open(*db_, sql_, params_);
@@ -33,6 +49,7 @@ void ListModel::refresh() {
 
 void ListModel::close() {
     clear();
+    readError_.clear();
     db_ = nullptr;
     scales_.clear();
 }

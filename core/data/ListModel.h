@@ -23,6 +23,13 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
+    // The query, read as the grid asks for rows; a read error so far is forgotten.
+    void setQuery(QSqlQuery&& query);
+    // Reads the next rows. A row the database could not give ends the rows: its message stays as
+    // readError() and readFailed says it once, for a result read part-way is no shorter result.
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+    const QString& readError() const { return readError_; }
+
     bool hasRows() const;
     // The number of rows of the whole result, asking the database when not all are read yet.
     int count();
@@ -44,6 +51,9 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+Q_SIGNALS:
+    void readFailed(const QString& message);
+
 private:
     bool matches(const QVariant& cell, const QVariant& value, Match match) const;
 
@@ -51,4 +61,5 @@ private:
     QString sql_;
     QVariantList params_;
     QList<int> scales_;
+    QString readError_;
 };

@@ -4,6 +4,7 @@
 #include "core/data/FiltroLista.h"
 #include "core/data/ListModel.h"
 #include "core/ui/DialogoPadrao.h"
+#include "core/ui/UiService.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,29 +38,63 @@ TFrmExibeDados::TFrmExibeDados(QWidget* parent)
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmExibeDados::ordena);
     connect(Button1, &QPushButton::clicked, this, &TFrmExibeDados::reject);
+    contagem_.setSingleShot(true);
+    connect(&contagem_, &QTimer::timeout, this, &TFrmExibeDados::conta);
 }
 
-void TFrmExibeDados::setDataSet(ListModel* consulta, int registros) {
+void TFrmExibeDados::setDataSet(ListModel* consulta, std::function<int()> contador) {
+    contagem_.stop();
+    disconnect(falha_);
     consulta_ = consulta;
-    registros_ = registros;
+    contador_ = std::move(contador);
     DataSource1->setLista(consulta);
+    // Queued: the read that fails may be the grid's own, in the middle of its painting.
+    if (consulta != nullptr)
+        falha_ =
+            connect(consulta, &ListModel::readFailed, this, &TFrmExibeDados::falhou, Qt::QueuedConnection);
 }
 
 void TFrmExibeDados::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    int registros = registros_ < 0 ? 0 : registros_;
+    Label1->clear();
+    DialogoPadrao::ajustaLarguras(DBGrid1);
+    DBGrid1->setFocus();
+    if (consulta_ && !consulta_->readError().isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { falhou(consulta_ ? consulta_->readError() : QString()); }, Qt::QueuedConnection);
+    else
+        contagem_.start(0);
+}
+
+void TFrmExibeDados::conta() {
+    if (!consulta_ || !isVisible())
+        return;
+    int registros = contador_ ? contador_() : -1;
     try {
-        // A query of another connection than the program's has been read whole.
-        if (consulta_ && registros_ < 0)
-            registros = consulta_->isOpen() ? consulta_->count() : consulta_->rowCount();
+        // A query of another connection than the program's is read whole.
+        if (registros < 0 && consulta_->isOpen())
+            registros = consulta_->count();
     } catch (const AppError&) {
+        registros = -1;
+    }
+    if (registros < 0) {
+        while (consulta_ && consulta_->canFetchMore() && consulta_->readError().isEmpty())
+            consulta_->fetchMore();
+        if (!consulta_ || !consulta_->readError().isEmpty())
+            return;
         registros = consulta_->rowCount();
     }
     Label1->setText(QString::number(registros) + QStringLiteral(" registros retornados..."));
-    DialogoPadrao::ajustaLarguras(DBGrid1);
-    DBGrid1->setFocus();
+}
+
+void TFrmExibeDados::falhou(const QString& mensagem) {
+    if (!isVisible())
+        return;
+    contagem_.stop();
+    reject();
+    UiService::instance().atencao(QStringLiteral("Consulta inválida!\r\n\r\n") + mensagem);
 }
 
 void TFrmExibeDados::ordena(int coluna) {
@@ -68,6 +103,7 @@ void TFrmExibeDados::ordena(int coluna) {
 }
 
 void TFrmExibeDados::done(int resultado) {
+    contagem_.stop();
     QDialog::done(resultado);
     DataSource1->ordena(-1);
     setDataSet(nullptr);

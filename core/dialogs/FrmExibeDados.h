@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
+
+#include <functional>
 
 class FiltroLista;
 class QLabel;
@@ -12,7 +15,9 @@ class QTableView;
 
 // Shows the rows of an open query (the query tests of the report, import and export editors): the
 // caller sets the data set, shows the window modally and sets the data set to none afterwards (the
-// window also lets go of it when it closes).
+// window also lets go of it when it closes). The first rows show at once and the count follows them. A row
+// that the database cannot give, whenever it is read, shows "Consulta inválida!" with the reason and
+// closes the window: the rows before it are not the query's result.
 class TFrmExibeDados : public QDialog {
     Q_OBJECT
 
@@ -24,9 +29,9 @@ public:
     QLabel* Label1;       // the row count
     QPushButton* Button1; // Fechar
 
-    // DataSource1's data set: the open query shown, or null. registros: its number of rows when the
-    // caller knows it (rows read as the grid scrolls); otherwise the window counts them.
-    void setDataSet(ListModel* consulta, int registros = -1);
+    // DataSource1's data set: the open query shown, or null. contador: counts its rows (rows read as the
+    // grid scrolls), negative when it cannot; without one, or when it cannot, the window counts them.
+    void setDataSet(ListModel* consulta, std::function<int()> contador = {});
     ListModel* dataSet() const { return consulta_; }
 
 public Q_SLOTS:
@@ -37,7 +42,12 @@ protected:
 
 private:
     void ordena(int coluna);
+    void conta();
+    void falhou(const QString& mensagem);
 
     QPointer<ListModel> consulta_;
-    int registros_ = -1;
+    std::function<int()> contador_;
+    // The count runs once the first rows are on screen.
+    QTimer contagem_;
+    QMetaObject::Connection falha_;
 };

@@ -167,14 +167,14 @@ void TFrmLoc::abre() {
 }
 
 void TFrmLoc::abreLista(const QString& sql) {
-    lista_->open(Database::principal(), sql);
+    lista_->open(Banco != nullptr ? *Banco : Database::principal(), sql);
 }
 
 bool TFrmLoc::abreConsulta() {
     setWindowTitle(QStringLiteral("Localizar informação"));
     Label1->setText(QStringLiteral("Localizar informação..."));
     try {
-        lista_->open(Database::principal(), SQL, Parametros);
+        lista_->open(Banco != nullptr ? *Banco : Database::principal(), SQL, Parametros);
         return true;
     } catch (const AppError& e) {
         UiService::instance().erro(
@@ -366,6 +366,7 @@ void TFrmLoc::fecha() {
     Edit1->clear();
     SQL.clear();
     Parametros.clear();
+    Banco = nullptr;
     MensagemVazia.clear();
     TextoInicial.clear();
     Campo.clear();

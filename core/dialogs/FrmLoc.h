@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class FiltroLista;
+class Database;
 class ListModel;
 class QGroupBox;
 class QLabel;
@@ -31,6 +32,9 @@ public:
     QString SQL;
     // In: the values of SQL's placeholders ("where idinstituicao = ?"). Cleared on close.
     QVariantList Parametros;
+    // In: the connection the list is read from; null is the program's. SQL that a user wrote is read in
+    // the attachment that may only read (Database::leitura). Cleared on close.
+    Database* Banco = nullptr;
     // In: several rows may be marked. Back to false on close: only the caller that asks for it gets it.
     bool MultiplaSelecao = false;
     // In: the column searched and filtered (a column name of the list; with an empty SQL also the

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,7 +19,7 @@ const Botao botoes[] = {
     {UiService::Resposta::Ok, QMessageBox::Ok, u"OK"},
     {UiService::Resposta::Sim, QMessageBox::Yes, u"Sim"},
     {UiService::Resposta::Nao, QMessageBox::No, u"Não"},
-    {UiService::Resposta::SimParaTodos, QMessageBox::YesToAll, u"Sim para todos"},
+    {UiService::Resposta::SimParaTodos, QMessageBox::YesToAll, u"Todos"},
     {UiService::Resposta::Cancelar, QMessageBox::Cancel, u"Cancelar"},
 };
 
@@ -73,21 +74,24 @@ UiService::Resposta QtUiService::mostra(const Mensagem& mensagem) {
     box.setTextFormat(Qt::PlainText);
     box.setText(mensagem.texto);
     box.setIcon(iconeQt(mensagem.icone));
+    const Resposta saida = respostaDeSaida(mensagem.botoes);
+    // "Sim", "Não", "Todos" stand in this order on every platform: one role keeps the order they are added
+    // in, where the platform's own would put the two yeses together.
+    const bool emOrdem = mensagem.botoes == Botoes::SimNaoTodos;
+    QHash<const QAbstractButton*, Resposta> resposta;
     for (Resposta r : respostas(mensagem.botoes)) {
         const Botao& b = botao(r);
-        QPushButton* button = box.addButton(b.padrao);
+        QPushButton* button =
+            emOrdem ? box.addButton(QString(), QMessageBox::ActionRole) : box.addButton(b.padrao);
         button->setText(QString::fromUtf16(b.texto));
+        resposta.insert(button, r);
         if (r == mensagem.padrao)
             box.setDefaultButton(button);
+        if (r == saida)
+            box.setEscapeButton(button);
     }
-    const Resposta saida = respostaDeSaida(mensagem.botoes);
-    box.setEscapeButton(box.button(botao(saida).padrao));
     box.exec();
-    const QMessageBox::StandardButton clicado = box.standardButton(box.clickedButton());
-    for (const Botao& b : botoes)
-        if (b.padrao == clicado)
-            return b.resposta;
-    return saida;
+    return resposta.value(box.clickedButton(), saida);
 }
 
 std::optional<QString> QtUiService::inputBox(const QString& titulo, const QString& prompt,

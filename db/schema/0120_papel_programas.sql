@@ -6,7 +6,12 @@
    script runner after each alteration script, so that no script has to grant anything of its own. It is the
    owner's alone. ${USUARIO_BANCO} is replaced by the programs' user of the installation when a database is
    made; run by the new owner on a database restored from one that the programs' user owned, this script
-   brings it along. */
+   brings it along.
+   The SQL that users write (report queries, the query editors, query validation, "Exibir dados") runs in an
+   attachment of its own under the role LEITURA, which may only read: SELECT on every table and view,
+   execution of the selectable procedures and of the functions their queries call, and nothing that writes.
+   It has no use of any sequence, since a read-only transaction does not stop NEXT VALUE FOR or GEN_ID.
+   CONCEDE_DIREITOS grants it too, and gives the role to every user that holds PROGRAMAS. */
 
 SET TERM ^ ;
 
@@ -14,6 +19,8 @@ EXECUTE BLOCK AS
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'PROGRAMAS')) THEN
     EXECUTE STATEMENT 'CREATE ROLE PROGRAMAS';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'LEITURA')) THEN
+    EXECUTE STATEMENT 'CREATE ROLE LEITURA';
 END^
 
 CREATE OR ALTER PROCEDURE CONCEDE_DIREITOS
@@ -38,6 +45,21 @@ BEGIN
       INTO tipo, nome
   DO
     EXECUTE STATEMENT 'GRANT ' || tipo || ' "' || REPLACE(TRIM(nome), '"', '""') || '" TO ROLE PROGRAMAS';
+  FOR SELECT 'SELECT ON TABLE', RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+      UNION ALL
+      SELECT 'EXECUTE ON PROCEDURE', RDB$PROCEDURE_NAME FROM RDB$PROCEDURES
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL AND RDB$PROCEDURE_TYPE = 1
+      UNION ALL
+      SELECT 'EXECUTE ON FUNCTION', RDB$FUNCTION_NAME FROM RDB$FUNCTIONS
+      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL
+      INTO tipo, nome
+  DO
+    EXECUTE STATEMENT 'GRANT ' || tipo || ' "' || REPLACE(TRIM(nome), '"', '""') || '" TO ROLE LEITURA';
+  FOR SELECT DISTINCT RDB$USER FROM RDB$USER_PRIVILEGES
+      WHERE RDB$RELATION_NAME = 'PROGRAMAS' AND RDB$PRIVILEGE = 'M' AND RDB$USER_TYPE = 8
+      INTO nome
+  DO
+    EXECUTE STATEMENT 'GRANT LEITURA TO USER "' || REPLACE(TRIM(nome), '"', '""') || '"';
 END^
 
 SET TERM ; ^
@@ -45,4 +67,5 @@ SET TERM ; ^
 COMMIT;
 
 GRANT PROGRAMAS TO USER "${USUARIO_BANCO}";
+GRANT LEITURA TO USER "${USUARIO_BANCO}";
 EXECUTE PROCEDURE CONCEDE_DIREITOS;

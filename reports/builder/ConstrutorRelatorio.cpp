@@ -4,6 +4,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Win1252.h"
+#include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
 #include "core/richtext/RtfMarkers.h"
 #include "core/ui/UiService.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -98,6 +98,9 @@ std::unique_ptr<ReportRun> ConstrutorRelatorio::monta(qint64 idRelatorio, const 
         {idRelatorio});
     while (q.next())
         objetos.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString().trimmed()});
+    lePropriedades(idRelatorio);
+    nomes_.clear();
+    registra(*run->report);
 
     // The report's own row (the first row when there is none) says whether a saved report stands in its
     // place.
@@ -123,8 +126,8 @@ std::unique_ptr<ReportRun> ConstrutorRelatorio::monta(qint64 idRelatorio, const 
     }
     for (const Objeto& objeto : objetos)
         CriaObjetoRelatorio(*run, objeto.id, objeto.tipo, objeto.nome);
-    if (!desenho_)
-        abreDados(*run, sql);
+    if (!desenho_ && !abreDados(*run, sql))
+        return nullptr;
     return run;
 }
 
@@ -134,15 +137,22 @@ QStringList ConstrutorRelatorio::expande(const QString& sql, bool teste) const {
     return FuncDB::SubstituiParametros(linhas.split(QLatin1Char('\n')), teste);
 }
 
-void ConstrutorRelatorio::abreDados(ReportRun& run, const QString& sql) {
+bool ConstrutorRelatorio::abreDados(ReportRun& run, const QString& sql) {
     // Without a statement (or after a cancelled prompt) the report has no dataset: it prints its details
     // once, on no record.
     const QString expandido = expande(sql, false).join(QLatin1Char('\n'));
     if (expandido.trimmed().isEmpty())
-        return;
-    auto dados = std::make_unique<SqlDataset>(banco_.handle(), expandido);
-    dados->open();
-    run.dataset = std::move(dados);
+        return true;
+    try {
+        auto dados = std::make_unique<SqlDataset>(banco_.leitura().handle(), expandido);
+        dados->open();
+        run.dataset = std::move(dados);
+        return true;
+    } catch (const AppError& erro) {
+        // The report's own query: the user is told what is wrong with it, and nothing is shown.
+        UiService::instance().atencao(QStringLiteral("Consulta inválida!\r\n\r\n") + erro.message());
+        return false;
+    }
 }
 
 void ConstrutorRelatorio::montaCabecalho(ReportNode& relatorio) {
@@ -214,27 +224,42 @@ void ConstrutorRelatorio::montaRodape(ReportNode& relatorio) {
     pagina.text = QStringLiteral("Página # de #");
 }
 
-ReportNode* ConstrutorRelatorio::procura(const ReportRun& run, const QString& nome) const {
-    if (nome.isEmpty())
-        return nullptr;
-    if (ReportNode* achado = run.report->find(nome))
-        return achado;
-    for (const auto& filho : semPai_->children()) {
-        if (ReportNode* achado = filho->find(nome))
-            return achado;
+// Every property of the report's objects in one read, each object's in the order they apply; the parent
+// property apart.
+void ConstrutorRelatorio::lePropriedades(qint64 idRelatorio) {
+    propriedades_.clear();
+    pais_.clear();
+    QSqlQuery q = banco_.exec(
+        QStringLiteral(
+            "select p.idobjeto, p.idtipo, p.valor from relpropriedades p join relobjetos o on o.id "
+            "= p.idobjeto left join reltipopropriedade t on t.id = p.idtipo where o.idrelatorio = ? "
+            "order by p.idobjeto, t.ordem, p.idtipo, p.id"),
+        {idRelatorio});
+    while (q.next()) {
+        const qint64 objeto = q.value(0).toLongLong();
+        const int tipo = q.value(1).toInt();
+        if (tipo != ReportProperties::ParentProperty)
+            propriedades_[objeto].append({tipo, q.value(2).toByteArray()});
+        else if (!pais_.contains(objeto))
+            pais_.insert(objeto, texto(q.value(2)).trimmed());
     }
-    return nullptr;
+}
+
+void ConstrutorRelatorio::registra(ReportNode& objeto) {
+    if (!objeto.name().isEmpty() && !nomes_.contains(objeto.name().toCaseFolded()))
+        nomes_.insert(objeto.name().toCaseFolded(), &objeto);
+}
+
+// Names are compared without regard to case; a name is one object (a later row of it takes the same one).
+ReportNode* ConstrutorRelatorio::procura(const QString& nome) const {
+    return nome.isEmpty() ? nullptr : nomes_.value(nome.toCaseFolded(), nullptr);
 }
 
 ReportNode& ConstrutorRelatorio::pai(const ReportRun& run, qint64 idObjeto) {
-    const QString nome =
-        texto(banco_.scalar(
-                  QStringLiteral("select valor from relpropriedades where idobjeto = ? and idtipo = ?"),
-                  {idObjeto, ReportProperties::ParentProperty}))
-            .trimmed();
+    const QString nome = pais_.value(idObjeto);
     if (nome.isEmpty())
         return *run.report;
-    ReportNode* achado = procura(run, nome);
+    ReportNode* achado = procura(nome);
     // A parent that is not there, or that can hold nothing, leaves the object out of the report.
     return achado != nullptr && podeConter(*achado) ? *achado : *semPai_;
 }
@@ -243,12 +268,13 @@ void ConstrutorRelatorio::CriaObjetoRelatorio(ReportRun& run, qint64 idObjeto, i
                                               const QString& nome) {
     if (tipo <= 0 || tipo > int(ObjectKind::DataBarcode))
         return;
-    ReportNode* objeto = procura(run, nome);
+    ReportNode* objeto = procura(nome);
     if (objeto != nullptr && objeto->kind() == ObjectKind::Report)
         return;
     ReportNode& destino = pai(run, idObjeto);
     if (objeto == nullptr) {
         objeto = &destino.add(ObjectKind(tipo), nome);
+        registra(*objeto);
     } else if (!dentroDe(destino, *objeto)) {
         // An object of a name already taken is the same object: it moves to its parent and takes the
         // properties of the later row.
@@ -258,15 +284,7 @@ void ConstrutorRelatorio::CriaObjetoRelatorio(ReportRun& run, qint64 idObjeto, i
 }
 
 void ConstrutorRelatorio::AplicaPropriedades(ReportRun& run, ReportNode& objeto, qint64 idObjeto) {
-    QList<std::pair<int, QByteArray>> propriedades;
-    QSqlQuery q =
-        banco_.exec(QStringLiteral("select p.idtipo, p.valor from relpropriedades p left join "
-                                   "reltipopropriedade t on t.id = p.idtipo where p.idobjeto = ? and "
-                                   "p.idtipo <> ? order by t.ordem, p.idtipo"),
-                    {idObjeto, ReportProperties::ParentProperty});
-    while (q.next())
-        propriedades.append({q.value(0).toInt(), q.value(1).toByteArray()});
-
+    const QList<std::pair<int, QByteArray>> propriedades = propriedades_.value(idObjeto);
     for (const auto& [propriedade, valor] : propriedades) {
         try {
             if (propriedade == PropriedadeSql && objeto.kind() == ObjectKind::SubDetail) {
@@ -303,9 +321,10 @@ void ConstrutorRelatorio::AplicaPropriedades(ReportRun& run, ReportNode& objeto,
 void ConstrutorRelatorio::abreSubDetalhe(ReportRun& run, ReportNode& subDetalhe, const QString& sql) {
     const QString expandido = expande(sql, desenho_).join(QLatin1Char('\n'));
     subDetalhe.sql = expandido;
-    auto dados = std::make_unique<SqlDataset>(banco_.handle(), expandido);
+    auto dados = std::make_unique<SqlDataset>(QSqlDatabase(), expandido);
     if (!expandido.trimmed().isEmpty()) {
         try {
+            dados = std::make_unique<SqlDataset>(banco_.leitura().handle(), expandido);
             dados->open();
         } catch (const AppError& erro) {
             // The report still prints, without the rows of this sub-detail.
@@ -338,16 +357,19 @@ bool ConstrutorRelatorio::mostraRelatorioDoCampo(qint64 idObjeto, const QString&
         const QString expandido = expande(texto(sql), false).join(QLatin1Char('\n'));
         if (expandido.trimmed().isEmpty())
             return false;
-        QSqlQuery q = banco_.exec(expandido);
-        if (!q.next())
+        ConsultaLeitura q(banco_.leitura(), expandido, ConsultaLeitura::Comandos::SoConsultas);
+        if (!q.proxima())
             return false;
-        const int coluna = q.record().indexOf(campo);
+        int coluna = -1;
+        for (int i = 0; i < q.campos().size() && coluna < 0; ++i)
+            if (q.campos().at(i).nome.compare(campo, Qt::CaseInsensitive) == 0)
+                coluna = i;
         if (coluna < 0)
             throw AppError(QStringLiteral("Campo não encontrado: %1").arg(campo));
         const QString arquivo = DM1::Caminho + QStringLiteral("__temp.rpt");
         QFile saida(arquivo);
         if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            saida.write(q.value(coluna).toByteArray()) < 0)
+            saida.write(q.valor(coluna).toByteArray()) < 0)
             throw AppError(saida.errorString());
         saida.close();
         return mostraArquivoSalvo(arquivo);

@@ -4,6 +4,8 @@
 #include "reports/engine/ReportRun.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,12 +41,15 @@ private:
     void leConfiguracao();
     void montaCabecalho(ReportNode& relatorio);
     void montaRodape(ReportNode& relatorio);
-    ReportNode* procura(const ReportRun& run, const QString& nome) const;
+    void lePropriedades(qint64 idRelatorio);
+    void registra(ReportNode& objeto);
+    ReportNode* procura(const QString& nome) const;
     ReportNode& pai(const ReportRun& run, qint64 idObjeto);
     void abreSubDetalhe(ReportRun& run, ReportNode& subDetalhe, const QString& sql);
     bool mostraArquivoSalvo(const QString& arquivo);
     bool mostraRelatorioDoCampo(qint64 idObjeto, const QString& campo);
-    void abreDados(ReportRun& run, const QString& sql);
+    // False when the report's query failed (said to the user).
+    bool abreDados(ReportRun& run, const QString& sql);
     QStringList expande(const QString& sql, bool teste) const;
 
     Database& banco_;
@@ -60,4 +65,8 @@ private:
     std::unique_ptr<ReportNode> semPai_;
     QString arquivoSalvo_;
     QStringList mensagens_;
+    // The report's objects by name (case folded), and the properties of each object read at the start.
+    QHash<QString, ReportNode*> nomes_;
+    QHash<qint64, QList<std::pair<int, QByteArray>>> propriedades_;
+    QHash<qint64, QString> pais_;
 };

@@ -22,6 +22,9 @@ using Linha = QVariantMap;
 
 enum TipoLinha { LinhaRelatorio = 0, LinhaAssistente = 1, LinhaObjeto = 2, LinhaPropriedade = 3 };
 
+// The fields of a file by their place: a file is read only when its fields are these, in this order.
+enum Coluna { CTipo, CID, CTitulo, CMenu, CSubMenu, CIDPai, CIDTipo, COrdem, CValor, CCabecalho };
+
 // The properties that hold another object's name: its parent and its holder.
 const QList<int> propriedadesDeNome{33, 53};
 
@@ -110,7 +113,7 @@ QString confereCampos(const ArquivoTabela& tabela) {
 }
 
 // The text of a row's field is within its length.
-bool cabe(const ArquivoTabela& tabela, int l, const QString& campo, int tamanho) {
+bool cabe(const ArquivoTabela& tabela, int l, int campo, int tamanho) {
     const QVariant valor = tabela.valor(l, campo);
     if (valor.typeId() == QMetaType::QByteArray)
         return PacoteTabela::texto(valor).toString().size() <= tamanho;
@@ -119,16 +122,16 @@ bool cabe(const ArquivoTabela& tabela, int l, const QString& campo, int tamanho)
 
 QString confereLinha(const ArquivoTabela& tabela, int l, qint64 idRelatorio, const QSet<qint64>& objetos,
                      const QSet<qint64>& tiposObjeto, const QSet<qint64>& tiposPropriedade) {
-    const auto inteiro = [&](const QString& campo) { return tabela.valor(l, campo); };
-    if (inteiro(QStringLiteral("ID")).isNull() || inteiro(QStringLiteral("IDTipo")).isNull())
+    const auto inteiro = [&](int campo) { return tabela.valor(l, campo); };
+    if (inteiro(CID).isNull() || inteiro(CIDTipo).isNull())
         return linhaErrada(l, QStringLiteral("sem identificação ou tipo."));
-    const qint64 pai = inteiro(QStringLiteral("IDPai")).toLongLong();
-    const qint64 tipo = inteiro(QStringLiteral("IDTipo")).toLongLong();
-    switch (inteiro(QStringLiteral("Tipo")).toInt()) {
+    const qint64 pai = inteiro(CIDPai).toLongLong();
+    const qint64 tipo = inteiro(CIDTipo).toLongLong();
+    switch (inteiro(CTipo).toInt()) {
     case LinhaAssistente:
         if (pai != idRelatorio)
             return linhaErrada(l, QStringLiteral("item de assistente de outro relatório."));
-        if (!cabe(tabela, l, QStringLiteral("Valor"), 1000))
+        if (!cabe(tabela, l, CValor, 1000))
             return linhaErrada(l, QStringLiteral("valor do assistente com mais de 1000 caracteres."));
         return {};
     case LinhaObjeto:
@@ -137,7 +140,7 @@ QString confereLinha(const ArquivoTabela& tabela, int l, qint64 idRelatorio, con
         if (!tiposObjeto.contains(tipo))
             return linhaErrada(l, QStringLiteral("tipo de objeto desconhecido (") + QString::number(tipo) +
                                       QStringLiteral(")."));
-        if (!cabe(tabela, l, QStringLiteral("Valor"), 50))
+        if (!cabe(tabela, l, CValor, 50))
             return linhaErrada(l, QStringLiteral("nome de objeto com mais de 50 caracteres."));
         return {};
     case LinhaPropriedade:
@@ -153,25 +156,30 @@ QString confereLinha(const ArquivoTabela& tabela, int l, qint64 idRelatorio, con
 }
 
 QString confereRelatorio(const ArquivoTabela& tabela) {
-    if (tabela.linhas() == 0 || tabela.valor(0, QStringLiteral("Tipo")).toInt() != LinhaRelatorio ||
-        tabela.valor(0, QStringLiteral("Tipo")).isNull())
+    if (tabela.linhas() == 0 || tabela.valor(0, CTipo).toInt() != LinhaRelatorio ||
+        tabela.valor(0, CTipo).isNull())
         return QStringLiteral("O relatório deve ser a primeira linha do arquivo.");
-    if (tabela.valor(0, QStringLiteral("ID")).isNull() ||
-        tabela.valor(0, QStringLiteral("Titulo")).toString().trimmed().isEmpty())
+    if (tabela.valor(0, CID).isNull() || tabela.valor(0, CTitulo).toString().trimmed().isEmpty())
         return QStringLiteral("O relatório não tem identificação ou título.");
-    if (!cabe(tabela, 0, QStringLiteral("Titulo"), 100))
+    if (!cabe(tabela, 0, CTitulo, 100))
         return QStringLiteral("O título do relatório tem mais de 100 caracteres.");
-    if (!cabe(tabela, 0, QStringLiteral("Menu"), 50) || !cabe(tabela, 0, QStringLiteral("SubMenu"), 50))
+    if (!cabe(tabela, 0, CMenu, 50) || !cabe(tabela, 0, CSubMenu, 50))
         return QStringLiteral("O menu ou o sub-menu do relatório tem mais de 50 caracteres.");
     return {};
 }
 
 // The rows of one kind, in file order.
 QList<int> linhasDoTipo(const ArquivoTabela& tabela, int tipo) {
-    return tabela.localiza({QStringLiteral("Tipo")}, {qint64(tipo)});
+    QList<int> linhas;
+    for (int l = 0; l < tabela.linhas(); ++l) {
+        const QVariant valor = tabela.valor(l, CTipo);
+        if (!valor.isNull() && valor.toLongLong() == tipo)
+            linhas.append(l);
+    }
+    return linhas;
 }
 
-QString textoDe(const ArquivoTabela& tabela, int l, const QString& campo) {
+QString textoDe(const ArquivoTabela& tabela, int l, int campo) {
     return tabela.valor(l, campo).toString();
 }
 
@@ -202,13 +210,12 @@ bool substitui(const QString& titulo, const QString& menu) {
 // The report row of the file over the existing one (emptied of its wizard rows and objects) or as a new
 // one; its id.
 qint64 gravaRelatorio(const ArquivoTabela& tabela, const QVariant& existente) {
-    const QVariantList valores{textoDe(tabela, 0, QStringLiteral("Titulo")),
-                               textoDe(tabela, 0, QStringLiteral("Menu")),
-                               textoDe(tabela, 0, QStringLiteral("SubMenu")),
-                               PacoteTabela::texto(tabela.valor(0, QStringLiteral("Valor"))),
-                               tabela.valor(0, QStringLiteral("Cabecalho")).toBool()
-                                   ? QStringLiteral("True")
-                                   : QStringLiteral("False"),
+    const QVariantList valores{textoDe(tabela, 0, CTitulo),
+                               textoDe(tabela, 0, CMenu),
+                               textoDe(tabela, 0, CSubMenu),
+                               PacoteTabela::texto(tabela.valor(0, CValor)),
+                               tabela.valor(0, CCabecalho).toBool() ? QStringLiteral("True")
+                                                                    : QStringLiteral("False"),
                                DM1::Modulo};
     if (existente.isNull())
         return db()
@@ -229,9 +236,8 @@ void gravaAssistente(const ArquivoTabela& tabela, qint64 idRelatorio) {
     QSqlQuery insere = db().prepare(QStringLiteral(
         "insert into relatributorelatorio (idrelatorio, idtipo, ordem, valor) values (?, ?, ?, ?)"));
     for (const int l : linhasDoTipo(tabela, LinhaAssistente))
-        Database::run(insere, {idRelatorio, tabela.valor(l, QStringLiteral("IDTipo")),
-                               tabela.valor(l, QStringLiteral("Ordem")),
-                               PacoteTabela::texto(tabela.valor(l, QStringLiteral("Valor")))});
+        Database::run(insere, {idRelatorio, tabela.valor(l, CIDTipo), tabela.valor(l, COrdem),
+                               PacoteTabela::texto(tabela.valor(l, CValor))});
 }
 
 // The standard names by type id.
@@ -253,16 +259,15 @@ void gravaObjetos(const ArquivoTabela& tabela, qint64 idRelatorio) {
         "insert into relobjetos (idrelatorio, idtipo, ordem, nome) values (?, ?, ?, ?) returning id"));
     QHash<qint64, qint64> novos;
     for (const int l : linhasDoTipo(tabela, LinhaObjeto)) {
-        Database::run(objeto, {idRelatorio, tabela.valor(l, QStringLiteral("IDTipo")),
-                               tabela.valor(l, QStringLiteral("Ordem")),
-                               PacoteTabela::texto(tabela.valor(l, QStringLiteral("Valor")))});
+        Database::run(objeto, {idRelatorio, tabela.valor(l, CIDTipo), tabela.valor(l, COrdem),
+                               PacoteTabela::texto(tabela.valor(l, CValor))});
         objeto.next();
         const qint64 id = objeto.value(0).toLongLong();
-        novos.insert(tabela.valor(l, QStringLiteral("ID")).toLongLong(), id);
-        const QString antigo = PacoteTabela::texto(tabela.valor(l, QStringLiteral("Valor"))).toString();
+        novos.insert(tabela.valor(l, CID).toLongLong(), id);
+        const QString antigo = PacoteTabela::texto(tabela.valor(l, CValor)).toString();
         if (!nomesNovos.contains(antigo))
-            nomesNovos.insert(antigo, tipos.value(tabela.valor(l, QStringLiteral("IDTipo")).toLongLong()) +
-                                          QString::number(id));
+            nomesNovos.insert(antigo,
+                              tipos.value(tabela.valor(l, CIDTipo).toLongLong()) + QString::number(id));
     }
     db().exec(QStringLiteral(
                   "update relobjetos o set nome = (select trim(t.nome) from reltipoobjeto t where t.id = "
@@ -271,17 +276,15 @@ void gravaObjetos(const ArquivoTabela& tabela, qint64 idRelatorio) {
     QHash<std::pair<qint64, qint64>, int> ultima;
     const QList<int> propriedades = linhasDoTipo(tabela, LinhaPropriedade);
     for (const int l : propriedades)
-        ultima.insert({tabela.valor(l, QStringLiteral("IDPai")).toLongLong(),
-                       tabela.valor(l, QStringLiteral("IDTipo")).toLongLong()},
-                      l);
+        ultima.insert({tabela.valor(l, CIDPai).toLongLong(), tabela.valor(l, CIDTipo).toLongLong()}, l);
     QSqlQuery propriedade = db().prepare(
         QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"));
     for (const int l : propriedades) {
-        const qint64 pai = tabela.valor(l, QStringLiteral("IDPai")).toLongLong();
-        const qint64 tipo = tabela.valor(l, QStringLiteral("IDTipo")).toLongLong();
+        const qint64 pai = tabela.valor(l, CIDPai).toLongLong();
+        const qint64 tipo = tabela.valor(l, CIDTipo).toLongLong();
         if (ultima.value({pai, tipo}) != l)
             continue;
-        QVariant valor = tabela.valor(l, QStringLiteral("Valor"));
+        QVariant valor = tabela.valor(l, CValor);
         if (valor.isNull())
             valor = QVariant(QMetaType(QMetaType::QByteArray));
         else if (propriedadesDeNome.contains(int(tipo))) {
@@ -352,10 +355,10 @@ QString ConfereArquivo(const ArquivoTabela& tabela) {
         erro = confereRelatorio(tabela);
     if (!erro.isEmpty())
         return erro;
-    const qint64 idRelatorio = tabela.valor(0, QStringLiteral("ID")).toLongLong();
+    const qint64 idRelatorio = tabela.valor(0, CID).toLongLong();
     QSet<qint64> objetos;
     for (const int l : linhasDoTipo(tabela, LinhaObjeto))
-        objetos.insert(tabela.valor(l, QStringLiteral("ID")).toLongLong());
+        objetos.insert(tabela.valor(l, CID).toLongLong());
     const QSet<qint64> tiposObjeto = idsCatalogo(QStringLiteral("reltipoobjeto"));
     const QSet<qint64> tiposPropriedade = idsCatalogo(QStringLiteral("reltipopropriedade"));
     for (int l = 1; l < tabela.linhas(); ++l) {
@@ -372,7 +375,8 @@ bool ImportarRelatorio(const QString& pacote) {
         ui.informacao(QStringLiteral("O arquivo selecionado não se refere a um relatório!"));
         return false;
     }
-    const auto tabela = PacoteTabela::abre(pacote, FalhaAbertura, campos());
+    // The unpacked file lives only while the import runs, whatever its end.
+    const auto tabela = PacoteTabela::abre(pacote, FalhaAbertura, campos(), true);
     if (!tabela)
         return false;
     try {
@@ -381,10 +385,10 @@ bool ImportarRelatorio(const QString& pacote) {
             ui.informacao(FalhaAbertura + QStringLiteral("\r\n\r\n") + erro);
             return false;
         }
-        const QString titulo = textoDe(*tabela, 0, QStringLiteral("Titulo"));
-        const QString menu = textoDe(*tabela, 0, QStringLiteral("Menu"));
+        const QString titulo = textoDe(*tabela, 0, CTitulo);
+        const QString menu = textoDe(*tabela, 0, CMenu);
         Transaction transacao(db());
-        const QVariant existente = idExistente(titulo, menu, textoDe(*tabela, 0, QStringLiteral("SubMenu")));
+        const QVariant existente = idExistente(titulo, menu, textoDe(*tabela, 0, CSubMenu));
         if (!existente.isNull() && !substitui(titulo, menu))
             return false;
         const qint64 id = gravaRelatorio(*tabela, existente);

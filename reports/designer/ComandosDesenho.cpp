@@ -283,7 +283,7 @@ void ComandosDesenho::ExcluirObjeto(qint64 idRelatorio, const QString& nome, boo
 
 bool ComandosDesenho::podeConter(int tipoDestino, int tipoFonte) {
     if (tipoFonte >= 5)
-        return tipoDestino == 1 || tipoDestino == 2;
+        return container(tipoDestino);
     if (container(tipoFonte))
         return tipoDestino == 0 || tipoDestino == 3 || tipoDestino == 4;
     return false;

@@ -79,8 +79,9 @@ public:
                      int largura);
 
     static bool container(int tipo) { return tipo >= 1 && tipo <= 4; }
-    // Whether an object of tipoFonte may be put into one of tipoDestino: controls into a band or detail
-    // grid; bands and containers into a group, a sub-detail or the report.
+    // Whether an object of tipoFonte may be put into one of tipoDestino: controls into any container (a
+    // band, detail grid, group or sub-detail); bands and containers into a group, a sub-detail or the
+    // report.
     static bool podeConter(int tipoDestino, int tipoFonte);
 
 private:

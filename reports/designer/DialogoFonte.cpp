@@ -9,6 +9,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -21,6 +22,8 @@ DialogoFonte::DialogoFonte(QWidget* parent)
     setObjectName(QStringLiteral("FontDialog1"));
     setWindowTitle(QStringLiteral("Fonte"));
     nome_->setObjectName(QStringLiteral("Nome"));
+    // Only a font of the list: a typed name ("70") is no font the report could print with.
+    nome_->setEditable(false);
     tamanho_->setObjectName(QStringLiteral("Tamanho"));
     tamanho_->setRange(1, 200);
     negrito_->setObjectName(QStringLiteral("Negrito"));
@@ -53,7 +56,12 @@ void DialogoFonte::define(const QFont& fonte, const QColor& cor) {
 }
 
 QFont DialogoFonte::fonte() const {
-    QFont fonte(nome_->currentFont().family(), tamanho_->value());
+    // The list names a family of several makers with its maker ("Nimbus Sans [urw]"); the report keeps the
+    // family alone, which the preview and other machines find.
+    static const QRegularExpression fabricante(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QString familia = nome_->currentFont().family();
+    familia.remove(fabricante);
+    QFont fonte(familia, tamanho_->value());
     fonte.setBold(negrito_->isChecked());
     fonte.setItalic(italico_->isChecked());
     fonte.setUnderline(sublinhado_->isChecked());

@@ -16,10 +16,13 @@ namespace ExibeConsulta {
 
 namespace {
 
+const QString invalida = QStringLiteral("Consulta inválida!\r\n\r\n");
+
 // The query's number of rows, counted by the database; -1 when it cannot count it so.
-int conta(Database& db, const QString& sql) {
+int conta(Database& leitura, const QString& sql) {
     try {
-        ConsultaLeitura contagem(db, QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
+        ConsultaLeitura contagem(leitura,
+                                 QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
                                  ConsultaLeitura::Comandos::SoConsultas);
         return contagem.proxima() ? contagem.valor(0).toInt() : -1;
     } catch (const AppError&) {
@@ -31,23 +34,23 @@ int conta(Database& db, const QString& sql) {
 
 void exibe(Database& db, const QString& sql) {
     std::unique_ptr<ConsultaLeitura> consulta;
+    Database* leitura = nullptr;
     try {
-        consulta = std::make_unique<ConsultaLeitura>(db, sql, ConsultaLeitura::Comandos::SoConsultas);
+        leitura = &db.leitura();
+        consulta = std::make_unique<ConsultaLeitura>(*leitura, sql, ConsultaLeitura::Comandos::SoConsultas);
     } catch (const AppError& erro) {
-        UiService::instance().atencao(QStringLiteral("Consulta inválida!\r\n\r\n") + erro.message());
+        UiService::instance().atencao(invalida + erro.message());
         return;
     }
-    // The rows come as the grid scrolls, each read once.
+    // The rows come as the grid scrolls, each read once; the first screen of them is read now.
     ListModel dados;
-    dados.setQuery(QSqlQuery(new ResultadoLeitura(db.handle().driver(), std::move(consulta))));
-    int registros = conta(db, sql);
-    if (registros < 0) {
-        while (dados.canFetchMore())
-            dados.fetchMore();
-        registros = dados.rowCount();
+    dados.setQuery(QSqlQuery(new ResultadoLeitura(leitura->handle().driver(), std::move(consulta))));
+    if (!dados.readError().isEmpty()) {
+        UiService::instance().atencao(invalida + dados.readError());
+        return;
     }
     auto& janela = WindowRegistry::instance().get<TFrmExibeDados>(QStringLiteral("FrmExibeDados"));
-    janela.setDataSet(&dados, registros);
+    janela.setDataSet(&dados, [leitura, sql] { return conta(*leitura, sql); });
     UiService::instance().executaModal(janela);
     janela.setDataSet(nullptr);
 }

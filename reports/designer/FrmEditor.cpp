@@ -194,6 +194,10 @@ QWidget* TFrmEditor::montaBarra() {
 
 // The stored text: rich text when it is rich text, plain text otherwise.
 void TFrmEditor::carrega() {
+    // Text without a size of its own is of size 10, the size list's first choice after 8.
+    QFont padrao = RichEdit1->document()->defaultFont();
+    padrao.setPointSize(10);
+    RichEdit1->document()->setDefaultFont(padrao);
     const QByteArray valor = objeto_->valor(tipo_);
     if (RtfReader::isRtf(valor))
         RtfReader::read(valor, *RichEdit1->document());

@@ -5,6 +5,7 @@
 #include "core/base/DM1.h"
 #include "core/base/ValueText.h"
 #include "core/data/ConsultaLeitura.h"
+#include "core/data/Database.h"
 #include "core/ui/EditorSql.h"
 #include "core/ui/UiService.h"
 #include "reports/designer/ObjetoRelatorio.h"
@@ -116,14 +117,15 @@ void TFrmSQL::monta() {
     resize(760, 560);
 }
 
-// Only what the validation takes runs; a prompt the user cancels runs nothing.
+// Only what the validation takes runs.
 void TFrmSQL::ExecutarClick() {
     const QStringList linhas = linhasDe(DBAdvMemo1->toPlainText());
-    if (!FuncDB::ValidaConsulta(linhas))
+    if (!FuncDB::ValidaConsulta(linhas)) {
+        UiService::instance().informacao(QStringLiteral("Erro ao validar a consulta!"));
         return;
+    }
+    // A prompt the user cancels leaves an empty statement, which runs and says why it cannot.
     const QStringList expandido = FuncDB::SubstituiParametros(linhas, false);
-    if (expandido.isEmpty())
-        return;
     try {
         const int lidas = mostraLinhas(expandido.join(QLatin1Char('\n')));
         anota(QStringLiteral("Comando executado com sucesso. ") + QString::number(lidas) +
@@ -137,7 +139,7 @@ void TFrmSQL::ExecutarClick() {
 
 int TFrmSQL::mostraLinhas(const QString& sql) {
     linhas_->clear();
-    ConsultaLeitura consulta(banco_, sql, ConsultaLeitura::Comandos::SoConsultas);
+    ConsultaLeitura consulta(banco_.leitura(), sql, ConsultaLeitura::Comandos::SoConsultas);
     QStringList titulos;
     for (const CampoTabela& campo : consulta.campos())
         titulos << campo.nome;

@@ -1,5 +1,6 @@
 #include "reports/designer/ObjetoDesenho.h"
 
+#include "reports/engine/Barcode.h"
 #include "reports/engine/ReportLayout.h"
 
 #include <QPainter>
@@ -56,6 +57,12 @@ ObjetoDesenho::ObjetoDesenho(const ReportNode& objeto, QWidget* parent)
     const QByteArray& figura = objeto.kind() == ObjectKind::Image ? objeto.picture : objeto.background;
     if (!figura.isEmpty())
         imagem_.loadFromData(figura);
+    if (kind_ == ObjectKind::Barcode && !texto_.isEmpty()) {
+        const Barcode::Symbol simbolo = Barcode::encode(objeto.barcode, texto_);
+        if (simbolo.error.isEmpty())
+            barras_ = simbolo.bars;
+        textoCodigo_ = objeto.barcodeText != BarcodeText::None;
+    }
     if (texto_.isEmpty() && !objeto.isContainer() && kind_ != ObjectKind::Report && imagem_.isNull() &&
         kind_ != ObjectKind::Draw)
         texto_ = objeto.name();
@@ -98,8 +105,27 @@ void ObjetoDesenho::pintaContainer(QPainter& painter) {
 }
 
 void ObjetoDesenho::pintaControle(QPainter& painter) {
+    if (!barras_.isEmpty())
+        return pintaCodigo(painter);
     painter.setPen(cor_);
     painter.drawText(rect(), (alinhamento_ | Qt::AlignTop).toInt(), texto_);
+}
+
+// The bars fill the box; the text, when it shows, takes a line under them.
+void ObjetoDesenho::pintaCodigo(QPainter& painter) {
+    QRectF area = rect();
+    if (textoCodigo_) {
+        const int linha = QFontMetrics(font()).height();
+        painter.setPen(cor_);
+        painter.drawText(rect().adjusted(0, rect().height() - linha, 0, 0),
+                         Qt::AlignHCenter | Qt::AlignBottom, texto_);
+        area.setBottom(area.bottom() - linha);
+    }
+    for (const QRectF& barra : barras_)
+        painter.fillRect(QRectF(area.left() + barra.left() * area.width(),
+                                area.top() + barra.top() * area.height(), barra.width() * area.width(),
+                                barra.height() * area.height()),
+                         Qt::black);
 }
 
 void ObjetoDesenho::pintaDesenho(QPainter& painter) {

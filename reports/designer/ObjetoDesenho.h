@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // One object of a report on the design surface, named after it and drawn as it prints: a label's
-// caption, a data field in brackets, a picture, a band's outline and kind; what shows nothing of its own
-// shows its name. The report itself is the page.
+// caption, a data field in brackets, a picture, a barcode's bars, a band's outline and kind; what shows
+// nothing of its own shows its name. The report itself is the page.
 class ObjetoDesenho : public QWidget {
     Q_OBJECT
 
@@ -26,6 +26,7 @@ protected:
 private:
     void pintaContainer(QPainter& painter);
     void pintaControle(QPainter& painter);
+    void pintaCodigo(QPainter& painter);
     void pintaDesenho(QPainter& painter);
     void pintaBordas(QPainter& painter);
 
@@ -33,6 +34,9 @@ private:
     QString texto_;
     QString tipoBanda_;
     QImage imagem_;
+    // A barcode's bars in a box of 1 by 1, and whether its text shows under them.
+    QList<QRectF> barras_;
+    bool textoCodigo_ = false;
     Qt::Alignment alinhamento_;
     QColor cor_;
     DrawKind forma_;

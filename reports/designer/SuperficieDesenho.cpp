@@ -297,10 +297,13 @@ void SuperficieDesenho::CarregarObjetos() {
 void SuperficieDesenho::CarregarPropriedades(qint64 idObjeto) {
     const QVariant tipo =
         banco_.scalar(QStringLiteral("select idtipo from relobjetos where id = ?"), {idObjeto});
+    // The names and the values are long texts to the grid: each on one line, cut with "..." when wider
+    // than its column.
     propriedades_.open(
         banco_,
         QStringLiteral(
-            "select op.idtipopropriedade, t.nome as \"Propriedade\", case when op.idtipopropriedade in (38, "
+            "select op.idtipopropriedade, cast(t.nome as blob sub_type text character set utf8) as "
+            "\"Propriedade\", case when op.idtipopropriedade in (38, "
             "44) "
             "and r.valor is not null then cast('(JPEG)' as blob sub_type text character set utf8) else "
             "cast(r.valor as blob sub_type text character set utf8) end as \"Valor\", t.descricao from "
@@ -371,6 +374,8 @@ void SuperficieDesenho::atualiza(QString nome) {
     const int propriedade = propriedadeAtual();
     const int h = area_->horizontalScrollBar()->value();
     const int v = area_->verticalScrollBar()->value();
+    // The grid stands where it stood, so that the row under the mouse is still the property edited.
+    const int rolagemGrade = grade_->verticalScrollBar()->value();
     reconstroi();
     comandos_.garanteRelatorio(idRelatorio_);
     objetos_.refresh();
@@ -380,6 +385,7 @@ void SuperficieDesenho::atualiza(QString nome) {
     selecionado_ = {};
     ApontaObjeto(nome);
     selecionaPropriedade(propriedade);
+    grade_->verticalScrollBar()->setValue(rolagemGrade);
     area_->horizontalScrollBar()->setValue(h);
     area_->verticalScrollBar()->setValue(v);
 }

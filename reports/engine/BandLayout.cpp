@@ -138,12 +138,23 @@ void BandLayout::placeDocked(std::vector<Box>& boxes, double width, double heigh
     }
 }
 
+void BandLayout::indexNames(const ReportNode& node) {
+    const QString key = node.name().toCaseFolded();
+    if (!byName.contains(key))
+        byName.insert(key, &node);
+    for (const auto& child : node.children())
+        indexNames(*child);
+}
+
 void BandLayout::applyHolder(const ReportNode& node, QRectF& rect) {
     if (node.holder.isEmpty())
         return;
     auto found = holders.find(&node);
-    if (found == holders.end())
-        found = holders.insert(&node, node.root().find(node.holder));
+    if (found == holders.end()) {
+        if (byName.isEmpty())
+            indexNames(node.root());
+        found = holders.insert(&node, byName.value(node.holder.toCaseFolded(), nullptr));
+    }
     const ReportNode* holder = *found;
     if (holder == nullptr || holder == &node || !lastRects.contains(holder))
         return;

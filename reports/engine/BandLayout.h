@@ -64,6 +64,7 @@ private:
     QString memoText(const ReportNode& node);
     QString systemInfoText(const ReportNode& node, bool& pageNumbers);
     void applyHolder(const ReportNode& node, QRectF& rect);
+    void indexNames(const ReportNode& node);
     void placeDocked(std::vector<Box>& boxes, double width, double height);
     void emitBox(const Box& box, Content& content);
     void emitLines(const Box& box, const Style& style, Content& content);
@@ -80,6 +81,9 @@ private:
     QHash<const ReportNode*, Style> styles;
     QHash<const ReportNode*, QImage> pictures;
     QHash<const ReportNode*, const ReportNode*> holders;
+    // The report's objects by name (case folded), the first of a name in the report's order: read once,
+    // so that finding the holders of many controls does not go through the report for each.
+    QHash<QString, const ReportNode*> byName;
     // Where each control printed last, in its container: what the controls it holds follow.
     QHash<const ReportNode*, QRectF> lastRects;
 };

@@ -7,9 +7,23 @@
 
 #include <QIODevice>
 
+namespace {
+
+// The paper of the first page, in twips (15 to a pixel at 96 per inch), landscape when it is wider.
+QByteArray papel(const QList<const PreparedReport*>& reports) {
+    QSizeF tamanho(794, 1123);
+    if (!reports.isEmpty() && !reports.first()->pages.empty())
+        tamanho = reports.first()->pages.front().size;
+    const QByteArray medidas = "\\paperw" + QByteArray::number(qRound(tamanho.width() * 15)) + "\\paperh" +
+                               QByteArray::number(qRound(tamanho.height() * 15));
+    return tamanho.width() > tamanho.height() ? medidas + "\\landscape" : medidas;
+}
+
+} // namespace
+
 QByteArray RtfExport::rtf(const QList<const PreparedReport*>& reports) {
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n"
-                     "\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb567\n";
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n" +
+                     papel(reports) + "\\margl567\\margr567\\margt567\\margb567\n";
     bool first = true;
     for (const PreparedReport* report : reports) {
         for (std::size_t page = 0; page < report->pages.size(); ++page) {

@@ -2,6 +2,7 @@
 
 #include "reports/engine/PreparedReport.h"
 #include "reports/export/ExportFile.h"
+#include "reports/export/LinhasTexto.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -26,12 +27,12 @@ int startColumn(const TextItem& item) {
 // it is filled without growing line by line.
 class PageGrid {
 public:
-    explicit PageGrid(const PreparedPage& page) {
+    explicit PageGrid(const PreparedPage& page) : texts_(LinhasTexto::daPagina(page)) {
         std::vector<Placed> placed;
-        placed.reserve(page.items.size());
-        for (const PageItem& item : page.items) {
-            const auto* text = std::get_if<TextItem>(&item);
-            if (text == nullptr || text->text.trimmed().isEmpty())
+        placed.reserve(texts_.size());
+        for (const TextItem& item : texts_) {
+            const TextItem* text = &item;
+            if (text->text.trimmed().isEmpty())
                 continue;
             const Placed place{qMax(0, int(std::lround(text->rect.top() / TextExport::LineHeight))),
                                startColumn(*text), &text->text};
@@ -64,6 +65,7 @@ private:
         const QString* text;
     };
 
+    std::vector<TextItem> texts_;
     QString cells_;
     qsizetype rows_ = 0;
     qsizetype width_ = 0;

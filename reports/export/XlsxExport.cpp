@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "reports/engine/PreparedReport.h"
 #include "reports/export/ExportFile.h"
+#include "reports/export/LinhasTexto.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -32,9 +33,9 @@ double anchorOf(const TextItem& item) {
 // The rows of a page: the texts grouped by their top, each row's cells from left to right.
 std::vector<std::vector<Cell>> rowsOf(const PreparedPage& page) {
     std::map<long, std::vector<Cell>> byTop;
-    for (const PageItem& item : page.items) {
-        const auto* text = std::get_if<TextItem>(&item);
-        if (text == nullptr || text->text.trimmed().isEmpty())
+    for (const TextItem& item : LinhasTexto::daPagina(page)) {
+        const TextItem* text = &item;
+        if (text->text.trimmed().isEmpty())
             continue;
         byTop[std::lround(text->rect.top() / LineTolerance)].push_back({anchorOf(*text), text->text});
     }

@@ -332,6 +332,53 @@ private Q_SLOTS:
         QCOMPARE(tudo(), antes);
     }
 
+    // A report file whose bytes are not a sound table (cut short, garbage, a number field holding letters)
+    // is refused with the reason, nothing is written, and the unpacked file does not stay behind (cleanup).
+    void unreadableFilesAreRefusedAndRemoved_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("motivo");
+        const QString arquivo = pasta_.filePath(QStringLiteral("modelo.rel"));
+        GravadorTabela gravador(arquivo, camposArquivo);
+        for (const QVariantList& l : arquivoBom())
+            gravador.adiciona(l);
+        gravador.fecha();
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bom = f.readAll();
+        f.close();
+        QFile::remove(arquivo);
+        const QString naoTabela = QStringLiteral("O arquivo não é uma tabela no formato XML (DATAPACKET).");
+        QTest::newRow("cut short") << bom.left(bom.size() / 2) << naoTabela;
+        QTest::newRow("garbage") << QByteArray(300, '\x81') << naoTabela;
+        QByteArray letras = bom;
+        letras.replace(" ID=\"70\"", " ID=\"abc\"");
+        QVERIFY(letras != bom);
+        QTest::newRow("an id of letters")
+            << letras << QStringLiteral("O campo \"ID\" tem um valor que não é um número: \"abc\".");
+        QByteArray ordem = bom;
+        ordem.replace(" Ordem=\"1\"", " Ordem=\"1x\"");
+        QVERIFY(ordem != bom);
+        QTest::newRow("an order of letters")
+            << ordem << QStringLiteral("O campo \"Ordem\" tem um valor que não é um número: \"1x\".");
+    }
+    void unreadableFilesAreRefusedAndRemoved() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, motivo);
+        const QStringList antes = tudo();
+        const QString arquivo = pasta_.filePath(QStringLiteral("ilegivel.rel"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QString zip = Pacotes::NomePacote(arquivo);
+        QVERIFY(Pacotes::CompactaArquivo(arquivo, zip, true));
+        QVERIFY(!ArquivosRelatorio::ImportarRelatorio(zip));
+        QCOMPARE(ui_->texts(),
+                 QStringList{ArquivosRelatorio::FalhaAbertura + QStringLiteral("\r\n\r\n") + motivo});
+        QCOMPARE(tudo(), antes);
+        QVERIFY(QFile::exists(zip));
+    }
+
     // Fields out of their order or of another kind are no report file.
     void aFileOfOtherFieldsIsRefused() {
         QList<CampoTabela> trocados = camposArquivo;

@@ -1,6 +1,7 @@
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
+#include "core/data/ListModel.h"
 #include "core/dialogs/FrmExibeDados.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/DialogoLocalizar.h"
@@ -404,6 +405,7 @@ private Q_SLOTS:
             DM1::IDRef = 15;
             QString contagem;
             ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+                QTRY_VERIFY(!janela.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
                 contagem = janela.findChild<QLabel*>(QStringLiteral("Label1"))->text();
             }));
             clica(d.TabSheet9, QStringLiteral("Exibir dados"));
@@ -414,12 +416,66 @@ private Q_SLOTS:
                                "select i + 1 from n where i < 600) select i from n"));
             int lidas = 0;
             ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+                // The first rows show before the count, which follows them.
+                QVERIFY(janela.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
+                QTRY_VERIFY(!janela.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
                 contagem = janela.findChild<QLabel*>(QStringLiteral("Label1"))->text();
                 lidas = static_cast<TFrmExibeDados&>(janela).dataSet()->rowCount();
             }));
             clica(d.TabSheet9, QStringLiteral("Exibir dados"));
             QCOMPARE(contagem, QStringLiteral("600 registros retornados..."));
             QVERIFY2(lidas > 0 && lidas < 600, qPrintable(QString::number(lidas)));
+            d.AdvMemo1->setModificado(false);
+        });
+        QCOMPARE(db_.scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 2);
+    }
+
+    // A query whose rows fail, at the first, at a later one or past the first screen, is no shorter
+    // result: "Consulta inválida!" with the database's reason, and the rows read so far are not left showing.
+    void exibirDadosFalhaNaLeitura_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("janela"); // the first screen of rows is sound: the window opens first
+        QTest::newRow("first row") << QStringLiteral("select 1 / 0 from rdb$database") << false;
+        QTest::newRow("third row")
+            << QStringLiteral("with recursive n as (select 1 i from rdb$database union all select "
+                              "i + 1 from n where i < 3) select i, 1 / (i - 3) from n")
+            << false;
+        QTest::newRow("block that deletes")
+            << QStringLiteral(
+                   "execute block returns (n integer) as begin delete from pessoas; n = 1; suspend; "
+                   "end")
+            << false;
+        QTest::newRow("past the first screen")
+            << QStringLiteral(
+                   "with recursive n as (select 1 i from rdb$database union all select i + 1 from n "
+                   "where i < 900) select i, 1 / (i - 800) from n")
+            << true;
+    }
+    void exibirDadosFalhaNaLeitura() {
+        QFETCH(QString, sql);
+        QFETCH(bool, janela);
+        const qint64 id = relatorio(QStringLiteral("Falha ") + QString::fromLatin1(QTest::currentDataTag()));
+        abre(id, [&](TFrmCadRelatorio& d) {
+            mostra(d.TabSheet9);
+            d.AdvMemo1->setPlainText(sql);
+            bool aberta = false;
+            ui_->clear();
+            if (janela)
+                ui_->onModal(ScriptedUiService::checked([&](QDialog& j) {
+                    aberta = true;
+                    // The user scrolls to the end: the failing row is read.
+                    ListModel* dados = static_cast<TFrmExibeDados&>(j).dataSet();
+                    while (dados->canFetchMore())
+                        dados->fetchMore();
+                    QTRY_VERIFY(!j.isVisible());
+                }));
+            clica(d.TabSheet9, QStringLiteral("Exibir dados"));
+            QCOMPARE(aberta, janela);
+            QCOMPARE(ui_->texts().size(), 1);
+            QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Atenção"));
+            QVERIFY2(ui_->lastMessage().text.startsWith(QStringLiteral("Consulta inválida!\r\n\r\n")) &&
+                         ui_->lastMessage().text.size() > 22,
+                     qPrintable(ui_->lastMessage().text));
             d.AdvMemo1->setModificado(false);
         });
         QCOMPARE(db_.scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 2);

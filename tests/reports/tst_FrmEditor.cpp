@@ -223,6 +223,11 @@ private Q_SLOTS:
         QCOMPARE(editor.ComboBox1->toolTip(), QStringLiteral("Fonte"));
         QCOMPARE(editor.ComboBox2->itemText(0), QStringLiteral("8"));
         QCOMPARE(editor.ComboBox2->count(), 16);
+        // An empty text opens at size 10, one of the list's sizes.
+        QCOMPARE(editor.ComboBox2->currentText(), QStringLiteral("10"));
+        QVERIFY(editor.ComboBox2->findText(editor.ComboBox2->currentText()) >= 0);
+        editor.RichEdit1->insertPlainText(QStringLiteral("x"));
+        QCOMPARE(formatoEm(editor.RichEdit1, 1).font().pointSizeF(), 10.0);
         editor.RichEdit1->setPlainText(QStringLiteral("grande"));
         editor.RichEdit1->selectAll();
         editor.ComboBox2->setCurrentText(QStringLiteral("24"));

@@ -310,6 +310,37 @@ private Q_SLOTS:
             QStringLiteral("TABELA_QUE_NAO_EXISTE"), Qt::CaseInsensitive));
     }
 
+    // A report whose own query fails, at its start or at a later row, says so about its query and shows
+    // nothing: no failure box of the program, no pages of part of the rows.
+    void aFailingReportQueryIsSaidAndNothingShows_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("unknown table") << QStringLiteral("select nome from tabela_que_nao_existe")
+                                       << QStringLiteral("TABELA_QUE_NAO_EXISTE");
+        QTest::newRow("a later row") << QStringLiteral(
+                                            "select razao, 1 / (codigo - 2) as q from instituicoes "
+                                            "where codigo between 1 and 3 order by codigo")
+                                     << QStringLiteral("divide by zero");
+    }
+    void aFailingReportQueryIsSaidAndNothingShows() {
+        QFETCH(QString, sql);
+        QFETCH(QString, erro);
+        const qint64 id = novoRelatorio(QStringLiteral("Consulta falha"), QStringLiteral("MIREL"), QString(),
+                                        QString(), sql);
+        objeto(id, 1, "RLBand1", 1, {{7, "btDetail"}, {20, "20"}});
+        objeto(id, 5, "RLLabel1", 2, {{33, "RLBand1"}, {9, "Linha"}});
+        for (const bool visualiza : {true, false}) {
+            QVERIFY(FuncRelatorios::GeraRelatorio(QStringLiteral("Consulta falha"), id, visualiza) ==
+                    nullptr);
+            QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Atenção"));
+            QVERIFY2(ui_->lastMessage().text.startsWith(QStringLiteral("Consulta inválida!\r\n\r\n")) &&
+                         ui_->lastMessage().text.contains(erro, Qt::CaseInsensitive),
+                     qPrintable(ui_->lastMessage().text));
+            ui_->clear();
+        }
+        QVERIFY(mostrados_.isEmpty());
+    }
+
     void menusListTheReportsOfTheirMenuAndProgram() {
         Database& db = dm_.ZConnection1;
         db.exec(QStringLiteral("delete from relatorios where menu = 'MenuCargos'"));

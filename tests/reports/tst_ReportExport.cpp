@@ -2,6 +2,7 @@
 #include "core/richtext/RtfReader.h"
 #include "reports/export/PreparedReportFile.h"
 #include "reports/export/ReportExport.h"
+#include "reports/export/RtfExport.h"
 #include "reports/export/TextExport.h"
 #include "reports/export/XlsxExport.h"
 #include "tests/reports/ExportFixture.h"
@@ -252,6 +253,52 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Lista de teste")));
         QVERIFY(text.contains(QStringLiteral("Página 1 de")));
         QVERIFY(text.contains(QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25")));
+    }
+
+    // Every format holds what the preview draws: a block of rich text (the page header is one) among it,
+    // each as well as the format allows.
+    void everyFormatHoldsTheRichText_data() {
+        QTest::addColumn<QString>("suffix");
+        for (const char* suffix : {"pdf", "html", "xlsx", "rtf", "txt"})
+            QTest::newRow(suffix) << QString::fromLatin1(suffix);
+    }
+    void everyFormatHoldsTheRichText() {
+        QFETCH(QString, suffix);
+        const PreparedReport report = pictureReport();
+        const QString file = dir_.filePath(QStringLiteral("rico.") + suffix);
+        ReportExport::write({&report}, file);
+        QString text;
+        if (suffix == QStringLiteral("pdf")) {
+            text = pdfText(file);
+        } else if (suffix == QStringLiteral("xlsx")) {
+            text = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/*.xml"),
+                                                 QStringLiteral("xl/worksheets/*.xml")});
+        } else if (suffix == QStringLiteral("rtf")) {
+            QTextDocument document;
+            QVERIFY(RtfReader::read(contents(file), document));
+            text = document.toPlainText();
+        } else if (suffix == QStringLiteral("html")) {
+            QTextDocument document;
+            document.setHtml(QString::fromUtf8(contents(file)));
+            text = document.toPlainText();
+        } else {
+            text = QString::fromUtf8(contents(file));
+        }
+        QVERIFY2(text.contains(QStringLiteral("Negrito e mais")), qPrintable(text.left(2000)));
+        QVERIFY2(text.contains(QStringLiteral("Preço")), qPrintable(text.left(2000)));
+    }
+
+    // The rich-text file declares the paper of the pages: a landscape report's is landscape.
+    void rtfDeclaresThePapersOrientation() {
+        PreparedReport report = pictureReport();
+        report.pages.front().size = QSizeF(1123, 794);
+        const QByteArray rtf = RtfExport::rtf({&report});
+        QVERIFY2(rtf.contains("\\landscape"), rtf.left(300).constData());
+        QVERIFY2(rtf.contains("\\paperw16845\\paperh11910"), rtf.left(300).constData());
+        const PreparedReport retrato = pictureReport();
+        const QByteArray emPe = RtfExport::rtf({&retrato});
+        QVERIFY(!emPe.contains("\\landscape"));
+        QVERIFY2(emPe.contains("\\paperw11910\\paperh16845"), emPe.left(300).constData());
     }
 
     void xlsxStoresNumbersAsNumbers() {

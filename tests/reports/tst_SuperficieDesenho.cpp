@@ -1,6 +1,8 @@
 #include "core/app/DM.h"
 #include "core/data/Database.h"
+#include "core/data/FiltroLista.h"
 #include "core/dialogs/JanelasComuns.h"
+#include "core/ui/DelegateGrade.h"
 #include "core/ui/WindowRegistry.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/builder/RelatorioPreparado.h"
@@ -20,12 +22,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFontComboBox>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -268,8 +272,16 @@ private Q_SLOTS:
                                                      << "" << true;
         QTest::newRow("cut of a control onto a group") << true << "RLLabel3"
                                                        << "RLGroup1"
-                                                       << ""
-                                                       << "" << true;
+                                                       << "RLLabel3"
+                                                       << "RLGroup1" << false;
+        QTest::newRow("cut of a control onto a sub-detail") << true << "RLLabel3"
+                                                            << "RLSubDetail1"
+                                                            << "RLLabel3"
+                                                            << "RLSubDetail1" << false;
+        QTest::newRow("copy of a control onto a sub-detail") << false << "RLLabel3"
+                                                             << "RLSubDetail1"
+                                                             << "RLLabel2"
+                                                             << "RLSubDetail1" << false;
     }
     void pastes() {
         QFETCH(bool, recorta);
@@ -399,6 +411,108 @@ private Q_SLOTS:
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 18), QStringLiteral("12"));
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 45), QStringLiteral("255"));
         QVERIFY(widget(QStringLiteral("RLLabel1"))->font().bold());
+    }
+
+    // The font stored is a family of the list by its name alone, without its maker; a typed name is no font.
+    void theFontIsAFamilyOfTheList() {
+        DialogoFonte dialogo;
+        auto* nome = dialogo.findChild<QFontComboBox*>(QStringLiteral("Nome"));
+        QVERIFY(nome != nullptr);
+        QVERIFY(!nome->isEditable());
+        QVERIFY(nome->count() > 0);
+        for (int i = 0; i < nome->count(); ++i) {
+            nome->setCurrentIndex(i);
+            const QString familia = dialogo.fonte().family();
+            QVERIFY2(!familia.contains(QLatin1Char('[')) && !familia.isEmpty(),
+                     qPrintable(nome->itemText(i)));
+            QVERIFY2(nome->itemText(i).startsWith(familia), qPrintable(nome->itemText(i)));
+        }
+        const QString antes = dialogo.fonte().family();
+        QTest::keyClicks(nome, QStringLiteral("70"));
+        QVERIFY(dialogo.fonte().family() != QStringLiteral("70"));
+        QVERIFY(dialogo.fonte().family() == antes ||
+                QFontDatabase::families().contains(dialogo.fonte().family()));
+    }
+
+    // After a property is edited the grid stands where it stood: the row under the mouse is the same
+    // property, so that the next double click edits it again.
+    void theGridKeepsItsScrollAfterAnEdit() {
+        bandaComRotulo();
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
+        QTableView* grade = superficie_->DBGrid6();
+        grade->setFixedHeight(120);
+        QCoreApplication::processEvents();
+        // AutoSize (6) toggles at a double click; it stands at the top of the grid's window.
+        QVERIFY(superficie_->selecionaPropriedade(6));
+        const int linha = grade->currentIndex().row();
+        QVERIFY(linha > 0);
+        grade->scrollTo(grade->currentIndex(), QAbstractItemView::PositionAtTop);
+        const int rolagem = grade->verticalScrollBar()->value();
+        QVERIFY(rolagem > 0);
+        QCOMPARE(grade->indexAt(QPoint(5, 2)).row(), linha);
+        superficie_->EditaPropriedade();
+        QCOMPARE(superficie_->propriedadeAtual(), 6);
+        QCOMPARE(grade->verticalScrollBar()->value(), rolagem);
+        QCOMPARE(grade->indexAt(QPoint(5, 2)).row(), linha);
+    }
+
+    // A property's name wider than its column is cut with "...", as its value is.
+    void propertyNamesAreCutWithDots() {
+        bandaComRotulo();
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
+        QTableView* grade = superficie_->DBGrid6();
+        auto* lista = qobject_cast<FiltroLista*>(grade->model());
+        QVERIFY(lista != nullptr);
+        struct Corte : DelegateGrade {
+            using DelegateGrade::DelegateGrade;
+            QString texto(const QModelIndex& indice, int largura, const QFont& fonte) const {
+                QStyleOptionViewItem opcao;
+                opcao.rect = QRect(0, 0, largura, 20);
+                opcao.font = fonte;
+                initStyleOption(&opcao, indice);
+                return opcao.text;
+            }
+        } corte(*lista);
+        QVERIFY(superficie_->selecionaPropriedade(9));
+        const QModelIndex nome = lista->index(grade->currentIndex().row(), 1);
+        const QString inteiro = corte.texto(nome, 1000, grade->font());
+        QVERIFY(inteiro.size() > 3 && !inteiro.endsWith(QStringLiteral("...")));
+        const QString cortado =
+            corte.texto(nome, QFontMetrics(grade->font()).horizontalAdvance(inteiro) / 2, grade->font());
+        QVERIFY2(cortado.endsWith(QStringLiteral("...")) && cortado.size() < inteiro.size() + 3,
+                 qPrintable(cortado));
+    }
+
+    // A barcode on the surface shows its bars, as the preview draws them.
+    void aBarcodeShowsItsBars() {
+        objeto(0, QStringLiteral("RLReport1"));
+        objeto(1, QStringLiteral("RLBand1"), {{7, QStringLiteral("btDetail")}, {20, QStringLiteral("80")}});
+        objeto(18, QStringLiteral("RLBarcode1"),
+               {{33, QStringLiteral("RLBand1")},
+                {9, QStringLiteral("123456")},
+                {40, QStringLiteral("bcCode39")},
+                {6, QStringLiteral("False")},
+                {22, QStringLiteral("10")},
+                {28, QStringLiteral("5")},
+                {31, QStringLiteral("200")},
+                {20, QStringLiteral("60")}});
+        abre();
+        ObjetoDesenho* codigo = widget(QStringLiteral("RLBarcode1"));
+        QVERIFY(codigo != nullptr);
+        const QImage imagem = codigo->grab().toImage();
+        // Across the middle of the box, dark and light alternate many times.
+        int trocas = 0;
+        bool escuro = false;
+        const int y = imagem.height() / 2;
+        for (int x = 0; x < imagem.width(); ++x) {
+            const bool agora = qGray(imagem.pixel(x, y)) < 128;
+            if (agora != escuro)
+                ++trocas;
+            escuro = agora;
+        }
+        QVERIFY2(trocas > 20, qPrintable(QString::number(trocas)));
     }
 
     // "Editar propriedade" opens the editor of the property; what it stores is drawn at once, the grid still

@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/XmlBemFormado.h"
 #include "transfer/FuncExportacao.h"
 
 #include <QClipboard>
@@ -300,6 +301,60 @@ private Q_SLOTS:
                 "    <OBS></OBS>\r\n    <COMP_X>y</COMP_X>\r\n    <DT></DT>\r\n"
                 "  </row>\r\n</rows>\r\n"));
         QVERIFY(ui_->texts().isEmpty());
+        QCOMPARE(XmlBemFormado::erros(pasta() + QStringLiteral("/Linhas1.xml")), QString());
+    }
+
+    // Characters XML 1.0 cannot hold are taken out of the XML rows, one log line per field changed; the
+    // file is written and the export counts as done.
+    void xmlRowsHoldOnlyWhatXmlAllows() {
+        const qint64 id = exportacao(
+            QStringLiteral("Xml"), 3, QString(), QString(),
+            {QStringLiteral("Controles|select id, replace(replace('a#b$c', '#', ascii_char(1)), '$', "
+                            "ascii_char(12)) as nome, replace('tab#ok', '#', ascii_char(9)) as outro, "
+                            "ascii_char(31) as fim from t_mestre order by id")});
+        ui_->answer(Resposta::Nao);
+        const int falhas = FuncExportacao::ExecutaExportacao(false, id, pasta());
+        QVERIFY2(falhas == 0, qPrintable(FuncExportacao::LogExportacao().join(QLatin1Char('\n'))));
+        const QString arquivo = pasta() + QStringLiteral("/Controles.xml");
+        QCOMPARE(XmlBemFormado::erros(arquivo), QString());
+        QVERIFY(le(arquivo).contains("<NOME>abc</NOME>\r\n    <OUTRO>tab\tok</OUTRO>\r\n    <FIM></FIM>"));
+        QCOMPARE(
+            FuncExportacao::LogExportacao(),
+            (QStringList{"Fonte de dados \"Controles\", linha 1, campo \"NOME\": retirados os caracteres de "
+                         "código 1, 12, que o XML não admite.",
+                         "Fonte de dados \"Controles\", linha 1, campo \"FIM\": retirados os caracteres de "
+                         "código 31, que o XML não admite.",
+                         "Fonte de dados \"Controles\", linha 2, campo \"NOME\": retirados os caracteres de "
+                         "código 1, 12, que o XML não admite.",
+                         "Fonte de dados \"Controles\", linha 2, campo \"FIM\": retirados os caracteres de "
+                         "código 31, que o XML não admite."}));
+        QCOMPARE(ui_->texts(), QStringList{pergunta});
+    }
+
+    // A row that the data packet cannot hold is left out and logged; the rows around it are written and
+    // the export counts as done.
+    void aBadRowDoesNotStopTheDataPacket() {
+        const qint64 id = exportacao(
+            QStringLiteral("Pacote"), 0, QString(), QString(),
+            {QStringLiteral(
+                 "Linhas|select id, case when id = 1 then replace('x#', '#', ascii_char(1)) else nome end "
+                 "as nome from t_mestre order by id"),
+             QStringLiteral("Depois|select id from t_mestre")});
+        ui_->answer(Resposta::Nao);
+        const int falhas = FuncExportacao::ExecutaExportacao(false, id, pasta());
+        QVERIFY2(falhas == 0, qPrintable(FuncExportacao::LogExportacao().join(QLatin1Char('\n'))));
+        QCOMPARE(arquivos(pasta()), (QStringList{"Depois.xml", "Linhas.xml"}));
+        for (const QString& nome : arquivos(pasta()))
+            QCOMPARE(XmlBemFormado::erros(pasta() + QLatin1Char('/') + nome), QString());
+        const ArquivoTabela tabela = ArquivoTabela::le(pasta() + QStringLiteral("/Linhas.xml"));
+        QCOMPARE(tabela.linhas(), 1);
+        QCOMPARE(tabela.valor(0, QStringLiteral("NOME")).toString(), QStringLiteral("Lápis ç"));
+        QCOMPARE(FuncExportacao::LogExportacao(),
+                 (QStringList{"Erro ao gerar o arquivo de exportação!", "Fonte de dados: Linhas", "",
+                              "Linha 1: O campo \"NOME\" tem o caractere de código 1, que um arquivo XML não "
+                              "admite; a linha não foi gravada.",
+                              "", traco}));
+        QCOMPARE(ui_->texts(), QStringList{pergunta});
     }
 
     void aFieldNameThatIsNoXmlNameFailsItsSource() {
@@ -346,6 +401,8 @@ private Q_SLOTS:
         QCOMPARE(Decimal::fromVariant(tabela.valor(0, QStringLiteral("VALOR")))->toText(),
                  QStringLiteral("1234.50"));
         QCOMPARE(ArquivoTabela::le(pasta() + QStringLiteral("/Detalhes.xml")).linhas(), 3);
+        for (const QString& nome : arquivos(pasta()))
+            QCOMPARE(XmlBemFormado::erros(pasta() + QLatin1Char('/') + nome), QString());
     }
 
     void aGroupGoesOnPastAFailedExport() {
@@ -416,6 +473,35 @@ private Q_SLOTS:
         QCOMPARE(arquivos(pasta()), QStringList());
     }
 
+    // A log longer than a page starts on the first page under the title, each line whole on its line.
+    void theLogPreviewStartsUnderItsTitle() {
+        const qint64 id = exportacao(QStringLiteral("Longa"), 2, QStringLiteral("longa"), QStringLiteral(";"),
+                                     {"F|select cast(null as varchar(5)) as dt from rdb$relations"});
+        db_.exec(QStringLiteral("update or insert into configuracoes (modulo, nome, cnpj, cabecalho) values "
+                                "('MIREL', 'Prefeitura', '12.345.678/0001-95', ?) matching (modulo)"),
+                 {QByteArray("{\\rtf1\\ansi <NomeInstituicao>\\par <CNPJInstituicao>\\par }")});
+        QList<QStringList> paginas;
+        FuncRelatorios::defineVisualizador([&paginas](const RelatorioPreparado& r) {
+            for (const PreparedPage& pagina : r.relatorios.front().pages) {
+                QStringList textos;
+                for (const PageItem& item : pagina.items)
+                    if (const auto* texto = std::get_if<TextItem>(&item))
+                        textos << texto->text;
+                paginas << textos;
+            }
+        });
+        ui_->answer(Resposta::Sim);
+        QCOMPARE(FuncExportacao::ExecutaExportacao(false, id, pasta()), 1);
+        FuncRelatorios::defineVisualizador({});
+        QVERIFY(paginas.size() > 1);
+        QVERIFY2(paginas.first().contains(QStringLiteral("Arquivo: longa [Longa]")),
+                 qPrintable(paginas.first().join('\n')));
+        QVERIFY(paginas.first().contains(traco));
+        for (const QStringList& textos : paginas)
+            for (const QString& texto : textos)
+                QVERIFY2(!texto.startsWith(QLatin1Char('-')) || texto == traco, qPrintable(texto));
+    }
+
     void theLogIsSavedAndShownOrCopied() {
         const qint64 id = exportacao(QStringLiteral("Exp"), 2, QStringLiteral("saida"), QStringLiteral(";"),
                                      {"F|select dt from t_mestre where id = 2"});
@@ -425,8 +511,8 @@ private Q_SLOTS:
             "nulo ou inv\xe1lido!\r\n\r\nDetalhes:\r\n\r\nDT = \r\n\r\n" +
             traco.toLatin1() + "\r\n";
         // With the report "Log de erros" of the database the log is shown through it.
-        db_.exec(QStringLiteral("insert into configuracoes (modulo, nome, cnpj, cabecalho) values ('MIREL', "
-                                "'Prefeitura', '12.345.678/0001-95', ?)"),
+        db_.exec(QStringLiteral("update or insert into configuracoes (modulo, nome, cnpj, cabecalho) values "
+                                "('MIREL', 'Prefeitura', '12.345.678/0001-95', ?) matching (modulo)"),
                  {QByteArray("{\\rtf1\\ansi <NomeInstituicao>\\par <CNPJInstituicao>\\par }")});
         QString mostrado;
         FuncRelatorios::defineVisualizador([&mostrado](const RelatorioPreparado& r) { mostrado = r.titulo; });

@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 #include "transfer/DadosConexao.h"
+#include "transfer/FuncExportacao.h"
 #include "transfer/FuncImportacao.h"
 #include "transfer/MesclaImportacao.h"
 #include "transfer/OrigemCsv.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -69,6 +71,48 @@ QStringList linhas(const ArquivoTabela& tabela) {
         todas << valores.join(QLatin1Char('|'));
     }
     return todas;
+}
+
+// A dBase table of one record: its version byte, its fields ("NOME", type, size) and the record's bytes
+// after the deletion flag.
+struct CampoDbf {
+    const char* nome;
+    char tipo;
+    int tamanho;
+};
+
+QByteArray tabelaDbf(quint8 versao, const QList<CampoDbf>& campos, const QByteArray& registro) {
+    const int cabecalho = 32 + 32 * int(campos.size()) + 1;
+    QByteArray bytes(32, '\0');
+    bytes[0] = char(versao);
+    bytes[4] = 1;
+    bytes[8] = char(cabecalho & 0xFF);
+    bytes[9] = char(cabecalho >> 8);
+    bytes[10] = char((registro.size() + 1) & 0xFF);
+    bytes[11] = char((registro.size() + 1) >> 8);
+    for (const CampoDbf& c : campos) {
+        QByteArray campo(32, '\0');
+        campo.replace(0, int(qstrlen(c.nome)), c.nome);
+        campo[11] = c.tipo;
+        campo[16] = char(c.tamanho);
+        bytes += campo;
+    }
+    return bytes + '\x0D' + ' ' + registro + '\x1A';
+}
+
+// A memo file of blocks of 512 bytes (dBase) whose block 1 holds the bytes given.
+QByteArray memoDbase(const QByteArray& bloco1) {
+    return QByteArray(512, '\0') + bloco1 + QByteArray(512 - bloco1.size() % 512, '\0');
+}
+
+// A FoxPro memo file of blocks of 64 bytes whose block 1 holds a text of that declared length.
+QByteArray memoFox(quint32 declarado, const QByteArray& texto) {
+    QByteArray bytes(64, '\0');
+    bytes[7] = 64;
+    QByteArray bloco(8, '\0');
+    bloco[3] = 1;
+    qToBigEndian(declarado, bloco.data() + 4);
+    return bytes + bloco + texto;
 }
 
 } // namespace
@@ -155,9 +199,9 @@ private Q_SLOTS:
         QTest::newRow("check field wins over the source's")
             << "delete from t where id = <ID>" << QVariantList{42} << "delete from t where id = 42"
             << "delete from t where id = " + p;
-        QTest::newRow("check without a row: its field is null")
+        QTest::newRow("check without a row: the source's field keeps its value")
             << "update t set a = <ID>, b = '<ID>'" << QVariantList{QVariant()}
-            << "update t set a = NULL, b = ''"
+            << "update t set a = 7, b = '7'"
             << "update t set a = " + p + ", b = " + p;
         QTest::newRow("quotes doubled in a literal and a bare place")
             << "insert into t values ('<NOME>', <NOME>)" << QVariantList()
@@ -179,9 +223,9 @@ private Q_SLOTS:
             << "where nome like '%<NOME>%' and id = <ID>" << QVariantList()
             << "where nome like '%O''Brien%' and id = 7"
             << "";
-        QTest::newRow("unknown names and comparisons stay")
-            << "where a<b and c>d and x = <NADA>" << QVariantList() << "where a<b and c>d and x = <NADA>"
-            << "where a<b and c>d and x = <NADA>";
+        QTest::newRow("comparisons and unknown names inside a literal stay")
+            << "where a<b and c>d and x = '<NADA>'" << QVariantList() << "where a<b and c>d and x = '<NADA>'"
+            << "where a<b and c>d and x = '<NADA>'";
     }
 
     void mergePutsValuesWhereTheyStand() {
@@ -200,6 +244,40 @@ private Q_SLOTS:
         QCOMPARE(mescla.mescla(comando), mesclado);
         const auto ligada = mescla.liga(comando);
         QCOMPARE(ligada ? ligada->sql : QString(), ligado);
+    }
+
+    // A statement that would need a value nobody gave is refused with the token, never run with NULL.
+    void statementsThatCannotBeBuilt_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("a field of the check query, which gave no row")
+            << "insert into t values (<IDDESTINO>)"
+            << "O comando não pode ser montado: <IDDESTINO> é um campo da consulta de conferência, que não "
+               "retornou registro, e não existe na origem.";
+        QTest::newRow("a name of no field, with the hint of the source")
+            << "insert into t values (<CODIGO>, '<NOME>')"
+            << "O comando não pode ser montado: <CODIGO> não é um campo da origem nem da consulta de "
+               "conferência (campos da origem: 1, Ana). A primeira linha diz os nomes.";
+    }
+
+    void statementsThatCannotBeBuilt() {
+        QFETCH(QString, comando);
+        QFETCH(QString, mensagem);
+        MesclaImportacao mescla;
+        mescla.instituicao(1);
+        mescla.origem({"1", "Ana"}, QStringLiteral("A primeira linha diz os nomes."));
+        mescla.registro({1, QStringLiteral("Ana")});
+        mescla.conferencia({"IDDESTINO", "CODIGO"}, {5, 6});
+        const auto ligada = mescla.liga(comando); // prepared while the check had a row
+        QVERIFY(ligada);
+        mescla.conferencia({"IDDESTINO"}, {});
+        QVERIFY_THROWS_EXCEPTION(AppError, mescla.parametros(*ligada));
+        try {
+            mescla.mescla(comando);
+            QFAIL("built");
+        } catch (const AppError& erro) {
+            QCOMPARE(erro.message(), mensagem);
+        }
     }
 
     void runsRouteEachRecord_data() {
@@ -234,6 +312,15 @@ private Q_SLOTS:
             << QStringList{r1, r2, r4, r5, "99|C3|todos Ana||"} << "Registro: 3";
         QTest::newRow("no kinds: 1, nothing runs")
             << "" << QStringList{"", "", ""} << QStringList{"", "", insere} << 1 << QStringList{r99} << "";
+        const QString confereId = QStringLiteral("select id from destino where codigo = '<CODIGO>'");
+        QTest::newRow("the check's field wins only when the check has a row")
+            << confereId << QStringList{"1", "", "1"}
+            << QStringList{"update destino set nome = '<NOME>' where id = <ID>", "", insere} << 5
+            << QStringList{r1, r2, r4, r5, "99|C3|Carla||"} << "";
+        QTest::newRow("a record whose statement cannot be built is logged, not stored")
+            << confere << QStringList{"", "", "1"}
+            << QStringList{"", "", "insert into destino (id, codigo) values (<IDDESTINO>, '<CODIGO>')"} << 0
+            << QStringList{r99} << "Registro: 1";
         QTest::newRow("a source value never widens a delete")
             << "" << QStringList{"", "1", ""} << QStringList{"", "delete from destino where id = <NOME>", ""}
             << 0 << QStringList{r99} << "Registro: 1";
@@ -438,6 +525,75 @@ t.close()
         QCOMPARE(::linhas(origem->le(consulta)), linhas);
     }
 
+    // Tables whose pointers and lengths lie: each is refused whole with the record and the field, never
+    // read past its bytes.
+    void hostileDbaseTables_data() {
+        QTest::addColumn<QByteArray>("tabela");
+        QTest::addColumn<QString>("memo"); // the memo file's extension, or none
+        QTest::addColumn<QByteArray>("bytesMemo");
+        QTest::addColumn<QString>("resultado"); // the value read, or the message after the file's name
+
+        const QString registro = QStringLiteral(" não pode ser lido: no registro 1, campo \"OBS\", ");
+        QTest::newRow("a sound memo") << tabelaDbf(0x83, {{"OBS", 'M', 10}}, "         1") << "dbt"
+                                      << memoDbase("texto\x1A\x1A") << "texto";
+        QTest::newRow("a memo pointer whose offset overflows")
+            << tabelaDbf(0x83, {{"OBS", 'M', 20}}, "   18014398509481985") << "dbt" << memoDbase("texto\x1A")
+            << registro + "o texto (memo) do bloco 18014398509481985 fica fora do "
+                          "arquivo \"t.dbt\".";
+        QTest::newRow("a memo pointer past the memo file")
+            << tabelaDbf(0x83, {{"OBS", 'M', 10}}, "        99") << "dbt" << memoDbase("texto\x1A")
+            << registro + "o texto (memo) do bloco 99 fica fora do arquivo \"t.dbt\".";
+        QTest::newRow("a memo pointer without a memo file")
+            << tabelaDbf(0x83, {{"OBS", 'M', 10}}, "         1") << "" << QByteArray()
+            << registro + "não há ao lado da tabela o arquivo (.dbt ou .fpt) dos seus textos (memo).";
+        QTest::newRow("a memo pointer that is no number")
+            << tabelaDbf(0x83, {{"OBS", 'M', 10}}, "       1x1") << "dbt" << memoDbase("texto")
+            << registro + "o endereço do texto (memo) \"1x1\" não é um número.";
+        QTest::newRow("a negative binary memo pointer")
+            << tabelaDbf(0x30, {{"OBS", 'M', 4}}, QByteArray("\xFF\xFF\xFF\xFF", 4)) << "fpt"
+            << memoFox(5, "texto") << registro + "o texto (memo) do bloco -1 fica fora do arquivo \"t.fpt\".";
+        QTest::newRow("a FoxPro memo longer than its file")
+            << tabelaDbf(0x30, {{"OBS", 'M', 4}}, QByteArray("\x01\0\0\0", 4)) << "fpt"
+            << memoFox(0xFFFFFFF0u, "texto")
+            << registro + "o texto (memo) do bloco 1 passa do fim do arquivo "
+                          "\"t.fpt\".";
+        QTest::newRow("a dBase IV memo longer than its file")
+            << tabelaDbf(0x8B, {{"OBS", 'M', 10}}, "         1") << "dbt"
+            << memoDbase(QByteArray("\xFF\xFF\x08\0\xFF\xFF\xFF\x7F", 8) + "texto")
+            << registro + "o texto (memo) do bloco 1 passa do fim do arquivo \"t.dbt\".";
+        const QString campo =
+            QStringLiteral(" não pode ser lido: o campo \"V\" tem 2 bytes, menos que os %1 do "
+                           "seu tipo.");
+        QTest::newRow("an integer of two bytes")
+            << tabelaDbf(0x30, {{"V", 'I', 2}}, "ab") << "" << QByteArray() << campo.arg(4);
+        QTest::newRow("a currency of two bytes")
+            << tabelaDbf(0x30, {{"V", 'Y', 2}}, "ab") << "" << QByteArray() << campo.arg(8);
+        QTest::newRow("a double of two bytes")
+            << tabelaDbf(0x30, {{"V", 'B', 2}}, "ab") << "" << QByteArray() << campo.arg(8);
+        QTest::newRow("a timestamp of two bytes")
+            << tabelaDbf(0x30, {{"V", 'T', 2}}, "ab") << "" << QByteArray() << campo.arg(8);
+        QTest::newRow("more records than bytes")
+            << tabelaDbf(0x03, {{"V", 'C', 2}}, "a") << "" << QByteArray() << " não é uma tabela dBase.";
+    }
+
+    void hostileDbaseTables() {
+        QFETCH(QByteArray, tabela);
+        QFETCH(QString, memo);
+        QFETCH(QByteArray, bytesMemo);
+        QFETCH(QString, resultado);
+        QTemporaryDir pasta;
+        grava(pasta.filePath("t.dbf"), tabela);
+        if (!memo.isEmpty())
+            grava(pasta.filePath("t." + memo), bytesMemo);
+        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(2, pasta.path()));
+        QVERIFY(origem);
+        try {
+            QCOMPARE(::linhas(origem->le(QStringLiteral("select * from t"))), QStringList{resultado});
+        } catch (const AppError& erro) {
+            QCOMPARE(erro.message(), "O arquivo \"" + pasta.filePath("t.dbf") + "\"" + resultado);
+        }
+    }
+
     void aMissingDbaseFolderIsSaidSo() {
         QVERIFY(!FuncImportacao::AbreOrigem(arquivoDescritor(2, pasta_.filePath("nenhuma"))));
         QVERIFY(ui_->texts().value(0).startsWith(
@@ -550,40 +706,129 @@ t.close()
         QCOMPARE(destino(), (QStringList{"11|S1|Zé|1.25|2024-02-03", "12|S2|||", "99|C3|outro||"}));
     }
 
+    // Sound and hostile CSV files: each is read whole or refused whole with the line where it goes wrong
+    // ("%1" in a message stands for the file).
     void csvFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("erro");
         QTest::newRow("semicolons, quoted separator and line break")
             << QByteArray("id;nome\r\n1;\"a;b\"\r\n2;\"linha\r\num \"\"x\"\"\"\r\n") << ""
-            << QStringList{"1|a;b", "2|linha\r\num \"x\""};
+            << QStringList{"1|a;b", "2|linha\r\num \"x\""} << "";
         QTest::newRow("commas, empty value, UTF-8")
             << QByteArray("id,nome,obs\n1,Jo\xc3\xa3o,\n2,\"x,y\",z\n")
-            << "select nome from dados where id = '2'" << QStringList{"x,y"};
-        QTest::newRow("tabs in Windows-1252") << QByteArray("id\tnome\n1\tL\xe1pis\n")
-                                              << "select [nome], id from [dados]" << QStringList{"Lápis|1"};
+            << "select nome from dados where id = '2'" << QStringList{"x,y"} << "";
+        QTest::newRow("tabs in Windows-1252")
+            << QByteArray("id\tnome\n1\tL\xe1pis\n") << "select [nome], id from [dados]"
+            << QStringList{"Lápis|1"} << "";
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xef\xbb\xbfid;nome\n1;a\xc3\xa7\xc3\xa3o\n") << "" << QStringList{"1|ação"} << "";
+        QTest::newRow("quotes inside a field are text, as the export writes them")
+            << QByteArray("id;nome\n1;He said \"hi\"\n2;\"hi\" there\n3;\"a \"\"b\"\"\"\n") << ""
+            << QStringList{"1|He said \"hi\"", "2|\"hi\" there", "3|a \"b\""} << "";
         QTest::newRow("a line longer than the first")
-            << QByteArray("id;nome\n1;a;b\n") << "" << QStringList{};
+            << QByteArray("id;nome\n1;\"a\nb\"\n2;a;b\n") << "" << QStringList{}
+            << "A linha 4 do arquivo tem mais campos (3) que a primeira (2).";
+        QTest::newRow("two fields of one name") << QByteArray("id;ID\n1;2\n") << "" << QStringList{}
+                                                << "A tabela \"dados\" da origem tem mais de um campo de "
+                                                   "nome \"ID\" (maiúsculas e minúsculas não "
+                                                   "distinguem nomes): dê a cada campo o seu nome.";
+        QByteArray largo;
+        for (int c = 0; c <= 2000; ++c)
+            largo += (c > 0 ? ";c" : "c") + QByteArray::number(c);
+        QTest::newRow("more fields than the staging table takes")
+            << largo + "\n"
+            << "" << QStringList{}
+            << "A tabela \"dados\" da origem tem 2001 campos; a importação lê no máximo 2000.";
+        QTest::newRow("a source query of two statements")
+            << QByteArray("id;nome\n1;a\n") << "select * from dados; select 1" << QStringList{}
+            << "A consulta de origem tem mais de um comando: escreva só um (o SELECT que lê os registros).";
+        QTest::newRow("an unclosed quote")
+            << QByteArray("id;nome\n1;\"abc\n2;def\n3;ghi\n") << "" << QStringList{}
+            << "O arquivo \"%1\" tem na linha 2 um campo que abre aspas e não as fecha até o fim do arquivo. "
+               "Nada foi importado.";
+        QTest::newRow("a NUL byte") << QByteArray("id;nome\n1;a\n2;a\0b\n", 18) << "" << QStringList{}
+                                    << "O arquivo \"%1\" tem um caractere nulo (código 0) na linha 3: um "
+                                       "arquivo CSV é texto e não os "
+                                       "tem. Nada foi importado.";
+        QTest::newRow("UTF-8 with one Windows-1252 byte")
+            << QByteArray("id;nome\n1;a\xc3\xa7\xc3\xa3o\n2;L\xe1pis\n") << "" << QStringList{}
+            << "O arquivo \"%1\" está em UTF-8, mas a linha 3 tem o byte 0xE1, que o UTF-8 não admite "
+               "(talvez "
+               "um trecho em Windows-1252). Grave o arquivo todo numa só codificação. Nada foi importado.";
+        QTest::newRow("a Windows-1252 byte before the UTF-8")
+            << QByteArray("id;nome\n1;L\xe1pis\n2;a\xc3\xa7\xc3\xa3o\n") << "" << QStringList{}
+            << "O arquivo \"%1\" está em UTF-8, mas a linha 2 tem o byte 0xE1, que o UTF-8 não admite "
+               "(talvez "
+               "um trecho em Windows-1252). Grave o arquivo todo numa só codificação. Nada foi importado.";
     }
 
     void csvFiles() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, consulta);
         QFETCH(QStringList, linhas);
-        grava(pasta_.filePath("dados.csv"), bytes);
-        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(8, pasta_.filePath("dados.csv")));
+        QFETCH(QString, erro);
+        const QString arquivo = pasta_.filePath("dados.csv");
+        grava(arquivo, bytes);
+        auto origem = FuncImportacao::AbreOrigem(arquivoDescritor(8, arquivo));
         QVERIFY(origem);
-        if (linhas.isEmpty()) {
-            try {
-                origem->le(consulta);
-                QFAIL("read");
-            } catch (const AppError& erro) {
-                QCOMPARE(erro.message(),
-                         QStringLiteral("A linha 2 do arquivo tem mais campos (3) que a primeira (2)."));
-            }
-            return;
+        try {
+            QCOMPARE(::linhas(origem->le(consulta)), linhas);
+            QVERIFY(erro.isEmpty());
+        } catch (const AppError& falha) {
+            QCOMPARE(falha.message(), erro.arg(arquivo));
         }
-        QCOMPARE(::linhas(origem->le(consulta)), linhas);
+    }
+
+    // A CSV file of the program's own export (its first row naming the fields) reads back as it went out.
+    void whatTheExportWritesReadsBack() {
+        const QVariant id = db_.scalar(QStringLiteral(
+            "insert into exportacoes (modulo, descricao, idtipoarquivo, nomearquivo, separador) "
+            "values ('MIREL', 'Volta', 2, 'volta', ';') returning id"));
+        db_.exec(
+            QStringLiteral("insert into itens_exportacao (idexportacao, ordem, descricao, sql) values (?, 1, "
+                           "'Volta', ?)"),
+            {id, QStringLiteral("select comp_o, trim(a) as a, trim(b) as b from (select 0 as comp_o, "
+                                "'id' as a, 'frase' as b from "
+                                "rdb$database union all select 1, '1', 'He said \"hi\", twice' from "
+                                "rdb$database union all select 2, '2', '\"Aspas\" no início' from "
+                                "rdb$database) order by 1")});
+        QCOMPARE(FuncExportacao::ExecutaExportacao(false, id.toLongLong(), pasta_.path()), 0);
+        QCOMPARE(::linhas(OrigemCsv::tabela(pasta_.filePath("volta.csv"))),
+                 (QStringList{"1|He said \"hi\", twice", "2|\"Aspas\" no início"}));
+    }
+
+    // A CSV that cannot be read whole imports nothing and says why.
+    void aBrokenCsvImportsNothing() {
+        const QString arquivo = pasta_.filePath("quebrado.csv");
+        grava(arquivo, "id;codigo\n1;\"C1\n2;C2\n");
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {"", "", "1"},
+                                    {"", "", "insert into destino (id, codigo) values (<id>, '<codigo>')"});
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), -1);
+        QCOMPARE(destino(), QStringList{"99|C3|outro||"});
+        QCOMPARE(ui_->texts(),
+                 QStringList{"Erro ao ler a base de dados de origem!\r\n\r\nO arquivo \"" + arquivo +
+                             "\" tem na linha 2 um campo que abre aspas e não as fecha até o fim "
+                             "do arquivo. Nada foi importado."});
+    }
+
+    // A CSV without the line of field names: each record is logged with the token it lacks.
+    void aCsvWithoutItsHeaderSaysWhichFieldIsMissing() {
+        const QString arquivo = pasta_.filePath("semcabecalho.csv");
+        grava(arquivo, "1;C1\n2;C2\n");
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {"", "", "1"},
+                                    {"", "", "insert into destino (id, codigo) values (<id>, '<codigo>')"});
+        ui_->answer(Resposta::Nao);
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), 0);
+        QCOMPARE(destino(), QStringList{"99|C3|outro||"});
+        QCOMPARE(
+            FuncImportacao::LogImportacao().mid(0, 5),
+            (QStringList{"Registro: 1",
+                         "Consulta:", "insert into destino (id, codigo) values (<id>, '<codigo>')", "Erro:",
+                         "O comando não pode ser montado: <id> não é um campo da origem nem da consulta de "
+                         "conferência (campos da origem: 1, C1). A primeira linha do arquivo CSV deve trazer "
+                         "os nomes dos campos."}));
     }
 };
 

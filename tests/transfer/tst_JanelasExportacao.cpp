@@ -276,7 +276,7 @@ private Q_SLOTS:
     }
 
     // Each label stores its type; TXT and CSV have a separator and master links, and "XML (DATAPACKET)"
-    // clears the separator. The list names the type.
+    // clears the separator. The list names the type, but for the XML rows file.
     void theFileTypes_data() {
         QTest::addColumn<QString>("rotulo");
         QTest::addColumn<int>("tipo");
@@ -289,8 +289,8 @@ private Q_SLOTS:
                              << "TXT";
         QTest::newRow("XML (DATAPACKET)") << "XML (DATAPACKET)" << 0 << false << ""
                                           << "XML";
-        QTest::newRow("XML (UTF-8)") << "XML (UTF-8)" << 3 << false << ";"
-                                     << "XML";
+        QTest::newRow("XML (UTF-8): no type in the list") << "XML (UTF-8)" << 3 << false << ";"
+                                                          << "";
     }
     void theFileTypes() {
         QFETCH(QString, rotulo);

@@ -463,6 +463,52 @@ private Q_SLOTS:
     // nothing; Yes keeps the group's id, gives it exactly the file's items and replaces definitions of
     // the same names keeping their ids; a preset All asks nothing. A read leaves the answer at No, while
     // an All given to the writer still holds at the next read.
+    // A text too long for its column is refused with the row and the field, and nothing is written.
+    void aDescriptionLongerThanItsColumnIsSaidSo() {
+        const qint64 id = definicao(QStringLiteral("Curta"), arquivoDescritor(7, QStringLiteral("x.xml")));
+        const QString arquivo = pasta_.filePath(QStringLiteral("longa.imp"));
+        const QString pacote = Pacotes::NomePacote(arquivo);
+        QFile::remove(pacote);
+        QVERIFY(TFrmImportacoes::Exportaimportacao(id, arquivo));
+        const QString desempacotado = QDir(DM1::Caminho).filePath(Pacotes::DescompactaArquivo(pacote, true));
+        const ArquivoTabela lida = ArquivoTabela::le(desempacotado);
+        ArquivoTabela longa(lida.campos());
+        QVariantList linha;
+        for (int c = 0; c < lida.campos().size(); ++c)
+            linha << lida.valor(0, c);
+        linha[lida.indiceCampo(QStringLiteral("Descricao"))] = QString(300, QLatin1Char('d'));
+        longa.adiciona(linha);
+        longa.grava(arquivo);
+        QFile::remove(desempacotado);
+        QVERIFY(Pacotes::CompactaArquivo(arquivo, pacote, true));
+        const QStringList antes = tudo();
+        QVERIFY(!TFrmImportacoes::ImportarImportacao(pacote));
+        QCOMPARE(ui_->texts(),
+                 QStringList{"Houve um erro ao tentar abrir o arquivo de relatório!\r\n\r\nA linha 1 do "
+                             "arquivo traz no campo \"Descricao\" um texto de 300 caracteres; o "
+                             "máximo é 50."});
+        QCOMPARE(tudo(), antes);
+        for (const QString& solto : soltos())
+            QFile::remove(QDir(DM1::Caminho).filePath(solto));
+    }
+
+    // The menu "Ferramentas" of the group list names the group file; its dialogs keep their own titles.
+    void theGroupListsToolsNameTheirFiles() {
+        grupos().show();
+        QCOMPARE(grupos().ItemAbrir->text(), QStringLiteral("Abrir arquivo de grupo de importação"));
+        QCOMPARE(grupos().ItemSalvar->text(), QStringLiteral("Salvar arquivo de grupo de importação"));
+        ui_->cancel();
+        grupos().ItemAbrir->trigger();
+        QCOMPARE(ui_->messages().last().caption,
+                 QStringLiteral("Abrir arquivo de Grupo de importação de dados"));
+        grupo(QStringLiteral("G"), {});
+        grupos().refresh();
+        ui_->cancel();
+        grupos().ItemSalvar->trigger();
+        QCOMPARE(ui_->messages().last().caption,
+                 QStringLiteral("Salvar arquivo de grupo de importação de dados"));
+    }
+
     void aGroupTravelsWithItsDefinitions() {
         const QString xml = arquivoDescritor(7, QStringLiteral("x.xml"));
         const qint64 a = definicao(QStringLiteral("A"), xml);

@@ -137,6 +137,10 @@ private Q_SLOTS:
         QCOMPARE(DM1::CampoPadrao, QStringLiteral("Item"));
         QCOMPARE(DM1::FormatoDataSQL, QStringLiteral("YYYY-MM-DD"));
         QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+        // Qt's own dialogs and buttons speak Portuguese too.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        QCOMPARE(QCoreApplication::translate("QColorDialog", "Select Color"),
+                 QStringLiteral("Selecionar cor"));
         QCOMPARE(criadas_, (QStringList{QStringLiteral("FrmEvolucao"), QStringLiteral("Form1")}));
         QCOMPARE(pacotes_, 1);
         QVERIFY(!DM1::Terminando);

@@ -1,6 +1,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/data/ArquivoTabela.h"
+#include "tests/support/XmlBemFormado.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +74,7 @@ private Q_SLOTS:
             bytes.contains("<FIELD attrname=\"VALOR\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"18\"/>"));
         QVERIFY(bytes.contains("<FIELD attrname=\"ID\" fieldtype=\"i4\" required=\"true\"/>"));
         QVERIFY(bytes.contains("VALOR=\"9999999999999999.99\""));
+        QCOMPARE(XmlBemFormado::erros(arquivo), QString());
 
         const ArquivoTabela lida = ArquivoTabela::le(arquivo);
         QCOMPARE(lida.campos().size(), campos.size());
@@ -95,6 +97,50 @@ private Q_SLOTS:
         QVERIFY(lida.valor(1, QStringLiteral("VALOR")).isNull());
         QVERIFY(lida.valor(1, QStringLiteral("tipo")).isNull());
         QCOMPARE(lida.valor(1, QStringLiteral("SQL")), QVariant(QString("")));
+    }
+
+    // What XML cannot hold is refused with the field, and no malformed file is left.
+    void whatXmlCannotHoldIsRefused_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("outroNome");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("a control character")
+            << "NOME"
+            << "OBS" << QVariant(QStringLiteral("a\u0001b"))
+            << "O campo \"NOME\" tem o caractere de código 1, que um arquivo XML não admite; a linha não foi "
+               "gravada.";
+        QTest::newRow("a lone surrogate")
+            << "NOME"
+            << "OBS" << QVariant(QString(QChar(0xD800)))
+            << "O campo \"NOME\" tem o caractere de código 55296, que um arquivo XML não admite; a linha não "
+               "foi gravada.";
+        QTest::newRow("a name with a blank")
+            << "MEU CAMPO"
+            << "OBS" << QVariant(QStringLiteral("a"))
+            << "O campo \"MEU CAMPO\" não pode dar nome a um atributo XML: dê-lhe na consulta um nome só de "
+               "letras, algarismos e \"_\".";
+        QTest::newRow("two fields of one name")
+            << "ID"
+            << "ID" << QVariant(QStringLiteral("a"))
+            << "A consulta tem mais de um campo de nome \"ID\": dê a cada um o seu nome.";
+    }
+    void whatXmlCannotHoldIsRefused() {
+        QFETCH(QString, nome);
+        QFETCH(QString, outroNome);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mensagem);
+        ArquivoTabela tabela({{nome, Tipo::Texto, 10}, {outroNome, Tipo::Memo}});
+        tabela.adiciona({valor, QStringLiteral("obs")});
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("Ruim.exp"));
+        try {
+            tabela.grava(arquivo);
+            QFAIL("written");
+        } catch (const AppError& erro) {
+            QCOMPARE(erro.message(), mensagem);
+        }
+        QVERIFY(!QFile::exists(arquivo));
     }
 
     void anUndeclaredPacketIsWindows1252() {

@@ -61,7 +61,8 @@ private Q_SLOTS:
         QString contagem, primeiro, obs;
         QColor cursor, outra;
         ui_->onModal([&](QDialog&) {
-            contagem = janela.Label1->text();
+            // The rows first; the count follows them.
+            const bool contouAntes = !janela.Label1->text().isEmpty();
             QHeaderView* titulos = janela.DBGrid1->horizontalHeader();
             QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
                               QPoint(titulos->sectionViewportPosition(1) + 5, titulos->height() / 2));
@@ -74,6 +75,10 @@ private Q_SLOTS:
             const QRect foraDela = janela.DBGrid1->visualRect(janela.DataSource1->index(2, 1));
             cursor = imagem.pixelColor(naLinha.right() - 2, naLinha.center().y());
             outra = imagem.pixelColor(foraDela.right() - 2, foraDela.center().y());
+            if (contouAntes)
+                contagem = QStringLiteral("counted before the rows showed");
+            else if (QTest::qWaitFor([&] { return !janela.Label1->text().isEmpty(); }))
+                contagem = janela.Label1->text();
             QTest::keyClick(janela.DBGrid1, Qt::Key_Escape);
             return 0;
         });
@@ -87,6 +92,31 @@ private Q_SLOTS:
         QVERIFY(janela.DataSource1->lista() == nullptr);
         QCOMPARE(janela.DataSource1->sortColumn(), -1);
         QCOMPARE(consulta.data(consulta.index(0, 1)).toString(), QStringLiteral("Registro 600"));
+    }
+
+    // A row that the database cannot give, read as the grid scrolls, is no shorter result: the window says
+    // "Consulta inválida!" with the reason and closes.
+    void aRowThatFailsClosesTheWindowWithTheReason() {
+        ListModel consulta;
+        consulta.open(db_, QStringLiteral("select id, 1 / (id - 500) as q from registros order by id"));
+        QVERIFY(consulta.readError().isEmpty());
+        TFrmExibeDados janela;
+        janela.setDataSet(&consulta, [] { return 600; });
+        bool fechou = false;
+        ui_->onModal([&](QDialog&) {
+            while (consulta.canFetchMore())
+                consulta.fetchMore();
+            fechou = QTest::qWaitFor([&] { return !janela.isVisible(); });
+            return 0;
+        });
+        UiService::instance().executaModal(janela);
+        QVERIFY(fechou);
+        QCOMPARE(ui_->texts().size(), 1);
+        QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Atenção"));
+        QVERIFY2(ui_->lastMessage().text.startsWith(QStringLiteral("Consulta inválida!\r\n\r\n")) &&
+                     ui_->lastMessage().text.contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive),
+                 qPrintable(ui_->lastMessage().text));
+        QVERIFY(janela.dataSet() == nullptr);
     }
 
 private:

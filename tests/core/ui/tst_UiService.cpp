@@ -76,7 +76,7 @@ QString textoBotao(Resposta r) {
     case Resposta::Nao:
         return QStringLiteral("Não");
     case Resposta::SimParaTodos:
-        return QStringLiteral("Sim para todos");
+        return QStringLiteral("Todos");
     case Resposta::Cancelar:
         return QStringLiteral("Cancelar");
     }
@@ -141,7 +141,9 @@ class TestUiService : public QObject {
 
 private Q_SLOTS:
     // What the programs' application does at start: the Qt boxes are the default.
-    void initTestCase() { UiService::setPadrao([] { return std::make_unique<QtUiService>(); }); }
+    void initTestCase() {
+        UiService::setPadrao([] { return std::make_unique<QtUiService>(); });
+    }
 
     void cleanup() { UiService::setInstance(nullptr); }
 
@@ -219,6 +221,26 @@ private Q_SLOTS:
         });
         QCOMPARE(pede(UiService::instance(), caso.caixa, texto, caso.padrao), caso.escolha);
         QVERIFY2(driver.done(), qPrintable(driver.failures().join(QLatin1Char('\n'))));
+    }
+
+    // The question that may answer for the rest shows "Sim", "Não" and "Todos" in this order.
+    void qtTodosEmOrdem() {
+        ModalDriver driver;
+        QStringList textos;
+        driver.whenShown([&](QWidget* w) {
+            QList<QAbstractButton*> botoes = qobject_cast<QMessageBox*>(w)->buttons();
+            std::sort(botoes.begin(), botoes.end(), [](const QAbstractButton* a, const QAbstractButton* b) {
+                return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+            });
+            for (const QAbstractButton* b : botoes)
+                textos << b->text();
+            ModalDriver::click(w, QStringLiteral("Todos"));
+        });
+        QCOMPARE(UiService::instance().confirmacaoTodos(QStringLiteral("Substituir?"), Resposta::Sim),
+                 Resposta::SimParaTodos);
+        QVERIFY2(driver.done(), qPrintable(driver.failures().join(QLatin1Char('\n'))));
+        QCOMPARE(textos,
+                 (QStringList{QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Todos")}));
     }
 
     // Esc on a question answers No (or Cancel where there is one), never Yes.

@@ -1,0 +1,157 @@
+#include "transfer/LinhaTexto.h"
+
+#include "core/base/Decimal.h"
+#include "core/base/ValueText.h"
+#include "core/base/Win1252.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+void digitos(QByteArray& saida, int valor, int largura) {
+    char buffer[12];
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + valor % 10);
+        valor /= 10;
+    } while (valor > 0 || n < largura);
+    while (n > 0)
+        saida.append(buffer[--n]);
+}
+
+void inteiro(QByteArray& saida, qint64 valor) {
+    char buffer[24];
+    int n = 0;
+    quint64 absoluto = valor < 0 ? quint64(0) - quint64(valor) : quint64(valor);
+    do {
+        buffer[n++] = char('0' + absoluto % 10);
+        absoluto /= 10;
+    } while (absoluto > 0);
+    if (valor < 0)
+        saida.append('-');
+    while (n > 0)
+        saida.append(buffer[--n]);
+}
+
+// "dd/mm/yyyy"; false for a year that does not have four digits (written the slow way).
+bool data(QByteArray& saida, const QDate& dia) {
+    int ano = 0, mes = 0, d = 0;
+    dia.getDate(&ano, &mes, &d);
+    if (ano < 1000 || ano > 9999)
+        return false;
+    digitos(saida, d, 2);
+    saida.append('/');
+    digitos(saida, mes, 2);
+    saida.append('/');
+    digitos(saida, ano, 4);
+    return true;
+}
+
+} // namespace
+
+LinhaTexto::LinhaTexto(const QList<CampoTabela>& campos, const QString& separador)
+    : separador_(Win1252::fromUnicode(separador)), separadorTexto_(separador) {
+    for (const CampoTabela& c : campos)
+        campos_.append({c.nome.startsWith(QStringLiteral("COMP_"), Qt::CaseInsensitive),
+                        c.tipo == CampoTabela::Tipo::Decimal ? c.decimais : -1});
+    if (separador.isEmpty() || separador == QStringLiteral(" "))
+        return;
+    const bool simples =
+        separador.size() == 1 && separador.at(0) != QLatin1Char('\r') && separador.at(0) != QLatin1Char('\n');
+    if (!simples) {
+        trocaTexto_ = true;
+        return;
+    }
+    troca_ = true;
+    trocados_[0] = separador.at(0).toLower().unicode();
+    trocados_[1] = separador.at(0).toUpper().unicode();
+}
+
+void LinhaTexto::acrescenta(const QVariantList& valores, QByteArray& saida) const {
+    const qsizetype ultimo = campos_.size() - 1;
+    for (qsizetype i = 0; i <= ultimo; ++i) {
+        const Campo& campo = campos_.at(i);
+        if (campo.complementar)
+            continue;
+        const qsizetype antes = saida.size();
+        valor(valores.at(i), campo, saida);
+        if (saida.size() == antes)
+            saida.append(' ');
+        if (i < ultimo)
+            saida.append(separador_);
+    }
+    saida.append("\r\n", 2);
+}
+
+void LinhaTexto::valor(const QVariant& v, const Campo& campo, QByteArray& saida) const {
+    if (v.isNull())
+        return;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        texto(*static_cast<const QString*>(v.constData()), saida);
+        return;
+    case QMetaType::LongLong:
+        inteiro(saida, v.toLongLong());
+        return;
+    case QMetaType::Int:
+        inteiro(saida, v.toInt());
+        return;
+    case QMetaType::QDate:
+        if (data(saida, v.toDate()))
+            return;
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime momento = v.toDateTime();
+        const QTime hora = momento.time();
+        const qsizetype antes = saida.size();
+        if (!data(saida, momento.date())) {
+            saida.truncate(antes);
+            break;
+        }
+        if (hora != QTime(0, 0)) {
+            saida.append(' ');
+            digitos(saida, hora.hour(), 2);
+            saida.append(':');
+            digitos(saida, hora.minute(), 2);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    texto(ValueText::of(v, campo.escala), saida);
+}
+
+void LinhaTexto::texto(QStringView texto, QByteArray& saida) const {
+    if (trocaTexto_) {
+        QString valor = texto.toString();
+        valor.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        valor.remove(QLatin1Char('\r'));
+        valor.remove(QLatin1Char('\n'));
+        valor.replace(separadorTexto_, QStringLiteral(" "), Qt::CaseInsensitive);
+        saida.append(Win1252::fromUnicode(valor));
+        return;
+    }
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < 0x80) {
+            if (c == u'\r') {
+                if (i + 1 < n && texto[i + 1] == QLatin1Char('\n')) {
+                    saida.append(' ');
+                    ++i;
+                }
+            } else if (c == u'\n') {
+                // taken out
+            } else {
+                saida.append(trocado(c) ? ' ' : char(c));
+            }
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && texto[i + 1].isLowSurrogate()) {
+            saida.append('?');
+            ++i;
+        } else {
+            saida.append(trocado(c) ? ' ' : Win1252::byteOf(c));
+        }
+    }
+}
