@@ -1,0 +1,65 @@
+/* The database's own history types (SISTEMA 'True'): every institution has them, also one made later.
+   The fleet program relies on "Abastecimento" (its refuelling check compares the type's description);
+   the others are the kinds of entry it keeps: a service done by a supplier, a repair with its parts
+   and services from the warehouse, a trip on a route, and the revision that schedules plan by date or
+   by marking. No financial movement: the chart of accounts is each institution's own.
+   A type already there under the same description is left as it is, so this script also runs on an
+   existing database (as an alteration script) without touching what an institution changed. */
+
+SET TERM ^ ;
+
+/* The N-th letter of FLAGS as the flag columns hold it: S 'True', anything else 'False'. */
+CREATE OR ALTER FUNCTION FLAG_TIPO_HISTORICO (FLAGS VARCHAR(15), N SMALLINT) RETURNS VARCHAR(5)
+AS
+BEGIN
+  IF (SUBSTRING(FLAGS FROM N FOR 1) = 'S') THEN
+    RETURN 'True';
+  RETURN 'False';
+END^
+
+CREATE OR ALTER PROCEDURE SP_TIPOS_HISTORICO_SISTEMA (IDINSTITUICAO INTEGER)
+AS
+  /* Flags in the order of the table: ALTERAMEDIA, VEICULO, FUNCIONARIO, FORNECEDOR, CLIENTE, ROTA,
+     PASSAGEIROS, MARCACAOINICIAL, MARCACAO, QUANTIDADE, VALOR, ITENS, TIPOCOMBUSTIVEL, DATA, DATA2;
+     one letter each, S or N. */
+  DECLARE PROCEDURE TIPO (IDINSTITUICAO INTEGER, DESCRICAO VARCHAR(100), IDTIPODATA SMALLINT,
+    FLAGS VARCHAR(15))
+  AS
+  BEGIN
+    IF (EXISTS (SELECT 1 FROM TIPO_HISTORICO_VEICULO
+                WHERE IDINSTITUICAO = :IDINSTITUICAO AND DESCRICAO = :DESCRICAO)) THEN
+      EXIT;
+    INSERT INTO TIPO_HISTORICO_VEICULO (IDINSTITUICAO, DESCRICAO, SISTEMA, IDTIPO, GERACONTA, IDTIPODATA,
+      ALTERAMEDIA, VEICULO, FUNCIONARIO, FORNECEDOR, CLIENTE, ROTA, PASSAGEIROS, MARCACAOINICIAL, MARCACAO,
+      QUANTIDADE, VALOR, ITENS, TIPOCOMBUSTIVEL, DATA, DATA2)
+    VALUES (:IDINSTITUICAO, :DESCRICAO, 'True', 0, 'False', :IDTIPODATA,
+      FLAG_TIPO_HISTORICO(:FLAGS, 1), FLAG_TIPO_HISTORICO(:FLAGS, 2), FLAG_TIPO_HISTORICO(:FLAGS, 3), FLAG_TIPO_HISTORICO(:FLAGS, 4), FLAG_TIPO_HISTORICO(:FLAGS, 5), FLAG_TIPO_HISTORICO(:FLAGS, 6),
+      FLAG_TIPO_HISTORICO(:FLAGS, 7), FLAG_TIPO_HISTORICO(:FLAGS, 8), FLAG_TIPO_HISTORICO(:FLAGS, 9), FLAG_TIPO_HISTORICO(:FLAGS, 10), FLAG_TIPO_HISTORICO(:FLAGS, 11), FLAG_TIPO_HISTORICO(:FLAGS, 12),
+      FLAG_TIPO_HISTORICO(:FLAGS, 13), FLAG_TIPO_HISTORICO(:FLAGS, 14), FLAG_TIPO_HISTORICO(:FLAGS, 15));
+  END
+BEGIN
+  /* Litres, the final marking and the fuel change the consumption average. */
+  EXECUTE PROCEDURE TIPO(IDINSTITUICAO, 'Abastecimento', 0, 'SSSNNNNNSSSNSSN');
+  EXECUTE PROCEDURE TIPO(IDINSTITUICAO, 'Serviço', 0, 'NSNSNNNNSNSNNSN');
+  EXECUTE PROCEDURE TIPO(IDINSTITUICAO, 'Conserto', 0, 'NSNSNNNNSNNSNSN');
+  /* Departure and return, with their times. */
+  EXECUTE PROCEDURE TIPO(IDINSTITUICAO, 'Viagem', 1, 'NSSNNSSSSNNNNSS');
+  EXECUTE PROCEDURE TIPO(IDINSTITUICAO, 'Revisão', 0, 'NSNNNNNNSNNSNSN');
+END^
+
+CREATE OR ALTER TRIGGER INSTITUICOES_TIPOS_HISTORICO FOR INSTITUICOES ACTIVE AFTER INSERT POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE SP_TIPOS_HISTORICO_SISTEMA(NEW.ID);
+END^
+
+/* The institutions already there. */
+EXECUTE BLOCK
+AS
+DECLARE IDINSTITUICAO INTEGER;
+BEGIN
+  FOR SELECT ID FROM INSTITUICOES INTO :IDINSTITUICAO DO
+    EXECUTE PROCEDURE SP_TIPOS_HISTORICO_SISTEMA(IDINSTITUICAO);
+END^
+
+SET TERM ; ^
