@@ -4,6 +4,7 @@
 
 #include "reports/engine/ReportDataset.h"
 #include "reports/engine/ReportNode.h"
+#include "tests/support/BenchSupport.h"
 
 #include <QDate>
 #include <QStringList>
@@ -12,7 +13,7 @@
 
 namespace ReportBench {
 
-constexpr int rowCount = 10000;
+inline const int rowCount = BenchSupport::rows(10000, 200);
 
 inline ReportNode& band(ReportNode& parent, BandType type, int height) {
     ReportNode& node =

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int bens = 100000;
+const int bens = BenchSupport::rows(100000, 100);
 const QDate inicioMes(2025, 6, 1);
 const QDate hoje(2025, 6, 10);
 
@@ -90,5 +90,5 @@ int main(int argc, char** argv) {
             return segundos;
         },
         2.0);
-    return falhou ? 1 : 0;
+    return BenchSupport::exitCode(!falhou);
 }

@@ -1,6 +1,7 @@
 // The item catalogue with 100,000 items: the item list's first screen, and the item pick list opened with
 // a typed prefix in filter mode, each from connecting to the rows shown, against isql-fb running the same
-// select on the same file.
+// select on the same file; the list's first screen also against its statement fetched through the client
+// library in this process and shown in a bare grid.
 
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
@@ -12,7 +13,7 @@
 #include "registries/FrmItens.h"
 #include "registries/LocalizaItem.h"
 #include "tests/support/BenchSupport.h"
-#include "tests/support/PrimeiraTela.h"
+#include "tests/support/ComparaPrimeiraTela.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
@@ -25,13 +26,16 @@
 
 namespace {
 
-constexpr int runs = 3;
-const QString prefixo = QStringLiteral("Item 04210");
+// Ten items begin with it ("Item 04210" of 100,000).
+QString prefixo(int itens) {
+    return QStringLiteral("Item %1").arg(itens * 421 / 10000, 5, 10, QLatin1Char('0'));
+}
 
 // Filled by isql-fb in its own process, so that this one carries no cache of the filling.
-bool fill(const TestDatabase& base) {
+bool fill(const TestDatabase& base, int itens) {
     const QByteArray script =
-        "set term ^;\nexecute block as declare i integer = 0; begin while (i < 100000) do begin "
+        "set term ^;\nexecute block as declare i integer = 0; begin while (i < " + QByteArray::number(itens) +
+        ") do begin "
         "insert into itens (codigo, descricao, unidade, codigobarras, idtipo, estoquemin, estoquemax) values "
         "(:i + 1, 'Item ' || lpad(:i, 6, '0') || ' 3/4''', decode(mod(:i, 4), 0, 'UN', 1, 'CX', 2, 'KG', "
         "'PCT'), '789' || lpad(:i, 10, '0'), mod(:i, 3), 1.5, 10); i = i + 1; end end^\nset term ;^\n"
@@ -51,7 +55,7 @@ double isql(const TestDatabase& base, const QByteArray& select) {
 }
 
 // The pick list opened with the prefix typed; the rows it leaves.
-int pickList(TDM& dm, const ConnectionSettings& settings, double& seconds) {
+int pickList(TDM& dm, const ConnectionSettings& settings, const QString& prefixo, double& seconds) {
     QElapsedTimer timer;
     timer.start();
     dm.ZConnection1.open(settings);
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
     BenchSupport::prepareEnvironment();
     QApplication app(argc, argv);
     TestDatabase base;
-    if (!fill(base))
+    const int itens = BenchSupport::rows(100000, 100);
+    if (!fill(base, itens))
         return 1;
     QTemporaryDir folder;
     DM1::Caminho = folder.path() + QLatin1Char('/');
@@ -88,40 +93,39 @@ int main(int argc, char** argv) {
     TDM dm;
     WindowRegistry::instance().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
 
-    double ours = 1e9;
-    double baseline = 1e9;
-    int rows = 0;
-    for (int run = 0; run < runs; ++run) {
-        double seconds = 0;
-        rows = PrimeiraTela(
-            dm, base.embedded(), [] { return std::make_unique<TFrmItens>(); }, seconds);
-        ours = std::min(ours, seconds);
-        baseline = std::min(
-            baseline,
-            isql(base, "select first " + QByteArray::number(rows) +
-                           " id, codigo, codigobarras, descricao, tipo, grupo, unidade, localizacao, "
-                           "aplicacao, estoquemax, estoquemin from citens;\n"));
-    }
+    ComparaPrimeiraTela tela(dm, base.embedded(), [] { return std::make_unique<TFrmItens>(); });
+    auto listaIsql = [&] {
+        return isql(base, "select first " + QByteArray::number(tela.rows()) +
+                              " id, codigo, codigobarras, descricao, tipo, grupo, unidade, localizacao, "
+                              "aplicacao, estoquemax, estoquemin from citens;\n");
+    };
+    const std::vector<double> seconds =
+        BenchSupport::inTurns({[&] { return tela.janela(); }, [&] { return tela.crua(); }, listaIsql});
+    BenchSupport::report(QStringLiteral("item list's first screen (%1 rows read) of %2 items, against its "
+                                        "statement fetched in this process and shown in a bare grid")
+                             .arg(tela.rows())
+                             .arg(itens),
+                         seconds[0], seconds[1], 1.5);
     BenchSupport::report(
-        QStringLiteral("item list's first screen (%1 rows read) of 100,000 items, against isql-fb").arg(rows),
-        ours, baseline, 2.0);
+        QStringLiteral("item list's first screen (%1 rows read) of %2 items, against isql-fb")
+            .arg(tela.rows())
+            .arg(itens),
+        seconds[0], seconds[2], 2.0);
 
     const QByteArray select = LocalizaItem::Consulta.toUtf8() + ";\n";
-    ours = 1e9;
-    baseline = 1e9;
     int left = 0;
-    for (int run = 0; run < runs; ++run) {
-        double seconds = 0;
-        left = pickList(dm, base.embedded(), seconds);
-        ours = std::min(ours, seconds);
-        baseline = std::min(baseline, isql(base, select));
-    }
-    BenchSupport::report(QStringLiteral("item pick list of 100,000 items filtered by a typed prefix (%1 rows "
-                                        "left), against isql-fb running its select")
-                             .arg(left),
-                         ours, baseline, 2.0);
+    BenchSupport::reportAlternating(
+        QStringLiteral("item pick list of %1 items filtered by a typed prefix, against isql-fb running its "
+                       "select")
+            .arg(itens),
+        [&] {
+            double seconds = 0;
+            left = pickList(dm, base.embedded(), prefixo(itens), seconds);
+            return seconds;
+        },
+        [&] { return isql(base, select); }, 1.0);
     WindowRegistry::instance().destroiTodas();
     if (left != 10)
         QTextStream(stderr) << "the prefix should leave 10 items, it left " << left << "\n";
-    return left == 10 ? 0 : 1;
+    return BenchSupport::exitCode(left == 10);
 }

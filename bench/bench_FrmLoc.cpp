@@ -1,5 +1,6 @@
 // The pick list over 100,000 rows: connecting, opening the list and typing one key in filter mode, up to
-// the filtered grid, against isql-fb running the same filtered select on the same file.
+// the filtered grid, against isql-fb running the same filtered select on the same file. The rows are
+// a table of the benchmark's own (fichas), beside the schema's.
 
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int rows = 100000;
-constexpr int runs = 3;
-
 // Opens the list the way a lookup does and types the key; the number of rows left.
 int pickList(TDM& dm, const ConnectionSettings& settings, double& seconds) {
     QElapsedTimer timer;
@@ -27,7 +25,7 @@ int pickList(TDM& dm, const ConnectionSettings& settings, double& seconds) {
     dm.ZConnection1.open(settings);
     TFrmLoc loc;
     loc.SQL =
-        QStringLiteral("select id, nome as \"Nome\", cidade as \"Cidade\", valor as \"Valor\" from clientes "
+        QStringLiteral("select id, nome as \"Nome\", cidade as \"Cidade\", valor as \"Valor\" from fichas "
                        "order by nome");
     loc.show();
     loc.Edit1->setText(QStringLiteral("7"));
@@ -52,38 +50,37 @@ int main(int argc, char** argv) {
     ini.writeBool(QStringLiteral("Config"), QStringLiteral("Filtrar"), true);
     ini.save();
 
+    const int rows = BenchSupport::rows(100000, 100);
     TDM dm;
     dm.ZConnection1.open(base.embedded());
-    dm.ZConnection1.exec(QStringLiteral("create table clientes (id bigint primary key, nome varchar(60), "
+    dm.ZConnection1.exec(QStringLiteral("create table fichas (id bigint primary key, nome varchar(60), "
                                         "cidade varchar(40), valor numeric(15,2))"));
     dm.ZConnection1.exec(
         QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
-                       "insert into clientes values (:i + 4294967296, 'Cliente ' || lpad(:i, 6, '0'), "
+                       "insert into fichas values (:i + 4294967296, 'Cliente ' || lpad(:i, 6, '0'), "
                        "'Cidade ' || mod(:i, 97), :i * 0.25); i = i + 1; end end")
             .arg(rows));
     const int expected =
-        dm.ZConnection1.scalar(QStringLiteral("select count(*) from clientes where nome containing '7'"))
+        dm.ZConnection1.scalar(QStringLiteral("select count(*) from fichas where nome containing '7'"))
             .toInt();
     dm.ZConnection1.close();
 
     const QByteArray input =
-        "select id, nome, cidade, valor from clientes where nome containing '7' order by nome;\n";
+        "select id, nome, cidade, valor from fichas where nome containing '7' order by nome;\n";
     const QStringList isqlArgs{QStringLiteral("-q"),    QStringLiteral("-user"),     base.embedded().user,
                                QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()};
-    double ours = 1e9;
-    double baseline = 1e9;
     bool same = true;
-    for (int run = 0; run < runs; ++run) {
-        baseline = std::min(baseline, BenchSupport::runSeconds(QStringLiteral("isql-fb"), isqlArgs, input));
-        double seconds = 0;
-        same = same && pickList(dm, base.embedded(), seconds) == expected;
-        ours = std::min(ours, seconds);
-    }
-    BenchSupport::report(
-        QStringLiteral("pick list on 100,000 rows and one filter key (%1 rows left), against isql-fb")
+    BenchSupport::reportAlternating(
+        QStringLiteral("pick list on %1 rows and one filter key (%2 rows left), against isql-fb")
+            .arg(rows)
             .arg(expected),
-        ours, baseline, 2.0);
+        [&] {
+            double seconds = 0;
+            same = same && pickList(dm, base.embedded(), seconds) == expected;
+            return seconds;
+        },
+        [&] { return BenchSupport::runSeconds(QStringLiteral("isql-fb"), isqlArgs, input); }, 1.0);
     if (!same)
         QTextStream(stderr) << "the filtered list does not hold the rows of the select\n";
-    return same ? 0 : 1;
+    return BenchSupport::exitCode(same);
 }

@@ -1,7 +1,8 @@
 // 100,000 tyres with 1,000,000 events: the tyre list's first screen, from connecting to the rows drawn,
-// against isql-fb fetching as many first rows of the tyre table alone from the same file. The status,
-// place, retreads and markings the list shows are kept on the tyre's row, so they must cost no pass over
-// the events.
+// against the list's statement fetched through the client library in this process and shown in a bare
+// grid, and against isql-fb fetching as many first rows of the tyre table alone from the same file. The
+// status, place, retreads and markings the list shows are kept on the tyre's row, so they must cost no pass
+// over the events.
 
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
@@ -9,7 +10,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "fleet/FrmPneus.h"
 #include "tests/support/BenchSupport.h"
-#include "tests/support/PrimeiraTela.h"
+#include "tests/support/ComparaPrimeiraTela.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int runs = 3;
-constexpr int pneus = 100000;
 constexpr int lotes = 10;
 
 QStringList isqlArguments(const TestDatabase& base) {
@@ -31,7 +30,7 @@ QStringList isqlArguments(const TestDatabase& base) {
 // Each tyre gets ten events that the status rule allows (installed, repaired, removed, retreaded...),
 // ending installed on a place of its own among four vehicles; the database derives as it goes. Filled by
 // isql-fb in its own process, in batches, so that this one carries no cache of the filling.
-bool fill(const TestDatabase& base) {
+bool fill(const TestDatabase& base, int pneus) {
     QByteArray script =
         "insert into instituicoes (codigo, razao) values (1, 'Prefeitura');\n"
         "insert into departamentos (idinstituicao, codigo, descricao) values ((select max(id) from "
@@ -69,7 +68,8 @@ int main(int argc, char** argv) {
     base.asyncWrites();
     QElapsedTimer filling;
     filling.start();
-    if (!fill(base))
+    const int pneus = BenchSupport::rows(100000, 100);
+    if (!fill(base, pneus))
         return 1;
     QTextStream(stdout) << "filled in " << filling.elapsed() / 1000.0 << " s\n";
     QTemporaryDir folder;
@@ -83,27 +83,30 @@ int main(int argc, char** argv) {
         dm.ZConnection1.scalar(QStringLiteral("select count(*) from pneus where status = 2")).toInt();
     dm.ZConnection1.close();
 
-    double ours = 1e9;
-    double baseline = 1e9;
-    int rows = 0;
-    for (int run = 0; run < runs; ++run) {
-        double seconds = 0;
-        rows = PrimeiraTela(
-            dm, base.embedded(), [] { return std::make_unique<TFrmPneus>(); }, seconds);
-        ours = std::min(ours, seconds);
-        baseline = std::min(baseline, BenchSupport::runSeconds(QStringLiteral("isql-fb"), isqlArguments(base),
-                                                               "select first " + QByteArray::number(rows) +
-                                                                   " * from pneus;\n"));
-    }
-    BenchSupport::report(
-        QStringLiteral("tyre list's first screen (%1 rows read) of 100,000 tyres with %2 events, "
-                       "against isql-fb fetching as many rows of the tyre table")
-            .arg(rows)
-            .arg(eventos),
-        ours, baseline, 2.0);
+    ComparaPrimeiraTela tela(dm, base.embedded(), [] { return std::make_unique<TFrmPneus>(); });
+    auto listaIsql = [&] {
+        return BenchSupport::runSeconds(QStringLiteral("isql-fb"), isqlArguments(base),
+                                        "select first " + QByteArray::number(tela.rows()) +
+                                            " * from pneus;\n");
+    };
+    const std::vector<double> seconds =
+        BenchSupport::inTurns({[&] { return tela.janela(); }, [&] { return tela.crua(); }, listaIsql});
+    BenchSupport::report(QStringLiteral("tyre list's first screen (%1 rows read) of %2 tyres with %3 events, "
+                                        "against its statement fetched in this process and shown in a bare "
+                                        "grid")
+                             .arg(tela.rows())
+                             .arg(pneus)
+                             .arg(eventos),
+                         seconds[0], seconds[1], 1.5);
+    BenchSupport::report(QStringLiteral("tyre list's first screen (%1 rows read) of %2 tyres with %3 events, "
+                                        "against isql-fb fetching as many rows of the tyre table")
+                             .arg(tela.rows())
+                             .arg(pneus)
+                             .arg(eventos),
+                         seconds[0], seconds[2], 2.0);
     WindowRegistry::instance().destroiTodas();
-    if (eventos != 1000000 || instalados != pneus)
-        QTextStream(stderr) << "the filling should leave 1,000,000 events and every tyre installed, it left "
+    if (eventos != 10 * pneus || instalados != pneus)
+        QTextStream(stderr) << "the filling should leave ten events a tyre and every tyre installed, it left "
                             << eventos << " events and " << instalados << " installed tyres\n";
-    return eventos == 1000000 && instalados == pneus ? 0 : 1;
+    return BenchSupport::exitCode(eventos == 10 * pneus && instalados == pneus);
 }

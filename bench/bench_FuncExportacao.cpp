@@ -27,7 +27,9 @@ bool fill(const TestDatabase& base) {
         "create table grande (id integer, codigo bigint, quantidade integer, valor numeric(18,2), "
         "total numeric(18,2), emissao date, registro timestamp, nome varchar(60), obs varchar(80), "
         "situacao varchar(10));\ncommit;\nset term ^;\nexecute block as declare i integer = 0; begin "
-        "while (i < 1000000) do begin insert into grande values (:i, :i * 1000, mod(:i, 97), :i * 0.25, "
+        "while (i < " +
+        QByteArray::number(BenchSupport::rows(1000000)) +
+        ") do begin insert into grande values (:i, :i * 1000, mod(:i, 97), :i * 0.25, "
         ":i * 1.5, dateadd(mod(:i, 3650) day to date '2015-01-01'), dateadd(:i second to timestamp "
         "'2020-01-01 08:00'), 'Registro ' || :i || ';parte', 'Obs;' || :i || ';fim', 'Ativo'); i = i + 1; "
         "end end^\nset term ;^\ncommit;\n";
@@ -77,5 +79,5 @@ int main(int argc, char** argv) {
                                ourMemory, isql.peakMiB, 2.0);
     for (const QString& texto : ui.texts())
         qWarning("%s", qPrintable(texto));
-    return falhas == 0 ? 0 : 1;
+    return BenchSupport::exitCode(falhas == 0);
 }

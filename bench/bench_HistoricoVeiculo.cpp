@@ -52,7 +52,9 @@ QList<qint64> fill(const TestDatabase& base, Database& db, qint64 instituicao) {
                          {departamento, i, QStringLiteral("Veículo %1").arg(i)})
                    .toLongLong();
     QByteArray script = "alter trigger historico_veiculo_derivados inactive;\ncommit;\nset term ^;\n"
-                        "execute block as declare i integer = 0; begin while (i < 1000000) do begin "
+                        "execute block as declare i integer = 0; begin while (i < " +
+                        QByteArray::number(BenchSupport::rows(1000000, 1000)) +
+                        ") do begin "
                         "insert into historico_veiculo (status, idtipohistorico, data, idveiculo, marcacao, "
                         "quantidade, descricao) values (case when mod(:i, 50) = 0 then 2 else 1 end, " +
                         QByteArray::number(tipo) + ", dateadd(-mod(:i, 3650) day to current_date), " +
@@ -137,5 +139,5 @@ int main(int argc, char** argv) {
     BenchSupport::reportAlternating(
         QStringLiteral("alert query after login over 1,000,000 entries against isql-fb running it"), consulta,
         consultaIsql, 1.0);
-    return linhas > 0 && ocorrencias > 0 ? 0 : 1;
+    return BenchSupport::exitCode(linhas > 0 && ocorrencias > 0);
 }

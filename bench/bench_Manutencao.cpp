@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int linhas = 1000000;
-constexpr int blocos = 1000;
+const int linhas = BenchSupport::rows(1000000, 1000);
+const int blocos = BenchSupport::rows(1000, 10);
 // The same gbak run takes from 1.3 to 2 s from one turn to the next on a virtual machine (where its
 // thread lands decides): the figures for the whole database take more turns to settle.
 constexpr int turns = 9;
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
                 QStringLiteral("gbak"),
                 {QStringLiteral("-c"), QStringLiteral("-user"), dono, backup, pasta + "/gbak.fdb"});
         },
-        1.2, turns);
+        1.1, turns);
 
     int inicio = 0;
     BenchSupport::reportAlternating(
@@ -180,5 +180,5 @@ int main(int argc, char** argv) {
         [&] { return isql(base, inicio += 2 * blocos); }, 1.5, 5);
     programa.reset();
     WindowRegistry::instance().destroiTodas();
-    return 0;
+    return BenchSupport::exitCode(true);
 }

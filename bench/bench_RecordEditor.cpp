@@ -1,7 +1,8 @@
 // Inserting 100,000 rows through the record editor against a plain prepared-statement loop, each in one
 // transaction on the embedded engine; each side runs three times, in turns. The editor is measured in its
 // own kind of transaction (held by its handle, statements kept on the connection), as the edit windows
-// save, and inside a transaction of the driver, where it runs through the driver.
+// save, and inside a transaction of the driver, where it runs through the driver (no path of the windows:
+// its figure is shown without a goal).
 
 #include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int rows = 100000;
+const int rows = BenchSupport::rows(100000, 100);
 
 void createTable(Database& db, const QString& name) {
     db.exec(QStringLiteral("create table ") + name +
@@ -68,6 +69,6 @@ int main(int argc, char** argv) {
     BenchSupport::reportAlternating(
         QStringLiteral(
             "100,000 inserts, record editor inside a transaction of the driver against a prepared loop"),
-        [&] { return recordEditor<Transaction>(db); }, [&] { return preparedLoop(db); }, 1.15);
-    return 0;
+        [&] { return recordEditor<Transaction>(db); }, [&] { return preparedLoop(db); }, 0);
+    return BenchSupport::exitCode(true);
 }

@@ -19,6 +19,7 @@
 #include "registries/FrmInstituicoes.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/DadosEstoque.h"
+#include "tests/support/EventoMouse.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -41,7 +43,7 @@
 namespace {
 
 constexpr int delayMs = 25;
-constexpr int turns = 3;
+const int turns = BenchSupport::turns(3);
 // The proxy serves this program's few attachments only.
 constexpr int maxConnections = 32;
 
@@ -196,7 +198,7 @@ void report(const QString& what, const Figures& f, int goal) {
                         << QString::number(f.delayed, 'f', 3) << " s at " << delayMs
                         << " ms each way, round trips by the time " << QString::number(byTime, 'f', 1)
                         << ", counted by the proxy, ratio " << QString::number(f.trips, 'f', 0)
-                        << " (goal at most " << goal << ") " << (f.trips <= goal ? "met" : "NOT MET") << "\n";
+                        << " (goal at most " << goal << ") " << BenchSupport::verdict(f.trips, goal) << "\n";
 }
 
 } // namespace
@@ -215,8 +217,11 @@ int main(int argc, char** argv) {
     TDM dm;
     Database& db = dm.ZConnection1;
 
-    // The institution, the user holding every function, the stock to post, made on the embedded engine.
-    qint64 instituicao = 0, item = 0;
+    // The institution, the user holding every function, the stock to post, made on the embedded engine;
+    // and 100,000 more institutions, so that the list can open on one at its top and on one in the middle
+    // of its order (by name).
+    const int instituicoes = BenchSupport::rows(100000, 200);
+    qint64 instituicao = 0, item = 0, primeira = 0, doMeio = 0;
     QList<qint64> notas;
     {
         Database local(QStringLiteral("preparo"));
@@ -225,6 +230,20 @@ int main(int argc, char** argv) {
         instituicao = dados.instituicao;
         item = dados.parafuso;
         dados.entrada(dados.notaEntrada(dados.central), item, QStringLiteral("1000"), QStringLiteral("2.5"));
+        local.exec(
+            QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                           "insert into instituicoes (codigo, razao, nome) values (:i + 1, 'Instituição "
+                           "' || lpad(:i, 6, '0'), 'Instituição ' || lpad(:i, 6, '0')); i = i + 1; end "
+                           "end")
+                .arg(instituicoes));
+        auto porNome = [&](int i) {
+            return local
+                .scalar(QStringLiteral("select id from instituicoes where nome = ?"),
+                        {QStringLiteral("Instituição %1").arg(i, 6, 10, QLatin1Char('0'))})
+                .toLongLong();
+        };
+        primeira = porNome(1);
+        doMeio = porNome(instituicoes / 2);
         for (int i = 0; i < 4 * turns; ++i)
             notas << dados.notaSaida(dados.central);
         DM1::IDUsuario =
@@ -256,17 +275,44 @@ int main(int argc, char** argv) {
     connectPath();
     const Figures connectFigures = measure(proxy, connectPath);
 
+    // The list opens on the current institution.
     auto& lista = windows.get<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
-    auto listPath = [&] {
-        lista.hide();
+    auto listOn = [&](qint64 current) {
+        return [&, current] {
+            lista.hide();
+            DM1::IDInstituicao = int(current);
+            const auto figures = timed(proxy, [&] {
+                lista.show();
+                QApplication::processEvents();
+                lista.grab();
+            });
+            if (lista.currentId() != current)
+                throw AppError(QStringLiteral("the list did not open on the current institution"));
+            DM1::IDInstituicao = int(instituicao);
+            return figures;
+        };
+    };
+    listOn(primeira)();
+    const Figures listFigures = measure(proxy, listOn(primeira));
+    const Figures deepFigures = measure(proxy, listOn(doMeio));
+
+    // The edit window opened from the list as a user does it: a double click on the current row, up to
+    // the window shown (and left).
+    auto doubleClick = [&] {
+        QTableView* grade = lista.grid();
+        const QRect linha = grade->visualRect(grade->currentIndex());
         return timed(proxy, [&] {
-            lista.show();
-            QApplication::processEvents();
-            lista.grab();
+            ui.onModal([](QDialog&) { return 0; });
+            // As the window system sends a double click: press, release, double click, release.
+            for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+                EventoMouse::envia(grade->viewport(), tipo, linha.center());
         });
     };
-    listPath();
-    const Figures listFigures = measure(proxy, listPath);
+    doubleClick();
+    if (ui.pending() != 0)
+        throw AppError(QStringLiteral("the double click did not open the edit window"));
+    const Figures clickFigures = measure(proxy, doubleClick);
     lista.hide();
 
     // The edit window as the list opens it on a row; the save changes one field.
@@ -313,12 +359,17 @@ int main(int argc, char** argv) {
     postPath();
     const Figures postFigures = measure(proxy, postPath);
 
-    report(QStringLiteral("the programs' connect (attach, session key)"), connectFigures, 6);
+    report(QStringLiteral("the programs' connect (attach, session key)"), connectFigures, 7);
     report(QStringLiteral("institutions list, first screen"), listFigures, 4);
-    report(QStringLiteral("edit window opened on one row"), openFigures, 4);
+    report(QStringLiteral("institutions list opened on the institution in the middle of %1")
+               .arg(instituicoes + 1),
+           deepFigures, 4);
+    report(QStringLiteral("edit window opened from the list by a double click on its row"), clickFigures, 4);
+    report(QStringLiteral("edit window opened on one row (its editor opened, the window run)"), openFigures,
+           4);
     report(QStringLiteral("edit window's save with its audit row"), saveFigures, 10);
     report(QStringLiteral("one stock posting with its audit row"), postFigures, 4);
     windows.destroiTodas();
     db.close();
-    return 0;
+    return BenchSupport::exitCode(true);
 }

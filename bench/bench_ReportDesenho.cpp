@@ -160,5 +160,5 @@ int main(int argc, char** argv) {
     BenchSupport::reportAlternating(
         QStringLiteral("opening the design page of a report of 10,000 objects against one of 1,000"),
         [&] { return pagina(grande, bandasGrande); }, [&] { return pagina(pequeno, bandasPequeno); }, 10.0);
-    return 0;
+    return BenchSupport::exitCode(true);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int linhas = 1000000;
+const int linhas = BenchSupport::rows(1000000, 1000);
 
 void criaTabelas(Database& db) {
     for (const char* tabela : {"grande", "vazia"})
@@ -96,5 +96,5 @@ int main(int argc, char** argv) {
         },
         1.0);
     WindowRegistry::instance().destroiTodas();
-    return 0;
+    return BenchSupport::exitCode(true);
 }

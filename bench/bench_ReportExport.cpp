@@ -98,16 +98,16 @@ int main(int argc, char** argv) {
         seconds([&] { XlsxExport::write({&prepared}, dir.filePath(QStringLiteral("a.xlsx"))); });
     const double xlsxBase = seconds([&] { plainXlsx(*rows, dir.filePath(QStringLiteral("b.xlsx"))); });
     BenchSupport::report(QStringLiteral("report of 10,000 rows to a spreadsheet, against writing its cells"),
-                         xlsx, xlsxBase, 2.0);
+                         xlsx, xlsxBase, 1.5);
     const double html =
         seconds([&] { HtmlExport::write({&prepared}, dir.filePath(QStringLiteral("a.html"))); });
     const double htmlBase = seconds([&] { plainHtml(items, dir.filePath(QStringLiteral("b.html"))); });
     BenchSupport::report(QStringLiteral("report of 10,000 rows to a web page, against writing its texts"),
-                         html, htmlBase, 2.0);
+                         html, htmlBase, 1.5);
     const double text =
         seconds([&] { TextExport::write({&prepared}, dir.filePath(QStringLiteral("a.txt"))); });
     const double textBase = seconds([&] { plainText(items, dir.filePath(QStringLiteral("b.txt"))); });
     BenchSupport::report(QStringLiteral("report of 10,000 rows to plain text, against writing its lines"),
-                         text, textBase, 2.0);
-    return 0;
+                         text, textBase, 1.5);
+    return BenchSupport::exitCode(true);
 }

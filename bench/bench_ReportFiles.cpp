@@ -124,5 +124,5 @@ int main(int argc, char** argv) {
             return insere(db, destino);
         },
         1.5);
-    return 0;
+    return BenchSupport::exitCode(true);
 }

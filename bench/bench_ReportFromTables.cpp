@@ -1,11 +1,12 @@
 // The institutions report that comes with the database, built from the report tables over 100,000
-// institutions and written to PDF, against laying out the same report model over the same rows held in
-// memory and writing it to PDF: what the builder adds (reading the tables, running the query) over the
-// engine.
+// institutions and written to PDF, against laying out the same report (the model the builder makes, with
+// the organisation's header and the page footer) over the same rows held in memory and writing it to
+// PDF: what the builder adds (reading the tables, running the query) over the engine.
 
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
 #include "core/data/Transaction.h"
+#include "reports/builder/ConstrutorRelatorio.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportPainter.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int rowCount = 100000;
-
 const QByteArray cabecalho =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n\\pard\\b\\fs16 "
     "<NomeInstituicao>\\b0\r\n\\par <CNPJInstituicao>\r\n\\par }";
@@ -32,7 +31,7 @@ qint64 insere(Database& db, const QString& sql, const QVariantList& valores = {}
     return id;
 }
 
-void preparaBanco(Database& db) {
+void preparaBanco(Database& db, int rowCount) {
     insere(db,
            QStringLiteral("insert into configuracoes (modulo, nome, cnpj, cabecalho) values ('MIREL', "
                           "'Prefeitura', '12.345.678/0001-95', ?) returning id"),
@@ -84,7 +83,8 @@ int main(int argc, char** argv) {
     TestDatabase base;
     TDM dm;
     dm.ZConnection1.open(base.embedded());
-    preparaBanco(dm.ZConnection1);
+    const int rowCount = BenchSupport::rows(100000, 1000);
+    preparaBanco(dm.ZConnection1, rowCount);
     const qint64 id =
         dm.ZConnection1
             .scalar(QStringLiteral("select id from relatorios where titulo = 'Relação de instituições' "
@@ -93,16 +93,20 @@ int main(int argc, char** argv) {
     const QString sql =
         dm.ZConnection1.scalar(QStringLiteral("select sql from relatorios where id = ?"), {id}).toString();
 
-    // The engine alone: the same model (the designer's build runs no query) over the rows in memory.
-    auto modelo = FuncRelatorios::GeraRelatorio(FuncRelatorios::NomeDesenho, id, false);
+    // The engine alone: the model the builder makes for printing (its header and footer included) over
+    // the rows in memory.
+    ConstrutorRelatorio construtor(dm.ZConnection1, false);
+    const std::unique_ptr<ReportRun> modelo = construtor.monta(id, QString());
+    if (modelo == nullptr)
+        return 1;
     const auto linhas = emMemoria(dm.ZConnection1, sql);
     QElapsedTimer timer;
     std::size_t paginasMemoria = 0;
     double baseline = 0;
     {
         timer.start();
-        ReportLayout layout(*modelo->modelo->report);
-        layout.setDataset(*modelo->modelo->report, linhas.get());
+        ReportLayout layout(*modelo->report);
+        layout.setDataset(*modelo->report, linhas.get());
         const PreparedReport preparado = layout.prepare();
         ReportPainter::writePdf({&preparado}, pasta.filePath(QStringLiteral("memoria.pdf")));
         baseline = timer.nsecsElapsed() / 1e9;
@@ -122,5 +126,9 @@ int main(int argc, char** argv) {
             .arg(rowCount)
             .arg(relatorio->relatorios.front().pages.size()),
         ours, baseline, 1.5);
-    return relatorio->relatorios.front().pages.size() == paginasMemoria ? 0 : 1;
+    const std::size_t paginas = relatorio->relatorios.front().pages.size();
+    if (paginas != paginasMemoria)
+        QTextStream(stderr) << "the two sides laid out " << paginas << " and " << paginasMemoria
+                            << " pages\n";
+    return BenchSupport::exitCode(paginas == paginasMemoria);
 }

@@ -74,11 +74,9 @@ int main(int argc, char** argv) {
     BenchSupport::report(
         QStringLiteral("report of 10,000 rows to PDF (%1 pages), engine against drawing the texts")
             .arg(prepared.pages.size()),
-        ours, baseline, 2.0);
-    const double budget = 50;
-    QTextStream(stdout) << "prepared pages of that report held in memory: " << QString::number(held, 'f', 1)
-                        << " MiB against " << budget << " MiB, ratio "
-                        << QString::number(held / budget, 'f', 2) << " (goal at most 1) "
-                        << (held <= budget ? "met" : "NOT MET") << "\n";
-    return prepared.messages.isEmpty() ? 0 : 1;
+        ours, baseline, 1.5);
+    BenchSupport::reportMemory(QStringLiteral("prepared pages of that report held in memory, against a "
+                                              "budget of 50 MiB"),
+                               std::max(held, 0.0), 50, 1.0);
+    return BenchSupport::exitCode(prepared.messages.isEmpty());
 }

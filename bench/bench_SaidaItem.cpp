@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr int linhas = 100000;
-constexpr int bloco = 2000;
+const int linhas = BenchSupport::rows(100000, 200);
+const int bloco = BenchSupport::rows(2000, 100);
 constexpr int itens = 100;
 constexpr int terminais = 8;
-constexpr int linhasPorTerminal = 1000;
+const int linhasPorTerminal = BenchSupport::rows(1000, 50);
 
 // Notes of the central stockroom, numbered from `primeiro`, in one transaction.
 QList<qint64> notas(Database& db, qint64 almoxarifado, int quantas, int primeiro) {
@@ -92,8 +92,9 @@ struct Terminal {
 };
 
 // custoPorLinha: seconds one line takes on one connection alone, to tell the time spent queueing for the
-// balance row's lock (the database makes a posting wait there rather than fail).
-void oitoTerminais(Database& db, DadosEstoque& dados, const TestDatabase& base, double custoPorLinha) {
+// balance row's lock (the database makes a posting wait there rather than fail). False when a line met
+// an error other than the refusal for stock.
+bool oitoTerminais(Database& db, DadosEstoque& dados, const TestDatabase& base, double custoPorLinha) {
     const qint64 item = dados.item(QStringLiteral("Disputado"), 0);
     dados.entrada(dados.notaEntrada(dados.central), item, QStringLiteral("10000"), QStringLiteral("1.5"));
     std::vector<Terminal> terminal(terminais);
@@ -149,6 +150,7 @@ void oitoTerminais(Database& db, DadosEstoque& dados, const TestDatabase& base, 
         << "  waiting for the balance row's lock (thread time less one connection's cost per line): "
         << QString::number(espera, 'f', 3) << " s of " << QString::number(segundos * terminais, 'f', 3)
         << " s, " << QString::number(1000.0 * espera / postas, 'f', 2) << " ms per line\n";
+    return erros == 0;
 }
 
 } // namespace
@@ -188,7 +190,7 @@ int main(int argc, char** argv) {
     QTextStream(stdout) << "SP_SAIDA_ITEM " << QString::number(linhas / ours, 'f', 0)
                         << " lines/s, plain insert " << QString::number(linhas / baseline, 'f', 0)
                         << " rows/s\n";
-    oitoTerminais(db, dados, base, ours / linhas);
+    const bool semErros = oitoTerminais(db, dados, base, ours / linhas);
     // The medians of the blocks each side ran in turns, so that a burst of other work does not decide.
     const double blocos = double(blocosNossos.size());
     BenchSupport::report(
@@ -196,5 +198,5 @@ int main(int argc, char** argv) {
                        "transaction each, median block of %1 in turns (goal: at least 0.5x the insert rate)")
             .arg(bloco),
         BenchSupport::median(blocosNossos) * blocos, BenchSupport::median(blocosPlanos) * blocos, 2.0);
-    return 0;
+    return BenchSupport::exitCode(semErros);
 }

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     BenchSupport::runSeconds(bare, {banco, TestDatabase::secretsFile()});
     std::vector<double> nossos;
     std::vector<double> base_;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < BenchSupport::turns(9); ++i) {
         nossos.push_back(BenchSupport::runSeconds(mirel, ours));
         base_.push_back(BenchSupport::runSeconds(bare, {banco, TestDatabase::secretsFile()}));
     }
@@ -73,5 +73,5 @@ int main(int argc, char** argv) {
         return 1;
     BenchSupport::report(QStringLiteral("Mirel start-up to its main window, against a bare Qt program"),
                          mediana(nossos), mediana(base_), 1.5);
-    return 0;
+    return BenchSupport::exitCode(true);
 }

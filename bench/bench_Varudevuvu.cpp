@@ -23,7 +23,8 @@ namespace {
 
 constexpr int quantidade = 100;
 // Each side runs this many times, in turns; the medians are compared.
-constexpr int voltas = 5;
+const int voltas = BenchSupport::turns(5);
+const int bens = BenchSupport::rows(100000, 100);
 
 // Institution 1 with a department, a durable good and 100,000 assets coded 0000000001 on.
 void fill(Database& db) {
@@ -33,11 +34,14 @@ void fill(Database& db) {
         "insert into departamentos (id, idinstituicao, codigo, descricao) values (1, 1, 1, 'Compras')"));
     db.exec(QStringLiteral(
         "insert into itens (id, codigo, idtipo, descricao, unidade) values (1, 1, 1, 'Cadeira', 'UN')"));
-    db.exec(QStringLiteral(
-        "execute block as declare i integer = 1; begin while (i <= 100000) do begin insert into varudevuvu "
-        "(codigo, descricao, iditem, iddepartamento, idlocalizacao, datacadastro, estado) values (lpad(:i, "
-        "10, "
-        "'0'), 'Bem ' || :i, 1, 1, 1, current_date, 1); i = i + 1; end end"));
+    db.exec(
+        QStringLiteral(
+            "execute block as declare i integer = 1; begin while (i <= %1) do begin insert into varudevuvu "
+            "(codigo, descricao, iditem, iddepartamento, idlocalizacao, datacadastro, estado) values "
+            "(lpad(:i, "
+            "10, "
+            "'0'), 'Bem ' || :i, 1, 1, 1, current_date, 1); i = i + 1; end end")
+            .arg(bens));
 }
 
 double salvaComQuantidade(TFrmCadVarudevuvu& janela, ScriptedUiService& ui) {
@@ -102,5 +106,5 @@ int main(int argc, char** argv) {
         },
         [&] { return insereEmLaco(dm.ZConnection1); }, 2.0, voltas);
     const int total = dm.ZConnection1.scalar(QStringLiteral("select count(*) from varudevuvu")).toInt();
-    return !falhou && total == 100000 + 2 * voltas * quantidade ? 0 : 1;
+    return BenchSupport::exitCode(!falhou && total == bens + 2 * voltas * quantidade);
 }

@@ -1,8 +1,11 @@
 #include "core/data/ListModel.h"
 
+#include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/base/ValueText.h"
+#include "core/data/ConsultaJanela.h"
 #include "core/data/Database.h"
+#include "core/data/ResultadoJanela.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +17,15 @@ ListModel::ListModel(QObject* parent) : QSqlQueryModel(parent) {
 void ListModel::open(Database& db, const QString& sql, const QVariantList& params) {
     QList<int> scales;
     QSqlQuery query = db.selectExact(sql, params, scales, false);
+    setStatement(db, std::move(query), scales, sql, params);
+    // Rows read later would need the transaction the statement ran in: read them all while it lasts.
+    if (db.inTransaction())
+        while (canFetchMore())
+            fetchMore();
+}
+
+void ListModel::setStatement(Database& db, QSqlQuery query, const QList<int>& scales, const QString& sql,
+                             const QVariantList& params) {
     scales_ = scales;
     db_ = &db;
     sql_ = sql;
@@ -21,10 +33,37 @@ void ListModel::open(Database& db, const QString& sql, const QVariantList& param
     setQuery(std::move(query));
     for (int column = 0; column < columnCount(); ++column)
         setHeaderData(column, Qt::Horizontal, fieldName(column));
-    // Rows read later would need the transaction the statement ran in: read them all while it lasts.
-    if (db.inTransaction())
-        while (canFetchMore())
-            fetchMore();
+}
+
+int ListModel::openOn(Database& db, const QString& select, const QString& order, const QVariantList& params,
+                      qint64 id) {
+    // Rows read later would need the transaction the statement ran in: a list inside one reads them all.
+    const ConsultaJanela janela(select, order, params);
+    if (!janela.valid() || db.inTransaction())
+        return -1;
+    QList<int> scales;
+    QSqlQuery fromRow;
+    try {
+        fromRow = db.selectExact(janela.fromRow(), janela.fromRowParams(id), scales, true);
+    } catch (const AppError&) {
+        // A select the reading from a row does not fit (a name it took for a column): read from the start.
+        return -1;
+    }
+    Database* database = &db;
+    auto result = std::make_unique<ResultadoJanela>(
+        fromRow.driver(), std::move(fromRow), [database, janela](int first, int count) {
+            QList<int> ignored;
+            return database->selectExact(janela.page(), janela.pageParams(first, count), ignored, true);
+        });
+    const int before = result->before();
+    if (before < 0)
+        return -1;
+    const QString sql = order.isEmpty() ? select : select + QStringLiteral(" order by ") + order;
+    setStatement(db, QSqlQuery(result.release()), scales, sql, params);
+    // The model knows its rows as far as the key row's screen.
+    while (rowCount() <= before && canFetchMore())
+        fetchMore();
+    return before;
 }
 
 void ListModel::setQuery(QSqlQuery&& query) {

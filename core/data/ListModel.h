@@ -18,6 +18,13 @@ public:
 
     // Runs the statement with bound values; raises AppError when it fails.
     void open(Database& db, const QString& sql, const QVariantList& params = {});
+    // Opens the list on the row with this id, the select's rows in this order (the list's statement is
+    // select + " order by " + order): it reads the rows from that row on, and the rows before it only
+    // when they are shown, so that a row deep in a long list opens as fast as the first. Answers the
+    // row's place; -1 when the order cannot be read so or the row is not in the list (nothing is open
+    // then).
+    int openOn(Database& db, const QString& select, const QString& order, const QVariantList& params,
+               qint64 id);
     // Runs the last statement again.
     void refresh();
     void close();
@@ -48,6 +55,7 @@ public:
     enum class Match { Exact, StartsWith };
     int locate(const QString& column, const QVariant& value, Match match = Match::Exact, int fromRow = 0);
     const QString& sql() const { return sql_; }
+    const QVariantList& params() const { return params_; }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -55,6 +63,8 @@ Q_SIGNALS:
     void readFailed(const QString& message);
 
 private:
+    void setStatement(Database& db, QSqlQuery query, const QList<int>& scales, const QString& sql,
+                      const QVariantList& params);
     bool matches(const QVariant& cell, const QVariant& value, Match match) const;
 
     Database* db_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/base/DM1.h"
 #include "core/base/ValueText.h"
 #include "core/data/Database.h"
+#include "core/data/KeptReadTransaction.h"
 #include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 
@@ -70,14 +71,19 @@ void insertRow(const QString& descricao) {
 bool TemAcesso(const QString& controle, const QString& janela) {
     if (controle.isEmpty())
         return false;
-    return Database::principal()
-        .scalar(QStringLiteral("select first 1 n.id from niveis_acesso n "
-                               "inner join tipo_nivel_acesso tn on tn.id = n.idnivelacesso "
-                               "inner join usuarios u on u.id = n.idusuario "
-                               "where u.idinstituicao in (0, ?) and tn.modulo = ? and n.modulo in ('', ?) "
-                               "and n.idusuario = ? and tn.formulario = ? and tn.controle = ?"),
-                {DM1::IDInstituicao, DM1::Modulo, DM1::Modulo, DM1::IDUsuario, janela, controle})
-        .isValid();
+    static const QString sql =
+        QStringLiteral("select first 1 n.id from niveis_acesso n "
+                       "inner join tipo_nivel_acesso tn on tn.id = n.idnivelacesso "
+                       "inner join usuarios u on u.id = n.idusuario "
+                       "where u.idinstituicao in (0, ?) and tn.modulo = ? and n.modulo in ('', ?) "
+                       "and n.idusuario = ? and tn.formulario = ? and tn.controle = ?");
+    const QVariantList params{DM1::IDInstituicao, DM1::Modulo, DM1::Modulo, DM1::IDUsuario, janela, controle};
+    Database& db = Database::principal();
+    // Every button asks: outside a transaction of the program the statement is kept prepared and read in
+    // the connection's kept read transaction, which sees the rights committed by then.
+    if (db.inTransaction())
+        return db.scalar(sql, params).isValid();
+    return KeptReadTransaction::scalar(db, sql, params).isValid();
 }
 
 void GravaAcesso(const QString& texto, const RecordEditor* editor, const QString& tabela) {

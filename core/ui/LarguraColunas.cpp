@@ -18,8 +18,9 @@ LarguraColunas::LarguraColunas(QTableView* grade) : QObject(grade), grade_(grade
     grade_->viewport()->installEventFilter(this);
 }
 
-void LarguraColunas::ajusta(const QList<Coluna>& colunas) {
+void LarguraColunas::ajusta(const QList<Coluna>& colunas, bool soNaTela) {
     QHeaderView* titulos = grade_->horizontalHeader();
+    titulos->setResizeContentsPrecision(soNaTela ? 0 : linhasMedidas);
     // Public in the base class: the rows' width of a column.
     const QAbstractItemView* vista = grade_;
     longa_ = -1;

@@ -22,8 +22,9 @@ public:
 
     // Sizes the shown columns of the layout. A column's rows widen it up to twice its layout width
     // (a long name does not push the others out); the long column takes what the others leave, and
-    // never less than its title.
-    void ajusta(const QList<Coluna>& colunas);
+    // never less than its title. soNaTela: measured on the rows in view alone (a list opened on a row
+    // deep in its order has not read the rows before it).
+    void ajusta(const QList<Coluna>& colunas, bool soNaTela = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -164,8 +164,7 @@ void ListWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    open();
-    selectId(rowOnShow());
+    openOnRow(rowOnShow());
     if (loadReportsMenu && reportsMenu_ != nullptr)
         loadReportsMenu(*reportsMenu_, registry_);
 }
@@ -191,20 +190,24 @@ void ListWindow::open() {
     const QString own = sortKey_.isEmpty() ? q.order : rememberedSort();
     if (!own.isEmpty() && !order.contains(own, Qt::CaseInsensitive) && !(titleSortAlone_ && !order.isEmpty()))
         order << own;
-    list_->open(Database::principal(),
-                order.isEmpty() ? q.select
-                                : q.select + QStringLiteral(" order by ") + order.join(QStringLiteral(", ")),
-                q.params);
-    applyColumns();
+    const QString orderBy = order.join(QStringLiteral(", "));
+    openedAt_ =
+        openOnId_ > 0 ? list_->openOn(Database::principal(), q.select, orderBy, q.params, openOnId_) : -1;
+    // Opened on a row, the columns are sized to the rows from that row on, once it is in view.
+    if (openedAt_ < 0) {
+        list_->open(Database::principal(),
+                    order.isEmpty() ? q.select : q.select + QStringLiteral(" order by ") + orderBy, q.params);
+        applyColumns();
+    }
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListWindow::rowChanged,
             Qt::UniqueConnection);
 }
 
-void ListWindow::applyColumns() {
-    layColumns(*DBGrid1, *list_, columns_);
+void ListWindow::applyColumns(bool inView) {
+    layColumns(*DBGrid1, *list_, columns_, inView);
 }
 
-void ListWindow::layColumns(QTableView& grid, ListModel& model, const QList<Column>& columns) {
+void ListWindow::layColumns(QTableView& grid, ListModel& model, const QList<Column>& columns, bool inView) {
     for (int i = 0; i < model.columnCount(); ++i)
         grid.setColumnHidden(i, true);
     // The grid shows the layout's columns in its order, whatever the statement's order.
@@ -223,7 +226,7 @@ void ListWindow::layColumns(QTableView& grid, ListModel& model, const QList<Colu
     auto* sizes = grid.findChild<LarguraColunas*>(QString(), Qt::FindDirectChildrenOnly);
     if (sizes == nullptr)
         sizes = new LarguraColunas(&grid);
-    sizes->ajusta(widths);
+    sizes->ajusta(widths, inView);
 }
 
 void ListWindow::sortBy(const QString& field) {
@@ -241,8 +244,22 @@ void ListWindow::sortBy(const QString& field) {
 }
 
 void ListWindow::reload(qint64 locateId) {
+    openOnRow(locateId);
+}
+
+void ListWindow::openOnRow(qint64 id) {
+    openOnId_ = id;
+    openedAt_ = -1;
     open();
-    selectId(locateId);
+    openOnId_ = 0;
+    if (openedAt_ < 0)
+        return selectId(id);
+    // The row stands at the top of the grid: the rows after it are the ones read.
+    DBGrid1->selectRow(openedAt_);
+    DBGrid1->doItemsLayout();
+    DBGrid1->scrollTo(list_->index(openedAt_, 0), QAbstractItemView::PositionAtTop);
+    applyColumns(true);
+    rowChanged();
 }
 
 void ListWindow::done(int result) {

@@ -97,7 +97,9 @@ public:
     QVariant currentValue(const QString& field) const;
     // Shows the model's fields of the layout in its order, with their titles, and hides the others; the
     // columns are sized to their titles and rows, the long text column taking the rest of the grid.
-    static void layColumns(QTableView& grid, ListModel& model, const QList<Column>& columns);
+    // inView: the rows' widths measured on the rows in view alone.
+    static void layColumns(QTableView& grid, ListModel& model, const QList<Column>& columns,
+                           bool inView = false);
     // The fields the list is sorted by, the last clicked first.
     const QStringList& sortFields() const { return sortFields_; }
     void sortBy(const QString& field);
@@ -112,6 +114,9 @@ protected:
     virtual Query query() const = 0;
     // Runs the list's statement (on show, after a title click).
     virtual void open();
+    // Runs the list's statement (open()) with the row of this id current (0: the first row). A row deep in
+    // the list's order is read from its place on: the rows before it are read when the grid shows them.
+    void openOnRow(qint64 id);
     // New under the access level of this control (the windows with several kinds of new row).
     void newRow(const QString& accessControl);
     // The window's own buttons, from F4 on.
@@ -175,7 +180,7 @@ protected:
     QAction* Sair1;
 
 private:
-    void applyColumns();
+    void applyColumns(bool inView = false);
     void rowChanged();
     void remove(qint64 id);
     bool confirmQuestion(const QString& name) const;
@@ -202,4 +207,7 @@ private:
     bool titleSortAlone_ = false;
     QString sortKey_;
     QString sortDefault_;
+    // The row open() opens the list on, and where that row stands (-1: the list opened from its start).
+    qint64 openOnId_ = 0;
+    int openedAt_ = -1;
 };

@@ -304,7 +304,9 @@ private Q_SLOTS:
             << falha + QStringLiteral("Linha 2: tipo de objeto desconhecido (20).");
         QTest::newRow("a 101-character title")
             << "a.rel" << titulo101
-            << falha + QStringLiteral("O título do relatório tem mais de 100 caracteres.");
+            << falha + QStringLiteral(
+                           "A linha 1 do arquivo traz no campo \"Titulo\" um texto de 101 caracteres; o "
+                           "máximo é 100.");
         QTest::newRow("an object of another report")
             << "a.rel" << objetoAlheio << falha + QStringLiteral("Linha 2: objeto de outro relatório.");
         QTest::newRow("the report not first")

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,28 @@ void prepareEnvironment() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+}
+
+namespace {
+bool unmeasured = false;
+} // namespace
+
+bool quick() {
+    return qEnvironmentVariable("VORN_BENCH_RAPIDO") == QLatin1String("1");
+}
+
+int rows(int full, int minimum) {
+    return quick() ? std::max(full / 1000, minimum) : full;
+}
+
+int turns(int full) {
+    return quick() ? 1 : full;
+}
+
+int exitCode(bool checked) {
+    if (!checked)
+        QTextStream(stderr) << "the benchmark's own check failed\n";
+    return checked && !unmeasured ? 0 : 1;
 }
 
 double peakMemoryMiB() {
@@ -43,12 +66,44 @@ double runSeconds(const QString& program, const QStringList& arguments, const QB
     return timer.nsecsElapsed() / 1e9;
 }
 
+QString verdict(double ratio, double goal) {
+    if (quick())
+        return QStringLiteral("not judged (quick mode)");
+    return ratio <= goal ? QStringLiteral("met") : QStringLiteral("not met");
+}
+
+namespace {
+
+// A side that failed gives a negative figure. A figure of 0 (a clock too coarse for the work) is a
+// figure: its ratio is shown as it comes.
+bool measured(const QString& what, double ours, double baseline) {
+    if (ours >= 0 && baseline >= 0)
+        return true;
+    QTextStream(stdout) << what << ": could not be measured (ours " << ours << ", baseline " << baseline
+                        << ")\n";
+    unmeasured = true;
+    return false;
+}
+
+double ratioOf(double ours, double baseline) {
+    if (baseline > 0)
+        return ours / baseline;
+    return ours > 0 ? std::numeric_limits<double>::infinity() : 1;
+}
+} // namespace
+
 void report(const QString& what, double ours, double baseline, double goal) {
-    const double ratio = baseline > 0 ? ours / baseline : 0;
-    QTextStream(stdout) << what << ": ours " << QString::number(ours, 'f', 3) << " s, baseline "
-                        << QString::number(baseline, 'f', 3) << " s, ratio " << QString::number(ratio, 'f', 2)
-                        << " (goal at most " << goal << ") " << (ratio <= goal ? "met" : "NOT MET")
-                        << ", peak memory " << QString::number(peakMemoryMiB(), 'f', 1) << " MiB\n";
+    if (!measured(what, ours, baseline))
+        return;
+    const double ratio = ratioOf(ours, baseline);
+    QTextStream out(stdout);
+    out << what << ": ours " << QString::number(ours, 'f', 3) << " s, baseline "
+        << QString::number(baseline, 'f', 3) << " s, ratio " << QString::number(ratio, 'f', 2);
+    if (goal > 0)
+        out << " (goal at most " << goal << ") " << verdict(ratio, goal);
+    else
+        out << " (no goal)";
+    out << ", peak memory " << QString::number(peakMemoryMiB(), 'f', 1) << " MiB\n";
 }
 
 double median(std::vector<double> values) {
@@ -58,15 +113,22 @@ double median(std::vector<double> values) {
     return values.at(values.size() / 2);
 }
 
+std::vector<double> inTurns(const std::vector<std::function<double()>>& sides, int full) {
+    std::vector<std::vector<double>> seconds(sides.size());
+    for (int i = 0; i < turns(full); ++i)
+        for (std::size_t side = 0; side < sides.size(); ++side)
+            seconds[side].push_back(sides[side]());
+    std::vector<double> medians;
+    for (const std::vector<double>& each : seconds)
+        medians.push_back(median(each));
+    return medians;
+}
+
 void reportAlternating(const QString& what, const std::function<double()>& ours,
-                       const std::function<double()>& baseline, double goal, int turns) {
-    std::vector<double> oursSeconds, baselineSeconds;
-    for (int i = 0; i < turns; ++i) {
-        oursSeconds.push_back(ours());
-        baselineSeconds.push_back(baseline());
-    }
-    report(what + QStringLiteral(" (median of %1 runs each, in turns)").arg(turns), median(oursSeconds),
-           median(baselineSeconds), goal);
+                       const std::function<double()>& baseline, double goal, int full) {
+    const std::vector<double> medians = inTurns({ours, baseline}, full);
+    report(what + QStringLiteral(" (median of %1 runs each, in turns)").arg(turns(full)), medians[0],
+           medians[1], goal);
 }
 
 Run runMeasured(const QString& program, const QStringList& arguments, const QByteArray& input) {
@@ -114,11 +176,13 @@ Run runMeasured(const QString& program, const QStringList& arguments, const QByt
 }
 
 void reportMemory(const QString& what, double ours, double baseline, double goal) {
-    const double ratio = baseline > 0 ? ours / baseline : 0;
+    if (!measured(what, ours, baseline))
+        return;
+    const double ratio = ratioOf(ours, baseline);
     QTextStream(stdout) << what << ": ours " << QString::number(ours, 'f', 1) << " MiB, baseline "
                         << QString::number(baseline, 'f', 1) << " MiB, ratio "
                         << QString::number(ratio, 'f', 2) << " (goal at most " << goal << ") "
-                        << (ratio <= goal ? "met" : "NOT MET") << "\n";
+                        << verdict(ratio, goal) << "\n";
 }
 
 Run runIsql(const TestDatabase& base, const QByteArray& script) {

@@ -8,7 +8,8 @@
 #include <QElapsedTimer>
 
 int PrimeiraTela(TDM& dm, const ConnectionSettings& settings,
-                 const std::function<std::unique_ptr<ListWindow>()>& janela, double& seconds) {
+                 const std::function<std::unique_ptr<ListWindow>()>& janela, double& seconds,
+                 const std::function<void(ListWindow&)>& depois) {
     QElapsedTimer timer;
     timer.start();
     dm.ZConnection1.open(settings);
@@ -20,6 +21,8 @@ int PrimeiraTela(TDM& dm, const ConnectionSettings& settings,
         window->grab();
         seconds = timer.nsecsElapsed() / 1e9;
         rows = window->list().rowCount();
+        if (depois)
+            depois(*window);
         window->hide();
     }
     dm.ZConnection1.close();

@@ -1,0 +1,178 @@
+#include "core/data/ConsultaJanela.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The pieces of text separated by `separator` outside parentheses and quotes.
+QStringList topLevel(const QString& text, QChar separator) {
+    QStringList pieces;
+    int depth = 0;
+    QChar quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == separator && depth == 0) {
+            pieces << text.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    pieces << text.mid(start).trimmed();
+    return pieces;
+}
+
+// The select list of "select ... from ...", its words outside parentheses and quotes taken as they come;
+// empty for another shape (first, skip, distinct, a union, several selects at the top).
+QString selectList(const QString& select) {
+    const QStringList words = topLevel(select.simplified(), QLatin1Char(' '));
+    if (words.size() < 4 || words.first().compare(QLatin1String("select"), Qt::CaseInsensitive) != 0)
+        return {};
+    static const QStringList refused = {
+        QStringLiteral("first"), QStringLiteral("skip"), QStringLiteral("distinct"), QStringLiteral("union"),
+        QStringLiteral("order"), QStringLiteral("rows"), QStringLiteral("group"),    QStringLiteral("plan")};
+    qsizetype from = -1;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (refused.contains(words.at(i), Qt::CaseInsensitive))
+            return {};
+        if (from < 0 && words.at(i).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0)
+            from = i;
+    }
+    return from > 1 ? words.mid(1, from - 1).join(QLatin1Char(' ')) : QString();
+}
+
+const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+
+// The names of the select's columns, in lower case; empty when one of them has no plain name.
+QStringList columnNames(const QString& select) {
+    QStringList names;
+    for (const QString& item : topLevel(selectList(select), QLatin1Char(','))) {
+        const QStringList words = topLevel(item, QLatin1Char(' '));
+        QString name = words.last();
+        if (words.size() == 1)
+            name = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+        if (!nome.match(name).hasMatch())
+            return {};
+        names << name.toLower();
+    }
+    return names;
+}
+
+} // namespace
+
+struct ConsultaJanela::Writing {
+    QString sql;
+    QVariantList params;
+};
+
+ConsultaJanela::ConsultaJanela(const QString& select, const QString& order, const QVariantList& params)
+    : select_(select), params_(params) {
+    const QStringList columns = columnNames(select);
+    if (!columns.contains(QLatin1String("id")))
+        return;
+    bool hasId = false;
+    for (const QString& piece : order.isEmpty() ? QStringList() : topLevel(order, QLatin1Char(','))) {
+        const QStringList words = topLevel(piece, QLatin1Char(' '));
+        const QString column = words.first().toLower();
+        if (words.size() > 2 || !nome.match(column).hasMatch() || !columns.contains(column))
+            return;
+        const QString direction = words.size() == 2 ? words.last().toLower() : QStringLiteral("asc");
+        if (direction != QLatin1String("asc") && direction != QLatin1String("desc"))
+            return;
+        items_.append({column, direction == QLatin1String("desc")});
+        // The id is unique: what follows it never decides.
+        hasId = column == QLatin1String("id");
+        if (hasId)
+            break;
+    }
+    // The id makes the order whole: two rows never tie.
+    if (!hasId)
+        items_.append({QStringLiteral("id"), false});
+    valid_ = true;
+}
+
+QString ConsultaJanela::orderBy(const QString& t) const {
+    QStringList pieces;
+    for (const Item& item : items_)
+        pieces << t + QLatin1Char('.') + item.column +
+                      (item.descending ? QStringLiteral(" desc") : QString());
+    return QStringLiteral(" order by ") + pieces.join(QStringLiteral(", "));
+}
+
+// Row t comes before the key row k when, for the first item where they differ, t's value comes first:
+// in ascending order a smaller value or a null (nulls come first), in descending order the mirror. The
+// key row's values are read by the row's id, each as a subquery that runs once. The id is the last item
+// and never null: it compares with the id given, so that its index bounds the rows read.
+void ConsultaJanela::condition(Writing& w, const QString& t, bool before, qint64 id) const {
+    QString closing;
+    for (const Item& item : items_) {
+        const QString value = t + QLatin1Char('.') + item.column;
+        // Smaller first: ascending and before, or descending and after.
+        const bool smaller = item.descending != before;
+        if (item.column == QLatin1String("id")) {
+            w.sql += value + (smaller ? QStringLiteral(" <") : QStringLiteral(" >")) +
+                     (before ? QStringLiteral(" ?") : QStringLiteral("= ?"));
+            w.params << id;
+            break;
+        }
+        auto key = [&] {
+            w.sql += QStringLiteral("(select k.") + item.column + QStringLiteral(" from (") + select_ +
+                     QStringLiteral(") k where k.id = ?)");
+            w.params += params_;
+            w.params << id;
+        };
+        w.sql +=
+            QStringLiteral("coalesce(") + value + (smaller ? QStringLiteral(" < ") : QStringLiteral(" > "));
+        key();
+        // A null comes first ascending and last descending: the row's null is smaller-first's side.
+        if (smaller) {
+            w.sql += QStringLiteral(", false) or (") + value + QStringLiteral(" is null and ");
+            key();
+            w.sql += QStringLiteral(" is not null)");
+        } else {
+            w.sql += QStringLiteral(", false) or (");
+            key();
+            w.sql += QStringLiteral(" is null and ") + value + QStringLiteral(" is not null)");
+        }
+        w.sql += QStringLiteral(" or (") + value + QStringLiteral(" is not distinct from ");
+        key();
+        w.sql += QStringLiteral(" and (");
+        closing += QStringLiteral("))");
+    }
+    w.sql += closing;
+}
+
+QString ConsultaJanela::fromRow() const {
+    Writing w;
+    w.sql = QStringLiteral("select t.*, (select count(*) from (") + select_ + QStringLiteral(") b where ");
+    condition(w, QStringLiteral("b"), true, 0);
+    w.sql += QStringLiteral(") from (") + select_ + QStringLiteral(") t where ");
+    condition(w, QStringLiteral("t"), false, 0);
+    return w.sql + orderBy(QStringLiteral("t"));
+}
+
+QVariantList ConsultaJanela::fromRowParams(qint64 id) const {
+    Writing w;
+    w.params += params_;
+    condition(w, QStringLiteral("b"), true, id);
+    w.params += params_;
+    condition(w, QStringLiteral("t"), false, id);
+    return w.params;
+}
+
+QString ConsultaJanela::page() const {
+    return QStringLiteral("select t.* from (") + select_ + QStringLiteral(") t") +
+           orderBy(QStringLiteral("t")) + QStringLiteral(" rows ? to ?");
+}
+
+QVariantList ConsultaJanela::pageParams(int first, int count) const {
+    return QVariantList(params_) << first + 1 << first + count;
+}
