@@ -36,7 +36,9 @@ QString editText(const QString& texto, const RecordEditor& editor, const QString
     // The stored row read as the editor reads it, so that money and quantities compare exactly.
     RecordEditor stored(Database::principal(), editor.table(), editor.columns());
     const bool exists = stored.openById(editor.id());
-    for (const QString& column : editor.columns()) {
+    // Only what the save writes: a column the editor holds but does not write keeps its stored value,
+    // however old the editor's copy is (a total the database keeps).
+    for (const QString& column : editor.changedColumns()) {
         if (isSecret(column))
             continue;
         const QVariant before = exists ? stored.value(column) : QVariant();

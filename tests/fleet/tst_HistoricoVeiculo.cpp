@@ -89,6 +89,8 @@ private Q_SLOTS:
         programa_ = std::make_unique<ProgramaEmTeste>(ProgramaTavon());
         SessaoTeste::entra(db(), DM1::Caminho, QStringLiteral("TAVON"));
         inst_ = SessaoTeste::instituicao(db(), 1, QStringLiteral("Prefeitura"));
+        // The test's own types in place of those the database gives every institution.
+        db().exec(QStringLiteral("delete from tipo_historico_veiculo where idinstituicao = ?"), {inst_});
         DM1::IDInstituicao = int(inst_);
         ConcedeTudo(db(), DM1::IDUsuario, DM1::Modulo);
         db().exec(QStringLiteral("update usuarios set senha = ? where id = ?"),
