@@ -113,6 +113,14 @@ void TFrmEvolucao::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void TFrmEvolucao::reject() {
+    if (BtnCancelar->isVisible()) {
+        Q_EMIT Cancelado();
+        return;
+    }
+    QDialog::reject();
+}
+
 void TFrmEvolucao::posiciona() {
     const QScreen* tela = screen();
     if (!tela)
