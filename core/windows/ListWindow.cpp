@@ -6,6 +6,7 @@
 #include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
@@ -381,15 +382,11 @@ void ListWindow::deleteCurrent() {
     if (deletion_.steps == Steps::QuestionThenPassword && !TFrmConfirmaSenha::Confirma())
         return;
     const QString audit = deletion_.auditText ? deletion_.auditText(name) : QString();
-    // The audit row and the removal stand or fall together.
     try {
-        Transaction transaction(Database::principal());
-        if (deletion_.auditBefore)
-            Acesso::GravaAcesso(audit);
-        remove(id);
-        if (!deletion_.auditBefore)
-            Acesso::GravaAcesso(audit);
-        transaction.commit();
+        if (deletion_.removal == Deletion::Removal::EditorRow)
+            removeWithEditor(id, audit);
+        else
+            removeByStatement(id, audit);
     } catch (AppError& erro) {
         if (!deletion_.failureText) {
             erro.paraUsuario();
@@ -404,23 +401,34 @@ void ListWindow::deleteCurrent() {
     refresh();
 }
 
-void ListWindow::remove(qint64 id) {
+void ListWindow::removeByStatement(qint64 id, const QString& audit) {
+    const QString table = editWindow().editor().table();
+    const QString sql =
+        deletion_.removal == Deletion::Removal::Status
+            ? QStringLiteral("update ") + table + QStringLiteral(" set status = 0 where id = ?")
+            : QStringLiteral("delete from ") + table + QStringLiteral(" where id = ?");
+    // The audit row and the removal stand or fall together, in the transaction of the writes terminals
+    // contend for: a removal that waited for another terminal's posting runs again and then passes or
+    // meets the database's own refusal, never a conflict.
+    LockingTransaction::run(Database::principal(), [&](LockingTransaction& transaction) {
+        if (deletion_.auditBefore)
+            Acesso::GravaAcesso(transaction, audit);
+        transaction.exec(sql, {id});
+        if (!deletion_.auditBefore)
+            Acesso::GravaAcesso(transaction, audit);
+    });
+}
+
+void ListWindow::removeWithEditor(qint64 id, const QString& audit) {
     RecordEditor& editor = editWindow().editor();
-    switch (deletion_.removal) {
-    case Deletion::Removal::Status:
-        Database::principal().exec(QStringLiteral("update ") + editor.table() +
-                                       QStringLiteral(" set status = 0 where id = ?"),
-                                   {id});
-        break;
-    case Deletion::Removal::Delete:
-        Database::principal().exec(
-            QStringLiteral("delete from ") + editor.table() + QStringLiteral(" where id = ?"), {id});
-        break;
-    case Deletion::Removal::EditorRow:
-        if (editor.openById(id))
-            editor.remove();
-        break;
-    }
+    Transaction transaction(Database::principal());
+    if (deletion_.auditBefore)
+        Acesso::GravaAcesso(audit);
+    if (editor.openById(id))
+        editor.remove();
+    if (!deletion_.auditBefore)
+        Acesso::GravaAcesso(audit);
+    transaction.commit();
 }
 
 TFrmLocReg* ListWindow::locateBox() const {

@@ -182,7 +182,10 @@ protected:
 private:
     void applyColumns(bool inView = false);
     void rowChanged();
-    void remove(qint64 id);
+    // The row removed with its audit row: by one statement (status 0 or delete), or by the edit window's
+    // editor.
+    void removeByStatement(qint64 id, const QString& audit);
+    void removeWithEditor(qint64 id, const QString& audit);
     bool confirmQuestion(const QString& name) const;
     bool functionKey(QKeyEvent* event);
     QString rememberedSort() const;
