@@ -1,6 +1,5 @@
 #include "core/dialogs/FrmEvolucao.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -105,12 +104,6 @@ void TFrmEvolucao::permiteCancelar(bool permite) {
     setFixedSize(353, permite ? 81 + BtnCancelar->sizeHint().height() + 4 : 81);
     if (visivel)
         show();
-}
-
-void TFrmEvolucao::closeEvent(QCloseEvent* event) {
-    if (BtnCancelar->isVisible())
-        Q_EMIT Cancelado();
-    QDialog::closeEvent(event);
 }
 
 void TFrmEvolucao::reject() {

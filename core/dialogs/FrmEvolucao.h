@@ -44,8 +44,8 @@ Q_SIGNALS:
     void Cancelado();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Esc cancels a task that can stop, and otherwise closes as a dialog does.
+    // Esc and closing the window cancel a task that can stop (the window stays until it has stopped),
+    // and otherwise close as a dialog does.
     void reject() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -307,8 +307,12 @@ private Q_SLOTS:
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const std::optional<QStringList> comandos = SqlScript::divide(QString::fromUtf8(arquivo.readAll()));
         QVERIFY(comandos);
+        // An alteration script runs as the database's owner, as the run command runs it.
+        Database dono(QStringLiteral("dono"));
+        dono.open(base_.owner());
         for (const QString& comando : *comandos)
-            db().exec(comando);
+            dono.exec(comando);
+        dono.close();
         QStringList mudado = enviados;
         mudado[3] = QStringLiteral("Serviço True 0False 0 NSNSNNNNSNNNNSN 1");
         QCOMPARE(tiposDe(nova), mudado);
