@@ -1,16 +1,13 @@
 #include "transfer/FrmCadItemExportacao.h"
 
 #include "core/app/Parametros.h"
-#include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
-#include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
-#include "core/dialogs/FrmExibeDados.h"
 #include "core/ui/EditorSql.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
-#include "core/ui/WindowRegistry.h"
+#include "reports/designer/ExibeConsulta.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -246,21 +243,8 @@ void TFrmCadItemExportacao::Button3Click() {
 
 void TFrmCadItemExportacao::Button4Click() {
     const QString sql = consulta();
-    if (sql.trimmed().isEmpty())
-        return;
-    auto& janela = WindowRegistry::instance().get<TFrmExibeDados>(QStringLiteral("FrmExibeDados"));
-    ListModel dados;
-    try {
-        dados.open(Database::principal(), sql);
-    } catch (const AppError& erro) {
-        UiService::instance().mensagem(QStringLiteral("Atenção"),
-                                       QStringLiteral("Consulta inválida!\r\n\r\n") + erro.message(),
-                                       UiService::Icone::Atencao);
-        return;
-    }
-    janela.setDataSet(&dados);
-    UiService::instance().executaModal(janela);
-    janela.setDataSet(nullptr);
+    if (!sql.trimmed().isEmpty())
+        ExibeConsulta::exibe(Database::principal(), sql);
 }
 
 void TFrmCadItemExportacao::Button5Click() {

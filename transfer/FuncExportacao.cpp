@@ -58,6 +58,11 @@ Database& banco() {
     return Database::principal();
 }
 
+// The sources' statements are the users' own: they run in the attachment that may only read.
+Database& leitura() {
+    return Database::principal().leitura();
+}
+
 Exportacao exportacao(qint64 id) {
     QSqlQuery q = banco().exec(
         QStringLiteral(
@@ -265,7 +270,7 @@ bool ExportacaoTexto::abreFontes() {
         mestres_.push_back(nullptr);
         detalhes_.push_back({});
         try {
-            auto consulta = std::make_unique<ConsultaLeitura>(banco(), expande(fonte.sql));
+            auto consulta = std::make_unique<ConsultaLeitura>(leitura(), expande(fonte.sql));
             if (fonte.idMestre <= 0) {
                 mestres_.back() = std::move(consulta);
                 continue;
@@ -453,7 +458,7 @@ bool exportaXml(const Exportacao& e, const QString& pasta, bool pacote, Progress
         try {
             const QString arquivo =
                 QDir(pasta).filePath(nomeArquivo(fonte.descricao) + QStringLiteral(".xml"));
-            ConsultaLeitura consulta(banco(), expande(fonte.sql));
+            ConsultaLeitura consulta(leitura(), expande(fonte.sql));
             if (pacote) {
                 QList<CampoTabela> campos = consulta.campos();
                 GravadorTabela gravador(arquivo, campos);

@@ -30,14 +30,15 @@ QTime hora(const QString& texto) {
     return valor.isValid() ? valor : QTime::fromString(texto, QStringLiteral("hh:mm:ss"));
 }
 
-[[noreturn]] void naoNumero(const CampoTabela& campo, const QString& texto) {
+[[noreturn]] void naoNumero(const CampoTabela& campo, QStringView texto) {
     throw AppError(QStringLiteral("O campo \"") + campo.nome +
-                   QStringLiteral("\" tem um valor que não é um número: \"") + texto + QStringLiteral("\"."));
+                   QStringLiteral("\" tem um valor que não é um número: \"") + texto.toString() +
+                   QStringLiteral("\"."));
 }
 
 // A row attribute's text as a value of the field's kind. A number field holding no number makes the file
 // unsound: taken as 0 it would tie rows together that the file never tied.
-QVariant valorDe(const CampoTabela& campo, const QString& texto) {
+QVariant valorDe(const CampoTabela& campo, QStringView texto) {
     using Tipo = CampoTabela::Tipo;
     bool numero = false;
     const bool numerico = campo.tipo == Tipo::Inteiro16 || campo.tipo == Tipo::Inteiro32 ||
@@ -61,17 +62,17 @@ QVariant valorDe(const CampoTabela& campo, const QString& texto) {
         return valor;
     }
     case Tipo::Decimal: {
-        const auto valor = Decimal::fromText(texto);
+        const auto valor = Decimal::fromText(texto.toString());
         if (!valor)
             naoNumero(campo, texto);
         return valor->toVariant();
     }
     case Tipo::Data:
-        return QDate::fromString(texto.left(8), QStringLiteral("yyyyMMdd"));
+        return QDate::fromString(texto.left(8).toString(), QStringLiteral("yyyyMMdd"));
     case Tipo::Hora:
-        return hora(texto);
+        return hora(texto.toString());
     case Tipo::DataHora:
-        return dataHora(texto);
+        return dataHora(texto.toString());
     case Tipo::Booleano:
         return texto.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     case Tipo::Memo:
@@ -81,25 +82,39 @@ QVariant valorDe(const CampoTabela& campo, const QString& texto) {
     case Tipo::Texto:
         break;
     }
-    return texto;
+    return texto.toString();
 }
 
-// The file's text: as its declaration says when it names UTF-8 (or starts with a byte-order mark),
-// else Windows-1252, which old files were written in without saying so.
-QString textoDoArquivo(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+// The XML declaration at the head of the bytes; empty when there is none.
+QByteArray declaracaoDe(const QByteArray& bytes) {
     const qsizetype fim = bytes.indexOf("?>");
-    const QByteArray declaracao = bytes.startsWith("<?xml") && fim > 0 ? bytes.left(fim) : QByteArray();
+    return bytes.startsWith("<?xml") && fim > 0 ? bytes.left(fim) : QByteArray();
+}
+
+bool declaraUtf8(const QByteArray& declaracao) {
     static const QRegularExpression utf8(QStringLiteral("encoding\\s*=\\s*[\"']utf-8[\"']"),
                                          QRegularExpression::CaseInsensitiveOption);
-    if (utf8.match(QString::fromLatin1(declaracao)).hasMatch())
-        return QString::fromUtf8(bytes);
+    return utf8.match(QString::fromLatin1(declaracao)).hasMatch();
+}
+
+// The file's text for the reader. Bytes whose declaration names UTF-8 go as they are: the reader decodes
+// them once, and refuses bytes that are no UTF-8. Otherwise the text is decoded here: UTF-8 after a
+// byte-order mark, else Windows-1252, which old files were written in without saying so.
+void entregaTexto(QXmlStreamReader& xml, const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        xml.addData(QString::fromUtf8(bytes.mid(3)));
+        return;
+    }
+    const QByteArray declaracao = declaracaoDe(bytes);
+    if (declaraUtf8(declaracao)) {
+        xml.addData(bytes);
+        return;
+    }
     QString texto = Win1252::toUnicode(bytes);
     // The text is already decoded: a declaration naming another code page must not be applied again.
     if (!declaracao.isEmpty())
         texto.replace(0, int(declaracao.size()) + 2, QStringLiteral("<?xml version=\"1.0\"?>"));
-    return texto;
+    xml.addData(texto);
 }
 
 CampoTabela campo(const QXmlStreamAttributes& atributos) {
@@ -126,7 +141,8 @@ ArquivoTabela ArquivoTabela::le(const QString& arquivo) {
     QFile file(arquivo);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(file.errorString());
-    QXmlStreamReader xml(textoDoArquivo(file.readAll()));
+    QXmlStreamReader xml;
+    entregaTexto(xml, file.readAll());
     ArquivoTabela tabela;
     bool pacote = false;
     while (!xml.atEnd()) {
@@ -145,9 +161,8 @@ ArquivoTabela ArquivoTabela::le(const QString& arquivo) {
             const QXmlStreamAttributes atributos = xml.attributes();
             for (const CampoTabela& c : std::as_const(tabela.campos_)) {
                 const QStringView valor = atributos.value(c.nome);
-                valores.append(valor.isNull() && !atributos.hasAttribute(c.nome)
-                                   ? QVariant()
-                                   : valorDe(c, valor.toString()));
+                valores.append(valor.isNull() && !atributos.hasAttribute(c.nome) ? QVariant()
+                                                                                 : valorDe(c, valor));
             }
             tabela.linhas_.append(valores);
         }

@@ -125,8 +125,12 @@ RtfWriter::Style RtfWriter::styleOf(const QTextCharFormat& format) {
         family = format.property(QTextFormat::FontFamily).toString();
     style.font = family.isEmpty() ? 0 : fontIndex(family);
 
-    qreal points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
-                                                                  : document.defaultFont().pointSizeF();
+    qreal points = document.defaultFont().pointSizeF();
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        points = format.fontPointSize();
+    else if (format.hasProperty(QTextFormat::FontSizeAdjustment))
+        points = format.font().pointSizeF(); // a heading's size, scaled from the document's font
+
     if (points <= 0 && format.hasProperty(QTextFormat::FontPixelSize))
         points = format.intProperty(QTextFormat::FontPixelSize) * 0.75; // pixels of a 96 dpi screen
     style.halfPoints = points > 0 ? std::clamp(qRound(points * 2), 2, 3276) : 24;

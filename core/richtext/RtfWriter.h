@@ -14,8 +14,8 @@ class QTextDocument;
 
 // Writes a text document as rich text (RTF) that word processors open: the standard header for
 // Windows-1252 text, a font table, a colour table, then one paragraph per block with its alignment and
-// the bold, italic, underline, strike-out, font, size and colour of each run. Pictures, tables and
-// lists are written as their text alone. Only 7-bit bytes are written.
+// the bold, italic, underline, strike-out, font, size (a heading's too) and colour of each run. Pictures,
+// tables and lists are written as their text alone. Only 7-bit bytes are written.
 class RtfWriter {
 public:
     static QByteArray write(const QTextDocument& document);

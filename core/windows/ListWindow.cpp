@@ -6,15 +6,17 @@
 #include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
-#include "core/dialogs/FrmLocReg.h"
 #include "core/ui/Icones.h"
 #include "core/ui/LarguraColunas.h"
+#include "core/ui/TeclasJanela.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
+#include "core/windows/LocalizaGrade.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -53,7 +55,7 @@ QAction* makeItem(QMenu* menu, const QString& objectName, const QString& caption
 ListWindow::ListWindow(const QString& name, const QString& caption, const QString& registry, QWidget* parent)
     : QDialog(parent), ToolBar1(new QToolBar(this)), DBGrid1(new QTableView(this)),
       StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)), registry_(registry),
-      list_(new ListModel(this)) {
+      list_(new ListModel(this)), localiza_(new LocalizaGrade(this)) {
     setObjectName(name);
     setWindowTitle(caption);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -102,6 +104,7 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
     DBGrid1->setPalette(colours);
     DBGrid1->installEventFilter(this);
+    TeclasJanela::instala(this, [this](QKeyEvent* event) { return functionKey(event); });
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
     auto* layout = new QVBoxLayout(this);
@@ -128,12 +131,6 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
             if (list_->fieldIndex(column.field) == logical)
                 return sortBy(column.field);
     });
-}
-
-ListWindow::~ListWindow() {
-    // The box belongs to the window registry: it must not go with this window.
-    if (TFrmLocReg* box = locateBox())
-        box->setParent(nullptr, box->windowFlags());
 }
 
 QToolButton* ListWindow::addButton(const QString& objectName, const QString& caption, int functionKey,
@@ -266,7 +263,6 @@ void ListWindow::openOnRow(qint64 id) {
 
 void ListWindow::done(int result) {
     sortFields_.clear();
-    closeLocateBox();
     QDialog::done(result);
 }
 
@@ -383,15 +379,11 @@ void ListWindow::deleteCurrent() {
     if (deletion_.steps == Steps::QuestionThenPassword && !TFrmConfirmaSenha::Confirma())
         return;
     const QString audit = deletion_.auditText ? deletion_.auditText(name) : QString();
-    // The audit row and the removal stand or fall together.
     try {
-        Transaction transaction(Database::principal());
-        if (deletion_.auditBefore)
-            Acesso::GravaAcesso(audit);
-        remove(id);
-        if (!deletion_.auditBefore)
-            Acesso::GravaAcesso(audit);
-        transaction.commit();
+        if (deletion_.removal == Deletion::Removal::EditorRow)
+            removeWithEditor(id, audit);
+        else
+            removeByStatement(id, audit);
     } catch (AppError& erro) {
         if (!deletion_.failureText) {
             erro.paraUsuario();
@@ -406,59 +398,45 @@ void ListWindow::deleteCurrent() {
     refresh();
 }
 
-void ListWindow::remove(qint64 id) {
+void ListWindow::removeByStatement(qint64 id, const QString& audit) {
+    const QString table = editWindow().editor().table();
+    const QString sql =
+        deletion_.removal == Deletion::Removal::Status
+            ? QStringLiteral("update ") + table + QStringLiteral(" set status = 0 where id = ?")
+            : QStringLiteral("delete from ") + table + QStringLiteral(" where id = ?");
+    // The audit row and the removal stand or fall together, in the transaction of the writes terminals
+    // contend for: a removal that waited for another terminal's posting runs again and then passes or
+    // meets the database's own refusal, never a conflict.
+    LockingTransaction::run(Database::principal(), [&](LockingTransaction& transaction) {
+        if (deletion_.auditBefore)
+            Acesso::GravaAcesso(transaction, audit);
+        transaction.exec(sql, {id});
+        if (!deletion_.auditBefore)
+            Acesso::GravaAcesso(transaction, audit);
+    });
+}
+
+void ListWindow::removeWithEditor(qint64 id, const QString& audit) {
     RecordEditor& editor = editWindow().editor();
-    switch (deletion_.removal) {
-    case Deletion::Removal::Status:
-        Database::principal().exec(QStringLiteral("update ") + editor.table() +
-                                       QStringLiteral(" set status = 0 where id = ?"),
-                                   {id});
-        break;
-    case Deletion::Removal::Delete:
-        Database::principal().exec(
-            QStringLiteral("delete from ") + editor.table() + QStringLiteral(" where id = ?"), {id});
-        break;
-    case Deletion::Removal::EditorRow:
-        if (editor.openById(id))
-            editor.remove();
-        break;
-    }
-}
-
-TFrmLocReg* ListWindow::locateBox() const {
-    return findChild<TFrmLocReg*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void ListWindow::closeLocateBox() {
-    TFrmLocReg* box = locateBox();
-    if (box == nullptr)
-        return;
-    if (box->isVisible())
-        box->reject();
-    box->setParent(nullptr, box->windowFlags());
+    Transaction transaction(Database::principal());
+    if (deletion_.auditBefore)
+        Acesso::GravaAcesso(audit);
+    if (editor.openById(id))
+        editor.remove();
+    if (!deletion_.auditBefore)
+        Acesso::GravaAcesso(audit);
+    transaction.commit();
 }
 
 void ListWindow::typeToLocate(const QString& text) {
-    auto& box = WindowRegistry::instance().get<TFrmLocReg>(QStringLiteral("FrmLocReg"));
-    if (box.isVisible())
-        box.reject();
-    // Made a child of this window while it shows, so that this modal window does not block it.
-    if (box.parentWidget() != this)
-        box.setParent(this, box.windowFlags());
-    box.Consulta = list_;
-    box.Grade = DBGrid1;
-    box.TextoInicial = text;
-    box.show();
+    localiza_->abre(DBGrid1, list_, text);
 }
 
 bool ListWindow::functionKey(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     if (event->key() == Qt::Key_Escape) {
-        TFrmLocReg* box = locateBox();
-        if (box != nullptr && box->isVisible())
-            box->reject();
-        else
+        if (!localiza_->fecha())
             reject();
         return true;
     }
@@ -472,17 +450,9 @@ bool ListWindow::functionKey(QKeyEvent* event) {
     return false;
 }
 
-void ListWindow::keyPressEvent(QKeyEvent* event) {
-    if (!functionKey(event))
-        QDialog::keyPressEvent(event);
-}
-
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // The window sees the keys before its grid.
-        if (functionKey(key))
-            return true;
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
         const QString text = key->text();

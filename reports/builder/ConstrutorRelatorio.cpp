@@ -29,6 +29,13 @@ QString texto(const QVariant& valor) {
     return valor.toString();
 }
 
+// The driver reads each blob into a buffer of 16 KB or more; a copy of its bytes alone keeps a report of
+// many properties small instead of holding that buffer for every one of them.
+QByteArray bytesDe(const QVariant& valor) {
+    const QByteArray bytes = valor.toByteArray();
+    return bytes.isNull() ? bytes : QByteArray(bytes.constData(), bytes.size());
+}
+
 bool verdadeiro(const QVariant& valor) {
     return texto(valor).trimmed().toUpper() == QStringLiteral("TRUE");
 }
@@ -239,7 +246,7 @@ void ConstrutorRelatorio::lePropriedades(qint64 idRelatorio) {
         const qint64 objeto = q.value(0).toLongLong();
         const int tipo = q.value(1).toInt();
         if (tipo != ReportProperties::ParentProperty)
-            propriedades_[objeto].append({tipo, q.value(2).toByteArray()});
+            propriedades_[objeto].append({tipo, bytesDe(q.value(2))});
         else if (!pais_.contains(objeto))
             pais_.insert(objeto, texto(q.value(2)).trimmed());
     }

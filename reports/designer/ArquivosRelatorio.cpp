@@ -25,6 +25,18 @@ enum TipoLinha { LinhaRelatorio = 0, LinhaAssistente = 1, LinhaObjeto = 2, Linha
 // The fields of a file by their place: a file is read only when its fields are these, in this order.
 enum Coluna { CTipo, CID, CTitulo, CMenu, CSubMenu, CIDPai, CIDTipo, COrdem, CValor, CCabecalho };
 
+// The longest property value written as a string of bytes rather than as a blob of its own.
+constexpr int ValorCurto = 4000;
+
+// Whether a value may go as a string of bytes: short, and UTF-8 text, which the driver passes on as it
+// is (other bytes, such as a picture's, it would change).
+bool curto(const QVariant& valor) {
+    if (valor.isNull())
+        return false;
+    const QByteArray bytes = valor.toByteArray();
+    return bytes.size() <= ValorCurto && QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
 // The properties that hold another object's name: its parent and its holder.
 const QList<int> propriedadesDeNome{33, 53};
 
@@ -279,6 +291,12 @@ void gravaObjetos(const ArquivoTabela& tabela, qint64 idRelatorio) {
         ultima.insert({tabela.valor(l, CIDPai).toLongLong(), tabela.valor(l, CIDTipo).toLongLong()}, l);
     QSqlQuery propriedade = db().prepare(
         QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"));
+    // A short text goes as a string of bytes that the database turns into the blob: no blob of its own is
+    // made and filled through the client for it.
+    QSqlQuery curta = db().prepare(
+        QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, cast(? as "
+                       "varchar(%1) character set octets))")
+            .arg(ValorCurto));
     for (const int l : propriedades) {
         const qint64 pai = tabela.valor(l, CIDPai).toLongLong();
         const qint64 tipo = tabela.valor(l, CIDTipo).toLongLong();
@@ -292,7 +310,7 @@ void gravaObjetos(const ArquivoTabela& tabela, qint64 idRelatorio) {
             if (novo != nomesNovos.cend())
                 valor = novo->toUtf8();
         }
-        Database::run(propriedade, {novos.value(pai), tipo, valor});
+        Database::run(curto(valor) ? curta : propriedade, {novos.value(pai), tipo, valor});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/richtext/RtfWriter.h"
 #include "core/ui/UiService.h"
 #include "reports/designer/CamposConsulta.h"
+#include "reports/designer/EditorRichText.h"
 #include "reports/designer/LocalizarTexto.h"
 #include "reports/designer/ObjetoRelatorio.h"
 
@@ -66,7 +67,7 @@ QAction* TFrmEditor::acao(const QString& nome, const QString& texto, bool marcav
 void TFrmEditor::monta() {
     setObjectName(QStringLiteral("FrmEditor"));
     setWindowTitle(QStringLiteral("Editor de Textos"));
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new EditorRichText(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setAcceptRichText(true);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -639,6 +639,89 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select count(*) from funcionarios where nome = 'Lia'")).toInt(), 0);
     }
 
+    // The list in each of its orders: the code by default (remembered as the list's order), and any
+    // column after a click on its title. Deleted employees and those of another institution stay out.
+    void theListKeepsEachOfItsOrders_data() {
+        QTest::addColumn<QString>("titulo"); // the column clicked, empty for none
+        QTest::addColumn<QStringList>("nomes");
+        QTest::newRow("code") << QString() << QStringList{"Bruno", "Carla", "Ana"};
+        QTest::newRow("code as listed") << "ccodigo" << QStringList{"Bruno", "Carla", "Ana"};
+        QTest::newRow("name") << "nome" << QStringList{"Ana", "Bruno", "Carla"};
+        QTest::newRow("department") << "departamento" << QStringList{"Carla", "Ana", "Bruno"};
+        QTest::newRow("CPF") << "cpf" << QStringList{"Carla", "Bruno", "Ana"};
+    }
+    void theListKeepsEachOfItsOrders() {
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, nomes);
+        db().exec(QStringLiteral("delete from funcionarios"));
+        // The departments stay from one row of the table to the next.
+        QStringList departamentos;
+        for (const QString& descricao :
+             {QStringLiteral("Obras"), QStringLiteral("Saúde"), QStringLiteral("Administração")}) {
+            const QString sql = QStringLiteral("select id from departamentos where idinstituicao = ? and "
+                                               "descricao = ?");
+            if (scalar(sql, {instituicao_, descricao}).isNull())
+                db().exec(
+                    QStringLiteral("insert into departamentos (idinstituicao, codigo, descricao) values "
+                                   "(?, (select coalesce(max(codigo), 0) + 1 from departamentos), ?)"),
+                    {instituicao_, descricao});
+            departamentos << scalar(sql, {instituicao_, descricao}).toString();
+        }
+        const auto emprega = [&](int codigo, const QString& nome, const QString& cpf, const QString& depto,
+                                 int status, qint64 instituicao) {
+            db().exec(QStringLiteral("insert into funcionarios (idinstituicao, codigo, nome, cpf, "
+                                     "iddepartamento, status) values (?, ?, ?, ?, ?, ?)"),
+                      {instituicao, codigo, nome, cpf, depto, status});
+        };
+        emprega(3, QStringLiteral("Ana"), cpfAna, departamentos.at(0), 1, instituicao_);
+        emprega(1, QStringLiteral("Bruno"), cpfCarla, departamentos.at(1), 1, instituicao_);
+        emprega(2, QStringLiteral("Carla"), cpfBruno, departamentos.at(2), 1, instituicao_);
+        emprega(4, QStringLiteral("Abel"), QString(), departamentos.at(0), 0, instituicao_);
+        emprega(5, QStringLiteral("Aurora"), QString(), departamentos.at(0), 1, outra_);
+        lista().show();
+        if (!titulo.isEmpty())
+            lista().sortBy(titulo);
+        QStringList lidos;
+        for (int row = 0; row < lista().list().rowCount(); ++row)
+            lidos << lista().list().value(row, QStringLiteral("nome")).toString();
+        // The next test finds the list in its own order again.
+        lista().sortBy(QStringLiteral("codigo"));
+        lista().reject();
+        QCOMPARE(lidos, nomes);
+    }
+
+    // The first screen of a large institution is read in code order as the database keeps it, not by
+    // reading and sorting every employee of the institution first.
+    void theFirstScreenReadsNoMoreThanItShows() {
+        const int funcionarios = 5000;
+        db().exec(QStringLiteral("delete from funcionarios"));
+        db().exec(
+            QStringLiteral("execute block (instituicao integer = ?, n integer = ?) as "
+                           "declare i integer = 0; begin while (i < n) do begin "
+                           "insert into funcionarios (idinstituicao, codigo, nome, status) values "
+                           "(:instituicao, :n - :i, 'Funcionário ' || (:n - :i), 1); i = i + 1; end end"),
+            {instituicao_, funcionarios});
+        const QVariant conexao = scalar(QStringLiteral("select current_connection from rdb$database"));
+        Database monitor(QStringLiteral("monitor"));
+        monitor.open(base_.embedded());
+        // Each read runs in a transaction of its own, which sees the figures of that moment.
+        const auto lidas = [&] {
+            return monitor
+                .scalar(QStringLiteral("select r.mon$record_seq_reads + r.mon$record_idx_reads from "
+                                       "mon$attachments a join mon$record_stats r on r.mon$stat_id = "
+                                       "a.mon$stat_id where a.mon$attachment_id = ?"),
+                        {conexao})
+                .toLongLong();
+        };
+        const qint64 antes = lidas();
+        lista().show();
+        const qint64 depois = lidas();
+        const QString primeiro = lista().list().value(0, QStringLiteral("nome")).toString();
+        lista().reject();
+        QCOMPARE(primeiro, QStringLiteral("Funcionário 1"));
+        QVERIFY2(depois - antes < funcionarios, qPrintable(QString::number(depois - antes)));
+    }
+
 private:
     QTemporaryDir folder_;
     TestDatabase base_;

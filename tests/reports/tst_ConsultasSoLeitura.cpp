@@ -11,6 +11,8 @@
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
+#include "transfer/FrmCadItemExportacao.h"
+#include "transfer/FuncExportacao.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -154,6 +156,38 @@ private Q_SLOTS:
         confereErro(QStringLiteral("relatório"));
         db_.exec(QStringLiteral("delete from relatorios where id = ?"), {relatorio});
         QCOMPARE(estado(), antes);
+
+        TFrmCadItemExportacao fonte;
+        fonte.AdvMemo1->setPlainText(sql);
+        fonte.Button4Click();
+        confereErro(QStringLiteral("Exibir dados da fonte de exportação"));
+        QCOMPARE(estado(), antes);
+
+        // The export runner: a text file says why at once (naming the source, or the export when a row
+        // fails), an XML rows file through its error log.
+        for (const int tipo : {2, 3}) {
+            const qint64 exportacao =
+                db_.scalar(QStringLiteral("insert into exportacoes (modulo, descricao, idtipoarquivo, "
+                                          "nomearquivo, separador) values ('MIREL', 'Intrusa', ?, 'intrusa', "
+                                          "';') returning id"),
+                           {tipo})
+                    .toLongLong();
+            db_.exec(
+                QStringLiteral("insert into itens_exportacao (idexportacao, ordem, descricao, sql, nulos) "
+                               "values (?, 1, 'F', ?, 0)"),
+                {exportacao, sql});
+            if (tipo == 3)
+                ui_->answer(UiService::Resposta::Nao);
+            QCOMPARE(FuncExportacao::ExecutaExportacao(false, exportacao, programa_.path()), 1);
+            const QString motivo =
+                tipo == 2 ? ui_->texts().value(0) : FuncExportacao::LogExportacao().join(QLatin1Char('\n'));
+            QVERIFY2(motivo.startsWith(tipo == 2 ? QStringLiteral("Erro ao processar \"")
+                                                 : QStringLiteral("Erro ao gerar o arquivo de exportação!")),
+                     qPrintable(QStringLiteral("exportação %1: ").arg(tipo) + motivo));
+            ui_->clear();
+            db_.exec(QStringLiteral("delete from exportacoes where id = ?"), {exportacao});
+            QCOMPARE(estado(), antes);
+        }
     }
 
     // A list of a template ("<SELECT ...>") reads in the same attachment: its statement moves no sequence.

@@ -8,13 +8,18 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 // The text editor of memos and rich texts on a report stored in a real database: formatting through its
@@ -55,6 +60,30 @@ private:
         [&] { QVERIFY(saida.open(QIODevice::WriteOnly)); }();
         saida.write(bytes);
         return caminho;
+    }
+    // What the user sees of a text, block by block: its text, whether it stands in a table or a list,
+    // its alignment and the size, weight and slant of each run.
+    static QStringList vista(const QTextDocument& documento) {
+        QStringList linhas;
+        for (QTextBlock bloco = documento.begin(); bloco.isValid(); bloco = bloco.next()) {
+            QString linha = bloco.text();
+            if (QTextCursor(bloco).currentTable() != nullptr)
+                linha += QStringLiteral(" [tabela]");
+            if (bloco.textList() != nullptr)
+                linha += QStringLiteral(" [lista]");
+            linha += QStringLiteral(" [alinhamento %1]")
+                         .arg(int(bloco.blockFormat().alignment() & Qt::AlignHorizontal_Mask));
+            for (auto it = bloco.begin(); !it.atEnd(); ++it) {
+                const QFont fonte = it.fragment().charFormat().font();
+                linha += QStringLiteral(" [%1: %2%3%4]")
+                             .arg(it.fragment().text())
+                             .arg(fonte.pointSizeF())
+                             .arg(fonte.bold() ? QStringLiteral(" negrito") : QString())
+                             .arg(fonte.italic() ? QStringLiteral(" itálico") : QString());
+            }
+            linhas << linha;
+        }
+        return linhas;
     }
     // "Ação negrita" with "negrita" bold and red, centred, through the toolbar.
     void formata(TFrmEditor& editor) {
@@ -236,6 +265,49 @@ private Q_SLOTS:
         editor.SalvarClick();
         TFrmEditor outro(db_, id);
         QCOMPARE(formatoEm(outro.RichEdit1, 2).fontPointSize(), 24.0);
+    }
+
+    void colarHtml_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("textos"); // what must be there after the reload
+        QTest::addColumn<double>("titulo");      // the size of the first line after the reload
+        QTest::newRow("título e tabela")
+            << QStringLiteral("<h1>Relação de itens</h1><table border=1><tr><td>Código</td><td>Item</td></tr>"
+                              "<tr><td>1</td><td>Parafuso</td></tr></table><p>Fim</p>")
+            << QStringList{QStringLiteral("Relação de itens"), QStringLiteral("Código"),
+                           QStringLiteral("Parafuso"), QStringLiteral("Fim")}
+            << 20.0;
+        QTest::newRow("lista e estilos")
+            << QStringLiteral("<h3 align=center>Avisos</h3><ul><li><b>Um</b></li><li><i>Dois</i></li></ul>"
+                              "<p style=\"font-size:18pt\">Grande</p>")
+            << QStringList{QStringLiteral("Avisos"), QStringLiteral("Um"), QStringLiteral("Dois"),
+                           QStringLiteral("Grande")}
+            << 12.0;
+    }
+    // Pasted HTML shows what "Salvar" can keep: after saving and opening again the text looks as it did
+    // before saving, headings at their size, the cells of a table among the lines.
+    void colarHtml() {
+        QFETCH(QString, html);
+        QFETCH(QStringList, textos);
+        QFETCH(double, titulo);
+        const qint64 id = objeto(TFrmEditor::TipoRichText);
+        QStringList antes;
+        {
+            TFrmEditor editor(db_, id);
+            auto* dados = new QMimeData;
+            dados->setHtml(html);
+            QGuiApplication::clipboard()->setMimeData(dados);
+            editor.Colar1->trigger();
+            antes = vista(*editor.RichEdit1->document());
+            editor.SalvarClick();
+        }
+        TFrmEditor editor(db_, id);
+        const QStringList depois = vista(*editor.RichEdit1->document());
+        QCOMPARE(depois, antes);
+        for (const QString& texto : textos)
+            QVERIFY2(editor.RichEdit1->toPlainText().contains(texto), qPrintable(texto));
+        QCOMPARE(formatoEm(editor.RichEdit1, 0).font().pointSizeF(), titulo);
+        QVERIFY(formatoEm(editor.RichEdit1, 0).font().bold());
     }
 
 private:

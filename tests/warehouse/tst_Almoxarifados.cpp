@@ -1,6 +1,9 @@
 #include "core/app/DM.h"
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Funcoes.h"
 #include "core/data/ListModel.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
@@ -15,11 +18,70 @@
 #include "warehouse/FrmCadAlmoxarifado.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSemaphore>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
+
+namespace {
+
+// Another terminal on its own attachment, in a thread of its own: it posts one unit into a stockroom that
+// holds none, keeps its transaction open until this process's removal of the stockroom waits for it, and
+// then commits or rolls back.
+class OutroTerminal : public QThread {
+public:
+    OutroTerminal(ConnectionSettings conexao, qint64 nota, qint64 item, bool confirma)
+        : conexao_(std::move(conexao)), nota_(nota), item_(item), confirma_(confirma) {}
+    QSemaphore postou;
+    QString falha;
+
+protected:
+    void run() override {
+        try {
+            Database db(QStringLiteral("outro terminal"));
+            db.open(conexao_);
+            LockingTransaction transacao(db);
+            transacao.exec(
+                QStringLiteral("insert into itens_nota_entrada (idnotaentrada, iditem, quantidade, "
+                               "valor) values (?, ?, 1, 1)"),
+                {nota_, item_});
+            postou.release();
+            if (!removalWaits(db))
+                falha = QStringLiteral("the removal never waited for the posting");
+            if (confirma_)
+                transacao.commit();
+        } catch (const AppError& erro) {
+            falha = erro.message();
+            postou.release();
+        }
+    }
+
+private:
+    // The other attachment's statement on the stockrooms is running: it waits for this transaction.
+    static bool removalWaits(Database& db) {
+        QDeadlineTimer prazo(10000);
+        while (!prazo.hasExpired()) {
+            if (db.scalar(QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
+                                         "current_connection and mon$state = 1 and mon$sql_text containing "
+                                         "'almoxarifados set status'"))
+                    .toInt() > 0)
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    ConnectionSettings conexao_;
+    qint64 nota_;
+    qint64 item_;
+    bool confirma_;
+};
+
+} // namespace
 
 // The stockroom list and edit windows, and the warehouse commands of the main window.
 class TestAlmoxarifados : public QObject {
@@ -61,8 +123,8 @@ private:
                       {inst, descricao, dep_, func_});
     }
     void limpa() {
-        for (const char* tabela : {"itens_nota_entrada", "notas_entrada", "saldo_item", "almoxarifados",
-                                   "funcionarios", "departamentos", "instituicoes"})
+        for (const char* tabela : {"itens_nota_entrada", "notas_entrada", "saldo_item", "itens",
+                                   "almoxarifados", "funcionarios", "departamentos", "instituicoes"})
             db().exec(QStringLiteral("delete from ") + QLatin1String(tabela));
     }
     // A plain institution with one department and one employee, current.
@@ -357,6 +419,53 @@ private Q_SLOTS:
                  QStringLiteral("Excluiu almoxarifado \"Central\""));
         QVERIFY(!lista().hasRows());
         QCOMPARE(DM1::IDAlmoxarifado, 0);
+    }
+
+    // A removal that waits for another terminal posting into the stockroom ends as the database decides
+    // once that posting ends: refused in the system's words when the unit came in, done when it did not.
+    void aRemovalWaitsForAnotherTerminalsPosting_data() {
+        QTest::addColumn<bool>("confirma");
+        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the posting commits")
+            << true << "O almoxarifado \"Depósito\" possui itens em estoque e não pode ser excluído!" << 1;
+        QTest::newRow("the posting is rolled back") << false << "" << 0;
+    }
+    void aRemovalWaitsForAnotherTerminalsPosting() {
+        QFETCH(bool, confirma);
+        QFETCH(QString, recusa);
+        QFETCH(int, status);
+        const qint64 deposito = almoxarifado(inst_, QStringLiteral("Depósito"));
+        const qint64 nota =
+            insere(QStringLiteral("insert into notas_entrada (idtipo, idalmoxarifado, idorigem, "
+                                  "numero, data) values (0, ?, 0, 1, current_date) returning id"),
+                   {deposito});
+        const qint64 item = insere(QStringLiteral("insert into itens (codigo, descricao, unidade) values (1, "
+                                                  "'Cola', 'UN') returning id"),
+                                   {});
+        lista().show();
+        QCOMPARE(DM1::IDAlmoxarifado, deposito);
+        OutroTerminal outro(base_.embedded(), nota, item, confirma);
+        outro.start();
+        QVERIFY(outro.postou.tryAcquire(1, 30000));
+        QCOMPARE(outro.falha, QString());
+        ui_->answer(UiService::Resposta::Sim);
+        QString recusada;
+        try {
+            lista().ToolButton3Click();
+        } catch (const AppError& erro) {
+            QVERIFY(erro.avisaUsuario());
+            recusada = Funcoes::ExtraiMensagem(erro.message());
+        }
+        QVERIFY(outro.wait(30000));
+        QCOMPARE(outro.falha, QString());
+        QCOMPARE(recusada, recusa);
+        QCOMPARE(scalar(QStringLiteral("select status from almoxarifados where id = ?"), {deposito}).toInt(),
+                 status);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from acessos where descricao = ?"),
+                        {QStringLiteral("Excluiu almoxarifado \"Depósito\"")})
+                     .toInt(),
+                 1 - status);
     }
 
     // The warehouse commands: the institution test before the access check, one access level for the

@@ -56,6 +56,21 @@ private:
                           QLatin1Char('@') + linhas.value(2).toString();
         return partes.join(QLatin1Char('|'));
     }
+    // What the receiving side states: each line's unit value by item, then the note's total.
+    QString recebida(qint64 nota) {
+        QStringList partes;
+        QSqlQuery linhas =
+            db().exec(QStringLiteral("select cast(valor as varchar(30)) from itens_nota_entrada "
+                                     "where idnotaentrada = ? order by iditem"),
+                      {espelho(nota)});
+        while (linhas.next())
+            partes << linhas.value(0).toString();
+        partes << db().scalar(
+                          QStringLiteral("select cast(valor as varchar(30)) from notas_entrada where id = ?"),
+                          {espelho(nota)})
+                      .toString();
+        return partes.join(QLatin1Char('|'));
+    }
 
 private Q_SLOTS:
     void initTestCase() { DM1::Modulo = QStringLiteral("MIREL"); }
@@ -199,23 +214,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantidade"); // transferred of the 30,000 units worth 100
         QTest::addColumn<QString>("valor");      // the line's unit value: -1 the average, or typed
         QTest::addColumn<QString>("valores");    // the source's and the destination's value then
+        QTest::addColumn<QString>("recebida");   // the receiving note's unit value and total then
         QTest::newRow("all units") << "30000"
                                    << "-1"
-                                   << "0.0000+100.0000";
+                                   << "0.0000+100.0000"
+                                   << "0.0033|100.00";
         QTest::newRow("all but one") << "29999"
                                      << "-1"
-                                     << "0.0033+99.9967";
+                                     << "0.0033+99.9967"
+                                     << "0.0033|100.00";
         QTest::newRow("a third") << "10000"
                                  << "-1"
-                                 << "66.6667+33.3333";
+                                 << "66.6667+33.3333"
+                                 << "0.0033|33.33";
         QTest::newRow("typed unit value") << "10000"
                                           << "5"
-                                          << "66.6667+33.3333";
+                                          << "66.6667+33.3333"
+                                          << "0.0033|33.33";
     }
     void theValueMovesWhole() {
         QFETCH(QString, quantidade);
         QFETCH(QString, valor);
         QFETCH(QString, valores);
+        QFETCH(QString, recebida);
         DadosEstoque dados(db());
         const qint64 p = dados.parafuso;
         const qint64 entrada = dados.notaEntrada(dados.central);
@@ -230,11 +251,36 @@ private Q_SLOTS:
         };
         posta(0, quantidade);
         QCOMPARE(agora(), valores);
+        // The receiving note states what arrived, whatever unit value the transfer line shows.
+        QCOMPARE(this->recebida(nota), recebida);
         // A change moves the difference on both sides; the removal brings everything back.
         posta(p, QStringLiteral("15000"));
         QCOMPARE(agora(), QStringLiteral("50.0000+50.0000"));
+        QCOMPARE(this->recebida(nota), QStringLiteral("0.0033|50.00"));
         db().exec(QStringLiteral("delete from notas_saida where id = ?"), {nota});
         QCOMPARE(agora(), QStringLiteral("100.0000+0.0000"));
+    }
+
+    // The whole stock of two items goes to another stockroom, with a service: whoever reconciles the
+    // receiving note with the stock finds the value that arrived, to the cent. Each stock line's unit
+    // value is its worth shared by its units; the service states its own value.
+    void theReceivingNoteReconcilesWithTheStock() {
+        DadosEstoque dados(db());
+        const qint64 entrada = dados.notaEntrada(dados.central);
+        dados.entrada(entrada, dados.parafuso, QStringLiteral("1"), QStringLiteral("100"));
+        dados.entrada(entrada, dados.parafuso, QStringLiteral("29999"), QStringLiteral("0"));
+        dados.entrada(entrada, dados.cadeira, QStringLiteral("1"), QStringLiteral("1"));
+        dados.entrada(entrada, dados.cadeira, QStringLiteral("14999"), QStringLiteral("0"));
+        const qint64 nota = dados.notaSaida(dados.central, 2, dados.obras);
+        QCOMPARE(posta(0, dados.parafuso, nota, 30000), QString());
+        QCOMPARE(posta(0, dados.cadeira, nota, 15000), QString());
+        QCOMPARE(
+            recusa([&] { Estoque::SaidaItem(db(), 0, dados.servico, nota, Decimal(2, 0), Decimal(10, 0)); }),
+            QString());
+        QCOMPARE(dados.valorTotal(dados.parafuso, dados.obras), QStringLiteral("100.0000"));
+        QCOMPARE(dados.valorTotal(dados.cadeira, dados.obras), QStringLiteral("1.0000"));
+        // The lines by item: the screw, the chair, the service.
+        QCOMPARE(recebida(nota), QStringLiteral("0.0033|0.0001|10.0000|121.00"));
     }
 
 private:

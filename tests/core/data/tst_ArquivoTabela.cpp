@@ -166,6 +166,11 @@ private Q_SLOTS:
         QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><rows><row/></rows>");
         QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><DATAPACKET><METADATA><FIELDS>");
         QTest::newRow("empty") << QByteArray();
+        // Declared UTF-8 but holding a Windows-1252 byte: read as it stands it would change the text.
+        QTest::newRow("declared UTF-8, other bytes")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                          "<FIELDS><FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS>"
+                          "</METADATA><ROWDATA><ROW NOME=\"Ma\xe7\xe3\"/></ROWDATA></DATAPACKET>");
     }
     void whatIsNoPacketIsRefused() {
         QFETCH(QByteArray, bytes);
