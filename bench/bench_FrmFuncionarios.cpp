@@ -12,7 +12,6 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -43,16 +42,6 @@ bool fill(const TestDatabase& base, int employees) {
                .seconds >= 0;
 }
 
-// isql-fb binds no values: the window's statement with its values (whole numbers here) written in, and
-// only its first rows.
-QByteArray forIsql(QString sql, const QVariantList& params, int rows) {
-    for (const QVariant& value : params)
-        sql.replace(sql.indexOf(QLatin1Char('?')), 1, QString::number(value.toLongLong()));
-    sql.replace(QRegularExpression(QStringLiteral("^select "), QRegularExpression::CaseInsensitiveOption),
-                QStringLiteral("select first %1 ").arg(rows));
-    return sql.toUtf8() + ";\n";
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +64,7 @@ int main(int argc, char** argv) {
                                          {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
                                           QStringLiteral("-user"), base.embedded().user,
                                           QStringLiteral("-role"), QStringLiteral("PROGRAMAS"), base.path()},
-                                         forIsql(tela.sql(), tela.params(), tela.rows()))
+                                         tela.isqlScript())
             .seconds;
     };
     const std::vector<double> seconds =

@@ -1,6 +1,8 @@
 // One vehicle's entries among 1,000,000 (100,000 each for ten vehicles, one in fifty a schedule): the
-// entries window's first screen, and the alert query after login, each against isql-fb running the same
-// query on the same file.
+// entries window's first screen against its statement fetched in this process and shown in a bare grid,
+// and against isql-fb running that statement; the alert query after login against isql-fb running it
+// (and, for the record, against the same statement read whole through the client library in this
+// process).
 
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
@@ -8,6 +10,8 @@
 #include "fleet/AlertasFrota.h"
 #include "fleet/FrmHistorico.h"
 #include "tests/support/BenchSupport.h"
+#include "tests/support/ComparaPrimeiraTela.h"
+#include "tests/support/PrimeiraTelaCrua.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 
@@ -15,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <limits>
 
 namespace {
 
@@ -37,6 +43,8 @@ QList<qint64> fill(const TestDatabase& base, Database& db, qint64 instituicao) {
                                                          "descricao) values (?, 1, 'Obras') returning id"),
                                           {instituicao})
                                     .toLongLong();
+    // Its own refuelling type in place of the one the database gives every institution.
+    db.exec(QStringLiteral("delete from tipo_historico_veiculo where idinstituicao = ?"), {instituicao});
     const qint64 tipo =
         db.scalar(QStringLiteral("insert into tipo_historico_veiculo (idinstituicao, descricao, "
                                  "veiculo, marcacao, quantidade, alteramedia) values (?, "
@@ -86,38 +94,25 @@ int main(int argc, char** argv) {
     dm.ZConnection1.close();
     DM1::IDVeiculo = ids.at(3);
 
-    int linhas = 0;
-    auto lista = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        dm.ZConnection1.open(base.embedded());
-        TFrmHistorico janela;
-        janela.Modo = 1;
-        janela.show();
-        QApplication::processEvents();
-        janela.grab();
-        const double segundos = timer.nsecsElapsed() / 1e9;
-        linhas = janela.list().rowCount();
-        janela.hide();
-        dm.ZConnection1.close();
-        return segundos;
-    };
-    auto listaIsql = [&] {
-        return isql(
-                   base, false,
-                   "select first " + QByteArray::number(linhas) +
-                       " id, veiculo, idveiculo, cast(data as date) as data, marcacao, dmarcacao, "
-                       "dmarcacaoinicial, "
-                       "idtipohistorico, tipohistorico, idtipocombustivel, tipocombustivel, descricao, "
-                       "funcionario, "
-                       "fornecedor, rota, cliente from chistorico_veiculo where status = 1 and idveiculo = " +
-                       QByteArray::number(DM1::IDVeiculo) + " order by cast(data as date) desc, id desc;\n")
-            .seconds;
-    };
-    BenchSupport::reportAlternating(
-        QStringLiteral("entries window's first screen of a vehicle's 100,000 of 1,000,000 entries against "
-                       "isql-fb fetching as many"),
-        lista, listaIsql, 1.0);
+    ComparaPrimeiraTela tela(dm, base.embedded(), [] {
+        auto janela = std::make_unique<TFrmHistorico>();
+        janela->Modo = 1;
+        return janela;
+    });
+    const std::vector<double> tempos =
+        BenchSupport::inTurns({[&] { return tela.janela(); }, [&] { return tela.crua(); },
+                               [&] { return isql(base, false, tela.isqlScript()).seconds; }});
+    BenchSupport::report(
+        QStringLiteral("entries window's first screen (%1 rows read) of a vehicle's 100,000 of "
+                       "1,000,000 entries against its statement fetched in this process and "
+                       "shown in a bare grid")
+            .arg(tela.rows()),
+        tempos[0], tempos[1], 1.5);
+    BenchSupport::report(
+        QStringLiteral("entries window's first screen (%1 rows read) of a vehicle's 100,000 of "
+                       "1,000,000 entries against isql-fb running its statement")
+            .arg(tela.rows()),
+        tempos[0], tempos[2], 1.0);
 
     const QString alertas = AlertasFrota::SQL(DM1::IDInstituicao);
     int ocorrencias = 0;
@@ -134,8 +129,15 @@ int main(int argc, char** argv) {
         return segundos;
     };
     auto consultaIsql = [&] { return isql(base, false, alertas.toUtf8() + ";\n").seconds; };
-    BenchSupport::reportAlternating(
-        QStringLiteral("alert query after login over 1,000,000 entries against isql-fb running it"), consulta,
-        consultaIsql, 1.0);
-    return BenchSupport::exitCode(linhas > 0 && ocorrencias > 0);
+    auto consultaCrua = [&] {
+        return PrimeiraTelaCrua(base.embedded(), alertas, {}, std::numeric_limits<int>::max(), false);
+    };
+    const std::vector<double> alerta = BenchSupport::inTurns({consulta, consultaIsql, consultaCrua});
+    BenchSupport::report(
+        QStringLiteral("alert query after login over 1,000,000 entries against isql-fb running it"),
+        alerta[0], alerta[1], 1.0);
+    BenchSupport::report(QStringLiteral("alert query after login over 1,000,000 entries against the same "
+                                        "statement read whole through the client library in this process"),
+                         alerta[0], alerta[2], 0);
+    return BenchSupport::exitCode(tela.rows() > 0 && ocorrencias > 0);
 }

@@ -36,6 +36,12 @@ DECLARE VARIABLE R VARCHAR(100) = '';
 BEGIN
   IF (FORMATO IS NULL OR VALOR IS NULL) THEN RETURN NULL;
   F = UPPER(FORMATO);
+  /* The date as the windows and alerts show it, without walking the tokens: the fleet's alert query
+     formats one date per schedule listed. */
+  IF (F = 'DD/MM/YYYY') THEN
+    RETURN LPAD(CAST(EXTRACT(DAY FROM VALOR) AS VARCHAR(2)), 2, '0') || '/'
+      || LPAD(CAST(EXTRACT(MONTH FROM VALOR) AS VARCHAR(2)), 2, '0') || '/'
+      || LPAD(CAST(EXTRACT(YEAR FROM VALOR) AS VARCHAR(4)), 4, '0');
   N = CHAR_LENGTH(F);
   WHILE (I <= N) DO
   BEGIN

@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionSettings.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -24,6 +25,9 @@ public:
     int rows() const { return rows_; }
     const QString& sql() const { return sql_; }
     const QVariantList& params() const { return params_; }
+    // The window's statement for isql-fb, which binds no values: its values (whole numbers) written in,
+    // and only as many rows as the window read.
+    QByteArray isqlScript() const;
     // The window's first row's value of this column, as the last run read it.
     const QString& first() const { return first_; }
     void setFirstColumn(const QString& column) { firstColumn_ = column; }

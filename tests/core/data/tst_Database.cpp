@@ -290,21 +290,30 @@ private Q_SLOTS:
             !Decimal::holds(db.scalar(QStringLiteral("select fator from numeros_teste where id = ?"), {id})));
     }
 
+    void formatDateTimeFunction_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QDateTime>("momento");
+        QTest::addColumn<QString>("texto");
+        const QDateTime marco(QDate(2024, 3, 7), QTime(9, 5, 4));
+        QTest::newRow("date and time") << "dd/mm/yyyy hh:nn:ss" << marco << "07/03/2024 09:05:04";
+        QTest::newRow("tokens in capitals, other characters copied") << "YYYY-MM-01" << marco << "2024-03-01";
+        QTest::newRow("short year") << "dd/mm/yy" << marco << "07/03/24";
+        QTest::newRow("the date as the windows show it") << "dd/mm/yyyy" << marco << "07/03/2024";
+        QTest::newRow("the same in mixed case, late in the day")
+            << "Dd/mM/yyYY" << QDateTime(QDate(2024, 11, 30), QTime(23, 59, 59)) << "30/11/2024";
+        QTest::newRow("a year of three digits")
+            << "dd/mm/yyyy" << QDateTime(QDate(999, 12, 31), QTime(0, 0)) << "31/12/0999";
+    }
     void formatDateTimeFunction() {
+        QFETCH(QString, formato);
+        QFETCH(QDateTime, momento);
+        QFETCH(QString, texto);
         Database db;
         db.open(base_.embedded());
-        const QVariantList at{QDateTime(QDate(2024, 3, 7), QTime(9, 5, 4))};
-        QCOMPARE(
-            db.scalar(QStringLiteral("select formatdatetime('dd/mm/yyyy hh:nn:ss', cast(? as timestamp)) "
-                                     "from rdb$database"),
-                      at)
-                .toString(),
-            QStringLiteral("07/03/2024 09:05:04"));
-        QCOMPARE(db.scalar(QStringLiteral(
-                               "select formatdatetime('YYYY-MM-01', cast(? as timestamp)) from rdb$database"),
-                           at)
+        QCOMPARE(db.scalar(QStringLiteral("select formatdatetime(?, cast(? as timestamp)) from rdb$database"),
+                           {formato, momento})
                      .toString(),
-                 QStringLiteral("2024-03-01"));
+                 texto);
     }
 
     void failuresRaiseTheDatabaseMessage() {
