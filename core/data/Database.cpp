@@ -309,9 +309,10 @@ QSqlDatabase Database::handle() const {
 }
 
 void Database::setSessionKey(const QString& key) {
-    // The key is a variable of the attachment: one statement in a transaction of its own, committed by
-    // its handle, is three exchanges with the server where the driver's statement and our commit take
-    // five. The commit proves the key to the commit trigger at once; a refused one is rolled back.
+    // The key is a variable of the attachment, set in the connection's kept read transaction, which the
+    // access checks use next: its start and one statement are two exchanges with the server. The
+    // statement sets the key in a transaction of its own that it commits at once, which proves the key
+    // to the commit trigger: a refused key raises its error here.
     isc_db_handle db = attachment();
     QByteArray value = key.toUtf8();
     XSQLDA parameter{};
@@ -321,19 +322,16 @@ void Database::setSessionKey(const QString& key) {
     parameter.sqlvar[0].sqlsubtype = 4; // the text's character set: UTF8, as the attachment speaks
     parameter.sqlvar[0].sqllen = ISC_SHORT(value.size());
     parameter.sqlvar[0].sqldata = value.data();
+    isc_tr_handle transaction = KeptReadTransaction::handle(*this);
     ISC_STATUS_ARRAY status{};
-    ISC_STATUS_ARRAY ignored{};
-    isc_tr_handle transaction = 0;
-    if (!isc_start_transaction(status, &transaction, 1, &db, 0, nullptr)) {
-        if (!isc_dsql_execute_immediate(status, &db, &transaction, 0,
-                                        "EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', ?)", SQL_DIALECT_V6,
-                                        &parameter))
-            isc_commit_transaction(status, &transaction);
-        if (transaction)
-            isc_rollback_transaction(ignored, &transaction);
-    }
-    if (status[0] == 1 && status[1])
+    if (isc_dsql_execute_immediate(
+            status, &db, &transaction, 0,
+            "EXECUTE BLOCK (CHAVE VARCHAR(255) CHARACTER SET UTF8 = ?) AS BEGIN IN "
+            "AUTONOMOUS TRANSACTION DO EXECUTE PROCEDURE SETAVARIAVEL('CHAVE', :CHAVE); END",
+            SQL_DIALECT_V6, &parameter)) {
+        KeptReadTransaction::end(*this);
         throw AppError(statusMessage(status), errorClass);
+    }
 }
 
 bool Database::isUniqueViolation(const AppError& error, const QString& constraint) {

@@ -79,6 +79,10 @@ std::optional<QVariantList> KeptReadTransaction::row(const Database& db, const Q
         db, [&](unsigned int transaction) { return KeptStatement::of(db, sql).single(transaction, params); });
 }
 
+unsigned int KeptReadTransaction::handle(const Database& db) {
+    return transactionOf(db);
+}
+
 void KeptReadTransaction::end(const Database& db) {
     Kept ended;
     {

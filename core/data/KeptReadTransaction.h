@@ -22,6 +22,8 @@ public:
     // exchange with the server; nothing when there is none, an error when there are more.
     static std::optional<QVariantList> row(const Database& db, const QString& sql,
                                            const QVariantList& params);
+    // The connection's transaction by its handle, started when it has none.
+    static unsigned int handle(const Database& db);
     // Ends the connection's one, before it detaches.
     static void end(const Database& db);
 };

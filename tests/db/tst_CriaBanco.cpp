@@ -75,7 +75,12 @@ private Q_SLOTS:
         Database outro(QStringLiteral("outro"));
         outro.open(peloServidor(banco));
         const QString parte = segredos->chaveSessao.left(qMin(20, segredos->chaveSessao.size() - 1));
-        QVERIFY_THROWS_EXCEPTION(AppError, outro.setSessionKey(parte));
+        try {
+            outro.setSessionKey(parte);
+            QFAIL("a part of the key was taken");
+        } catch (const AppError& erro) {
+            QVERIFY2(erro.message().contains(QStringLiteral("ACESSO NEGADO!")), qPrintable(erro.message()));
+        }
         QCOMPARE(provado.scalar(QStringLiteral("select nome from configuracoes")).toString(),
                  QStringLiteral("Prefeitura"));
     }
