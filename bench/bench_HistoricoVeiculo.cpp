@@ -43,6 +43,8 @@ QList<qint64> fill(const TestDatabase& base, Database& db, qint64 instituicao) {
                                                          "descricao) values (?, 1, 'Obras') returning id"),
                                           {instituicao})
                                     .toLongLong();
+    // Its own refuelling type in place of the one the database gives every institution.
+    db.exec(QStringLiteral("delete from tipo_historico_veiculo where idinstituicao = ?"), {instituicao});
     const qint64 tipo =
         db.scalar(QStringLiteral("insert into tipo_historico_veiculo (idinstituicao, descricao, "
                                  "veiculo, marcacao, quantidade, alteramedia) values (?, "

@@ -4,7 +4,7 @@
 #include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmLoc.h"
-#include "core/ui/FieldBinder.h"
+#include "warehouse/Estoque.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -25,7 +25,6 @@ ItemDocumentoWindow::Texts textos() {
 TFrmCadItensHistorico::TFrmCadItensHistorico(QWidget* parent)
     : TFrmCadItemNotaSaida(QStringLiteral("FrmCadItensHistorico"),
                            QStringLiteral("Cadastro de itens de histórico"), textos(), parent) {
-    connect(&item(), &LookupEdit::picked, this, &TFrmCadItensHistorico::abreLinhaExistente);
 }
 
 qint64 TFrmCadItensHistorico::almoxarifadoNota() const {
@@ -81,23 +80,13 @@ std::optional<qint64> TFrmCadItensHistorico::pickItem(const QString& typed) {
     return linha.value(1).toLongLong();
 }
 
-void TFrmCadItensHistorico::abreLinhaExistente() {
-    if (!editor().isInsert())
-        return;
-    const QVariant linha = Database::principal().scalar(
-        QStringLiteral("select id from itens_nota_saida where idnotasaida = ? and iditem = ?"),
-        {documentId(), editor().value(QStringLiteral("iditem"))});
-    if (linha.isNull())
-        return;
-    // The database keeps one line per item and note: its quantity is shown and changed, not replaced unseen.
-    editor().openById(linha.toLongLong());
-    editor().edit();
-    fields().load();
-    item().display();
-}
-
 qint64 TFrmCadItensHistorico::almoxarifadoSaida() const {
     return almoxarifadoItem_ > 0 ? almoxarifadoItem_ : almoxarifadoNota();
+}
+
+std::optional<Decimal> TFrmCadItensHistorico::disponivel(qint64 nota, qint64 almoxarifado, qint64 item,
+                                                         qint64 anterior) const {
+    return Estoque::Disponivel(Database::principal(), anterior == item ? nota : 0, almoxarifado, item);
 }
 
 std::optional<Decimal> TFrmCadItensHistorico::valorSaida() {

@@ -28,7 +28,6 @@ namespace {
 
 const int paginaGeral = 0;
 const int paginaResponsavel = 1;
-const int maximoObs = 250;
 
 QFormLayout* formulario(QWidget* pagina) {
     auto* form = new QFormLayout(pagina);
@@ -119,13 +118,6 @@ TFrmCadFornecedor::TFrmCadFornecedor(const PerfilFornecedor& perfil, QWidget* pa
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int indice) {
         if (indice >= 0 && editor().state() != RecordEditor::State::Inactive)
             editor().setValue(QStringLiteral("idestadocivil"), indice);
-    });
-    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
-        // The column holds 250 characters: no more are taken.
-        if (DBMemo1->toPlainText().size() > maximoObs) {
-            DBMemo1->setPlainText(DBMemo1->toPlainText().left(maximoObs));
-            DBMemo1->moveCursor(QTextCursor::End);
-        }
     });
     ComboBox1->installEventFilter(this);
     TabContas->DBGrid1->installEventFilter(this);

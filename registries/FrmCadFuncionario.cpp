@@ -28,8 +28,6 @@
 
 namespace {
 
-const int maximoObs = 250;
-
 // A look-up box with its search button beside it.
 QHBoxLayout* comBotao(QLineEdit* edit, QToolButton* button) {
     auto* linha = new QHBoxLayout;
@@ -127,13 +125,6 @@ TFrmCadFuncionario::TFrmCadFuncionario(const QString& caption, QWidget* parent)
     connect(DBEdit3, &QLineEdit::editingFinished, this, [this] {
         if (nascimentoVerificado_)
             verificaData(DBEdit3, QStringLiteral("nascimento"));
-    });
-    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
-        // The column holds 250 characters: no more are taken.
-        if (DBMemo1->toPlainText().size() > maximoObs) {
-            DBMemo1->setPlainText(DBMemo1->toPlainText().left(maximoObs));
-            DBMemo1->moveCursor(QTextCursor::End);
-        }
     });
     EditSexo->setReadOnly(true);
     EditSexo->installEventFilter(this);

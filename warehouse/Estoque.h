@@ -26,7 +26,8 @@ void SaidaItem(Database& db, qint64 idItemAnterior, qint64 idItem, qint64 idNota
                const std::function<void(LockingTransaction&)>& antes = {});
 
 // What an outgoing note may take of an item in its stockroom: the stock plus the note's own line of
-// the item, which a posting replaces; nothing for a service, which keeps no stock.
+// the item, which a posting replaces (note 0: the stock alone); nothing for a service, which keeps no
+// stock.
 std::optional<Decimal> Disponivel(Database& db, qint64 idNota, qint64 idAlmoxarifado, qint64 idItem);
 
 // A quantity as the stock messages write it: decimal comma, no trailing zeros ("2,5", "10").

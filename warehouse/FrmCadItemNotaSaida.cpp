@@ -99,9 +99,8 @@ bool TFrmCadItemNotaSaida::posta() {
     if (!valor)
         return false;
     const qint64 almoxarifado = almoxarifadoSaida();
-    // What the line may take: the stock now plus the note's own line of the item, which the posting
-    // replaces. The database tests it again under its lock.
-    const std::optional<Decimal> disponivel = Estoque::Disponivel(db, nota, almoxarifado, item);
+    // The database tests it again under its lock.
+    const std::optional<Decimal> disponivel = this->disponivel(nota, almoxarifado, item, anterior);
     if (disponivel && quantidade > *disponivel)
         return fail(QStringLiteral("Não existe estoque suficiente do item \"") + itemDescription() +
                         QStringLiteral("\" para a saida pretendida!\r\n\r\nEstoque atual: ") +
@@ -130,6 +129,12 @@ bool TFrmCadItemNotaSaida::posta() {
                   {nota, item})
             .toLongLong());
     return true;
+}
+
+std::optional<Decimal> TFrmCadItemNotaSaida::disponivel(qint64 nota, qint64 almoxarifado, qint64 item,
+                                                        qint64 anterior) const {
+    Q_UNUSED(anterior);
+    return Estoque::Disponivel(Database::principal(), nota, almoxarifado, item);
 }
 
 qint64 TFrmCadItemNotaSaida::almoxarifadoSaida() const {

@@ -30,6 +30,10 @@ protected:
     // The unit value posted: -1 (the item's average) unless the settings let it be typed; nothing when
     // the typed value was refused.
     virtual std::optional<Decimal> valorSaida();
+    // What the line may take of the item: the stock plus the note's own line of the item, which the
+    // posting replaces; nothing for a service. `anterior` is the line's item as it opened (0: a new line).
+    virtual std::optional<Decimal> disponivel(qint64 nota, qint64 almoxarifado, qint64 item,
+                                              qint64 anterior) const;
     // Written in the posting's transaction, before the line.
     virtual void antesDaSaida(LockingTransaction& transacao) { Q_UNUSED(transacao); }
     // Checks the stock and posts the line; false when refused (the window stays open).

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString& tituloAtual() {
-    static QString titulo;
-    return titulo;
-}
-
 TAplicacao::TratadorErros& tratadorAtual() {
     static TAplicacao::TratadorErros tratador;
     return tratador;
@@ -79,11 +74,11 @@ bool TAplicacao::notify(QObject* receiver, QEvent* event) {
 }
 
 void TAplicacao::setTitulo(const QString& titulo) {
-    tituloAtual() = titulo;
+    DM1::Titulo = titulo;
 }
 
 QString TAplicacao::titulo() {
-    return tituloAtual();
+    return DM1::Titulo;
 }
 
 void TAplicacao::setTratadorErros(TratadorErros tratador) {

@@ -95,8 +95,10 @@ void TDM::DataModuleCreate() {
     // A second instance leaves the work of the first alone.
     if (!DM1::Terminando)
         Manutencao::RecuperaInterrompida();
-    FuncDB::ConectaBanco();
+    // Known before connecting: the rows the connection's own steps write (a settings change, a new
+    // program file) name the terminal too.
     DM1::Terminal = terminal();
+    FuncDB::ConectaBanco();
     DM1::CampoPadrao =
         IniFile(DM1::arquivoIni()).readString(config, QStringLiteral("CampoPadrao"), QStringLiteral("Item"));
     if (programa_.processaPacotes && !DM1::Terminando)

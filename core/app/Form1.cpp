@@ -18,6 +18,7 @@
 #include "core/dialogs/FrmSobre.h"
 #include "core/security/Acesso.h"
 #include "core/ui/Icones.h"
+#include "core/ui/TeclasJanela.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
@@ -36,14 +37,18 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 const QString textoLogin = QStringLiteral("Login [F1]");
+// The tool buttons' width while the bar has room for all of them.
+constexpr int larguraBotao = 117;
 const QString textoLogoff = QStringLiteral("Logoff [F1]");
 
 QToolButton* botao(QToolBar* barra, const QString& nome, const QString& texto) {
@@ -51,7 +56,7 @@ QToolButton* botao(QToolBar* barra, const QString& nome, const QString& texto) {
     button->setObjectName(nome);
     button->setText(texto);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(117);
+    button->setMinimumWidth(larguraBotao);
     return button;
 }
 
@@ -83,9 +88,9 @@ TForm1::TForm1(QWidget* parent)
     Icones::aplica(ToolButton5, Icones::Icone::Sair);
     ToolBar1->addWidget(ToolButton5);
 
-    for (int largura : {250, 200, 150, 220, 50, 100, 50}) {
+    // Seven panels: terminal, server, user, date, time, an empty one and the institution.
+    for (int painel = 0; painel < 7; ++painel) {
         auto* panel = new QLabel(StatusBar1);
-        panel->setMinimumWidth(largura);
         StatusBar1->addWidget(panel);
         paineis_ << panel;
     }
@@ -105,8 +110,8 @@ TForm1::TForm1(QWidget* parent)
             [this] { TAplicacao::protege(ToolButton1, [this] { ToolButton1Click(); }); });
     connect(ToolButton5, &QToolButton::clicked, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    // A menu closed with Esc leaves the menu bar with the keys, highlighting its title.
-    MainMenu1->installEventFilter(this);
+    // The keys act wherever the focus is: on a tool button, on the menu bar after a menu closed.
+    TeclasJanela::instala(this, [this](QKeyEvent* event) { return tecla(event); });
 
     DesabilitaTudo();
     setWindowState(Qt::WindowMaximized);
@@ -121,8 +126,13 @@ QString TForm1::painel(int indice) const {
 }
 
 void TForm1::setPainel(int indice, const QString& texto) {
-    if (indice >= 0 && indice < paineis_.size())
-        paineis_.at(indice)->setText(texto);
+    if (indice < 0 || indice >= paineis_.size())
+        return;
+    QLabel* panel = paineis_.at(indice);
+    panel->setText(texto);
+    // Sized to its text in this font: the bar never cuts the year of the date or the institution, and
+    // short or empty panels leave room for the long ones.
+    panel->setMinimumWidth(panel->sizeHint().width());
 }
 
 void TForm1::Timer1Timer() {
@@ -432,35 +442,27 @@ void TForm1::logado() {
     ToolButton1->setText(textoLogoff);
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+bool TForm1::tecla(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
     if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_F1) {
-        ToolButton1->click();
-        return;
-    }
-    for (const auto& [tecla, button] : teclas_) {
-        if (event->key() == tecla) {
-            if (button->isEnabled())
-                button->click();
-            return;
-        }
-    }
-    QDialog::keyPressEvent(event);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // Esc on the menu bar, with none of its menus open, asks to leave as it does anywhere in the window
-    // (the bar would only drop its highlight and keep the keys).
-    if (watched == MainMenu1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        QApplication::activePopupWidget() == nullptr) {
+        // A menu bar left highlighted by a menu closed before lets it go, as it would itself.
+        MainMenu1->setActiveAction(nullptr);
         close();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (event->key() == Qt::Key_F1) {
+        ToolButton1->click();
+        return true;
+    }
+    for (const auto& [codigo, button] : teclas_) {
+        if (event->key() == codigo) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm1::reject() {
@@ -616,8 +618,36 @@ void TForm1::Manutenodabasededados1Click() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    ajustaBotoes();
     if (!DM1::Terminando)
         posicionaLogo();
+}
+
+void TForm1::ajustaBotoes() {
+    // 117 pixels a button while the bar has room; in a narrower window narrower, down to each one's own
+    // text, so that every button shows rather than some going behind the bar's overflow mark.
+    QList<QToolButton*> botoes;
+    for (QAction* acao : ToolBar1->actions())
+        if (auto* botao = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(acao));
+            botao && acao->isVisible())
+            botoes << botao;
+    if (botoes.isEmpty())
+        return;
+    const QMargins margens = ToolBar1->contentsMargins() + ToolBar1->layout()->contentsMargins();
+    const int livre = width() - margens.left() - margens.right() -
+                      style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, ToolBar1) -
+                      int(botoes.size()) * (ToolBar1->layout()->spacing() + 2);
+    const auto total = [&botoes](int largura) {
+        int soma = 0;
+        for (const QToolButton* botao : botoes)
+            soma += std::max(largura, botao->sizeHint().width());
+        return soma;
+    };
+    int largura = larguraBotao;
+    while (largura > 0 && total(largura) > livre)
+        --largura;
+    for (QToolButton* botao : botoes)
+        botao->setMinimumWidth(std::max(largura, botao->sizeHint().width()));
 }
 
 void TForm1::posicionaLogo() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -94,13 +95,13 @@ protected:
     QAction* itemCargos(QMenu* menu);
     void menusExportacao(QMenu* ferramentas);
 
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Esc, F1 and the program's keys; true when the key was one of them.
+    bool tecla(QKeyEvent* event);
     void Gerarbackup1Click();
     void Restaurarbackup1Click();
     void Manutenodabasededados1Click();
@@ -113,6 +114,7 @@ private:
     void acessoNegado();
     void backupAutomatico();
     void posicionaLogo();
+    void ajustaBotoes();
 
     QToolBar* ToolBar1;
     QList<std::pair<int, QToolButton*>> teclas_;

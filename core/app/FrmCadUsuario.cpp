@@ -10,6 +10,7 @@
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
 #include "core/windows/ListWindow.h"
+#include "core/windows/LocalizaGrade.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -137,6 +138,9 @@ TFrmCadUsuario::TFrmCadUsuario(QWidget* parent)
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrmCadUsuario::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFrmCadUsuario::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TFrmCadUsuario::SpeedButton4Click);
+    auto* localiza = new LocalizaGrade(this);
+    localiza->observa(DBGrid1, QAux3);
+    localiza->observa(DBGrid2, QAux4);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmCadUsuario::SpeedButton1Click);
     connect(DBGrid2, &QTableView::doubleClicked, this, &TFrmCadUsuario::SpeedButton3Click);
 }
@@ -214,8 +218,7 @@ bool TFrmCadUsuario::Gravar(bool doBotaoConfirma) {
 }
 
 void TFrmCadUsuario::afterSave() {
-    Edit1->clear();
-    Edit2->clear();
+    // The password boxes keep what was typed: a grant saves the user first, and the window stays.
     carregaFuncoes();
     const int outros =
         DM->ZConnection1

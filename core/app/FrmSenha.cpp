@@ -5,6 +5,7 @@
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
 #include "core/base/IniFile.h"
+#include "core/platform/Teclado.h"
 #include "core/security/Acesso.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/HeadingPanel.h"
@@ -67,6 +68,8 @@ void TFrmSenha::showEvent(QShowEvent* event) {
     Edit1->clear();
     Edit2->clear();
     Edit1->setFocus();
+    // The window's hint: shown over any of its controls while the mouse rests there.
+    setToolTip(Teclado::CapsLockLigado() ? QStringLiteral("ATENÇÃO: CAPS LOOK está ligado...") : QString());
     carregaInstituicoes();
 }
 

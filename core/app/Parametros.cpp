@@ -13,11 +13,11 @@
 #include "core/dialogs/FrmData.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmPeriodo.h"
+#include "core/ui/SeletorData.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 
 #include <QClipboard>
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QRegularExpression>

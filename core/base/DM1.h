@@ -15,6 +15,8 @@ struct ColunaLoc {
 };
 
 inline QString Modulo;
+// The application title ("MIREL - Controle de Almoxarifado"): the main window's caption and the about box.
+inline QString Titulo;
 inline QString Caminho; // the program folder, always ending in "/"
 inline QString PathBanco;
 inline QString Servidor;

@@ -107,12 +107,13 @@ QString ConsultaJanela::orderBy(const QString& t) const {
     return QStringLiteral(" order by ") + pieces.join(QStringLiteral(", "));
 }
 
-// Row t comes before the key row k when, for the first item where they differ, t's value comes first:
-// in ascending order a smaller value or a null (nulls come first), in descending order the mirror. The
-// key row's values are read by the row's id, each as a subquery that runs once. The id is the last item
-// and never null: it compares with the id given, so that its index bounds the rows read.
-void ConsultaJanela::condition(Writing& w, const QString& t, bool before, qint64 id) const {
+// Row t comes before the key row when, for the first item where they differ, t's value comes first: in
+// ascending order a smaller value or a null (nulls come first), in descending order the mirror. The key
+// row's values are the columns k1, k2... of the stream `k` (in the order's items, the id apart). The id
+// is the last item and never null: it compares with the id given, so that its index bounds the rows read.
+void ConsultaJanela::condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id) const {
     QString closing;
+    int keyColumn = 0;
     for (const Item& item : items_) {
         const QString value = t + QLatin1Char('.') + item.column;
         // Smaller first: ascending and before, or descending and after.
@@ -123,49 +124,60 @@ void ConsultaJanela::condition(Writing& w, const QString& t, bool before, qint64
             w.params << id;
             break;
         }
-        auto key = [&] {
-            w.sql += QStringLiteral("(select k.") + item.column + QStringLiteral(" from (") + select_ +
-                     QStringLiteral(") k where k.id = ?)");
-            w.params += params_;
-            w.params << id;
-        };
-        w.sql +=
-            QStringLiteral("coalesce(") + value + (smaller ? QStringLiteral(" < ") : QStringLiteral(" > "));
-        key();
+        const QString key = k + QStringLiteral(".k") + QString::number(++keyColumn);
+        w.sql += QStringLiteral("coalesce(") + value +
+                 (smaller ? QStringLiteral(" < ") : QStringLiteral(" > ")) + key;
         // A null comes first ascending and last descending: the row's null is smaller-first's side.
-        if (smaller) {
-            w.sql += QStringLiteral(", false) or (") + value + QStringLiteral(" is null and ");
-            key();
-            w.sql += QStringLiteral(" is not null)");
-        } else {
-            w.sql += QStringLiteral(", false) or (");
-            key();
-            w.sql += QStringLiteral(" is null and ") + value + QStringLiteral(" is not null)");
-        }
-        w.sql += QStringLiteral(" or (") + value + QStringLiteral(" is not distinct from ");
-        key();
-        w.sql += QStringLiteral(" and (");
+        if (smaller)
+            w.sql += QStringLiteral(", false) or (") + value + QStringLiteral(" is null and ") + key +
+                     QStringLiteral(" is not null)");
+        else
+            w.sql += QStringLiteral(", false) or (") + key + QStringLiteral(" is null and ") + value +
+                     QStringLiteral(" is not null)");
+        w.sql += QStringLiteral(" or (") + value + QStringLiteral(" is not distinct from ") + key +
+                 QStringLiteral(" and (");
         closing += QStringLiteral("))");
     }
     w.sql += closing;
 }
 
-QString ConsultaJanela::fromRow() const {
+// The key row's values are read once, as the first stream of the statement (an outer join keeps it
+// first), and the rows before it are counted in one pass beside it: a value computed in the select list
+// would be computed again for every row read.
+ConsultaJanela::Writing ConsultaJanela::writing(qint64 id) const {
+    QStringList keys{QStringLiteral("x.id as k0")};
+    QStringList grouped{QStringLiteral("k.k0")};
+    int keyColumn = 0;
+    for (const Item& item : items_) {
+        if (item.column == QLatin1String("id"))
+            break;
+        const QString name = QStringLiteral("k") + QString::number(++keyColumn);
+        keys << QStringLiteral("x.") + item.column + QStringLiteral(" as ") + name;
+        grouped << QStringLiteral("k.") + name;
+    }
     Writing w;
-    w.sql = QStringLiteral("select t.*, (select count(*) from (") + select_ + QStringLiteral(") b where ");
-    condition(w, QStringLiteral("b"), true, 0);
-    w.sql += QStringLiteral(") from (") + select_ + QStringLiteral(") t where ");
-    condition(w, QStringLiteral("t"), false, 0);
-    return w.sql + orderBy(QStringLiteral("t"));
+    w.sql = QStringLiteral("select t.*, n.antes from (select count(b.id) as antes, ") +
+            grouped.join(QStringLiteral(", ")) + QStringLiteral(" from (select ") +
+            keys.join(QStringLiteral(", ")) + QStringLiteral(" from (") + select_ +
+            QStringLiteral(") x where x.id = ?) k left join (") + select_ + QStringLiteral(") b on ");
+    w.params += params_;
+    w.params << id;
+    w.params += params_;
+    condition(w, QStringLiteral("b"), QStringLiteral("k"), true, id);
+    w.sql += QStringLiteral(" group by ") + grouped.join(QStringLiteral(", ")) +
+             QStringLiteral(") n left join (") + select_ + QStringLiteral(") t on ");
+    w.params += params_;
+    condition(w, QStringLiteral("t"), QStringLiteral("n"), false, id);
+    w.sql += QStringLiteral(" where t.id is not null") + orderBy(QStringLiteral("t"));
+    return w;
+}
+
+QString ConsultaJanela::fromRow() const {
+    return writing(0).sql;
 }
 
 QVariantList ConsultaJanela::fromRowParams(qint64 id) const {
-    Writing w;
-    w.params += params_;
-    condition(w, QStringLiteral("b"), true, id);
-    w.params += params_;
-    condition(w, QStringLiteral("t"), false, id);
-    return w.params;
+    return writing(id).params;
 }
 
 QString ConsultaJanela::page() const {

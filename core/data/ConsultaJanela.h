@@ -29,8 +29,11 @@ private:
     };
     struct Writing;
 
-    // Writes the condition that the row of alias `t` comes before the key row (before) or not.
-    void condition(Writing& w, const QString& t, bool before, qint64 id) const;
+    // Writes the condition that the row of alias `t` comes before the key row, whose values are the
+    // columns of alias `k` (before), or not.
+    void condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id) const;
+    // The statement from the key row on, with its values.
+    Writing writing(qint64 id) const;
     QString orderBy(const QString& t) const;
 
     QString select_;

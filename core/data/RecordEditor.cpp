@@ -227,6 +227,7 @@ qint64 RecordEditor::post() {
         state_ = State::Browse;
         return id();
     }
+    checkLengths();
     shape[layout_.count()] = kept ? 1 : 0;
     shape[layout_.count() + 1] = state_ == State::Insert ? 1 : 0;
     if (state_ == State::Edit)
@@ -258,6 +259,25 @@ qint64 RecordEditor::post() {
     query.finish();
     transaction.commit();
     return id();
+}
+
+QString RecordEditor::tooLong(qsizetype length, int most) {
+    return QStringLiteral("O texto informado tem %1 caracteres, mas o campo comporta no máximo %2!")
+        .arg(length)
+        .arg(most);
+}
+
+void RecordEditor::checkLengths() const {
+    for (int i = 0; i < layout_.count(); ++i) {
+        const QSqlField field = layout_.field(i);
+        const QVariant& value = current_.at(i);
+        if (!differs(i) || field.metaType().id() != QMetaType::QString || field.length() <= 0 ||
+            value.typeId() != QMetaType::QString)
+            continue;
+        if (const qsizetype length = value.toString().size(); length > field.length())
+            throw AppError(QStringLiteral("Campo ") + names_.at(i) + QStringLiteral(": ") +
+                           tooLong(length, int(field.length())));
+    }
 }
 
 QString RecordEditor::statementText(const QByteArray& shape, bool kept) const {

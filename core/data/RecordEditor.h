@@ -43,7 +43,11 @@ public:
     // Deletes the stored row the editor is on; afterwards it holds no row.
     void remove();
     // Writes the row and takes it back as stored (defaults and triggers fill columns); returns its id.
+    // A text longer than its column is refused with the system's message (AppError), before the
+    // database is asked.
     qint64 post();
+    // What a text longer than its column is told.
+    static QString tooLong(qsizetype length, int most);
 
     qint64 id() const;
     bool hasColumn(const QString& column) const;
@@ -68,6 +72,7 @@ private:
     int indexOf(const QString& column) const;
     int scaleAt(int index) const;
     bool differs(int index) const;
+    void checkLengths() const;
     void load(const QSqlQuery& row);
     void ensureLayout();
     QString returningAll() const;

@@ -6,17 +6,22 @@ namespace SqlScript {
 
 namespace {
 
-// Text with its comments blanked out, to tell an empty statement from a real one.
-bool onlyComments(const QString& statement) {
+// Text with its comments taken out, to tell an empty statement from a real one and to see a
+// terminator change behind a script's opening comment.
+QString withoutComments(const QString& statement) {
     static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|--[^\\n]*"),
                                              QRegularExpression::DotMatchesEverythingOption);
-    return QString(statement).remove(comments).trimmed().isEmpty();
+    return QString(statement).remove(comments).trimmed();
+}
+
+bool onlyComments(const QString& statement) {
+    return withoutComments(statement).isEmpty();
 }
 
 std::optional<QString> newTerminator(const QString& statement) {
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = setTerm.match(statement);
+    const QRegularExpressionMatch match = setTerm.match(withoutComments(statement));
     if (match.hasMatch())
         return match.captured(1);
     return std::nullopt;

@@ -4,9 +4,9 @@
 #include "core/base/Funcoes.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/KeyNavigation.h"
+#include "core/ui/SeletorData.h"
 #include "core/ui/UiService.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,7 +14,8 @@
 TFrmData::TFrmData(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmData"));
     setWindowTitle(QStringLiteral("Data"));
-    DataIni = DialogoPadrao::seletorData(this, QStringLiteral("DataIni"));
+    DataIni = new SeletorData(this);
+    DataIni->setObjectName(QStringLiteral("DataIni"));
     Button1 = DialogoPadrao::botao(this, QStringLiteral("Button1"), QStringLiteral("Confirma"));
     Button2 = DialogoPadrao::botao(this, QStringLiteral("Button2"), QStringLiteral("Cancela"));
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QDateEdit;
+class SeletorData;
 class QPushButton;
 
 // Asks for one date. The caller presets DataIni, sets DM1::Cancelou, shows the window modally and,
@@ -13,7 +13,7 @@ class TFrmData : public QDialog {
 public:
     explicit TFrmData(QWidget* parent = nullptr);
 
-    QDateEdit* DataIni;
+    SeletorData* DataIni;
     QPushButton* Button1; // Confirma
     QPushButton* Button2; // Cancela
 

@@ -1,6 +1,5 @@
 #include "core/dialogs/FrmEvolucao.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -107,10 +106,12 @@ void TFrmEvolucao::permiteCancelar(bool permite) {
         show();
 }
 
-void TFrmEvolucao::closeEvent(QCloseEvent* event) {
-    if (BtnCancelar->isVisible())
+void TFrmEvolucao::reject() {
+    if (BtnCancelar->isVisible()) {
         Q_EMIT Cancelado();
-    QDialog::closeEvent(event);
+        return;
+    }
+    QDialog::reject();
 }
 
 void TFrmEvolucao::posiciona() {

@@ -44,7 +44,9 @@ Q_SIGNALS:
     void Cancelado();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Esc and closing the window cancel a task that can stop (the window stays until it has stopped),
+    // and otherwise close as a dialog does.
+    void reject() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSqlRecord>
 #include <QTableView>
@@ -141,6 +143,7 @@ void TFrmLoc::abre() {
     Label3->setVisible(MultiplaSelecao);
     const bool aberta = SQL.isEmpty() ? abreCampoTabela() : abreConsulta();
     ajustaColunas();
+    cabeColunas();
     if (aberta) {
         if (!MensagemVazia.trimmed().isEmpty() && !lista_->hasRows())
             UiService::instance().informacao(MensagemVazia);
@@ -224,6 +227,21 @@ void TFrmLoc::ajustaColunas() {
             DBGrid1->setColumnWidth(coluna, largura);
         DataSource1->setMoeda(coluna, definicao.moeda);
     }
+}
+
+void TFrmLoc::cabeColunas() {
+    // A list wider than the window widens it, as far as the screen allows, rather than hide columns.
+    int colunas = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->width() +
+                  DBGrid1->verticalScrollBar()->sizeHint().width();
+    for (int coluna = 0; coluna < DataSource1->columnCount(); ++coluna)
+        if (!DBGrid1->isColumnHidden(coluna))
+            colunas += DBGrid1->columnWidth(coluna);
+    const int falta = colunas - DBGrid1->width();
+    if (falta <= 0)
+        return;
+    const QScreen* tela = screen();
+    const int maxima = tela != nullptr ? tela->availableGeometry().width() : width() + falta;
+    resize(std::min(width() + falta, maxima), height());
 }
 
 void TFrmLoc::mostraCampo() {

@@ -104,6 +104,7 @@ private:
     bool abreConsulta();
     bool abreCampoTabela();
     void ajustaColunas();
+    void cabeColunas();
     void fecha();
     void pesquisa();
     void trocaModo();

@@ -4,9 +4,9 @@
 #include "core/base/Funcoes.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/KeyNavigation.h"
+#include "core/ui/SeletorData.h"
 #include "core/ui/UiService.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,8 +14,10 @@
 TFrmPeriodo::TFrmPeriodo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPeriodo"));
     setWindowTitle(QStringLiteral("Período"));
-    DataIni = DialogoPadrao::seletorData(this, QStringLiteral("DataIni"));
-    DataFim = DialogoPadrao::seletorData(this, QStringLiteral("DataFim"));
+    DataIni = new SeletorData(this);
+    DataIni->setObjectName(QStringLiteral("DataIni"));
+    DataFim = new SeletorData(this);
+    DataFim->setObjectName(QStringLiteral("DataFim"));
     Button1 = DialogoPadrao::botao(this, QStringLiteral("Button1"), QStringLiteral("Confirma"));
     Button2 = DialogoPadrao::botao(this, QStringLiteral("Button2"), QStringLiteral("Cancela"));
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QDateEdit;
+class SeletorData;
 class QPushButton;
 
 // Asks for a period. The caller presets DataIni and DataFim, sets DM1::Cancelou, shows the window
@@ -13,8 +13,8 @@ class TFrmPeriodo : public QDialog {
 public:
     explicit TFrmPeriodo(QWidget* parent = nullptr);
 
-    QDateEdit* DataIni;
-    QDateEdit* DataFim;
+    SeletorData* DataIni;
+    SeletorData* DataFim;
     QPushButton* Button1; // Confirma
     QPushButton* Button2; // Cancela
 

@@ -1,5 +1,6 @@
 #include "core/dialogs/FrmSobre.h"
 
+#include "core/base/DM1.h"
 #include "core/base/Funcoes.h"
 #include "core/platform/Shell.h"
 
@@ -71,7 +72,7 @@ QLabel* TFrmSobre::link(const QString& nome, const QString& texto) {
 
 void TFrmSobre::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Label1->setText(QGuiApplication::applicationDisplayName());
+    Label1->setText(DM1::Titulo);
     const QIcon icone = QApplication::windowIcon();
     Image1->setPixmap(icone.isNull() ? QPixmap() : icone.pixmap(64, 64));
     QStringList versao;

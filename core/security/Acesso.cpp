@@ -36,7 +36,9 @@ QString editText(const QString& texto, const RecordEditor& editor, const QString
     // The stored row read as the editor reads it, so that money and quantities compare exactly.
     RecordEditor stored(Database::principal(), editor.table(), editor.columns());
     const bool exists = stored.openById(editor.id());
-    for (const QString& column : editor.columns()) {
+    // Only what the save writes: a column the editor holds but does not write keeps its stored value,
+    // however old the editor's copy is (a total the database keeps).
+    for (const QString& column : editor.changedColumns()) {
         if (isSecret(column))
             continue;
         const QVariant before = exists ? stored.value(column) : QVariant();
@@ -56,8 +58,13 @@ QString editText(const QString& texto, const RecordEditor& editor, const QString
 const QString insertSql =
     QStringLiteral("insert into acessos (modulo, data, terminal, usuario, descricao) values (?, ?, ?, ?, ?)");
 
+// Nobody logged in (before login, after logoff) is always empty text, never null: one form to search.
+QString usuario() {
+    return DM1::NomeUsuario.isNull() ? QString::fromLatin1("") : DM1::NomeUsuario;
+}
+
 QVariantList rowValues(const QString& descricao) {
-    return {DM1::Modulo, QDateTime::currentDateTime(), DM1::Terminal, DM1::NomeUsuario, descricao};
+    return {DM1::Modulo, QDateTime::currentDateTime(), DM1::Terminal, usuario(), descricao};
 }
 
 void insertRow(const QString& descricao) {

@@ -19,8 +19,8 @@ bool TemAcesso(const QString& controle, const QString& janela);
 
 // Appends one row to the audit trail, in the caller's transaction when one is open (so a save that fails
 // leaves no row). With an editor in insert state the text describes the new row of the table; in edit
-// state every column that differs from the stored row is listed with its old and new value (passwords
-// never); otherwise the trimmed text is written, and an empty one writes nothing.
+// state every column the save writes whose stored value it changes is listed with its value before and
+// after, as stored (passwords never); otherwise the trimmed text is written, and an empty one writes nothing.
 void GravaAcesso(const QString& texto, const RecordEditor* editor = nullptr, const QString& tabela = {});
 // The row of a plain text written in a locking transaction (a stock posting): it stays only if that
 // transaction commits.

@@ -57,6 +57,8 @@ QTableView* grade(QWidget* janela, FiltroLista& lista) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setWordWrap(false);
     g->horizontalHeader()->setSectionsClickable(true);
+    // Titles at the left of their columns, as in the list windows: a wide column keeps its title in view.
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     // The whole row of the cursor is painted, not only its cell.
     QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, g->viewport(),

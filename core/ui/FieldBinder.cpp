@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 FieldBinder::FieldBinder(RecordEditor& editor, QObject* parent) : QObject(parent), editor_(editor) {
 }
@@ -22,6 +24,7 @@ namespace {
 constexpr int phoneDigits = 14;
 const QString mascaraData = QStringLiteral("00/00/0000; ");
 const QString mascaraDataHora = QStringLiteral("00/00/0000 00:00; ");
+const QString dataInvalida = QStringLiteral("Data inválida!");
 
 // "dd/mm/yyyy" or "dd/mm/yyyy hh:mm" (no time typed: midnight); null when it is no such moment.
 QVariant dataHora(const QString& texto) {
@@ -55,7 +58,37 @@ void replaceEdited(QLineEdit* campo, const QString& text, const QString& replace
     campo->setCursorPosition(qBound(0, cursor, int(replaced.size())));
 }
 
+// Digits typed into a masked field that asks for more of them ("12.3./-" of a CNPJ); a field with no
+// digit at all is empty, and one with every place filled is whole.
+bool halfTyped(const QLineEdit& campo) {
+    const QString mask = campo.inputMask().section(QLatin1Char(';'), 0, 0);
+    const qsizetype places =
+        mask.count(QLatin1Char('0')) + mask.count(QLatin1Char('9')) + mask.count(QLatin1Char('#'));
+    const qsizetype typed = Funcoes::SoNumeros(campo.text()).size();
+    return typed > 0 && typed < places;
+}
+
+// Brings the field's page to the front, so that the focus put on it can be seen.
+void showPageOf(QWidget* campo) {
+    for (QWidget* w = campo; w != nullptr; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (stack == nullptr)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+}
+
 } // namespace
+
+bool FieldBinder::refuse(QWidget* campo, const QString& mensagem) const {
+    UiService::instance().informacao(mensagem);
+    showPageOf(campo);
+    campo->setFocus();
+    return false;
+}
 
 void FieldBinder::digitsOnly(QLineEdit* campo, int maxDigits) {
     connect(campo, &QLineEdit::textEdited, campo, [campo, maxDigits](const QString& text) {
@@ -116,6 +149,15 @@ void FieldBinder::bind(QCheckBox* campo, const QString& coluna) {
 
 void FieldBinder::bind(QPlainTextEdit* campo, const QString& coluna) {
     ligacoes_.append({campo, coluna.toUpper(), Format::Text, {}});
+    // A memo has no most length of its own: what goes beyond its column's is taken off as it is typed
+    // or pasted (the column's length is known once the editor has read the table).
+    connect(campo, &QPlainTextEdit::textChanged, campo, [this, campo, coluna] {
+        const int most = editor_.state() == RecordEditor::State::Inactive ? -1 : editor_.length(coluna);
+        if (most <= 0 || campo->toPlainText().size() <= most)
+            return;
+        campo->setPlainText(campo->toPlainText().left(most));
+        campo->moveCursor(QTextCursor::End);
+    });
 }
 
 QString FieldBinder::texto(const Ligacao& ligacao) const {
@@ -169,6 +211,16 @@ bool FieldBinder::store() {
         if (text == ligacao.carregado)
             continue;
         const QString trimmed = text.trimmed();
+        const auto* line = qobject_cast<const QLineEdit*>(ligacao.campo);
+        // Typed input is never dropped: a field that holds no value of its kind is refused.
+        if (line != nullptr && ligacao.formato != Format::Date && ligacao.formato != Format::DateTime &&
+            halfTyped(*line))
+            return refuse(ligacao.campo, QStringLiteral("O valor \"") + trimmed +
+                                             QStringLiteral("\" está incompleto! Complete-o ou deixe o "
+                                                            "campo em branco."));
+        const int most = editor_.length(ligacao.coluna);
+        if (most > 0 && text.size() > most)
+            return refuse(ligacao.campo, RecordEditor::tooLong(text.size(), most));
         QVariant value;
         if (!trimmed.isEmpty()) {
             const auto range = editor_.integerRange(ligacao.coluna);
@@ -177,14 +229,12 @@ bool FieldBinder::store() {
                 // Beyond its column's range the number would be stored cut down to another one.
                 bool ok = false;
                 const qlonglong number = trimmed.toLongLong(&ok);
-                if (range && (!ok || number < range->first || number > range->second)) {
-                    UiService::instance().informacao(
+                if (range && (!ok || number < range->first || number > range->second))
+                    return refuse(
+                        ligacao.campo,
                         QStringLiteral(
                             "O valor \"%1\" está fora do intervalo permitido para o campo, de %2 a %3!")
                             .arg(trimmed, QString::number(range->first), QString::number(range->second)));
-                    ligacao.campo->setFocus();
-                    return false;
-                }
                 value = number;
                 break;
             }
@@ -192,21 +242,22 @@ bool FieldBinder::store() {
             case Format::Money: {
                 // Typed as the user reads numbers ("1.234,56", "2,5"), whatever the machine's locale.
                 const std::optional<Decimal> number = Decimal::fromBrazilian(trimmed);
-                if (!number) {
-                    UiService::instance().informacao(QStringLiteral("O valor \"") + trimmed +
+                if (!number)
+                    return refuse(ligacao.campo, QStringLiteral("O valor \"") + trimmed +
                                                      QStringLiteral("\" não é um número válido!"));
-                    ligacao.campo->setFocus();
-                    return false;
-                }
                 value = number->toVariant();
                 break;
             }
             case Format::Date:
-                if (Funcoes::ValidaData(trimmed))
-                    value = QDate::fromString(trimmed.left(10), QStringLiteral("dd/MM/yyyy"));
+                // A day that does not exist (31/02, 99/99/9999) or a date half typed.
+                if (!Funcoes::ValidaData(trimmed))
+                    return refuse(ligacao.campo, dataInvalida);
+                value = QDate::fromString(trimmed.left(10), QStringLiteral("dd/MM/yyyy"));
                 break;
             case Format::DateTime:
                 value = dataHora(trimmed);
+                if (value.isNull())
+                    return refuse(ligacao.campo, dataInvalida);
                 break;
             default:
                 value = text;

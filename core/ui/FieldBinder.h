@@ -12,8 +12,8 @@ class RecordEditor;
 
 // Binds the plain widgets of an edit window to the columns of its record editor, and gives the fields
 // the behaviour every edit window has: text trimmed when left, digits-only fields (typed or pasted),
-// phone numbers formatted when left, the column's length as the most that can be typed. A field with
-// an input mask and no digits typed is empty, not its separators.
+// phone numbers formatted when left, the column's length as the most that can be typed (also in a
+// memo). A field with an input mask and no digits typed is empty, not its separators.
 class FieldBinder : public QObject {
     Q_OBJECT
 
@@ -37,8 +37,9 @@ public:
     void load();
     // What the user changed into the editor; an empty field is a null value. A decimal field takes the
     // user's form ("1.234,56", "2,5"); text that is no such number is refused with a message, the focus
-    // goes to its field and false comes back. So is a number beyond the range of its whole-number column
-    // (an integer or digits-only field).
+    // goes to its field (its page brought to the front) and false comes back. So is a number beyond the
+    // range of its whole-number column (an integer or digits-only field), a date that does not exist or
+    // is half typed, a masked field half filled, and a text longer than its column.
     bool store();
     // The widget bound to the column, to put the focus on it after a failed check.
     QWidget* widget(const QString& coluna) const;
@@ -58,6 +59,7 @@ private:
         QString carregado; // the text the editor's value was last loaded from or stored as
     };
     QString texto(const Ligacao& ligacao) const;
+    bool refuse(QWidget* campo, const QString& mensagem) const;
     void defineTexto(Ligacao& ligacao, const QString& texto);
 
     RecordEditor& editor_;

@@ -6,10 +6,10 @@
 
 class QTableView;
 
-// The widths of a grid's columns: each shown column as wide as its title and the rows read so far, and
-// the long text column (the widest of the layout) taking what is left of the grid's width, so that the
-// last columns are not pushed behind the scroll bar of a wide window nor titles cut in a narrow one.
-// The long column follows the grid's resizes.
+// The widths of a grid's columns: each shown column as wide as its layout says, or as its title when
+// the title is wider, whatever the width of the window; a window narrower than its columns scrolls
+// them. In a wider window the long text column (the widest of the layout) takes what the others leave,
+// following the grid's resizes. Titles stand at the left of their columns.
 class LarguraColunas : public QObject {
     Q_OBJECT
 
@@ -20,10 +20,8 @@ public:
     // Lives as long as the grid.
     explicit LarguraColunas(QTableView* grade);
 
-    // Sizes the shown columns of the layout. A column's rows widen it up to twice its layout width
-    // (a long name does not push the others out); the long column takes what the others leave, and
-    // never less than its title. soNaTela: measured on the rows in view alone (a list opened on a row
-    // deep in its order has not read the rows before it).
+    // soNaTela (the list was opened on a row deep in its order) changes nothing: the widths come from
+    // the layout and the titles, not from the rows read.
     void ajusta(const QList<Coluna>& colunas, bool soNaTela = false);
 
 protected:
@@ -34,5 +32,5 @@ private:
 
     QTableView* grade_;
     int longa_ = -1;
-    int minimoLonga_ = 0;
+    int larguraLonga_ = 0;
 };

@@ -10,12 +10,13 @@
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
-#include "core/dialogs/FrmLocReg.h"
 #include "core/ui/Icones.h"
 #include "core/ui/LarguraColunas.h"
+#include "core/ui/TeclasJanela.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/EditWindow.h"
+#include "core/windows/LocalizaGrade.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -54,7 +55,7 @@ QAction* makeItem(QMenu* menu, const QString& objectName, const QString& caption
 ListWindow::ListWindow(const QString& name, const QString& caption, const QString& registry, QWidget* parent)
     : QDialog(parent), ToolBar1(new QToolBar(this)), DBGrid1(new QTableView(this)),
       StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)), registry_(registry),
-      list_(new ListModel(this)) {
+      list_(new ListModel(this)), localiza_(new LocalizaGrade(this)) {
     setObjectName(name);
     setWindowTitle(caption);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -103,6 +104,7 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
     DBGrid1->setPalette(colours);
     DBGrid1->installEventFilter(this);
+    TeclasJanela::instala(this, [this](QKeyEvent* event) { return functionKey(event); });
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
     auto* layout = new QVBoxLayout(this);
@@ -129,12 +131,6 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
             if (list_->fieldIndex(column.field) == logical)
                 return sortBy(column.field);
     });
-}
-
-ListWindow::~ListWindow() {
-    // The box belongs to the window registry: it must not go with this window.
-    if (TFrmLocReg* box = locateBox())
-        box->setParent(nullptr, box->windowFlags());
 }
 
 QToolButton* ListWindow::addButton(const QString& objectName, const QString& caption, int functionKey,
@@ -258,14 +254,15 @@ void ListWindow::openOnRow(qint64 id) {
     // The row stands at the top of the grid: the rows after it are the ones read.
     DBGrid1->selectRow(openedAt_);
     DBGrid1->doItemsLayout();
-    DBGrid1->scrollTo(list_->index(openedAt_, 0), QAbstractItemView::PositionAtTop);
+    // The grid scrolls to a cell it shows: a hidden column's (the id's) is ignored.
+    DBGrid1->scrollTo(list_->index(openedAt_, DBGrid1->horizontalHeader()->logicalIndexAt(0)),
+                      QAbstractItemView::PositionAtTop);
     applyColumns(true);
     rowChanged();
 }
 
 void ListWindow::done(int result) {
     sortFields_.clear();
-    closeLocateBox();
     QDialog::done(result);
 }
 
@@ -431,40 +428,15 @@ void ListWindow::removeWithEditor(qint64 id, const QString& audit) {
     transaction.commit();
 }
 
-TFrmLocReg* ListWindow::locateBox() const {
-    return findChild<TFrmLocReg*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void ListWindow::closeLocateBox() {
-    TFrmLocReg* box = locateBox();
-    if (box == nullptr)
-        return;
-    if (box->isVisible())
-        box->reject();
-    box->setParent(nullptr, box->windowFlags());
-}
-
 void ListWindow::typeToLocate(const QString& text) {
-    auto& box = WindowRegistry::instance().get<TFrmLocReg>(QStringLiteral("FrmLocReg"));
-    if (box.isVisible())
-        box.reject();
-    // Made a child of this window while it shows, so that this modal window does not block it.
-    if (box.parentWidget() != this)
-        box.setParent(this, box.windowFlags());
-    box.Consulta = list_;
-    box.Grade = DBGrid1;
-    box.TextoInicial = text;
-    box.show();
+    localiza_->abre(DBGrid1, list_, text);
 }
 
 bool ListWindow::functionKey(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     if (event->key() == Qt::Key_Escape) {
-        TFrmLocReg* box = locateBox();
-        if (box != nullptr && box->isVisible())
-            box->reject();
-        else
+        if (!localiza_->fecha())
             reject();
         return true;
     }
@@ -478,17 +450,9 @@ bool ListWindow::functionKey(QKeyEvent* event) {
     return false;
 }
 
-void ListWindow::keyPressEvent(QKeyEvent* event) {
-    if (!functionKey(event))
-        QDialog::keyPressEvent(event);
-}
-
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // The window sees the keys before its grid.
-        if (functionKey(key))
-            return true;
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
         const QString text = key->text();

@@ -20,7 +20,7 @@ class QStatusBar;
 class QTableView;
 class QToolBar;
 class QToolButton;
-class TFrmLocReg;
+class LocalizaGrade;
 
 // The list window every registry and document uses: a tool bar (New, Change, Delete, the window's own
 // buttons from F4 on, Leave), a grid over the registry's list, a status bar, the "Cadastro" and
@@ -70,7 +70,6 @@ public:
     // empty for a window without a reports menu.
     ListWindow(const QString& name, const QString& caption, const QString& registry,
                QWidget* parent = nullptr);
-    ~ListWindow() override;
 
     void setEditWindow(const QString& editWindowName) { editWindowName_ = editWindowName; }
     EditWindow& editWindow() const;
@@ -163,7 +162,6 @@ protected:
     void deleteCurrent();
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QToolBar* ToolBar1;
@@ -189,9 +187,6 @@ private:
     bool confirmQuestion(const QString& name) const;
     bool functionKey(QKeyEvent* event);
     QString rememberedSort() const;
-    // The type-to-locate box while it is this window's; null otherwise.
-    TFrmLocReg* locateBox() const;
-    void closeLocateBox();
 
     QString registry_;
     QString editWindowName_;
@@ -203,6 +198,7 @@ private:
     QStringList sortFields_;
     QList<std::pair<int, QToolButton*>> keys_;
     ListModel* list_;
+    LocalizaGrade* localiza_;
     QMenu* reportsMenu_ = nullptr;
     QAction* ownButtonsEnd_;
     qint64* currentIdTarget_ = nullptr;

@@ -430,7 +430,7 @@ private Q_SLOTS:
         QTest::newRow("impossible date") << "31/02/2025"
                                          << "06/2025"
                                          << "15,00"
-                                         << "Reparo" << -1 << "Informe a data da depreciação!"
+                                         << "Reparo" << -1 << "Data inválida!"
                                          << "DBEdit1"
                                          << "-";
         QTest::newRow("month 13, No") << "10/06/2025"

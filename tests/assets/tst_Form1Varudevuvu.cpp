@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedUiService.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -103,6 +104,18 @@ private Q_SLOTS:
         QCOMPARE(cadastro,
                  (QStringList{"Departamentos", "Fornecedores", "Funcionários", "Histórico", "Instituições",
                               "Itens", "Roduvidiro", "Usuarios", "-", "Tabelas operacionais"}));
+    }
+
+    // "Ajuda" > "Sobre" shows the application title, not the module's name.
+    void aboutShowsTheApplicationTitle() {
+        entra();
+        QString titulo;
+        ui_->onModal([&titulo](QDialog& janela) {
+            titulo = janela.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            return 0;
+        });
+        item(QStringLiteral("Sobre1"))->trigger();
+        QCOMPARE(titulo, QStringLiteral("Teskal - Módulo Roduvidiro"));
     }
 
     // Before login only F1 (the login) and Esc (the exit question) do anything.

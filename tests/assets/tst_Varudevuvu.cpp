@@ -21,7 +21,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -538,6 +540,24 @@ private Q_SLOTS:
         lista().refresh(id);
         novo([](TFrmCadVarudevuvu& janela) { janela.Button2Click(); });
         QCOMPARE(DM1::IDVarudevuvu, id);
+    }
+
+    // The list's columns keep their widths in a window narrower than them (Código 140, Descrição 300,
+    // Tipo de item 250): the grid scrolls instead.
+    void narrowListScrollsItsColumns() {
+        bem(QStringLiteral("0000000001"), compras_, 1, QStringLiteral("Armário de aço com duas portas"));
+        lista().resize(700, 400);
+        lista().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista()));
+        QTableView* grade = lista().grid();
+        const auto largura = [&](const char* campo) {
+            return grade->columnWidth(lista().list().fieldIndex(QLatin1String(campo)));
+        };
+        QCOMPARE(largura("codigo"), 140);
+        QCOMPARE(largura("descricao"), 300);
+        QCOMPARE(largura("tipoitem"), 250);
+        QVERIFY(grade->horizontalScrollBar()->maximum() > 0);
+        lista().hide();
     }
 
     // The asset's own words in the picture page's messages, which name it apart from one another.

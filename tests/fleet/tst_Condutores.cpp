@@ -21,6 +21,7 @@ namespace {
 const QString pergunta = QStringLiteral(
     "ATENÇÃO: a informação de número de CNH é importante caso o funcionário seja um \"motorista / "
     "condutor\"! Constinuar sem esta informação?");
+const QString dataInvalida = QStringLiteral("Data inválida!");
 
 } // namespace
 
@@ -101,16 +102,18 @@ private Q_SLOTS:
         QTest::newRow("number, a validity that is no date")
             << "04512345678"
             << "B"
-            << "31/02/2027"
-            << "Informe a validade da CNH!" << ok << "DBEdit9";
+            << "31/02/2027" << dataInvalida << ok << "DBEdit9";
         QTest::newRow("number, a validity half typed") << "04512345678"
                                                        << "B"
-                                                       << "10/05/20"
-                                                       << "Informe a validade da CNH!" << ok << "DBEdit9";
+                                                       << "10/05/20" << dataInvalida << ok << "DBEdit9";
         QTest::newRow("no number, yes: category and validity not looked at")
             << " "
             << ""
-            << "31/02/2027" << pergunta << UiService::Resposta::Sim << "";
+            << "" << pergunta << UiService::Resposta::Sim << "";
+        QTest::newRow("no number, a validity that is no date")
+            << ""
+            << ""
+            << "31/02/2027" << dataInvalida << ok << "DBEdit9";
         QTest::newRow("no number, no") << ""
                                        << "B"
                                        << "10/05/2027" << pergunta << UiService::Resposta::Nao << "DBEdit7";
@@ -146,8 +149,10 @@ private Q_SLOTS:
         ui_->clear();
         digita(*armazem_, cnh, categoria, validade);
         armazem_->Button1Click();
-        QCOMPARE(ui_->texts(), QStringList());
-        QCOMPARE(total(), 1);
+        // A date that does not exist is refused by both windows, never saved as none.
+        const bool refusedDate = mensagem == dataInvalida;
+        QCOMPARE(ui_->texts(), refusedDate ? QStringList{mensagem} : QStringList());
+        QCOMPARE(total(), refusedDate ? 0 : 1);
     }
 
     // "Adicionar [F1]" saves the driver first, so it asks too: No opens no account window and saves

@@ -11,6 +11,7 @@
 #include "tests/support/SessaoTeste.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -74,6 +75,24 @@ private Q_SLOTS:
                                         "Rotas", "Usuarios", "Veículos", "-", "Tabelas operacionais"}));
     }
 
+    // In a main window 1024 pixels wide every button of the bar shows, none behind the overflow mark.
+    void everyButtonShowsAt1024() {
+        ProgramaEmTeste programa(ProgramaTavon());
+        form().setWindowState(Qt::WindowNoState);
+        form().resize(1024, 700);
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        auto* barra = form().findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        int botoes = 0;
+        for (QAction* acao : barra->actions())
+            if (auto* botao = qobject_cast<QToolButton*>(barra->widgetForAction(acao))) {
+                ++botoes;
+                QVERIFY2(botao->isVisible() && barra->rect().contains(botao->geometry()),
+                         qPrintable(botao->text()));
+            }
+        QCOMPARE(botoes, 9);
+    }
+
     // Only the windows the program registers turn their commands on; the buttons follow their items.
     void commandsStayOffUntilTheirWindowIsRegistered() {
         Programa tavon = ProgramaTavon();
@@ -93,6 +112,22 @@ private Q_SLOTS:
             if (form().findChild<QToolButton*>(nome)->isEnabled())
                 ligados << nome;
         QCOMPARE(ligados, (QStringList{"Pneus1", "Fornecedores1", "ToolButton4", "ToolButton11"}));
+    }
+
+    // "Ajuda" > "Sobre" shows the application title, not the module's name.
+    void aboutShowsTheApplicationTitle() {
+        ProgramaEmTeste programa(ProgramaTavon());
+        entra(programa, true);
+        form().HabilitaTudo();
+        ScriptedUiService& ui = ScriptedUiService::install();
+        QString titulo;
+        ui.onModal([&titulo](QDialog& janela) {
+            titulo = janela.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            return 0;
+        });
+        form().findChild<QAction*>(QStringLiteral("Sobre1"))->trigger();
+        QCOMPARE(titulo, QStringLiteral("TAVON - Controle de Frota"));
+        QCOMPARE(ui.pending(), 0);
     }
 
     void functionKeys_data() {

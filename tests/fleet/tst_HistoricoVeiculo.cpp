@@ -10,6 +10,8 @@
 #include "tests/support/ProgramaEmTeste.h"
 #include "tests/support/SessaoTeste.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,8 @@ private Q_SLOTS:
         programa_ = std::make_unique<ProgramaEmTeste>(ProgramaTavon());
         SessaoTeste::entra(db(), DM1::Caminho, QStringLiteral("TAVON"));
         inst_ = SessaoTeste::instituicao(db(), 1, QStringLiteral("Prefeitura"));
+        // The test's own types in place of those the database gives every institution.
+        db().exec(QStringLiteral("delete from tipo_historico_veiculo where idinstituicao = ?"), {inst_});
         DM1::IDInstituicao = int(inst_);
         ConcedeTudo(db(), DM1::IDUsuario, DM1::Modulo);
         db().exec(QStringLiteral("update usuarios set senha = ? where id = ?"),
@@ -417,6 +421,35 @@ private Q_SLOTS:
             1);
         QVERIFY(!lista().hasRows());
         QCOMPARE(scalar(QStringLiteral("select marcacao from veiculos where id = ?"), {gol_}).toInt(), 1500);
+    }
+
+    // "Agenda" opens with the focus in the vehicle box: F4 there is "Converter [F4]", not the box's
+    // list; Esc with the box's list open closes only the list, and one more Esc the window.
+    void theWindowsKeysActInTheVehicleBox() {
+        entrada(gol_, revisao_, 2, 1500, 10);
+        DM1::IDVeiculo = gol_;
+        lista().Modo = 2;
+        lista().show();
+        QVERIFY(QTest::qWaitForWindowActive(&lista()));
+        QComboBox* veiculos = lista().DBLookupComboBox1;
+        QCOMPARE(QApplication::focusWidget(), veiculos);
+        QString aberta;
+        ui_->onModal([&aberta](QDialog& janela) {
+            aberta = janela.objectName();
+            return 0;
+        });
+        QTest::keyClick(lista().windowHandle(), Qt::Key_F4);
+        QCOMPARE(aberta, QStringLiteral("FrmCadHistorico"));
+        QVERIFY(!veiculos->view()->isVisible());
+        QVERIFY(lista().isVisible());
+        veiculos->setFocus();
+        veiculos->showPopup();
+        QTRY_VERIFY(veiculos->view()->isVisible());
+        QTest::keyClick(lista().windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!veiculos->view()->isVisible());
+        QVERIFY(lista().isVisible());
+        QTest::keyClick(lista().windowHandle(), Qt::Key_Escape);
+        QVERIFY(!lista().isVisible());
     }
 
     // "Outros" lists the entries without a vehicle; the delete asks and writes its audit row.

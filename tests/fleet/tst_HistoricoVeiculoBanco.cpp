@@ -58,6 +58,8 @@ private Q_SLOTS:
         SessaoTeste::entra(db(), folder_.path(), QStringLiteral("TAVON"));
         dados_ = std::make_unique<DadosEstoque>(db());
         const qint64 inst = dados_->instituicao;
+        // The test's own types in place of those the database gives every institution.
+        db().exec(QStringLiteral("delete from tipo_historico_veiculo where idinstituicao = ?"), {inst});
         abastecimento_ =
             tipo(inst, QStringLiteral("Abastecimento"), QStringLiteral("True"), QStringLiteral("True"));
         revisao_ = tipo(inst, QStringLiteral("Revisão"), QStringLiteral("True"), QStringLiteral("False"));

@@ -225,18 +225,44 @@ private Q_SLOTS:
         QCOMPARE(itens().DBGrid1->model()->rowCount(), 2);
     }
 
-    // Picking an item the note already has opens its line: its quantity is shown and changed, once.
+    // "Novo" on an item the entry already has is a new line: nothing of the line is shown, it may take the
+    // stock alone, and it is posted with no previous item (the note keeps one line per item, which then
+    // holds the new quantity, the former one back in stock).
+    void newOnAnItemAlreadyListed_data() {
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<QString>("mensagem"); // %1: the item; empty: posted
+        QTest::addColumn<QString>("linha");    // the line's quantity afterwards
+        QTest::addColumn<QString>("depois");   // the stock afterwards
+        QTest::newRow("within the stock alone") << "7"
+                                                << ""
+                                                << "7.0000"
+                                                << "3.0000";
+        QTest::newRow("over the stock alone, within it with the line")
+            << "9" << falta(QStringLiteral("%1"), QStringLiteral("7"), QStringLiteral("9")) << "3.0000"
+            << "7.0000";
+    }
     void newOnAnItemAlreadyListed() {
-        const qint64 item = peca(QStringLiteral("Óleo"), QStringLiteral("10"));
+        QFETCH(QString, quantidade);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, linha);
+        QFETCH(QString, depois);
+        const QString nome = QStringLiteral("Óleo ") + QTest::currentDataTag();
+        const qint64 item = peca(nome, QStringLiteral("10"));
         const qint64 entrada = abreEntrada();
-        novo(QStringLiteral("Óleo"), QStringLiteral("3"));
-        QString mostrada;
-        ui_->onModal(preenche(QStringLiteral("Óleo"), QStringLiteral("9"), {}, &mostrada));
+        QString vazia, mostrada;
+        ui_->onModal(preenche(nome, QStringLiteral("3"), {}, &vazia));
         itens().Novo();
-        QCOMPARE(mostrada, QStringLiteral("3,0000"));
-        QCOMPARE(ui_->texts(), QStringList{});
+        ui_->onModal(preenche(nome, quantidade, {}, &mostrada));
+        itens().Novo();
+        QCOMPARE(mostrada, vazia);
+        QCOMPARE(ui_->texts(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem.arg(nome)});
         QCOMPARE(linhas(entrada), 1);
-        QCOMPARE(saldo(item), QStringLiteral("1.0000"));
+        QCOMPARE(scalar(QStringLiteral("select cast(quantidade as varchar(30)) from citens_historico_veiculo "
+                                       "where idhistoricoveiculo = ?"),
+                        {entrada})
+                     .toString(),
+                 linha);
+        QCOMPARE(saldo(item), depois);
     }
 
     // After the entry's date changed, a change works on the row's own note: one line, the stock taken

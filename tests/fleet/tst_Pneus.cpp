@@ -416,9 +416,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("deixa");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("date") << "data"
+        QTest::newRow("date") << "semdata"
                               << "Informe a data do histórico!"
                               << "DBEdit1";
+        QTest::newRow("impossible date") << "data"
+                                         << "Data inválida!"
+                                         << "DBEdit1";
         QTest::newRow("type") << "tipo"
                               << "Informe o tipo do histórico!"
                               << "ComboBox1";
@@ -449,6 +452,8 @@ private Q_SLOTS:
         preenche(0, 1, 1, 1);
         if (deixa == QLatin1String("data"))
             cad().DBEdit1->setText(QStringLiteral("31/02/2026"));
+        if (deixa == QLatin1String("semdata"))
+            cad().DBEdit1->clear();
         if (deixa == QLatin1String("tipo"))
             cad().editor().setValue(QStringLiteral("idtipo"), QVariant());
         if (deixa == QLatin1String("veiculo"))

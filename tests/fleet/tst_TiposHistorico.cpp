@@ -2,6 +2,7 @@
 #include "core/base/DM1.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
+#include "core/data/SqlScript.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/ui/DelegateSimNao.h"
 #include "core/ui/WindowRegistry.h"
@@ -14,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -255,6 +258,67 @@ private Q_SLOTS:
                                    "Já existe um tipo de histórico cadastrado com esta descrição!")});
         QVERIFY(cad().isVisible());
         QCOMPARE(tipos(), 1);
+    }
+
+    // The database's own types come with every institution, also one made later; the script that ships
+    // them runs again on an existing database (as an alteration) without doubling them, undoing an
+    // institution's change or leaving an institution without them.
+    void theDatabasesOwnTypes() {
+        // Flags in the table's order, from the average to the second date; then the date format.
+        const auto tiposDe = [this](qint64 inst) {
+            QStringList linhas;
+            QSqlQuery rows = db().exec(
+                QStringLiteral(
+                    "select descricao || ' ' || sistema || ' ' || idtipo || geraconta || ' ' || idtipodata "
+                    "|| "
+                    "' ' || iif(alteramedia = 'True', 'S', 'N') || iif(veiculo = 'True', 'S', 'N') || "
+                    "iif(funcionario = 'True', 'S', 'N') || iif(fornecedor = 'True', 'S', 'N') || "
+                    "iif(cliente = 'True', 'S', 'N') || iif(rota = 'True', 'S', 'N') || "
+                    "iif(passageiros = 'True', 'S', 'N') || iif(marcacaoinicial = 'True', 'S', 'N') || "
+                    "iif(marcacao = 'True', 'S', 'N') || iif(quantidade = 'True', 'S', 'N') || "
+                    "iif(valor = 'True', 'S', 'N') || iif(itens = 'True', 'S', 'N') || "
+                    "iif(tipocombustivel = 'True', 'S', 'N') || iif(data = 'True', 'S', 'N') || "
+                    "iif(data2 = 'True', 'S', 'N') || ' ' || status from tipo_historico_veiculo where "
+                    "idinstituicao = ? order by descricao"),
+                {inst});
+            while (rows.next())
+                linhas << rows.value(0).toString();
+            return linhas;
+        };
+        const QStringList enviados{
+            "Abastecimento True 0False 0 SSSNNNNNSSSNSSN 1", "Conserto True 0False 0 NSNSNNNNSNNSNSN 1",
+            "Revisão True 0False 0 NSNNNNNNSNNSNSN 1", "Serviço True 0False 0 NSNSNNNNSNSNNSN 1",
+            "Viagem True 0False 1 NSSNNSSSSNNNNSS 1"};
+        const qint64 nova = SessaoTeste::instituicao(db(), 3, QStringLiteral("Nova"));
+        QCOMPARE(tiposDe(nova), enviados);
+        // The alterations and refuelling checks rely on the flags read as "True", with nothing around it.
+        QCOMPARE(scalar(QStringLiteral("select '[' || veiculo || ']' from tipo_historico_veiculo where "
+                                       "idinstituicao = ? and descricao = 'Abastecimento'"),
+                        {nova})
+                     .toString(),
+                 QStringLiteral("[True]"));
+
+        db().exec(
+            QStringLiteral("update tipo_historico_veiculo set valor = 'False' where idinstituicao = ? and "
+                           "descricao = 'Serviço'"),
+            {nova});
+        QFile arquivo(qEnvironmentVariable("VORN_SOURCE_DIR") +
+                      QStringLiteral("/db/schema/0219_tipos_historico_sistema.sql"));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const std::optional<QStringList> comandos = SqlScript::divide(QString::fromUtf8(arquivo.readAll()));
+        QVERIFY(comandos);
+        // An alteration script runs as the database's owner, as the run command runs it.
+        Database dono(QStringLiteral("dono"));
+        dono.open(base_.owner());
+        for (const QString& comando : *comandos)
+            dono.exec(comando);
+        dono.close();
+        QStringList mudado = enviados;
+        mudado[3] = QStringLiteral("Serviço True 0False 0 NSNSNNNNSNNNNSN 1");
+        QCOMPARE(tiposDe(nova), mudado);
+        // The institutions whose types the test removed have them again.
+        QCOMPARE(tiposDe(inst_), enviados);
+        QCOMPARE(tiposDe(outra_), enviados);
     }
 
     // The list shows the flags as "Sim" or "Não" in any letter case; a system type asks twice before it

@@ -10,6 +10,7 @@ ProgramaEmTeste::ProgramaEmTeste(const Programa& programa) {
     ScriptedUiService::install();
     DM1::Caminho = folder_.path() + QLatin1Char('/');
     DM1::Modulo = programa.modulo;
+    DM1::Titulo = programa.titulo;
     dm_ = std::make_unique<TDM>(programa);
     dm_->ZConnection1.open(base_.embedded());
     if (programa.registraServicos)

@@ -194,6 +194,35 @@ private Q_SLOTS:
                  3);
     }
 
+    // The note's total is the database's: the window's copy of it, older than the lines, is no change of
+    // the user's. Saving after a line names only the field the user changed.
+    void auditNamesOnlyWhatTheUserChanged() {
+        const qint64 nota = notaGravada(1, 77, fornecedor_);
+        const qint64 antes = insere(QStringLiteral("select coalesce(max(id), 0) from acessos"));
+        abre(nota);
+        ui_->onModal(linha(parafuso_, QStringLiteral("2"), QStringLiteral("12,5")));
+        cad().Button3Click();
+        cad().findChild<QLineEdit*>(QStringLiteral("DBEdit4"))->setText(QStringLiteral("A1"));
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(texto(QStringLiteral("select cast(valor as varchar(30)) from notas_entrada where id = ?"),
+                       {nota}),
+                 QStringLiteral("25.00"));
+        QStringList alteracoes;
+        QSqlQuery rows =
+            db().exec(QStringLiteral("select descricao from acessos where descricao starting with "
+                                     "'Alterou registro da tabela \"Notas_entrada\"' and id > ? order by id"),
+                      {antes});
+        while (rows.next())
+            alteracoes << rows.value(0).toString();
+        const QString cabecalho =
+            QStringLiteral("Alterou registro da tabela \"Notas_entrada\" \r\n"
+                           "Detalhes: Nota de entrada \"77\" - Tipo: Nota fiscal\r\n\r\n");
+        QCOMPARE(alteracoes,
+                 QStringList({cabecalho, cabecalho + QStringLiteral("Campo: SERIE\r\nValor anterior: "
+                                                                    "\r\nValor novo: A1\r\n\r\n")}));
+    }
+
     // Quantities and values typed with a decimal comma reach the database exactly, whatever the
     // machine's locale.
     void decimalsTyped_data() {

@@ -123,6 +123,20 @@ private Q_SLOTS:
         QVERIFY(form_->Timer1->isActive());
     }
 
+    // Each status panel is as wide as its text in this font, in a window of 1024 pixels: the year of the
+    // date and the institution show whole.
+    void statusPanelsFitTheirTexts() {
+        form_->setPainel(6, QStringLiteral("Instituição: Prefeitura Municipal de Campinas"));
+        form_->Timer1Timer();
+        form_->setWindowState(Qt::WindowNoState);
+        form_->resize(1024, 700);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        for (const QLabel* panel : form_->StatusBar1->findChildren<QLabel*>())
+            QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
+        form_->hide();
+    }
+
     void withoutUsersTheUserWindowComesFirst() {
         ui_->onModal([](QDialog& dialog) -> int {
             static_cast<EditWindow&>(dialog).Button2Click(); // cancelled
@@ -376,6 +390,38 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Confirma a saida do sistema?")});
         QVERIFY(form_->isVisible());
+    }
+
+    // The keys as the window system gives them: after a menu closed with Esc, or a click on a menu that
+    // opens nothing, one Esc asks to leave; with a menu open Esc closes only the menu.
+    void oneEscAsksToLeaveWhenNoMenuIsOpen_data() {
+        QTest::addColumn<bool>("vazio");
+        QTest::newRow("menu closed with Esc") << false;
+        QTest::newRow("click on an empty menu") << true;
+    }
+    void oneEscAsksToLeaveWhenNoMenuIsOpen() {
+        QFETCH(bool, vazio);
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        // A menu of the test's own, with one item or none.
+        QMenu menu(QStringLiteral("Teste"), form_->MainMenu1);
+        if (!vazio)
+            menu.addAction(QStringLiteral("Algo"));
+        form_->MainMenu1->addMenu(&menu);
+        QTest::mouseClick(form_->MainMenu1, Qt::LeftButton, {},
+                          form_->MainMenu1->actionGeometry(menu.menuAction()).center());
+        if (!vazio) {
+            QTRY_VERIFY(menu.isVisible());
+            QTest::keyClick(form_->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!menu.isVisible());
+            QCOMPARE(ui_->messages().size(), 0);
+        }
+        ui_->answer(UiService::Resposta::Nao);
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Confirma a saida do sistema?")});
+        QVERIFY(form_->isVisible());
+        form_->MainMenu1->removeAction(menu.menuAction());
     }
 
     void leavingWritesItsAuditRowAndARestorableBackup() {

@@ -440,13 +440,13 @@ private Q_SLOTS:
                  true);
     }
 
-    // A date that does not exist is no date.
+    // A date that does not exist is refused as typed, not saved as none.
     void invalidDate() {
         nova(0);
         cad().editor().setValue(QStringLiteral("idalmoxarifado"), dados().central);
         edit(cad(), QStringLiteral("DBEdit2"))->setText(QStringLiteral("31/02/2024"));
         cad().Button1Click();
-        QCOMPARE(ui_->texts(), QStringList{"Informe a data da nota de saída!"});
+        QCOMPARE(ui_->texts(), QStringList{"Data inválida!"});
         QCOMPARE(cad().focusWidget(), edit(cad(), QStringLiteral("DBEdit2")));
         QCOMPARE(scalar(QStringLiteral("select count(*) from notas_saida")).toInt(), 0);
     }

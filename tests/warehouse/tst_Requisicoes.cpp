@@ -355,7 +355,7 @@ private Q_SLOTS:
                                  << "" << false << false << "Informe a data da requisição"
                                  << "DBEdit2";
         QTest::newRow("bad date") << "3"
-                                  << "31/02/2024" << true << true << "Informe a data da requisição"
+                                  << "31/02/2024" << true << true << "Data inválida!"
                                   << "DBEdit2";
         QTest::newRow("no stockroom")
             << "3"

@@ -2,14 +2,18 @@
 #include "core/app/FuncDB.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/IniFile.h"
+#include "core/base/Programa.h"
 #include "core/base/Seguranca.h"
 #include "core/data/FbService.h"
+#include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
 #include <QDialog>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <ibase.h>
@@ -338,6 +342,40 @@ private Q_SLOTS:
         QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Conexão perdida"));
         dm_->ZConnection1.exec(
             QStringLiteral("insert into configuracoes (modulo, nome) values ('TAVON', 'Frota')"));
+    }
+
+    // The settings window of a new database saves before anyone logs in: its audit row carries the
+    // session's terminal, and nobody logged in is empty text, as after a logoff.
+    void rowsWrittenWhileConnectingNameTheTerminal() {
+        dm_.reset();
+        IniFile ini(DM1::arquivoIni());
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("PathBanco"), base_->path());
+        ini.writeString(QStringLiteral("Config"), QStringLiteral("Servidor"), QString());
+        ini.save();
+        DM1::Terminal.clear();
+        DM1::NomeUsuario = QString();
+        registraConfiguracoes([](QDialog&) {
+            Acesso::GravaAcesso(QStringLiteral("Alterou configurações do sistema"));
+            return 0;
+        });
+        Programa mirel;
+        mirel.modulo = QStringLiteral("MIREL");
+        mirel.caminho = DM1::Caminho;
+        TDM dm(mirel);
+        dm.DataModuleCreate();
+        QVERIFY(dm.ZConnection1.isOpen());
+        QVERIFY(!DM1::Terminal.isEmpty());
+        DM1::NomeUsuario = QStringLiteral("ana");
+        Acesso::GravaAcesso(QStringLiteral("Efetuou login no sistema"));
+        DM1::NomeUsuario.clear();
+        Acesso::GravaAcesso(QStringLiteral("Efetuou logoff do sistema"));
+        QSqlQuery linhas = dm.ZConnection1.exec(
+            QStringLiteral("select terminal, coalesce(usuario, '<null>') from acessos order by id"));
+        QStringList vistas;
+        while (linhas.next())
+            vistas << linhas.value(0).toString() + QLatin1Char('|') + linhas.value(1).toString();
+        const QString terminal = DM1::Terminal + QLatin1Char('|');
+        QCOMPARE(vistas, (QStringList{terminal, terminal + QStringLiteral("ana"), terminal}));
     }
 
     void noToTheLostConnectionEndsTheProgram() {

@@ -35,6 +35,11 @@ private Q_SLOTS:
                                                     "SET TERM ; ^\nselect 1 from rdb$database;")
                                   << QStringList{"create procedure p as begin exit; end",
                                                  "select 1 from rdb$database"};
+        QTest::newRow("set term behind a comment")
+            << QStringLiteral(
+                   "/* what this script makes; */\n\nSET TERM ^ ;\ncreate procedure p as begin exit; end^\n"
+                   "-- back\nSET TERM ; ^\nselect 1 from rdb$database;")
+            << QStringList{"create procedure p as begin exit; end", "select 1 from rdb$database"};
         QTest::newRow("last without terminator") << QStringLiteral("commit;\nselect 1 from rdb$database\n")
                                                  << QStringList{"commit", "select 1 from rdb$database"};
         QTest::newRow("comments only") << QStringLiteral("/* nada */ ; -- fim") << QStringList{};

@@ -4,6 +4,7 @@
 #include "core/base/IniFile.h"
 #include "core/base/Programa.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
+#include "core/platform/Teclado.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ModalDriver.h"
@@ -106,6 +107,20 @@ private Q_SLOTS:
         QCOMPARE(DM1::IDInstituicao, shown.isEmpty() ? 0 : institutionId(shown));
         QCOMPARE(iniInstitution(), DM1::IDInstituicao);
         QCOMPARE(panel.last().at(0).toString(), QStringLiteral("Instituição: ") + shown);
+    }
+
+    // With Caps Lock on when the window shows, its hint warns of it; shown again with the key off, the
+    // hint is gone.
+    void capsLockHint() {
+        setInstitutions({});
+        Teclado::simulaCapsLock(true);
+        frm_->show();
+        QCOMPARE(frm_->toolTip(), QStringLiteral("ATENÇÃO: CAPS LOOK está ligado..."));
+        frm_->hide();
+        Teclado::simulaCapsLock(false);
+        frm_->show();
+        QCOMPARE(frm_->toolTip(), QString());
+        Teclado::simulaCapsLock(std::nullopt);
     }
 
     void twoWrongPasswordsThenTheRightOne() {

@@ -8,12 +8,12 @@
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmPeriodo.h"
 #include "core/dialogs/JanelasComuns.h"
+#include "core/ui/SeletorData.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QClipboard>
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,6 +7,7 @@
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
+#include "core/dialogs/FrmLocReg.h"
 #include "core/security/SenhaUsuario.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
         db().open(base_.embedded());
         windows().registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
         windows().registra<TFrmLoc>(QStringLiteral("FrmLoc"));
+        windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         windows().registra<TFrmCadUsuario>(QStringLiteral("FrmCadUsuario"));
         windows().registra<TFrmUsuarios>(QStringLiteral("FrmUsuarios"));
     }
@@ -211,6 +213,58 @@ private Q_SLOTS:
         QCOMPARE(cad().permitidas().count(), 0);
         QCOMPARE(revokeAudits(QStringLiteral("Beatriz")), funcoes);
         QCOMPARE(ui_->texts(), QStringList()); // not the first user: no offer of every function
+    }
+
+    // ">" saves a new user first; the password boxes keep what was typed, and confirming afterwards keeps
+    // that password.
+    void aGrantKeepsThePasswordBoxes() {
+        typeNewUser(QStringLiteral("Carla"), QStringLiteral("carla"), QStringLiteral("cc12"),
+                    QStringLiteral("cc12"));
+        cad().findChild<QTableView*>(QStringLiteral("DBGrid1"))->selectRow(0);
+        cad().SpeedButton1Click();
+        QCOMPARE(cad().permitidas().count(), 1);
+        QCOMPARE(cad().findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("cc12"));
+        QCOMPARE(cad().findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("cc12"));
+        cad().Button1Click();
+        QVERIFY(!cad().isVisible());
+        QVERIFY(SenhaUsuario::Confere(QStringLiteral("cc12"), storedPassword(QStringLiteral("carla"))));
+    }
+
+    // A letter typed in either grid opens the type-to-locate box on that grid, which moves to the
+    // function typed; the box goes with the window.
+    void aLetterInTheGridsOpensTheLocateBox_data() {
+        QTest::addColumn<QString>("grade");
+        QTest::newRow("available") << QStringLiteral("DBGrid1");
+        QTest::newRow("granted") << QStringLiteral("DBGrid2");
+    }
+    void aLetterInTheGridsOpensTheLocateBox() {
+        QFETCH(QString, grade);
+        const qint64 id =
+            db().scalar(QStringLiteral("select id from usuarios where usuario = 'carla'")).toLongLong();
+        QVERIFY(cad().editor().openById(id));
+        cad().editor().edit();
+        cad().show();
+        // Both lists hold rows: the one function granted and the rest.
+        auto* tabela = cad().findChild<QTableView*>(grade);
+        ListModel& lista = grade == QStringLiteral("DBGrid1") ? cad().disponiveis() : cad().permitidas();
+        QString ultima;
+        for (int linha = lista.count() - 1; linha >= 0 && ultima.isEmpty(); --linha) {
+            const QString descricao = lista.value(linha, QStringLiteral("descricao")).toString();
+            if (descricao.at(0).isLetter() && descricao.at(0).unicode() < 128)
+                ultima = descricao;
+        }
+        QVERIFY(!ultima.isEmpty());
+        tabela->setFocus();
+        QTest::keyClick(tabela, ultima.at(0).toLatin1());
+        auto& box = windows().get<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+        QVERIFY(box.isVisible());
+        QCOMPARE(box.Grade.data(), tabela);
+        QCOMPARE(box.Edit1->text(), QString(ultima.at(0)));
+        box.Edit1->setText(ultima);
+        QCOMPARE(lista.value(tabela->currentIndex().row(), QStringLiteral("descricao")).toString(), ultima);
+        cad().Button2Click();
+        QVERIFY(!box.isVisible());
+        QVERIFY(box.parent() == nullptr);
     }
 
     // A grant the database refuses takes its audit rows and the other grants of the same click with it.

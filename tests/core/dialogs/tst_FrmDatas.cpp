@@ -1,9 +1,9 @@
 #include "core/base/DM1.h"
 #include "core/dialogs/FrmData.h"
 #include "core/dialogs/FrmPeriodo.h"
+#include "core/ui/SeletorData.h"
 #include "tests/support/ScriptedUiService.h"
 
-#include <QDateEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -11,9 +11,9 @@ namespace {
 
 // Leaves the picker showing an unfinished date, as when the user erased its day: the picker still
 // holds its last whole date, its text is no date.
-void apagaDia(QDateEdit* seletor) {
+void apagaDia(SeletorData* seletor) {
     seletor->setFocus();
-    seletor->setSelectedSection(QDateTimeEdit::DaySection);
+    seletor->setSelection(0, 2);
     QTest::keyClick(seletor, Qt::Key_Backspace);
     QVERIFY2(seletor->text().startsWith(QLatin1Char('/')), qPrintable(seletor->text()));
 }
@@ -102,6 +102,61 @@ private Q_SLOTS:
         QVERIFY(!DM1::Cancelou);
         QCOMPARE(data.DataIni->date(), QDate(2024, 3, 1));
         QCOMPARE(data.DataIni->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    }
+
+    // What is typed stays as typed: a day that does not exist is refused, never taken as a neighbouring
+    // one, and the window stays open with the cursor in the picker until a date is typed.
+    void aDayThatDoesNotExistIsRefused_data() {
+        QTest::addColumn<bool>("periodo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("31 February") << false << "31022026"
+                                     << "Data inválida!"
+                                     << "DataIni";
+        QTest::newRow("99/99/9999") << false << "99999999"
+                                    << "Data inválida!"
+                                    << "DataIni";
+        QTest::newRow("half typed") << false << "3102"
+                                    << "Data inválida!"
+                                    << "DataIni";
+        QTest::newRow("period ending 31 April") << true << "31042026"
+                                                << "Data final inválida!"
+                                                << "DataFim";
+    }
+    void aDayThatDoesNotExistIsRefused() {
+        QFETCH(bool, periodo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        TFrmData data;
+        TFrmPeriodo janelaPeriodo;
+        QDialog& janela = periodo ? static_cast<QDialog&>(janelaPeriodo) : data;
+        SeletorData* seletor = periodo ? janelaPeriodo.DataFim : data.DataIni;
+        QPushButton* confirma = periodo ? janelaPeriodo.Button1 : data.Button1;
+        janelaPeriodo.DataIni->setDate(QDate(2026, 1, 1));
+        seletor->setDate(QDate(2026, 1, 15));
+        QString focado, mostrado;
+        bool aberta = false;
+        mostra(janela, [&](QDialog& aberto) {
+            QVERIFY(QTest::qWaitForWindowActive(&aberto));
+            seletor->setFocus();
+            seletor->selectAll();
+            QTest::keyClicks(seletor, digitado);
+            confirma->click();
+            focado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            mostrado = seletor->text();
+            aberta = aberto.isVisible();
+            seletor->selectAll();
+            QTest::keyClicks(seletor, QStringLiteral("29022024"));
+            confirma->click();
+        });
+        QCOMPARE(ui_->texts(), QStringList{mensagem});
+        QCOMPARE(focado, foco);
+        QVERIFY(aberta);
+        QCOMPARE(mostrado.remove(QLatin1Char('/')), digitado);
+        QVERIFY(!DM1::Cancelou);
+        QCOMPARE(seletor->date(), QDate(2024, 2, 29));
     }
 
     void cancelAndEscape_data() {

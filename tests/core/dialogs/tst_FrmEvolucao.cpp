@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -17,6 +18,36 @@ class TestFrmEvolucao : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // "Cancelar" shows only for a task that can stop; the button, Esc and closing the window each ask it
+    // to stop, and the window keeps the others out meanwhile.
+    void cancelling_data() {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("button") << "botao";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("closing") << "fechar";
+    }
+    void cancelling() {
+        QFETCH(QString, como);
+        TFrmEvolucao janela;
+        janela.show();
+        QVERIFY(!janela.BtnCancelar->isVisible());
+        int pedidos = 0;
+        connect(&janela, &TFrmEvolucao::Cancelado, this, [&pedidos] { ++pedidos; });
+        janela.permiteCancelar(true);
+        QVERIFY(janela.BtnCancelar->isVisible());
+        QCOMPARE(janela.windowModality(), Qt::ApplicationModal);
+        if (como == QLatin1String("botao"))
+            janela.BtnCancelar->click();
+        else if (como == QLatin1String("esc"))
+            QTest::keyClick(&janela, Qt::Key_Escape);
+        else
+            janela.close();
+        QCOMPARE(pedidos, 1);
+        janela.permiteCancelar(false);
+        QVERIFY(!janela.BtnCancelar->isVisible());
+        QCOMPARE(janela.windowModality(), Qt::NonModal);
+    }
+
     void shortening_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("largura");

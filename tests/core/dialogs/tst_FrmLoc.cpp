@@ -463,6 +463,24 @@ private Q_SLOTS:
             QVERIFY(c.largura == -1 && !c.moeda);
     }
 
+    // A list whose columns are wider than the window widens it: every column shows.
+    void aWideListWidensTheWindow() {
+        TFrmLoc loc;
+        loc.SQL = listaPessoas;
+        const int larguras[] = {0, 130, 130, 130, 130, 130};
+        for (int c = 0; c < 6; ++c)
+            DM1::ColunasLoc[std::size_t(c)] = {larguras[c], false};
+        int janela = 0, colunas = 0, visivel = 0;
+        mostra(loc, [&](TFrmLoc& frm) {
+            janela = frm.width();
+            colunas = frm.DBGrid1->horizontalHeader()->length();
+            visivel = frm.DBGrid1->viewport()->width();
+            frm.Button2->click();
+        });
+        QVERIFY2(janela > 642, qPrintable(QString::number(janela)));
+        QVERIFY2(colunas <= visivel, qPrintable(QStringLiteral("%1 > %2").arg(colunas).arg(visivel)));
+    }
+
     void titleClickSortsAndChangesTheSearchColumn() {
         TFrmLoc loc;
         loc.SQL = listaPessoas;

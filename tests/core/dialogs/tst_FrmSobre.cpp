@@ -1,3 +1,4 @@
+#include "core/base/DM1.h"
 #include "core/dialogs/FrmEvolucao.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmSobre.h"
@@ -27,7 +28,7 @@ class TestFrmSobre : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("MIREL - Controle de Almoxarifado"));
+        DM1::Titulo = QStringLiteral("MIREL - Controle de Almoxarifado");
         for (const char* esquema : {"http", "https", "mailto"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(esquema), &desktop_, "abre");
     }

@@ -140,6 +140,59 @@ private Q_SLOTS:
         QCOMPARE(auditTexts(), QStringList({"Alterou registro da tabela \"cargos\" \r\n"}));
     }
 
+    // The editor's copy of the row may be older than the stored row (a total the database keeps, another
+    // terminal's save): the audit names only the columns the save writes whose stored value changes, each
+    // with the value stored before and the value stored after.
+    void auditOfAChangeNamesWhatTheSaveChanges_data() {
+        QTest::addColumn<QString>("meanwhile"); // run on the stored row after the editor read it
+        QTest::addColumn<QString>("column");    // what the user changes
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("details"); // the lines after the heading
+        QTest::newRow("a column kept elsewhere is not named")
+            << "update cargos set salario = 2500 where id = ?"
+            << "nome" << QVariant(QStringLiteral("Condutor"))
+            << "Campo: NOME\r\nValor anterior: Motorista\r\nValor novo: Condutor\r\n\r\n";
+        QTest::newRow("a value already stored is no change")
+            << "update cargos set nome = 'Condutor' where id = ?"
+            << "nome" << QVariant(QStringLiteral("Condutor")) << "";
+        QTest::newRow("before as stored, not as the editor read it")
+            << "update cargos set salario = 2500 where id = ?"
+            << "salario" << QVariant(1750.5)
+            << "Campo: SALARIO\r\nValor anterior: 2500,00\r\nValor novo: 1750,50\r\n\r\n";
+        QTest::newRow("after as stored, rounded to the column")
+            << ""
+            << "salario" << QVariant(QStringLiteral("1750.505"))
+            << "Campo: SALARIO\r\nValor anterior: 1500,00\r\nValor novo: 1750,51\r\n\r\n";
+    }
+    void auditOfAChangeNamesWhatTheSaveChanges() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, details);
+        const qint64 id = insert(
+            QStringLiteral("insert into cargos (nome, salario) values ('Motorista', 1500) returning id"), {});
+        RecordEditor editor(db(), QStringLiteral("cargos"));
+        QVERIFY(editor.openById(id));
+        if (!meanwhile.isEmpty())
+            db().exec(meanwhile, {id});
+        editor.setValue(column, value);
+        {
+            Transaction transaction(db());
+            Acesso::GravaAcesso({}, &editor, QStringLiteral("cargos"));
+            editor.post();
+            transaction.commit();
+        }
+        QCOMPARE(auditTexts(),
+                 QStringList{QStringLiteral("Alterou registro da tabela \"cargos\" \r\n") + details});
+        if (column == QStringLiteral("salario"))
+            QCOMPARE(
+                db().scalar(QStringLiteral("select cast(salario as varchar(20)) from cargos where id = ?"),
+                            {id})
+                    .toString()
+                    .replace(QLatin1Char('.'), QLatin1Char(',')),
+                details.section(QStringLiteral("Valor novo: "), 1).section(QLatin1Char('\r'), 0, 0));
+    }
+
     void plainTextAndEmptyText() {
         Acesso::GravaAcesso(QStringLiteral("  Efetuou login no sistema  "));
         Acesso::GravaAcesso(QStringLiteral("   "));
