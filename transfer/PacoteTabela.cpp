@@ -64,14 +64,15 @@ bool grava(const QList<QVariantMap>& linhas, const QList<CampoTabela>& campos, c
 
 std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
                                   const QList<CampoTabela>& campos, bool apagaSeFalhar) {
-    const QString nome = Pacotes::DescompactaArquivo(pacote, false);
+    QByteArray bytes;
+    const QString nome = Pacotes::DescompactaParaLeitura(pacote, bytes);
     if (nome.isEmpty()) {
         UiService::instance().informacao(QStringLiteral("Erro ao descompactar o arquivo!"));
         return std::nullopt;
     }
     const QString arquivo = QDir(DM1::Caminho).filePath(nome);
     try {
-        ArquivoTabela tabela = ArquivoTabela::le(arquivo);
+        ArquivoTabela tabela = ArquivoTabela::leBytes(bytes);
         for (const CampoTabela& campo : campos)
             if (tabela.indiceCampo(campo.nome) < 0)
                 throw AppError(QStringLiteral("O arquivo não tem o campo \"") + campo.nome +

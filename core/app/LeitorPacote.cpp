@@ -194,6 +194,13 @@ void LeitorPacote::le(int indice, qint64 limite, const QByteArray& senha,
 
 QByteArray LeitorPacote::le(int indice, qint64 limite, const QByteArray& senha) {
     QByteArray bytes;
+    // Room for the size the entry declares, so that a large file is not copied as it grows; a false size
+    // only costs room (never past the limit: a larger one is refused before reading).
+    zip_stat_t estado;
+    zip_stat_init(&estado);
+    if (zip_stat_index(arquivo_, zip_uint64_t(indice), 0, &estado) == 0 && (estado.valid & ZIP_STAT_SIZE) &&
+        qint64(estado.size) <= limite)
+        bytes.reserve(qsizetype(estado.size));
     le(indice, limite, senha, [&bytes](const char* dados, qint64 tamanho) { bytes.append(dados, tamanho); });
     return bytes;
 }

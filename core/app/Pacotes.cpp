@@ -72,6 +72,30 @@ void compacta(const QString& origem, const QString& pacote) {
     arquivo.release();
 }
 
+// The package's first entry, which must exist and have a plain name.
+QString primeiraEntrada(const LeitorPacote& leitor) {
+    if (leitor.entradas().isEmpty())
+        throw AppError(QStringLiteral("O pacote está vazio."));
+    const QString nome = leitor.entradas().constFirst().nome;
+    if (!Pacotes::NomeSimples(nome))
+        throw AppError(QStringLiteral("O pacote traz um nome de arquivo inválido: \"") + nome +
+                       QStringLiteral("\"."));
+    return nome;
+}
+
+// A working copy, written only after its whole entry was read and checked, and without waiting for the
+// disk: cut short, it is removed or refused when read again, and the package stays.
+void gravaCopia(const QString& destino, const QByteArray& bytes) {
+    QFile arquivo(destino);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AppError(arquivo.errorString());
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
+        const QString motivo = arquivo.errorString();
+        arquivo.remove();
+        throw AppError(motivo);
+    }
+}
+
 } // namespace
 
 namespace Pacotes {
@@ -111,12 +135,7 @@ QString DescompactaArquivo(const QString& pacote, bool apagaPacote) {
     QString nome;
     try {
         LeitorPacote leitor(pacote);
-        if (leitor.entradas().isEmpty())
-            throw AppError(QStringLiteral("O pacote está vazio."));
-        const QString primeiro = leitor.entradas().constFirst().nome;
-        if (!NomeSimples(primeiro))
-            throw AppError(QStringLiteral("O pacote traz um nome de arquivo inválido: \"") + primeiro +
-                           QStringLiteral("\"."));
+        const QString primeiro = primeiraEntrada(leitor);
         leitor.extrai(0, QDir(DM1::Caminho).filePath(primeiro), LimiteArquivo, senha());
         nome = primeiro;
     } catch (const AppError& erro) {
@@ -127,6 +146,20 @@ QString DescompactaArquivo(const QString& pacote, bool apagaPacote) {
     if (apagaPacote)
         QFile::remove(pacote);
     return nome;
+}
+
+QString DescompactaParaLeitura(const QString& pacote, QByteArray& bytes) {
+    try {
+        LeitorPacote leitor(pacote);
+        const QString nome = primeiraEntrada(leitor);
+        QByteArray lidos = leitor.le(0, LimiteArquivo, senha());
+        gravaCopia(QDir(DM1::Caminho).filePath(nome), lidos);
+        bytes = std::move(lidos);
+        return nome;
+    } catch (const AppError& erro) {
+        mostraFalha(erro.message());
+        return {};
+    }
 }
 
 QString PrimeiroArquivoZip(const QString& pacote) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Transfer packages: the zip files in which reports, import and export definitions, groups, database
@@ -28,6 +29,12 @@ constexpr qint64 LimiteArquivo = 64 * 1024 * 1024;
 // a plain file name (a folder, "..", a root or a drive is refused), it is encrypted with the package
 // password and it holds at most LimiteArquivo bytes. Empty when nothing was unpacked.
 QString DescompactaArquivo(const QString& pacote, bool apagaPacote);
+
+// Unpacks as DescompactaArquivo does (the package is kept), for a caller that reads the file at once and
+// then deletes it: the file's bytes come back in bytes, so that they are not read again, and the copy in
+// the program folder is written without waiting for the disk, as nothing is lost when it is cut short.
+// Empty when nothing was unpacked.
+QString DescompactaParaLeitura(const QString& pacote, QByteArray& bytes);
 
 // The name of the package's first file, read without the password; empty when it cannot be read.
 QString PrimeiroArquivoZip(const QString& pacote);

@@ -141,8 +141,12 @@ ArquivoTabela ArquivoTabela::le(const QString& arquivo) {
     QFile file(arquivo);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(file.errorString());
+    return leBytes(file.readAll());
+}
+
+ArquivoTabela ArquivoTabela::leBytes(const QByteArray& bytes) {
     QXmlStreamReader xml;
-    entregaTexto(xml, file.readAll());
+    entregaTexto(xml, bytes);
     ArquivoTabela tabela;
     bool pacote = false;
     while (!xml.atEnd()) {

@@ -18,6 +18,8 @@ public:
     // Reads a file; raises AppError with the reason when it cannot be opened or is no such file (the
     // old binary table files among them): readers show their own open-failure message.
     static ArquivoTabela le(const QString& arquivo);
+    // The same from the file's bytes.
+    static ArquivoTabela leBytes(const QByteArray& bytes);
     // Writes the file (replacing one of that name); raises AppError when it cannot.
     void grava(const QString& arquivo) const;
 

@@ -50,17 +50,33 @@ unsigned int transactionOf(const Database& db) {
 
 } // namespace
 
-QVariant KeptReadTransaction::scalar(const Database& db, const QString& sql, const QVariantList& params) {
+namespace {
+
+// Runs a read in the connection's transaction; a read that failed may leave the transaction unusable (a
+// lost connection): the next one starts another.
+template <class Read> auto reading(const Database& db, Read read) {
     const unsigned int transaction = transactionOf(db);
     try {
-        const std::optional<QVariantList> row = KeptStatement::of(db, sql).run(transaction, params);
-        return row && !row->isEmpty() ? row->first() : QVariant();
+        return read(transaction);
     } catch (const AppError&) {
-        // A read that failed may leave the transaction unusable (a lost connection): the next one starts
-        // another.
-        end(db);
+        KeptReadTransaction::end(db);
         throw;
     }
+}
+
+} // namespace
+
+QVariant KeptReadTransaction::scalar(const Database& db, const QString& sql, const QVariantList& params) {
+    return reading(db, [&](unsigned int transaction) {
+        const std::optional<QVariantList> row = KeptStatement::of(db, sql).run(transaction, params);
+        return row && !row->isEmpty() ? row->first() : QVariant();
+    });
+}
+
+std::optional<QVariantList> KeptReadTransaction::row(const Database& db, const QString& sql,
+                                                     const QVariantList& params) {
+    return reading(
+        db, [&](unsigned int transaction) { return KeptStatement::of(db, sql).single(transaction, params); });
 }
 
 void KeptReadTransaction::end(const Database& db) {

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 class Database;
 
 // Reads of what is committed, outside any transaction of the program, through statements kept on the
@@ -16,6 +18,10 @@ public:
     // The first value of the first row of a select (a NUMERIC with decimal places as a Decimal), or
     // null when there is none.
     static QVariant scalar(const Database& db, const QString& sql, const QVariantList& params);
+    // The one row of a select by its key (a NUMERIC with decimal places as a Decimal), read in one
+    // exchange with the server; nothing when there is none, an error when there are more.
+    static std::optional<QVariantList> row(const Database& db, const QString& sql,
+                                           const QVariantList& params);
     // Ends the connection's one, before it detaches.
     static void end(const Database& db);
 };

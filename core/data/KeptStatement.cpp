@@ -462,11 +462,15 @@ std::optional<QVariantList> KeptStatement::run(unsigned int transaction, const Q
 
 std::optional<QVariantList> KeptStatement::single(ClientTransaction& transaction,
                                                   const QVariantList& values) {
-    bind(transaction.handle(), values);
+    return single(transaction.handle(), values);
+}
+
+std::optional<QVariantList> KeptStatement::single(unsigned int transaction, const QVariantList& values) {
+    bind(transaction, values);
     if (type_ != isc_info_sql_stmt_select)
         return run(transaction, values);
     ISC_STATUS_ARRAY status{};
-    isc_tr_handle within = transaction.handle();
+    isc_tr_handle within = transaction;
     isc_stmt_handle statement = handle_;
     const ISC_STATUS done = isc_dsql_execute2(status, &within, &statement, SQLDA_VERSION1,
                                               descriptors_->input.orNull(), descriptors_->output.sqlda());
@@ -475,5 +479,5 @@ std::optional<QVariantList> KeptStatement::single(ClientTransaction& transaction
         return std::nullopt;
     if (done != 0)
         raise(status);
-    return row(transaction.handle());
+    return row(transaction);
 }

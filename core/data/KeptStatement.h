@@ -35,6 +35,8 @@ public:
     // A select of at most one row (by its key) in one exchange with the server; nothing when there is
     // none, and an error when there are more.
     std::optional<QVariantList> single(ClientTransaction& transaction, const QVariantList& values);
+    // The same in another transaction of the connection, by its handle.
+    std::optional<QVariantList> single(unsigned int transaction, const QVariantList& values);
 
 private:
     KeptStatement(unsigned int attachment, QString sql);

@@ -6,6 +6,7 @@
 #include "core/base/Decimal.h"
 #include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
+#include "core/data/KeptReadTransaction.h"
 #include "core/data/KeptStatement.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
@@ -131,28 +132,34 @@ bool RecordEditor::openById(qint64 id) {
     ensureLayout();
     const QString sql = QStringLiteral("select ") + returningAll() + QStringLiteral(" from ") + table_ +
                         QStringLiteral(" where ID = ?");
-    // Inside a save held by its own handle (the audit reads the stored row) the row is read in it.
-    if (ClientTransaction* own = ClientTransaction::current(db_)) {
-        const std::optional<QVariantList> row = KeptStatement::of(db_, sql).single(*own, {id});
-        if (!row) {
+    // Inside a transaction of the driver the row is read in it, with what it wrote.
+    if (ClientTransaction::current(db_) == nullptr && db_.inTransaction()) {
+        QSqlQuery query = db_.exec(sql, {id});
+        if (!query.next()) {
             state_ = State::Inactive;
             return false;
         }
-        QList<int> scales;
-        for (int i = 0; i < layout_.count(); ++i)
-            scales << scaleAt(i);
-        original_ = exactRow(*row, scales);
-        current_ = original_;
-        assigned_.clear();
-        state_ = State::Browse;
+        load(query);
         return true;
     }
-    QSqlQuery query = db_.exec(sql, {id});
-    if (!query.next()) {
+    // Inside a save held by its own handle (the audit reads the stored row) the row is read in it;
+    // outside any, as committed, through the statement and the read transaction kept on the connection:
+    // one exchange with the server, where the driver also starts, prepares and commits.
+    const std::optional<QVariantList> row =
+        ClientTransaction::current(db_) != nullptr
+            ? KeptStatement::of(db_, sql).single(*ClientTransaction::current(db_), {id})
+            : KeptReadTransaction::row(db_, sql, {id});
+    if (!row) {
         state_ = State::Inactive;
         return false;
     }
-    load(query);
+    QList<int> scales;
+    for (int i = 0; i < layout_.count(); ++i)
+        scales << scaleAt(i);
+    original_ = exactRow(*row, scales);
+    current_ = original_;
+    assigned_.clear();
+    state_ = State::Browse;
     return true;
 }
 

@@ -135,6 +135,31 @@ private Q_SLOTS:
                                             "confere: o pacote foi danificado ou alterado.")});
     }
 
+    // For a reader that deletes the file at once: the bytes come back and the file is in the program
+    // folder; a package that does not open leaves no file, keeps the package and says why.
+    void unpackingForReadingGivesTheBytesAndTheFile() {
+        const QString pacote = raiz_->filePath(QStringLiteral("Compras.zip"));
+        pacoteComNome(pacote, "Compras.rel");
+        QByteArray bytes;
+        QCOMPARE(Pacotes::DescompactaParaLeitura(pacote, bytes), QStringLiteral("Compras.rel"));
+        QCOMPARE(bytes, conteudo);
+        QCOMPARE(le(DM1::Caminho + QStringLiteral("Compras.rel")), conteudo);
+        QVERIFY(QFile::exists(pacote));
+        QVERIFY(ui_->texts().isEmpty());
+
+        QFile::remove(DM1::Caminho + QStringLiteral("Compras.rel"));
+        Segredos segredos;
+        segredos.senhaPacote = QStringLiteral("outra senha");
+        Seguranca::defineSegredos(segredos);
+        bytes.clear();
+        QCOMPARE(Pacotes::DescompactaParaLeitura(pacote, bytes), QString());
+        QVERIFY(bytes.isEmpty());
+        QVERIFY(!QFile::exists(DM1::Caminho + QStringLiteral("Compras.rel")));
+        QVERIFY(QFile::exists(pacote));
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral(
+                                   "Erro ao gerar o arquivo!\r\n\r\nA senha do pacote não confere.")});
+    }
+
     void aPackageThatDoesNotOpenIsKeptAndSaysWhy_data() {
         QTest::addColumn<QString>("senhaPacote");
         QTest::addColumn<QString>("motivo");

@@ -270,6 +270,38 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, editor.post());
     }
 
+    // Outside a transaction a row is read as committed by then, another terminal's pending change left
+    // aside and no waiting for it; inside one, with what that transaction wrote.
+    void aRowIsReadAsCommittedOrWithItsOwnTransactionsChanges() {
+        RecordEditor editor(db_, QStringLiteral("cargos"));
+        editor.openEmpty();
+        editor.setValue(QStringLiteral("nome"), QStringLiteral("Primeiro"));
+        const qint64 id = editor.post();
+        const auto nome = [&] {
+            RecordEditor reader(db_, QStringLiteral("cargos"));
+            return reader.openById(id) ? reader.value(QStringLiteral("nome")).toString() : QString();
+        };
+        QCOMPARE(nome(), QStringLiteral("Primeiro"));
+        Database other(QStringLiteral("other"));
+        other.open(base_.embedded());
+        other.exec(QStringLiteral("update cargos set nome = 'Segundo' where id = ?"), {id});
+        QCOMPARE(nome(), QStringLiteral("Segundo"));
+        {
+            Transaction pending(other);
+            other.exec(QStringLiteral("update cargos set nome = 'Terceiro' where id = ?"), {id});
+            QCOMPARE(nome(), QStringLiteral("Segundo"));
+        }
+        {
+            Transaction mine(db_);
+            db_.exec(QStringLiteral("update cargos set nome = 'Quarto' where id = ?"), {id});
+            QCOMPARE(nome(), QStringLiteral("Quarto"));
+        }
+        QCOMPARE(nome(), QStringLiteral("Segundo"));
+        RecordEditor gone(db_, QStringLiteral("cargos"));
+        QVERIFY(!gone.openById(-1));
+        QCOMPARE(gone.state(), RecordEditor::State::Inactive);
+    }
+
     void twoTerminalsPostingNewRowsEachGetTheirOwn() {
         Database other(QStringLiteral("other"));
         other.open(base_.embedded());
