@@ -107,11 +107,28 @@ QString ConsultaJanela::orderBy(const QString& t) const {
     return QStringLiteral(" order by ") + pieces.join(QStringLiteral(", "));
 }
 
+// The condition of one item whose key value is bound: its null is known here, and a placeholder stands
+// only beside the column, which gives it its type. Leaves the item's "equal, and then" open.
+void ConsultaJanela::bound(Writing& w, const QString& value, const QVariant& key, bool smaller) {
+    if (key.isNull()) {
+        // Nothing comes before a null on its smaller side; every value does on the other.
+        w.sql += smaller ? QStringLiteral("(") : value + QStringLiteral(" is not null or (");
+        w.sql += value + QStringLiteral(" is null and (");
+        return;
+    }
+    w.sql += QStringLiteral("coalesce(") + value +
+             (smaller ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) + QStringLiteral(", false) or ");
+    if (smaller)
+        w.sql += value + QStringLiteral(" is null or ");
+    w.sql += QStringLiteral("(") + value + QStringLiteral(" = ? and (");
+    w.params << key << key;
+}
+
 // Row t comes before the key row when, for the first item where they differ, t's value comes first: in
-// ascending order a smaller value or a null (nulls come first), in descending order the mirror. The key
-// row's values are the columns k1, k2... of the stream `k` (in the order's items, the id apart). The id
+// ascending order a smaller value or a null (nulls come first), in descending order the mirror. The id
 // is the last item and never null: it compares with the id given, so that its index bounds the rows read.
-void ConsultaJanela::condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id) const {
+void ConsultaJanela::condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id,
+                               const QVariantList& keyRow) const {
     QString closing;
     int keyColumn = 0;
     for (const Item& item : items_) {
@@ -124,7 +141,14 @@ void ConsultaJanela::condition(Writing& w, const QString& t, const QString& k, b
             w.params << id;
             break;
         }
-        const QString key = k + QStringLiteral(".k") + QString::number(++keyColumn);
+        ++keyColumn;
+        closing += QStringLiteral("))");
+        // key()'s row: the count, the id, then the order's values.
+        if (!keyRow.isEmpty()) {
+            bound(w, value, keyRow.value(keyColumn + 1), smaller);
+            continue;
+        }
+        const QString key = k + QStringLiteral(".k") + QString::number(keyColumn);
         w.sql += QStringLiteral("coalesce(") + value +
                  (smaller ? QStringLiteral(" < ") : QStringLiteral(" > ")) + key;
         // A null comes first ascending and last descending: the row's null is smaller-first's side.
@@ -136,15 +160,14 @@ void ConsultaJanela::condition(Writing& w, const QString& t, const QString& k, b
                      QStringLiteral(" is not null)");
         w.sql += QStringLiteral(" or (") + value + QStringLiteral(" is not distinct from ") + key +
                  QStringLiteral(" and (");
-        closing += QStringLiteral("))");
     }
     w.sql += closing;
 }
 
 // The key row's values are read once, as the first stream of the statement (an outer join keeps it
-// first), and the rows before it are counted in one pass beside it: a value computed in the select list
-// would be computed again for every row read.
-ConsultaJanela::Writing ConsultaJanela::writing(qint64 id) const {
+// first), and the rows before it are counted in the same pass: a value computed in a select list, or a
+// subquery in a condition, would be computed again for every row read.
+ConsultaJanela::Writing ConsultaJanela::keyWriting(qint64 id) const {
     QStringList keys{QStringLiteral("x.id as k0")};
     QStringList grouped{QStringLiteral("k.k0")};
     int keyColumn = 0;
@@ -156,28 +179,43 @@ ConsultaJanela::Writing ConsultaJanela::writing(qint64 id) const {
         grouped << QStringLiteral("k.") + name;
     }
     Writing w;
-    w.sql = QStringLiteral("select t.*, n.antes from (select count(b.id) as antes, ") +
-            grouped.join(QStringLiteral(", ")) + QStringLiteral(" from (select ") +
-            keys.join(QStringLiteral(", ")) + QStringLiteral(" from (") + select_ +
-            QStringLiteral(") x where x.id = ?) k left join (") + select_ + QStringLiteral(") b on ");
+    w.sql = QStringLiteral("select count(b.id), ") + grouped.join(QStringLiteral(", ")) +
+            QStringLiteral(" from (select ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
+            select_ + QStringLiteral(") x where x.id = ?) k left join (") + select_ +
+            QStringLiteral(") b on ");
     w.params += params_;
     w.params << id;
     w.params += params_;
     condition(w, QStringLiteral("b"), QStringLiteral("k"), true, id);
-    w.sql += QStringLiteral(" group by ") + grouped.join(QStringLiteral(", ")) +
-             QStringLiteral(") n left join (") + select_ + QStringLiteral(") t on ");
-    w.params += params_;
-    condition(w, QStringLiteral("t"), QStringLiteral("n"), false, id);
-    w.sql += QStringLiteral(" where t.id is not null") + orderBy(QStringLiteral("t"));
+    w.sql += QStringLiteral(" group by ") + grouped.join(QStringLiteral(", "));
     return w;
 }
 
-QString ConsultaJanela::fromRow() const {
-    return writing(0).sql;
+// The rows from the key row on, its values bound: nothing is computed again per row, and an index of the
+// order's first column may both bound the rows and give their order.
+ConsultaJanela::Writing ConsultaJanela::rowsWriting(const QVariantList& keyRow) const {
+    Writing w;
+    w.sql = QStringLiteral("select t.* from (") + select_ + QStringLiteral(") t where ");
+    w.params += params_;
+    condition(w, QStringLiteral("t"), QString(), false, keyRow.value(1).toLongLong(), keyRow);
+    w.sql += orderBy(QStringLiteral("t"));
+    return w;
 }
 
-QVariantList ConsultaJanela::fromRowParams(qint64 id) const {
-    return writing(id).params;
+QString ConsultaJanela::key() const {
+    return keyWriting(0).sql;
+}
+
+QVariantList ConsultaJanela::keyParams(qint64 id) const {
+    return keyWriting(id).params;
+}
+
+QString ConsultaJanela::fromRow(const QVariantList& keyRow) const {
+    return rowsWriting(keyRow).sql;
+}
+
+QVariantList ConsultaJanela::fromRowParams(const QVariantList& keyRow) const {
+    return rowsWriting(keyRow).params;
 }
 
 QString ConsultaJanela::page() const {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
 // A list's statement read from one of its rows on, so that a list opened on a row deep in its order
@@ -14,10 +15,14 @@ public:
     ConsultaJanela(const QString& select, const QString& order, const QVariantList& params);
 
     bool valid() const { return valid_; }
-    // The rows from the row with this id on, in the list's order, with one more column at the end: the
-    // number of rows before that row. No row when the id is not in the list.
-    QString fromRow() const;
-    QVariantList fromRowParams(qint64 id) const;
+    // The row with this id as the order sees it: one row (none when the id is not in the list) of the
+    // number of rows before it, then its id and its values of the order's columns.
+    QString key() const;
+    QVariantList keyParams(qint64 id) const;
+    // The rows from the key row on, in the list's order; keyRow: the row key() read (its nulls shape the
+    // statement).
+    QString fromRow(const QVariantList& keyRow) const;
+    QVariantList fromRowParams(const QVariantList& keyRow) const;
     // `count` rows from the row at `first` (from 0) on, in the same order.
     QString page() const;
     QVariantList pageParams(int first, int count) const;
@@ -29,11 +34,14 @@ private:
     };
     struct Writing;
 
-    // Writes the condition that the row of alias `t` comes before the key row, whose values are the
-    // columns of alias `k` (before), or not.
-    void condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id) const;
-    // The statement from the key row on, with its values.
-    Writing writing(qint64 id) const;
+    // Writes the condition that the row of alias `t` comes before the key row (before) or not. The key
+    // row's values are the columns k1, k2... of alias `k`, or, when keyRow is given, values bound in their
+    // place (key()'s row).
+    void condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id,
+                   const QVariantList& keyRow = {}) const;
+    static void bound(Writing& w, const QString& value, const QVariant& key, bool smaller);
+    Writing keyWriting(qint64 id) const;
+    Writing rowsWriting(const QVariantList& keyRow) const;
     QString orderBy(const QString& t) const;
 
     QString select_;

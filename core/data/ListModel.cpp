@@ -5,6 +5,7 @@
 #include "core/base/ValueText.h"
 #include "core/data/ConsultaJanela.h"
 #include "core/data/Database.h"
+#include "core/data/KeptReadTransaction.h"
 #include "core/data/ResultadoJanela.h"
 
 #include <QSqlError>
@@ -43,20 +44,26 @@ int ListModel::openOn(Database& db, const QString& select, const QString& order,
         return -1;
     QList<int> scales;
     QSqlQuery fromRow;
+    int before = -1;
     try {
-        fromRow = db.selectExact(janela.fromRow(), janela.fromRowParams(id), scales, true);
+        // The key row's place and values in one exchange with the server, as committed by then.
+        const std::optional<QVariantList> key =
+            KeptReadTransaction::row(db, janela.key(), janela.keyParams(id));
+        if (!key)
+            return -1;
+        before = key->value(0).toInt();
+        fromRow = db.selectExact(janela.fromRow(*key), janela.fromRowParams(*key), scales, true);
     } catch (const AppError&) {
         // A select the reading from a row does not fit (a name it took for a column): read from the start.
         return -1;
     }
     Database* database = &db;
     auto result = std::make_unique<ResultadoJanela>(
-        fromRow.driver(), std::move(fromRow), [database, janela](int first, int count) {
+        fromRow.driver(), std::move(fromRow), before, [database, janela](int first, int count) {
             QList<int> ignored;
             return database->selectExact(janela.page(), janela.pageParams(first, count), ignored, true);
         });
-    const int before = result->before();
-    if (before < 0)
+    if (result->before() < 0)
         return -1;
     const QString sql = order.isEmpty() ? select : select + QStringLiteral(" order by ") + order;
     setStatement(db, QSqlQuery(result.release()), scales, sql, params);

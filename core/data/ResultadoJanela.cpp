@@ -14,14 +14,12 @@ QVariantList values(const QSqlQuery& query, int columns) {
 
 } // namespace
 
-ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, Page page)
+ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, int before, Page page)
     : QSqlResult(driver), fromRow_(std::move(fromRow)), page_(std::move(page)) {
     record_ = fromRow_.record();
-    const int count = record_.count() - 1;
-    record_.remove(count);
     if (fromRow_.next()) {
-        before_ = fromRow_.value(count).toInt();
-        after_ << values(fromRow_, count);
+        before_ = before;
+        after_ << values(fromRow_, record_.count());
     } else {
         end_ = true;
     }

@@ -18,11 +18,11 @@ public:
     // Reads `count` rows of the list from the row at `first` (from 0) on.
     using Page = std::function<QSqlQuery(int first, int count)>;
 
-    // fromRow: the statement of the rows from the key row on, active, its last column the number of rows
-    // before the key row; page: reads the rows before it.
-    ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, Page page);
+    // fromRow: the statement of the rows from the key row on, active; before: the number of rows before
+    // the key row; page: reads the rows before it.
+    ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, int before, Page page);
 
-    // The number of rows before the key row; -1 when the key row is not in the list.
+    // The number of rows before the key row; -1 when the key row is not in the list (no longer).
     int before() const { return before_; }
     QSqlRecord record() const override { return record_; }
 
