@@ -97,24 +97,51 @@ bool declaraUtf8(const QByteArray& declaracao) {
     return utf8.match(QString::fromLatin1(declaracao)).hasMatch();
 }
 
-// The file's text for the reader. Bytes whose declaration names UTF-8 go as they are: the reader decodes
-// them once, and refuses bytes that are no UTF-8. Otherwise the text is decoded here: UTF-8 after a
-// byte-order mark, else Windows-1252, which old files were written in without saying so.
-void entregaTexto(QXmlStreamReader& xml, const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        xml.addData(QString::fromUtf8(bytes.mid(3)));
-        return;
-    }
+// What the reader is handed, a piece at a time: given a large file at once it decodes all of it into one
+// buffer and reads several times slower. Bytes whose declaration names UTF-8 go as they are: the reader
+// decodes them once, and refuses bytes that are no UTF-8. Otherwise the text is decoded here: UTF-8 after
+// a byte-order mark, else Windows-1252, which old files were written in without saying so.
+struct Fonte {
+    QByteArray bytes;
+    QString texto;
+    bool decodificado = false;
+    qsizetype entregue = 0;
+};
+
+constexpr qsizetype Pedaco = 64 * 1024;
+
+Fonte fonteDe(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {{}, QString::fromUtf8(bytes.mid(3)), true};
     const QByteArray declaracao = declaracaoDe(bytes);
-    if (declaraUtf8(declaracao)) {
-        xml.addData(bytes);
-        return;
-    }
+    if (declaraUtf8(declaracao))
+        return {bytes, {}, false};
     QString texto = Win1252::toUnicode(bytes);
     // The text is already decoded: a declaration naming another code page must not be applied again.
     if (!declaracao.isEmpty())
         texto.replace(0, int(declaracao.size()) + 2, QStringLiteral("<?xml version=\"1.0\"?>"));
-    xml.addData(texto);
+    return {{}, texto, true};
+}
+
+// Hands the reader the next piece; false when everything was handed.
+bool entregaPedaco(QXmlStreamReader& xml, Fonte& fonte) {
+    if (!fonte.decodificado) {
+        const qsizetype tamanho = qMin(Pedaco, fonte.bytes.size() - fonte.entregue);
+        if (tamanho <= 0)
+            return false;
+        xml.addData(fonte.bytes.mid(fonte.entregue, tamanho));
+        fonte.entregue += tamanho;
+        return true;
+    }
+    qsizetype fim = qMin(fonte.entregue + Pedaco, fonte.texto.size());
+    if (fim <= fonte.entregue)
+        return false;
+    // The two halves of a character beyond 16 bits go together: apart, each would be refused.
+    if (fim < fonte.texto.size() && fonte.texto.at(fim - 1).isHighSurrogate())
+        ++fim;
+    xml.addData(fonte.texto.mid(fonte.entregue, fim - fonte.entregue));
+    fonte.entregue = fim;
+    return true;
 }
 
 CampoTabela campo(const QXmlStreamAttributes& atributos) {
@@ -146,11 +173,17 @@ ArquivoTabela ArquivoTabela::le(const QString& arquivo) {
 
 ArquivoTabela ArquivoTabela::leBytes(const QByteArray& bytes) {
     QXmlStreamReader xml;
-    entregaTexto(xml, bytes);
+    Fonte fonte = fonteDe(bytes);
+    entregaPedaco(xml, fonte);
     ArquivoTabela tabela;
     bool pacote = false;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    for (;;) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && entregaPedaco(xml, fonte))
+            continue;
+        if (xml.atEnd())
+            break;
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const auto nome = xml.name();
         if (nome == QStringLiteral("DATAPACKET"))

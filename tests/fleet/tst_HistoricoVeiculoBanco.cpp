@@ -1,6 +1,7 @@
 #include "core/app/DM.h"
 #include "fleet/AlertasFrota.h"
 #include "tests/support/DadosEstoque.h"
+#include "tests/support/RegistrosLidos.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 
@@ -231,6 +232,25 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Existe um agendamento de Revisão para o veículo Uno "
                                             "vencido no dia ") +
                              data(0)});
+    }
+
+    // The alerts look for the schedules among the entries, not through every entry: with a thousand
+    // entries done and a few schedules due, they read fewer records than there are entries.
+    void theAlertsReadTheSchedulesNotEveryEntry() {
+        const int feitas = 3000;
+        db().exec(QStringLiteral("execute block (tipo integer = ?, n integer = ?) as declare i integer = 0; "
+                                 "begin while (i < n) do begin insert into historico_veiculo (status, "
+                                 "idtipohistorico, data, idveiculo) values (1, :tipo, current_date - "
+                                 "mod(:i, 365), 0); i = i + 1; end end"),
+                  {revisao_, feitas});
+        for (int dias : {-3, -2, -1})
+            entrada(0, revisao_, 2, {}, {}, QDateTime(QDate::currentDate().addDays(dias), {}));
+        RegistrosLidos lidas(db(), base_.embedded());
+        const qint64 antes = lidas.agora();
+        const QStringList mostrados = alertas(dados_->instituicao);
+        const qint64 lidos = lidas.agora() - antes;
+        QCOMPARE(mostrados.size(), 3);
+        QVERIFY2(lidos < feitas, qPrintable(QString::number(lidos)));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "registries/FrmCadFuncionario.h"
 #include "registries/FrmFuncionarios.h"
 #include "tests/support/GravacaoConcorrente.h"
+#include "tests/support/RegistrosLidos.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -701,21 +702,10 @@ private Q_SLOTS:
                            "insert into funcionarios (idinstituicao, codigo, nome, status) values "
                            "(:instituicao, :n - :i, 'Funcionário ' || (:n - :i), 1); i = i + 1; end end"),
             {instituicao_, funcionarios});
-        const QVariant conexao = scalar(QStringLiteral("select current_connection from rdb$database"));
-        Database monitor(QStringLiteral("monitor"));
-        monitor.open(base_.embedded());
-        // Each read runs in a transaction of its own, which sees the figures of that moment.
-        const auto lidas = [&] {
-            return monitor
-                .scalar(QStringLiteral("select r.mon$record_seq_reads + r.mon$record_idx_reads from "
-                                       "mon$attachments a join mon$record_stats r on r.mon$stat_id = "
-                                       "a.mon$stat_id where a.mon$attachment_id = ?"),
-                        {conexao})
-                .toLongLong();
-        };
-        const qint64 antes = lidas();
+        RegistrosLidos lidas(db(), base_.embedded());
+        const qint64 antes = lidas.agora();
         lista().show();
-        const qint64 depois = lidas();
+        const qint64 depois = lidas.agora();
         const QString primeiro = lista().list().value(0, QStringLiteral("nome")).toString();
         lista().reject();
         QCOMPARE(primeiro, QStringLiteral("Funcionário 1"));

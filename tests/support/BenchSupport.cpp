@@ -116,8 +116,10 @@ double median(std::vector<double> values) {
 std::vector<double> inTurns(const std::vector<std::function<double()>>& sides, int full) {
     std::vector<std::vector<double>> seconds(sides.size());
     for (int i = 0; i < turns(full); ++i)
-        for (std::size_t side = 0; side < sides.size(); ++side)
+        for (std::size_t step = 0; step < sides.size(); ++step) {
+            const std::size_t side = i % 2 == 0 ? step : sides.size() - 1 - step;
             seconds[side].push_back(sides[side]());
+        }
     std::vector<double> medians;
     for (const std::vector<double>& each : seconds)
         medians.push_back(median(each));

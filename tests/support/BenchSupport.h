@@ -34,7 +34,9 @@ QString verdict(double ratio, double goal);
 // The middle of the figures (of several runs of one side).
 double median(std::vector<double> values);
 // Runs the sides one after the other, `turns` times (one turn in quick mode), so that a machine busy with
-// other work weighs on each alike; the medians of each side's seconds, in the sides' order.
+// other work weighs on each alike; the medians of each side's seconds, in the sides' order. The first
+// turn runs them in the order given, the next one backwards, and so on: a side does not always follow
+// the same other side (the first attachment after another process used the database costs more).
 std::vector<double> inTurns(const std::vector<std::function<double()>>& sides, int turns = 3);
 // Runs each side `turns` times, alternately, and reports the medians of each side's seconds.
 void reportAlternating(const QString& what, const std::function<double()>& ours,

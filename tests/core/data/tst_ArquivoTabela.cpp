@@ -1,5 +1,6 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
+#include "core/base/Win1252.h"
 #include "core/data/ArquivoTabela.h"
 #include "tests/support/XmlBemFormado.h"
 
@@ -157,6 +158,41 @@ private Q_SLOTS:
         QCOMPARE(lida.valor(0, 0).toString(), QStringLiteral("Maçã €"));
         QCOMPARE(lida.valor(0, 1).toString(), QStringLiteral("Maçã €"));
         QVERIFY(lida.valor(1, 0).isNull());
+    }
+
+    // A file far larger than the pieces the reader is handed: characters of several bytes, and those
+    // beyond 16 bits, come back whole wherever a piece ends (the blanks move the ends across them).
+    void aLargeFileComesBackWhole_data() {
+        QTest::addColumn<QByteArray>("inicio");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<int>("brancos");
+        for (int brancos = 0; brancos < 4; ++brancos) {
+            QTest::addRow("declared UTF-8, %d", brancos)
+                << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << true << brancos;
+            QTest::addRow("byte-order mark, %d", brancos)
+                << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?>") << true
+                << brancos;
+            QTest::addRow("undeclared Windows-1252, %d", brancos)
+                << QByteArray("<?xml version=\"1.0\"?>") << false << brancos;
+        }
+    }
+    void aLargeFileComesBackWhole() {
+        QFETCH(QByteArray, inicio);
+        QFETCH(bool, utf8);
+        QFETCH(int, brancos);
+        const QString texto =
+            utf8 ? QStringLiteral("ç\U0001F600").repeated(30000) : QStringLiteral("ç€").repeated(50000);
+        const QByteArray valor = utf8 ? texto.toUtf8() : Win1252::fromUnicode(texto);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("Grande.rel"));
+        escreve(arquivo, inicio + QByteArray(brancos, ' ') +
+                             "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"NOME\" "
+                             "fieldtype=\"string\" WIDTH=\"100\"/></FIELDS></METADATA><ROWDATA><ROW NOME=\"" +
+                             valor + "\"/><ROW NOME=\"fim\"/></ROWDATA></DATAPACKET>");
+        const ArquivoTabela lida = ArquivoTabela::le(arquivo);
+        QCOMPARE(lida.linhas(), 2);
+        QVERIFY(lida.valor(0, 0).toString() == texto);
+        QCOMPARE(lida.valor(1, 0).toString(), QStringLiteral("fim"));
     }
 
     void whatIsNoPacketIsRefused_data() {
