@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
             limpa(db, destino);
             return insere(db, destino);
         },
-        1.5);
+        // Seven turns: the first import of a process is slower, and one turn slowed by the machine's other
+        // work beside it must not decide the median.
+        1.5, 7);
     return BenchSupport::exitCode(true);
 }
