@@ -194,11 +194,16 @@ std::pair<double, int> timed(Proxy& proxy, const std::function<void()>& work) {
 
 void report(const QString& what, const Figures& f, int goal) {
     const double byTime = (f.delayed - f.loopback) / (2 * delayMs / 1000.0);
-    QTextStream(stdout) << what << ": " << QString::number(f.loopback, 'f', 3) << " s on loopback, "
-                        << QString::number(f.delayed, 'f', 3) << " s at " << delayMs
-                        << " ms each way, round trips by the time " << QString::number(byTime, 'f', 1)
-                        << ", counted by the proxy, ratio " << QString::number(f.trips, 'f', 0)
-                        << " (goal at most " << goal << ") " << BenchSupport::verdict(f.trips, goal) << "\n";
+    QTextStream out(stdout);
+    out << what << ": " << QString::number(f.loopback, 'f', 3) << " s on loopback, "
+        << QString::number(f.delayed, 'f', 3) << " s at " << delayMs
+        << " ms each way, round trips by the time " << QString::number(byTime, 'f', 1)
+        << ", counted by the proxy, ratio " << QString::number(f.trips, 'f', 0);
+    if (goal > 0)
+        out << " (goal at most " << goal << ") " << BenchSupport::verdict(f.trips, goal);
+    else
+        out << " (no goal)";
+    out << "\n";
 }
 
 } // namespace
@@ -271,9 +276,16 @@ int main(int argc, char** argv) {
     windows.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
 
     // Each path runs once before it is measured: what a connection learns once is learnt.
-    auto connectPath = [&] { return timed(proxy, [&] { dm.Conecta(remote); }); };
+    // A program connects once, at start-up, with no attachment before it; connecting again (after a
+    // restore) also closes the attachment it had, shown apart.
+    auto reconnectPath = [&] { return timed(proxy, [&] { dm.Conecta(remote); }); };
+    auto connectPath = [&] {
+        db.close();
+        return timed(proxy, [&] { dm.Conecta(remote); });
+    };
     connectPath();
     const Figures connectFigures = measure(proxy, connectPath);
+    const Figures reconnectFigures = measure(proxy, reconnectPath);
 
     // The list opens on the current institution.
     auto& lista = windows.get<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
@@ -360,6 +372,7 @@ int main(int argc, char** argv) {
     const Figures postFigures = measure(proxy, postPath);
 
     report(QStringLiteral("the programs' connect (attach, session key)"), connectFigures, 7);
+    report(QStringLiteral("connecting again, the attachment before closed first"), reconnectFigures, 0);
     report(QStringLiteral("institutions list, first screen"), listFigures, 4);
     report(QStringLiteral("institutions list opened on the institution in the middle of %1")
                .arg(instituicoes + 1),
