@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 namespace Manutencao {
@@ -180,8 +181,11 @@ enum class Desfecho { Substituido, Recusado, SemBackup, NaoSubstituido, Interrom
 Desfecho substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
     const QString copia = copiaRestaurada();
     ManutencaoPendente marca = ManutencaoPendente::doProcesso(arquivo, copia);
+    // The marker waits for the disk while the engine lets the database go at the close: both are done
+    // before the shutdown.
+    std::future<void> gravada = std::async(std::launch::async, [&marca] { marca.grava(DM1::Caminho); });
     DM->ZConnection1.close();
-    marca.grava(DM1::Caminho);
+    gravada.get();
     try {
         FbService(FuncDB::ConexaoDono()).shutdownIfAlone(DM1::PathBanco);
     } catch (const AppError& erro) {
@@ -309,9 +313,9 @@ bool RestauraBanco(const QString& arquivo, bool mostra) {
                                      "Confirma a restauração do backup?"),
                       UiService::Resposta::Nao) != UiService::Resposta::Sim)
         return false;
+    // No count of the users first: the shutdown is refused while anyone else is attached, and the
+    // refusal tells the count as the count would.
     const QString inicio = QStringLiteral("Não é possível restaurar o backup");
-    if (!acessoExclusivo(inicio))
-        return false;
     const Desfecho desfecho = substituiBanco(arquivo, false, !mostra);
     FuncDB::ConectaBanco();
     if (desfecho == Desfecho::Recusado) {

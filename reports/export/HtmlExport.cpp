@@ -3,10 +3,10 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/export/ExportFile.h"
 #include "reports/export/HtmlRichText.h"
+#include "reports/export/Utf8Writer.h"
 
 #include <QBuffer>
 #include <QIODevice>
-#include <QTextStream>
 
 #include <charconv>
 
@@ -23,7 +23,7 @@ QString dataUrl(const QImage& image) {
 // Writes the items of the pages to one buffered stream, numbers with one decimal in the C locale.
 class HtmlWriter {
 public:
-    explicit HtmlWriter(QTextStream& out) : out_(out) {}
+    explicit HtmlWriter(QIODevice& device) : out_(device) {}
 
     void head(const QList<const PreparedReport*>& reports) {
         out_ << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
@@ -54,7 +54,10 @@ public:
         out_ << "</div>\n";
     }
 
-    void tail() { out_ << "</body>\n</html>\n"; }
+    void tail() {
+        out_ << "</body>\n</html>\n";
+        out_.flush();
+    }
 
     void operator()(const TextItem& item) {
         out_ << "<div class=\"t f" << report_ << '_' << item.font << "\" style=\"";
@@ -70,7 +73,9 @@ public:
             number(-item.angle);
             out_ << "deg);";
         }
-        out_ << "\">" << item.text.toHtmlEscaped() << "</div>\n";
+        out_ << "\">";
+        escaped(item.text);
+        out_ << "</div>\n";
     }
 
     void operator()(const RichTextItem& item) {
@@ -139,12 +144,39 @@ public:
     }
 
 private:
-    // Written by hand: the stream's own number output goes through the locale for every value.
+    // Written by hand: a text stream's number output goes through the locale for every value.
     void number(double value) {
         char digits[32];
         const auto [end, error] =
             std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
-        out_ << QLatin1StringView(digits, error == std::errc() ? end - digits : 0);
+        out_.bytes(digits, error == std::errc() ? end - digits : 0);
+    }
+
+    // The text with <, >, & and " as entities, written in runs between them, without a copy of it.
+    void escaped(QStringView text) {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char* entity = nullptr;
+            switch (text[i].unicode()) {
+            case u'<':
+                entity = "&lt;";
+                break;
+            case u'>':
+                entity = "&gt;";
+                break;
+            case u'&':
+                entity = "&amp;";
+                break;
+            case u'"':
+                entity = "&quot;";
+                break;
+            default:
+                continue;
+            }
+            out_ << text.sliced(from, i - from) << entity;
+            from = i + 1;
+        }
+        out_ << text.sliced(from);
     }
 
     void attribute(const char* name, double value) {
@@ -167,16 +199,14 @@ private:
 
     void svgStart() { out_ << "<svg style=\"left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"; }
 
-    QTextStream& out_;
+    Utf8Writer out_;
     int report_ = 0;
 };
 
 } // namespace
 
 void HtmlExport::write(const QList<const PreparedReport*>& reports, QIODevice& device) {
-    QTextStream out(&device);
-    out.setEncoding(QStringConverter::Utf8);
-    HtmlWriter writer(out);
+    HtmlWriter writer(device);
     writer.head(reports);
     for (int report = 0; report < reports.size(); ++report) {
         for (const PreparedPage& page : reports[report]->pages)

@@ -192,6 +192,44 @@ private Q_SLOTS:
         QVERIFY(images.last().simplified().startsWith(QStringLiteral("1 0 image 40 20")));
     }
 
+    void htmlHoldsEveryCharacter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        const QString mixed = QStringLiteral("ç<\U0001F600&a\"€>");
+        QTest::newRow("acentos") << QStringLiteral("Descrição nº 10 — ½ €")
+                                 << QStringLiteral("Descrição nº 10 — ½ €");
+        QTest::newRow("marcas") << QStringLiteral("<b>&amp;\"x\"</b>'")
+                                << QStringLiteral("<b>&amp;\"x\"</b>'");
+        QTest::newRow("fora do plano básico")
+            << QStringLiteral("\U0001F600 \U0001D11E") << QStringLiteral("\U0001F600 \U0001D11E");
+        QTest::newRow("vazio") << QString() << QString();
+        // A lone half of a pair is no character: it reads as the replacement character.
+        QTest::newRow("meio par") << QString(QChar(0xD83D)) + QStringLiteral("&x")
+                                  << QString(QChar(0xFFFD)) + QStringLiteral("&x");
+        // Far longer than the writer's buffer, so that it is written in several pieces.
+        QTest::newRow("longo") << mixed.repeated(20000) << mixed.repeated(20000);
+    }
+
+    void htmlHoldsEveryCharacter() {
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        const PreparedReport report = textReport(QStringLiteral("Arial"), text, QString());
+        const QString file = dir_.filePath(QStringLiteral("caracteres.html"));
+        ReportExport::write({&report}, file);
+        const QByteArray html = contents(file);
+        QVERIFY(html.startsWith("<!DOCTYPE html>\n"));
+        QVERIFY(html.endsWith("</body>\n</html>\n"));
+        QXmlStreamReader reader(html);
+        QStringList texts;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement &&
+                reader.attributes().value(QStringLiteral("class")).startsWith(QLatin1String("t ")))
+                texts << reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(texts, QStringList{read});
+    }
+
     // A prepared-report file is outside input: its rich text and font names reach the web page as text
     // and escaped styles, never as tags, attributes or style rules of their own.
     void htmlTakesNoMarkupFromAPreparedFile() {
