@@ -9,28 +9,28 @@ namespace {
 
 // The assets due: flagged in any letter case, with a monthly value, worth more than their residual
 // value, and whose latest month (UD, kept by the database from the entries whose reference names one) is
-// before the current one, or who have none.
-const QString pendentesSql = QStringLiteral(
-    "SELECT "
-    "* "
-    "FROM "
-    "( "
-    "\tSELECT "
-    "\tVARUDEVUVU.ID AS IDVARUDEVUVU, VARUDEVUVU.DESCRICAO AS VARUDEVUVU, COALESCE(VARUDEVUVU.DATAAQUISICAO, "
-    "VARUDEVUVU.DATACADASTRO) AS AQUISICAO, COALESCE(VARUDEVUVU.VALORDEPRECIACAOMENSAL,0) AS VALOR, "
-    "VARUDEVUVU.VALORATUAL, VARUDEVUVU.VALORRESIDUAL, "
-    "\tVARUDEVUVU.ULTIMAREFERENCIA AS UD "
-    "\tFROM "
-    "\tVARUDEVUVU "
-    "\tWHERE "
-    "\tUPPER(DEPRECIACAOAUTOMATICA)='TRUE' "
-    ") "
-    "WHERE "
-    "(UD IS NULL "
-    "OR UD<?) "
-    "AND VALORATUAL>VALORRESIDUAL "
-    "AND VALOR>0 "
-    "ORDER BY IDVARUDEVUVU");
+// before the current one, or who have none. Only their ids are read: the database writes each asset's
+// entries from the row as it is then, and a wider row costs the read of every asset, twice a run.
+const QString pendentesSql =
+    QStringLiteral("SELECT "
+                   "IDVARUDEVUVU "
+                   "FROM "
+                   "( "
+                   "\tSELECT "
+                   "\tVARUDEVUVU.ID AS IDVARUDEVUVU, COALESCE(VARUDEVUVU.VALORDEPRECIACAOMENSAL,0) AS VALOR, "
+                   "VARUDEVUVU.VALORATUAL, VARUDEVUVU.VALORRESIDUAL, "
+                   "\tVARUDEVUVU.ULTIMAREFERENCIA AS UD "
+                   "\tFROM "
+                   "\tVARUDEVUVU "
+                   "\tWHERE "
+                   "\tUPPER(DEPRECIACAOAUTOMATICA)='TRUE' "
+                   ") "
+                   "WHERE "
+                   "(UD IS NULL "
+                   "OR UD<?) "
+                   "AND VALORATUAL>VALORRESIDUAL "
+                   "AND VALOR>0 "
+                   "ORDER BY IDVARUDEVUVU");
 
 QString linha(const QVariantList& entrada) {
     return QStringLiteral("Inserindo depreciação automática para o item de roduvidiro \"") +
