@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -168,6 +169,14 @@ void ListWindow::showEvent(QShowEvent* event) {
         loadReportsMenu(*reportsMenu_, registry_);
 }
 
+void ListWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // A closed list holds no statement and no transaction on the server: they end as it closes, not as
+    // it opens again.
+    if (!event->spontaneous())
+        list_->close();
+}
+
 void ListWindow::setRememberedSort(const QString& key, const QString& defaultField) {
     sortKey_ = key;
     sortDefault_ = defaultField;
@@ -258,6 +267,7 @@ void ListWindow::openOnRow(qint64 id) {
     // it are the ones read.
     DBGrid1->selectRow(0);
     DBGrid1->doItemsLayout();
+    scrollToRow(0, QAbstractItemView::PositionAtTop);
     applyColumns(true);
     rowChanged();
 }

@@ -163,6 +163,7 @@ protected:
     // Delete's steps after its access check, on the current row.
     void deleteCurrent();
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -346,7 +346,9 @@ private Q_SLOTS:
         lista.grab();
         QCOMPARE(lista.currentId(), id);
         QTableView& grade = *lista.grid();
-        QVERIFY(grade.viewport()->rect().intersects(grade.visualRect(grade.currentIndex())));
+        const QModelIndex shown =
+            model.index(grade.currentIndex().row(), grade.horizontalHeader()->logicalIndexAt(0));
+        QVERIFY(grade.viewport()->rect().intersects(grade.visualRect(shown)));
         if (readsFromRow)
             QCOMPARE(grade.currentIndex().row(), place);
         if (readsFromRow && place <= 150)
