@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     // current institution.
     const qint64 middle = total / 2;
     bool onMiddle = false;
+    std::vector<double> placed;
     auto deep = [&] {
         QElapsedTimer timer;
         timer.start();
@@ -112,7 +113,12 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         window.grab();
         const double seconds = timer.nsecsElapsed() / 1e9;
-        onMiddle = window.currentId() == middle;
+        // Then the rows before it are counted and put in front of it, the same rows in view.
+        while (window.list().rowsBeforePending() && timer.elapsed() < 60000)
+            QApplication::processEvents();
+        window.grab();
+        placed.push_back(timer.nsecsElapsed() / 1e9);
+        onMiddle = window.currentId() == middle && window.grid()->currentIndex().row() == middle - 1;
         return seconds;
     };
     auto inProcess = [&] { return PrimeiraTelaCrua(base.embedded(), sql, {}, rows, true); };
@@ -129,6 +135,9 @@ int main(int argc, char** argv) {
             .arg(middle)
             .arg(total),
         seconds[3], seconds[1], 1.5);
+    BenchSupport::report(QStringLiteral("the same, up to the rows before it counted and put in front of it "
+                                        "(the scroll bar exact)"),
+                         BenchSupport::median(placed), seconds[1], 0);
     BenchSupport::reportMemory(
         QStringLiteral("memory the connection and the window added to the started program, "
                        "against isql-fb's whole process"),

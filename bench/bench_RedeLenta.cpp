@@ -10,6 +10,7 @@
 #include "core/base/Decimal.h"
 #include "core/base/Seguranca.h"
 #include "core/data/Database.h"
+#include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
@@ -289,24 +290,34 @@ int main(int argc, char** argv) {
 
     // The list opens on the current institution.
     auto& lista = windows.get<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
-    auto listOn = [&](qint64 current) {
-        return [&, current] {
+    // rowsBefore: what is measured is not the first screen but what follows it, the rows before the
+    // current institution counted and put in front of it.
+    auto listOn = [&](qint64 current, bool rowsBefore) {
+        return [&, current, rowsBefore] {
             lista.hide();
             DM1::IDInstituicao = int(current);
-            const auto figures = timed(proxy, [&] {
+            const auto screen = timed(proxy, [&] {
                 lista.show();
                 QApplication::processEvents();
                 lista.grab();
             });
-            if (lista.currentId() != current)
+            const auto placed = timed(proxy, [&] {
+                QElapsedTimer waited;
+                waited.start();
+                while (lista.list().rowsBeforePending() && waited.elapsed() < 60000)
+                    QApplication::processEvents();
+                lista.grab();
+            });
+            if (lista.currentId() != current || lista.list().rowsBeforePending())
                 throw AppError(QStringLiteral("the list did not open on the current institution"));
             DM1::IDInstituicao = int(instituicao);
-            return figures;
+            return rowsBefore ? placed : screen;
         };
     };
-    listOn(primeira)();
-    const Figures listFigures = measure(proxy, listOn(primeira));
-    const Figures deepFigures = measure(proxy, listOn(doMeio));
+    listOn(primeira, false)();
+    const Figures listFigures = measure(proxy, listOn(primeira, false));
+    const Figures deepFigures = measure(proxy, listOn(doMeio, false));
+    const Figures placedFigures = measure(proxy, listOn(doMeio, true));
 
     // The edit window opened from the list as a user does it: a double click on the current row, up to
     // the window shown (and left).
@@ -377,6 +388,8 @@ int main(int argc, char** argv) {
     report(QStringLiteral("institutions list opened on the institution in the middle of %1")
                .arg(instituicoes + 1),
            deepFigures, 4);
+    report(QStringLiteral("then the institutions before it counted and put in front of it"), placedFigures,
+           0);
     report(QStringLiteral("edit window opened from the list by a double click on its row"), clickFigures, 4);
     report(QStringLiteral("edit window opened on one row (its editor opened, the window run)"), openFigures,
            4);

@@ -5,6 +5,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/FbService.h"
+#include "core/platform/Escalonamento.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -128,6 +129,10 @@ void TFrmBackupRestaura::Timer1Timer() {
         tarefa_->wait();
     // The server's lines come back to the window through its event queue, in order.
     tarefa_.reset(QThread::create([this, conexao, restauracao, banco, arquivo] {
+        // This thread waits on the server's job, and the engine wakes it thousands of times a job: it
+        // would take the processor from the job at each wake-up wherever both share one. (The engine in
+        // this process starts the job's thread from this one, which gets the same treatment.)
+        Escalonamento::threadDeEspera();
         const auto posta = [this](auto&& acao) {
             QMetaObject::invokeMethod(this, std::forward<decltype(acao)>(acao), Qt::QueuedConnection);
         };

@@ -126,79 +126,52 @@ void ConsultaJanela::bound(Writing& w, const QString& value, const QVariant& key
 
 // Row t comes before the key row when, for the first item where they differ, t's value comes first: in
 // ascending order a smaller value or a null (nulls come first), in descending order the mirror. The id
-// is the last item and never null: it compares with the id given, so that its index bounds the rows read.
-void ConsultaJanela::condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id,
-                               const QVariantList& keyRow) const {
+// is the last item and never null: its index bounds the rows read.
+void ConsultaJanela::condition(Writing& w, bool before, const QVariantList& keyRow) const {
     QString closing;
     int keyColumn = 0;
     for (const Item& item : items_) {
-        const QString value = t + QLatin1Char('.') + item.column;
+        const QString value = QStringLiteral("t.") + item.column;
         // Smaller first: ascending and before, or descending and after.
         const bool smaller = item.descending != before;
         if (item.column == QLatin1String("id")) {
             w.sql += value + (smaller ? QStringLiteral(" <") : QStringLiteral(" >")) +
                      (before ? QStringLiteral(" ?") : QStringLiteral("= ?"));
-            w.params << id;
+            w.params << keyRow.value(0);
             break;
         }
-        ++keyColumn;
         closing += QStringLiteral("))");
-        // key()'s row: the count, the id, then the order's values.
-        if (!keyRow.isEmpty()) {
-            bound(w, value, keyRow.value(keyColumn + 1), smaller);
-            continue;
-        }
-        const QString key = k + QStringLiteral(".k") + QString::number(keyColumn);
-        w.sql += QStringLiteral("coalesce(") + value +
-                 (smaller ? QStringLiteral(" < ") : QStringLiteral(" > ")) + key;
-        // A null comes first ascending and last descending: the row's null is smaller-first's side.
-        if (smaller)
-            w.sql += QStringLiteral(", false) or (") + value + QStringLiteral(" is null and ") + key +
-                     QStringLiteral(" is not null)");
-        else
-            w.sql += QStringLiteral(", false) or (") + key + QStringLiteral(" is null and ") + value +
-                     QStringLiteral(" is not null)");
-        w.sql += QStringLiteral(" or (") + value + QStringLiteral(" is not distinct from ") + key +
-                 QStringLiteral(" and (");
+        bound(w, value, keyRow.value(++keyColumn), smaller);
     }
     w.sql += closing;
 }
 
-// The key row's values are read once, as the first stream of the statement (an outer join keeps it
-// first), and the rows before it are counted in the same pass: a value computed in a select list, or a
-// subquery in a condition, would be computed again for every row read.
+// The key row alone, by its id: the rows before it are counted apart, once its screen is shown.
 ConsultaJanela::Writing ConsultaJanela::keyWriting(qint64 id) const {
-    QStringList keys{QStringLiteral("x.id as k0")};
-    QStringList grouped{QStringLiteral("k.k0")};
-    int keyColumn = 0;
+    QStringList keys{QStringLiteral("x.id")};
     for (const Item& item : items_) {
         if (item.column == QLatin1String("id"))
             break;
-        const QString name = QStringLiteral("k") + QString::number(++keyColumn);
-        keys << QStringLiteral("x.") + item.column + QStringLiteral(" as ") + name;
-        grouped << QStringLiteral("k.") + name;
+        keys << QStringLiteral("x.") + item.column;
     }
     Writing w;
-    w.sql = QStringLiteral("select count(b.id), ") + grouped.join(QStringLiteral(", ")) +
-            QStringLiteral(" from (select ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
-            select_ + QStringLiteral(") x where x.id = ?) k left join (") + select_ +
-            QStringLiteral(") b on ");
+    w.sql = QStringLiteral("select ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
+            select_ + QStringLiteral(") x where x.id = ?");
     w.params += params_;
     w.params << id;
-    w.params += params_;
-    condition(w, QStringLiteral("b"), QStringLiteral("k"), true, id);
-    w.sql += QStringLiteral(" group by ") + grouped.join(QStringLiteral(", "));
     return w;
 }
 
-// The rows from the key row on, its values bound: nothing is computed again per row, and an index of the
-// order's first column may both bound the rows and give their order.
-ConsultaJanela::Writing ConsultaJanela::rowsWriting(const QVariantList& keyRow) const {
+// The rows from the key row on (or their number before it), its values bound: nothing is computed again
+// per row, and an index of the order's first column may both bound the rows and give their order.
+ConsultaJanela::Writing ConsultaJanela::rowsWriting(const QVariantList& keyRow, bool before) const {
     Writing w;
-    w.sql = QStringLiteral("select t.* from (") + select_ + QStringLiteral(") t where ");
+    w.sql = (before ? QStringLiteral("select count(*)") : QStringLiteral("select t.*")) +
+            QStringLiteral(" from (") + select_ + QStringLiteral(") t where ");
     w.params += params_;
-    condition(w, QStringLiteral("t"), QString(), false, keyRow.value(1).toLongLong(), keyRow);
-    w.sql += orderBy(QStringLiteral("t"));
+    condition(w, before, keyRow);
+    if (!before)
+        w.sql += orderBy(QStringLiteral("t"));
     return w;
 }
 
@@ -211,11 +184,19 @@ QVariantList ConsultaJanela::keyParams(qint64 id) const {
 }
 
 QString ConsultaJanela::fromRow(const QVariantList& keyRow) const {
-    return rowsWriting(keyRow).sql;
+    return rowsWriting(keyRow, false).sql;
 }
 
 QVariantList ConsultaJanela::fromRowParams(const QVariantList& keyRow) const {
-    return rowsWriting(keyRow).params;
+    return rowsWriting(keyRow, false).params;
+}
+
+QString ConsultaJanela::before(const QVariantList& keyRow) const {
+    return rowsWriting(keyRow, true).sql;
+}
+
+QVariantList ConsultaJanela::beforeParams(const QVariantList& keyRow) const {
+    return rowsWriting(keyRow, true).params;
 }
 
 QString ConsultaJanela::page() const {

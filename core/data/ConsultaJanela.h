@@ -15,14 +15,17 @@ public:
     ConsultaJanela(const QString& select, const QString& order, const QVariantList& params);
 
     bool valid() const { return valid_; }
-    // The row with this id as the order sees it: one row (none when the id is not in the list) of the
-    // number of rows before it, then its id and its values of the order's columns.
+    // The row with this id as the order sees it: one row (none when the id is not in the list) of its id
+    // and its values of the order's columns.
     QString key() const;
     QVariantList keyParams(qint64 id) const;
     // The rows from the key row on, in the list's order; keyRow: the row key() read (its nulls shape the
     // statement).
     QString fromRow(const QVariantList& keyRow) const;
     QVariantList fromRowParams(const QVariantList& keyRow) const;
+    // One row: the number of rows before the key row.
+    QString before(const QVariantList& keyRow) const;
+    QVariantList beforeParams(const QVariantList& keyRow) const;
     // `count` rows from the row at `first` (from 0) on, in the same order.
     QString page() const;
     QVariantList pageParams(int first, int count) const;
@@ -34,14 +37,12 @@ private:
     };
     struct Writing;
 
-    // Writes the condition that the row of alias `t` comes before the key row (before) or not. The key
-    // row's values are the columns k1, k2... of alias `k`, or, when keyRow is given, values bound in their
-    // place (key()'s row).
-    void condition(Writing& w, const QString& t, const QString& k, bool before, qint64 id,
-                   const QVariantList& keyRow = {}) const;
+    // Writes the condition that the row of alias `t` comes before the key row (before) or not, the key
+    // row's values (key()'s row) bound.
+    void condition(Writing& w, bool before, const QVariantList& keyRow) const;
     static void bound(Writing& w, const QString& value, const QVariant& key, bool smaller);
     Writing keyWriting(qint64 id) const;
-    Writing rowsWriting(const QVariantList& keyRow) const;
+    Writing rowsWriting(const QVariantList& keyRow, bool before) const;
     QString orderBy(const QString& t) const;
 
     QString select_;

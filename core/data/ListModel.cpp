@@ -36,45 +36,63 @@ void ListModel::setStatement(Database& db, QSqlQuery query, const QList<int>& sc
         setHeaderData(column, Qt::Horizontal, fieldName(column));
 }
 
-int ListModel::openOn(Database& db, const QString& select, const QString& order, const QVariantList& params,
-                      qint64 id) {
+bool ListModel::openOn(Database& db, const QString& select, const QString& order, const QVariantList& params,
+                       qint64 id) {
     // Rows read later would need the transaction the statement ran in: a list inside one reads them all.
     const ConsultaJanela janela(select, order, params);
     if (!janela.valid() || db.inTransaction())
-        return -1;
+        return false;
     QList<int> scales;
     QSqlQuery fromRow;
-    int before = -1;
+    std::optional<QVariantList> key;
     try {
-        // The key row's place and values in one exchange with the server, as committed by then.
-        const std::optional<QVariantList> key =
-            KeptReadTransaction::row(db, janela.key(), janela.keyParams(id));
+        // The key row's values in one exchange with the server, as committed by then.
+        key = KeptReadTransaction::row(db, janela.key(), janela.keyParams(id));
         if (!key)
-            return -1;
-        before = key->value(0).toInt();
+            return false;
         fromRow = db.selectExact(janela.fromRow(*key), janela.fromRowParams(*key), scales, true);
     } catch (const AppError&) {
         // A select the reading from a row does not fit (a name it took for a column): read from the start.
-        return -1;
+        return false;
     }
     Database* database = &db;
     auto result = std::make_unique<ResultadoJanela>(
-        fromRow.driver(), std::move(fromRow), before, [database, janela](int first, int count) {
+        fromRow.driver(), std::move(fromRow), [database, janela](int first, int count) {
             QList<int> ignored;
             return database->selectExact(janela.page(), janela.pageParams(first, count), ignored, true);
         });
     if (result->before() < 0)
-        return -1;
+        return false;
     const QString sql = order.isEmpty() ? select : select + QStringLiteral(" order by ") + order;
+    ResultadoJanela* rows = result.get();
     setStatement(db, QSqlQuery(result.release()), scales, sql, params);
-    // The model knows its rows as far as the key row's screen.
-    while (rowCount() <= before && canFetchMore())
+    pending_ = Pending{janela.before(*key), janela.beforeParams(*key), rows};
+    return true;
+}
+
+int ListModel::placeRowsBefore() {
+    if (!pending_)
+        return 0;
+    const Pending pending = *pending_;
+    pending_.reset();
+    // The list still holds those rows (not cleared since).
+    if (query().result() != pending.rows)
+        return 0;
+    // One exchange with the server: the statement is kept, and its one row comes with its execution.
+    const int before =
+        KeptReadTransaction::row(*db_, pending.sql, pending.params).value_or(QVariantList()).value(0).toInt();
+    if (before <= 0)
+        return 0;
+    const int known = rowCount();
+    setQuery(QSqlQuery(new ResultadoJanela(*pending.rows, before)));
+    while (rowCount() < before + known && canFetchMore())
         fetchMore();
     return before;
 }
 
 void ListModel::setQuery(QSqlQuery&& query) {
     readError_.clear();
+    pending_.reset();
     QSqlQueryModel::setQuery(std::move(query));
 }
 
@@ -95,6 +113,7 @@ void ListModel::refresh() {
 
 void ListModel::close() {
     clear();
+    pending_.reset();
     readError_.clear();
     db_ = nullptr;
     scales_.clear();

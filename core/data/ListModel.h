@@ -5,7 +5,10 @@
 #include <QSqlQueryModel>
 #include <QVariant>
 
+#include <optional>
+
 class Database;
+class ResultadoJanela;
 
 // The rows behind a grid. Rows arrive lazily as the grid scrolls, so "has rows", count and locate
 // never assume that everything has been read. NUMERIC columns with decimal places are read exactly:
@@ -20,11 +23,16 @@ public:
     void open(Database& db, const QString& sql, const QVariantList& params = {});
     // Opens the list on the row with this id, the select's rows in this order (the list's statement is
     // select + " order by " + order): it reads the rows from that row on, and the rows before it only
-    // when they are shown, so that a row deep in a long list opens as fast as the first. Answers the
-    // row's place; -1 when the order cannot be read so or the row is not in the list (nothing is open
-    // then).
-    int openOn(Database& db, const QString& select, const QString& order, const QVariantList& params,
-               qint64 id);
+    // when they are shown, so that a row deep in a long list opens as fast as the first. The row stands
+    // first until placeRowsBefore() puts the rows before it in front. False when the order cannot be read
+    // so or the row is not in the list (nothing is open then).
+    bool openOn(Database& db, const QString& select, const QString& order, const QVariantList& params,
+                qint64 id);
+    // The rows before the row the list opened on are still to be counted.
+    bool rowsBeforePending() const { return pending_.has_value(); }
+    // Counts the rows before the row the list opened on and puts them in front of it (the model is
+    // reset, knowing its rows as far as it knew them): answers how many. 0 when none are pending.
+    int placeRowsBefore();
     // Runs the last statement again.
     void refresh();
     void close();
@@ -72,4 +80,11 @@ private:
     QVariantList params_;
     QList<int> scales_;
     QString readError_;
+    // The rows before the row openOn() opened the list on: how to count them, and the rows read so far.
+    struct Pending {
+        QString sql;
+        QVariantList params;
+        ResultadoJanela* rows;
+    };
+    std::optional<Pending> pending_;
 };

@@ -14,15 +14,29 @@ QVariantList values(const QSqlQuery& query, int columns) {
 
 } // namespace
 
-ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, int before, Page page)
+ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, Page page)
     : QSqlResult(driver), fromRow_(std::move(fromRow)), page_(std::move(page)) {
     record_ = fromRow_.record();
     if (fromRow_.next()) {
-        before_ = before;
+        before_ = 0;
         after_ << values(fromRow_, record_.count());
     } else {
         end_ = true;
     }
+    start();
+}
+
+ResultadoJanela::ResultadoJanela(ResultadoJanela& first, int before)
+    : QSqlResult(first.driver()), fromRow_(std::move(first.fromRow_)), page_(std::move(first.page_)),
+      record_(first.record_), before_(first.before_ < 0 ? -1 : before), after_(std::move(first.after_)),
+      end_(first.end_) {
+    first.after_.clear();
+    first.before_ = -1;
+    first.end_ = true;
+    start();
+}
+
+void ResultadoJanela::start() {
     setSelect(true);
     setForwardOnly(false);
     setActive(true);

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
@@ -104,6 +105,7 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
     DBGrid1->setPalette(colours);
     DBGrid1->installEventFilter(this);
+    DBGrid1->viewport()->installEventFilter(this);
     TeclasJanela::instala(this, [this](QKeyEvent* event) { return functionKey(event); });
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
@@ -188,10 +190,9 @@ void ListWindow::open() {
     if (!own.isEmpty() && !order.contains(own, Qt::CaseInsensitive) && !(titleSortAlone_ && !order.isEmpty()))
         order << own;
     const QString orderBy = order.join(QStringLiteral(", "));
-    openedAt_ =
-        openOnId_ > 0 ? list_->openOn(Database::principal(), q.select, orderBy, q.params, openOnId_) : -1;
+    openedOn_ = openOnId_ > 0 && list_->openOn(Database::principal(), q.select, orderBy, q.params, openOnId_);
     // Opened on a row, the columns are sized to the rows from that row on, once it is in view.
-    if (openedAt_ < 0) {
+    if (!openedOn_) {
         list_->open(Database::principal(),
                     order.isEmpty() ? q.select : q.select + QStringLiteral(" order by ") + orderBy, q.params);
         applyColumns();
@@ -242,23 +243,45 @@ void ListWindow::sortBy(const QString& field) {
 
 void ListWindow::reload(qint64 locateId) {
     openOnRow(locateId);
+    // What runs next may read the list: it is whole.
+    placeRowsBefore();
 }
 
 void ListWindow::openOnRow(qint64 id) {
     openOnId_ = id;
-    openedAt_ = -1;
+    openedOn_ = false;
     open();
     openOnId_ = 0;
-    if (openedAt_ < 0)
+    if (!openedOn_)
         return selectId(id);
-    // The row stands at the top of the grid: the rows after it are the ones read.
-    DBGrid1->selectRow(openedAt_);
+    // The row stands first, at the top of the grid, until the rows before it are counted: the rows after
+    // it are the ones read.
+    DBGrid1->selectRow(0);
     DBGrid1->doItemsLayout();
-    // The grid scrolls to a cell it shows: a hidden column's (the id's) is ignored.
-    DBGrid1->scrollTo(list_->index(openedAt_, DBGrid1->horizontalHeader()->logicalIndexAt(0)),
-                      QAbstractItemView::PositionAtTop);
     applyColumns(true);
     rowChanged();
+}
+
+void ListWindow::scrollToRow(int row, QAbstractItemView::ScrollHint hint) {
+    // The grid scrolls to a cell it shows: a hidden column's (the id's) is ignored.
+    DBGrid1->scrollTo(list_->index(row, DBGrid1->horizontalHeader()->logicalIndexAt(0)), hint);
+}
+
+void ListWindow::placeRowsBefore() {
+    if (!list_->rowsBeforePending())
+        return;
+    const int current = DBGrid1->currentIndex().row();
+    const int top = qMax(DBGrid1->rowAt(0), 0);
+    placing_ = true;
+    const auto placed = qScopeGuard([this] { placing_ = false; });
+    const int before = list_->placeRowsBefore();
+    if (before == 0)
+        return;
+    // The same rows stay in view, the same one current.
+    if (current >= 0)
+        DBGrid1->selectRow(current + before);
+    DBGrid1->doItemsLayout();
+    scrollToRow(top + before, QAbstractItemView::PositionAtTop);
 }
 
 void ListWindow::done(int result) {
@@ -274,9 +297,10 @@ void ListWindow::refresh(qint64 locateId) {
 
 void ListWindow::selectId(qint64 id) {
     const int row = id > 0 ? list_->locate(QStringLiteral("id"), id) : -1;
-    if (row >= 0)
+    if (row >= 0) {
         DBGrid1->selectRow(row);
-    else if (hasRows())
+        scrollToRow(row, QAbstractItemView::EnsureVisible);
+    } else if (hasRows())
         DBGrid1->selectRow(0);
     rowChanged();
 }
@@ -295,6 +319,9 @@ QVariant ListWindow::currentValue(const QString& field) const {
 }
 
 void ListWindow::rowChanged() {
+    // The rows before the current one put in front of it: the same row.
+    if (placing_)
+        return;
     const qint64 id = currentId();
     currentRowChanged(id > 0 ? id : 0);
 }
@@ -451,6 +478,9 @@ bool ListWindow::functionKey(QKeyEvent* event) {
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Opened on a row, the rows before it are counted once its first screen is drawn.
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::Paint && list_->rowsBeforePending())
+        QMetaObject::invokeMethod(this, &ListWindow::placeRowsBefore, Qt::QueuedConnection);
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
@@ -458,6 +488,8 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isLetterOrNumber() &&
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            // A search goes through the whole list.
+            placeRowsBefore();
             typeToLocate(text);
             return true;
         }

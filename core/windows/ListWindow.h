@@ -4,6 +4,7 @@
 #include "core/ui/Icones.h"
 #include "core/windows/QuickAddSource.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -114,7 +115,8 @@ protected:
     // Runs the list's statement (on show, after a title click).
     virtual void open();
     // Runs the list's statement (open()) with the row of this id current (0: the first row). A row deep in
-    // the list's order is read from its place on: the rows before it are read when the grid shows them.
+    // the list's order is read from its place on and stands first until the grid's first screen is drawn;
+    // then the rows before it are counted and put in front of it (read when the grid shows them).
     void openOnRow(qint64 id);
     // New under the access level of this control (the windows with several kinds of new row).
     void newRow(const QString& accessControl);
@@ -180,6 +182,9 @@ protected:
 private:
     void applyColumns(bool inView = false);
     void rowChanged();
+    // Puts the rows before the row the list opened on in front of it, that row still current and in view.
+    void placeRowsBefore();
+    void scrollToRow(int row, QAbstractItemView::ScrollHint hint);
     // The row removed with its audit row: by one statement (status 0 or delete), or by the edit window's
     // editor.
     void removeByStatement(qint64 id, const QString& audit);
@@ -206,7 +211,8 @@ private:
     bool titleSortAlone_ = false;
     QString sortKey_;
     QString sortDefault_;
-    // The row open() opens the list on, and where that row stands (-1: the list opened from its start).
+    // The row open() opens the list on, and whether the list opened on it (or from its start).
     qint64 openOnId_ = 0;
-    int openedAt_ = -1;
+    bool openedOn_ = false;
+    bool placing_ = false;
 };

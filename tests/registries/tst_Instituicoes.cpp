@@ -70,6 +70,13 @@ private:
     Database& db() { return DM->ZConnection1; }
     WindowRegistry& windows() { return WindowRegistry::instance(); }
     TFrmInstituicoes& lista() { return windows().get<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes")); }
+    // Shown and drawn as a user sees it: the list opens on the current institution and, once its first
+    // screen is drawn, puts the institutions before it in front.
+    void mostra() {
+        lista().show();
+        lista().grab();
+        QTRY_VERIFY(!lista().list().rowsBeforePending());
+    }
     TFrmCadInstituicao& cad() {
         return windows().get<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
     }
@@ -172,7 +179,7 @@ private Q_SLOTS:
 
     void theFirstInstitutionIsPrefilledAndMadeCurrent() {
         DM1::IDInstituicao = 0;
-        lista().show();
+        mostra();
         QVERIFY(!lista().hasRows());
         ui_->onModal(checked([this](QDialog& dialog) {
             QCOMPARE(edit(dialog, QStringLiteral("DBEdit0"))->text(), QStringLiteral("1"));
@@ -355,7 +362,7 @@ private Q_SLOTS:
         db().exec(
             QStringLiteral("update instituicoes set codcidade = 4106902, codcomarca = 3550308 where id = ?"),
             {id});
-        lista().show();
+        mostra();
         lista().grid()->selectRow(rowOf(id));
         ui_->onModal(checked([this](QDialog& dialog) {
             QCOMPARE(edit(dialog, QStringLiteral("Edit1"))->text(), QStringLiteral("Curitiba"));
@@ -469,7 +476,7 @@ private Q_SLOTS:
         insere(3, QStringLiteral("Beta"), QStringLiteral("A"));
         insere(1, QStringLiteral("Beta"), QStringLiteral("C"));
         insere(2, QStringLiteral("Alfa"), QStringLiteral("B"));
-        lista().show();
+        mostra();
         QCOMPARE(codes(), QList<int>({3, 2, 1})); // by nome
         clickTitle(QStringLiteral("codigo"));
         QCOMPARE(codes(), QList<int>({1, 2, 3}));
@@ -478,7 +485,7 @@ private Q_SLOTS:
         QCOMPARE(codes(), QList<int>({2, 1, 3}));
         // Closing forgets the sort.
         lista().close();
-        lista().show();
+        mostra();
         QCOMPARE(lista().sortFields(), QStringList());
         QCOMPARE(codes(), QList<int>({3, 2, 1}));
     }
@@ -490,7 +497,7 @@ private Q_SLOTS:
             menu.addAction(registry);
             filled << menu.objectName();
         };
-        lista().show();
+        mostra();
         ListWindow::loadReportsMenu = nullptr;
         QCOMPARE(filled, QStringList{"MenuInstituicoes"});
         QCOMPARE(lista().reportsMenu()->title(), QStringLiteral("Relatórios"));
@@ -498,7 +505,7 @@ private Q_SLOTS:
     }
 
     void aDigitTypedInTheGridLocatesAndEscClosesTheBoxFirst() {
-        lista().show();
+        mostra();
         QTest::keyClick(lista().grid(), Qt::Key_2);
         auto& box = windows().get<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         QVERIFY(box.isVisible());
@@ -513,7 +520,7 @@ private Q_SLOTS:
     }
 
     void f4SelectsTheCurrentRowsInstitution() {
-        lista().show();
+        mostra();
         const qint64 id = scalar(QStringLiteral("select id from instituicoes where codigo = 1")).toLongLong();
         lista().grid()->selectRow(rowOf(id));
         QSignalSpy painel(&lista(), &TFrmInstituicoes::instituicaoSelecionada);
@@ -540,7 +547,7 @@ private Q_SLOTS:
         db().exec(QStringLiteral("update usuarios set idinstituicao = ? where id = ?"),
                   {propria, DM1::IDUsuario});
         DM1::IDInstituicao = int(propria);
-        lista().show();
+        mostra();
         lista().grid()->selectRow(rowOf(outra));
         lista().ToolButton4Click();
         QCOMPARE(ui_->texts(), QStringList{TFrmInstituicoes::InstituicaoNaoPermitida});
@@ -557,7 +564,7 @@ private Q_SLOTS:
         DM1::ConfirmaAcao = true;
         const qint64 id = scalar(QStringLiteral("select id from instituicoes where codigo = 1")).toLongLong();
         DM1::IDInstituicao = int(id);
-        lista().show();
+        mostra();
         lista().grid()->selectRow(rowOf(id));
         QSignalSpy painel(&lista(), &TFrmInstituicoes::instituicaoSelecionada);
         ui_->answer(UiService::Resposta::Sim);
@@ -597,7 +604,7 @@ private Q_SLOTS:
     void f4OnAnEmptyListDoesNothing() {
         db().exec(QStringLiteral("update instituicoes set status = 0"));
         DM1::IDInstituicao = 0;
-        lista().show();
+        mostra();
         QVERIFY(!lista().hasRows());
         QSignalSpy painel(&lista(), &TFrmInstituicoes::instituicaoSelecionada);
         QTest::keyClick(lista().grid(), Qt::Key_F4);
@@ -657,7 +664,7 @@ private Q_SLOTS:
             edit(dialog, QStringLiteral("DBEdit1"))->setText(QStringLiteral("Terminal A"));
             cad().Button1Click();
         }));
-        lista().show();
+        mostra();
         lista().ToolButton1Click();
         outro.commit();
         const qint64 idA = cad().editor().id();

@@ -335,12 +335,24 @@ private Q_SLOTS:
         lista.hide();
         lista.opensOn(id);
         lista.show();
-        QApplication::processEvents();
+        ListModel& model = lista.list();
+        // Its first screen is drawn before the rows before it are counted: the row stands first.
+        const bool readsFromRow = !order.startsWith(QLatin1String("upper"));
+        QCOMPARE(model.rowsBeforePending(), readsFromRow);
+        QCOMPARE(lista.currentId(), id);
+        lista.grab();
+        // Then the rows before it are put in front, the row current and still at the top of the grid.
+        QTRY_VERIFY(!model.rowsBeforePending());
         lista.grab();
         QCOMPARE(lista.currentId(), id);
-        ListModel& model = lista.list();
+        QTableView& grade = *lista.grid();
+        QVERIFY(grade.viewport()->rect().intersects(grade.visualRect(grade.currentIndex())));
+        if (readsFromRow)
+            QCOMPARE(grade.currentIndex().row(), place);
+        if (readsFromRow && place <= 150)
+            QCOMPARE(grade.rowAt(0), place);
+        QVERIFY(lista.grid()->isColumnHidden(model.fieldIndex(QStringLiteral("id"))));
         // Changed after the list opened: a row before the opened row shows the change when it was not read.
-        const bool readsFromRow = !order.startsWith(QLatin1String("upper"));
         if (readsFromRow)
             QCOMPARE(model.value(place, QStringLiteral("id")).toLongLong(), id);
         if (place > 0) {
@@ -382,8 +394,10 @@ private Q_SLOTS:
         const qint64 before = rowsRead();
         TFrmFichas lista(order, id);
         lista.show();
-        QCOMPARE(lista.currentId(), id);
+        lista.grab();
         ListModel& model = lista.list();
+        QTRY_VERIFY(!model.rowsBeforePending());
+        QCOMPARE(lista.currentId(), id);
         while (model.canFetchMore())
             model.fetchMore();
         QCOMPARE(model.rowCount(), 300);
