@@ -77,14 +77,8 @@ int DepreciacaoAutomatica::deprecia(const QList<qint64>& ids,
                                     const std::function<void(const QStringList&)>& linhas) {
     int escritas = 0;
     for (qsizetype inicio = 0; inicio < ids.size(); inicio += TamanhoGrupo) {
-        const qint64 de = ids.at(inicio);
-        const qint64 ate = ids.at(qMin(inicio + TamanhoGrupo, ids.size()) - 1);
-        QList<QVariantList> entradas;
-        LockingTransaction::run(db_, [&](LockingTransaction& transacao) {
-            entradas = transacao.select(
-                QStringLiteral("select varudevuvu, referencia from sp_deprecia_varudevuvu(?, ?, ?, ?)"),
-                {inicioMes_, data_, de, ate});
-        });
+        const QList<QVariantList> entradas =
+            escreveGrupo(ids.at(inicio), ids.at(qMin(inicio + TamanhoGrupo, ids.size()) - 1));
         QStringList texto;
         for (const QVariantList& entrada : entradas)
             texto.append(linha(entrada));
@@ -93,4 +87,29 @@ int DepreciacaoAutomatica::deprecia(const QList<qint64>& ids,
             linhas(texto);
     }
     return escritas;
+}
+
+QList<QVariantList> DepreciacaoAutomatica::escreveGrupo(qint64 de, qint64 ate) {
+    // Locking each asset before its months are worked out costs a write of every asset row more. The
+    // database first writes the group without those locks and checks each asset once its entries hold
+    // it; when anything failed there (an asset changed meanwhile, another terminal wrote first), nothing
+    // of the attempt stays and the group is written again the locking way, which waits for the other.
+    try {
+        return escreve(de, ate, false);
+    } catch (const AppError&) {
+        return escreve(de, ate, true);
+    }
+}
+
+QList<QVariantList> DepreciacaoAutomatica::escreve(qint64 de, qint64 ate, bool trava) {
+    QList<QVariantList> entradas;
+    LockingTransaction::run(
+        db_,
+        [&](LockingTransaction& transacao) {
+            entradas = transacao.select(
+                QStringLiteral("select varudevuvu, referencia from sp_deprecia_varudevuvu(?, ?, ?, ?, ?)"),
+                {inicioMes_, data_, de, ate, trava ? 1 : 0});
+        },
+        nullptr, trava ? LockingTransaction::DefaultAttempts : 1);
+    return entradas;
 }

@@ -21,6 +21,9 @@ ALTER TABLE DEPRECIACAO_VARUDEVUVU ADD MES DATE;
    what the run after each login looks at. */
 ALTER TABLE VARUDEVUVU ADD ULTIMAREFERENCIA DATE;
 
+/* The automatic run without locks (TRAVA 0 below) met an asset that changed while its months were written. */
+CREATE EXCEPTION E_DEPRECIACAO_CONCORRENTE 'O roduvidiro mudou enquanto sua depreciação era gravada.';
+
 SET TERM ^ ;
 
 CREATE TRIGGER DEPRECIACAO_VARUDEVUVU_MES FOR DEPRECIACAO_VARUDEVUVU ACTIVE BEFORE INSERT OR UPDATE POSITION 0
@@ -63,10 +66,19 @@ END^
    each entry is the month after the latest, the first one the month after the acquisition (the
    registration without one). The last entry takes only what is left above the residual value.
 
-   Each asset that looks due is locked and read again before its months are written, so a second
-   terminal running at the same time waits for it and then finds them written. Assets are locked in id
-   order: two runs never hold one asset each while waiting for the other's. */
-CREATE PROCEDURE SP_DEPRECIA_VARUDEVUVU (INICIOMES DATE, DATA DATE, DEID INTEGER, ATEID INTEGER)
+   With TRAVA 1 each asset that looks due is locked and read again before its months are written, so a
+   second terminal running at the same time waits for it and then finds them written. Assets are locked
+   in id order: two runs never hold one asset each while waiting for the other's.
+
+   With TRAVA 0 no asset is locked first, which spares a write of every asset row: the first entry of an
+   asset writes its row (the trigger above), which takes it as the lock would, and the asset is then read
+   again. It must be as its months were worked out from, but for the entries just written: the same
+   flag, monthly, residual and acquisition values and description, its current value lowered by exactly
+   these entries, the same latest month before them and no other entry in or after them. Anything else
+   (another terminal or a hand entry got there first), or another run's entry of the same month, fails
+   the whole call; its caller runs the same assets again with TRAVA 1. */
+CREATE PROCEDURE SP_DEPRECIA_VARUDEVUVU (INICIOMES DATE, DATA DATE, DEID INTEGER, ATEID INTEGER,
+  TRAVA SMALLINT)
 RETURNS (IDVARUDEVUVU INTEGER, VARUDEVUVU VARCHAR(1000), REFERENCIA VARCHAR(10), VALOR NUMERIC(18,2))
 AS
 DECLARE VARIABLE AQUISICAO DATE;
@@ -74,27 +86,37 @@ DECLARE VARIABLE MENSAL NUMERIC(18,2);
 DECLARE VARIABLE ATUAL NUMERIC(18,2);
 DECLARE VARIABLE RESIDUAL NUMERIC(18,2);
 DECLARE VARIABLE AUTOMATICA VARCHAR(5);
+DECLARE VARIABLE ULTIMO DATE;
+DECLARE VARIABLE PRIMEIRO DATE;
 DECLARE VARIABLE MES DATE;
+DECLARE VARIABLE ESCRITAS INTEGER;
+DECLARE VARIABLE IGUAL SMALLINT;
+DECLARE VARIABLE ANTERIOR DATE;
+DECLARE VARIABLE DEPOIS INTEGER;
 BEGIN
-  FOR SELECT ID FROM VARUDEVUVU
+  FOR SELECT ID, DESCRICAO, COALESCE(DATAAQUISICAO, DATACADASTRO), VALORDEPRECIACAOMENSAL, VALORATUAL,
+      VALORRESIDUAL, UPPER(DEPRECIACAOAUTOMATICA), ULTIMAREFERENCIA
+    FROM VARUDEVUVU
     WHERE ID BETWEEN :DEID AND :ATEID AND UPPER(DEPRECIACAOAUTOMATICA) = 'TRUE'
       AND VALORDEPRECIACAOMENSAL > 0 AND VALORATUAL > VALORRESIDUAL
       AND (ULTIMAREFERENCIA IS NULL OR ULTIMAREFERENCIA < :INICIOMES)
     ORDER BY ID
-    INTO :IDVARUDEVUVU
+    INTO :IDVARUDEVUVU, :VARUDEVUVU, :AQUISICAO, :MENSAL, :ATUAL, :RESIDUAL, :AUTOMATICA, :ULTIMO
   DO
   BEGIN
-    SELECT DESCRICAO, COALESCE(DATAAQUISICAO, DATACADASTRO), VALORDEPRECIACAOMENSAL, VALORATUAL,
-        VALORRESIDUAL, UPPER(DEPRECIACAOAUTOMATICA), ULTIMAREFERENCIA
-      FROM VARUDEVUVU WHERE ID = :IDVARUDEVUVU
-      WITH LOCK
-      INTO :VARUDEVUVU, :AQUISICAO, :MENSAL, :ATUAL, :RESIDUAL, :AUTOMATICA, :MES;
     /* What another run wrote while this one waited for the lock counts now. */
-    IF (AUTOMATICA = 'TRUE' AND MENSAL > 0 AND (MES IS NULL OR MES < INICIOMES)) THEN
+    IF (TRAVA = 1) THEN
+      SELECT DESCRICAO, COALESCE(DATAAQUISICAO, DATACADASTRO), VALORDEPRECIACAOMENSAL, VALORATUAL,
+          VALORRESIDUAL, UPPER(DEPRECIACAOAUTOMATICA), ULTIMAREFERENCIA
+        FROM VARUDEVUVU WHERE ID = :IDVARUDEVUVU
+        WITH LOCK
+        INTO :VARUDEVUVU, :AQUISICAO, :MENSAL, :ATUAL, :RESIDUAL, :AUTOMATICA, :ULTIMO;
+    IF (AUTOMATICA = 'TRUE' AND MENSAL > 0 AND (ULTIMO IS NULL OR ULTIMO < INICIOMES)) THEN
     BEGIN
       /* With no entry yet the first month is the one after the acquisition's, whenever that is. */
-      IF (MES IS NULL) THEN
-        MES = AQUISICAO - EXTRACT(DAY FROM AQUISICAO) + 1;
+      MES = COALESCE(ULTIMO, AQUISICAO - EXTRACT(DAY FROM AQUISICAO) + 1);
+      PRIMEIRO = DATEADD(1 MONTH TO MES);
+      ESCRITAS = 0;
       WHILE (ATUAL > RESIDUAL) DO
       BEGIN
         MES = DATEADD(1 MONTH TO MES);
@@ -103,9 +125,26 @@ BEGIN
         INSERT INTO DEPRECIACAO_VARUDEVUVU (IDVARUDEVUVU, DATA, REFERENCIA, DESCRICAO, VALOR)
           VALUES (:IDVARUDEVUVU, :DATA, :REFERENCIA, 'Depreciação automática', :VALOR);
         ATUAL = ATUAL - VALOR;
+        ESCRITAS = ESCRITAS + 1;
         SUSPEND;
         IF (MES >= INICIOMES) THEN
           LEAVE;
+      END
+      IF (TRAVA = 0 AND ESCRITAS > 0) THEN
+      BEGIN
+        SELECT IIF(UPPER(DEPRECIACAOAUTOMATICA) IS NOT DISTINCT FROM 'TRUE'
+            AND VALORDEPRECIACAOMENSAL IS NOT DISTINCT FROM :MENSAL
+            AND VALORRESIDUAL IS NOT DISTINCT FROM :RESIDUAL
+            AND VALORATUAL IS NOT DISTINCT FROM :ATUAL
+            AND COALESCE(DATAAQUISICAO, DATACADASTRO) IS NOT DISTINCT FROM :AQUISICAO
+            AND DESCRICAO IS NOT DISTINCT FROM :VARUDEVUVU, 1, 0)
+          FROM VARUDEVUVU WHERE ID = :IDVARUDEVUVU
+          INTO :IGUAL;
+        SELECT MAX(IIF(D.MES < :PRIMEIRO, D.MES, NULL)), COUNT(IIF(D.MES >= :PRIMEIRO, 1, NULL))
+          FROM DEPRECIACAO_VARUDEVUVU D WHERE D.IDVARUDEVUVU = :IDVARUDEVUVU
+          INTO :ANTERIOR, :DEPOIS;
+        IF (IGUAL = 0 OR ANTERIOR IS DISTINCT FROM ULTIMO OR DEPOIS <> ESCRITAS) THEN
+          EXCEPTION E_DEPRECIACAO_CONCORRENTE;
       END
     END
   END

@@ -6,6 +6,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
+#include "core/data/LockingTransaction.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/ui/WindowRegistry.h"
@@ -316,6 +317,67 @@ private Q_SLOTS:
                  5 * 450);
         QCOMPARE(scalar(QStringLiteral("select count(*) from varudevuvu where valoratual <> 925")).toInt(),
                  0);
+    }
+
+    // Another terminal changes an asset due (April to June) and holds it while the run reaches it: once
+    // it commits, the run writes what the asset as committed then is due, as if it had come after it.
+    void aChangeHeldMeanwhileCounts_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QStringList>("esperadas");
+        const QString entrada =
+            QStringLiteral("insert into depreciacao_varudevuvu (idvarudevuvu, data, "
+                           "referencia, descricao, valor) values (?, '2025-06-01', ?, ?, ?)");
+        const QString manual = QStringLiteral("Lançamento manual");
+        QTest::newRow("a hand entry of this month")
+            << entrada << QVariantList{QStringLiteral("06/2025"), manual, 10} << QStringList();
+        QTest::newRow("a hand entry of April")
+            << entrada << QVariantList{QStringLiteral("04/2025"), manual, 10}
+            << QStringList{"05/2025 15 10/06/2025", "06/2025 15 10/06/2025"};
+        // Worth nothing, it leaves the asset's value alone: only its month tells.
+        QTest::newRow("a hand entry of May worth 0")
+            << entrada << QVariantList{QStringLiteral("05/2025"), manual, 0}
+            << QStringList{"06/2025 15 10/06/2025"};
+        // Before the month after the acquisition: the months follow it instead.
+        QTest::newRow("a hand entry of February worth 0")
+            << entrada << QVariantList{QStringLiteral("02/2025"), manual, 0}
+            << QStringList{"03/2025 15 10/06/2025", "04/2025 15 10/06/2025", "05/2025 15 10/06/2025",
+                           "06/2025 15 10/06/2025"};
+        QTest::newRow("another run's entry of April")
+            << entrada
+            << QVariantList{QStringLiteral("04/2025"), QStringLiteral("Depreciação automática"), 15}
+            << QStringList{"04/2025 15 01/06/2025", "05/2025 15 10/06/2025", "06/2025 15 10/06/2025"};
+        QTest::newRow("a new monthly value")
+            << QStringLiteral("update varudevuvu set valordepreciacaomensal = 20 where id = ?")
+            << QVariantList()
+            << QStringList{"04/2025 20 10/06/2025", "05/2025 20 10/06/2025", "06/2025 20 10/06/2025"};
+    }
+    void aChangeHeldMeanwhileCounts() {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, valores);
+        QFETCH(QStringList, esperadas);
+        const qint64 id = bem(Bem());
+        Database outro(QStringLiteral("outro terminal"));
+        outro.open(base_.embedded());
+        LockingTransaction mudanca(outro);
+        mudanca.exec(sql, QVariantList{id} + valores);
+        QString falha;
+        std::unique_ptr<QThread> terminal(QThread::create([&] {
+            try {
+                Database base(QStringLiteral("terminal"));
+                base.open(base_.embedded());
+                executa(base);
+            } catch (const AppError& erro) {
+                falha = erro.message();
+            }
+        }));
+        terminal->start();
+        // The run waits for the asset the other transaction holds.
+        QVERIFY(!terminal->wait(QDeadlineTimer(700)));
+        mudanca.commit();
+        QVERIFY2(terminal->wait(QDeadlineTimer(60000)), "the run did not finish");
+        QCOMPARE(falha, QString());
+        QCOMPARE(automaticas(id), esperadas);
     }
 
     // A reference that names no month on one asset does not stop the others.
