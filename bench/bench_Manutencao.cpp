@@ -1,8 +1,12 @@
 // The work on the whole database with 1,000,000 rows, by the engine in this process: a backup through the
 // backup window (its job, once its start delay has passed) against gbak -b of the same database, the
-// restore routine (restore into a copy, shutdown, swap, reconnect) against gbak -c of the same backup into
-// a new file, and an alteration script of 1,000 blocks run by its window against isql-fb -i of the same
-// script.
+// restore routine (restore into a copy, shutdown, swap, reconnect) against gbak -c -v of the same backup
+// into a new file, and an alteration script of 1,000 blocks run by its window against isql-fb -i of the
+// same script.
+// The restore window shows the restore's log and takes its closing line as the proof that it ended, so the
+// routine's restore writes the log: gbak -c -v writes the same lines. Writing them costs gbak itself about
+// a tenth of the restore (a look-up in the message file for every line), so gbak -c, which writes none, is
+// shown beside it, without a goal.
 // The whole run is held to the processor it starts on, and so is every program it starts: on a virtual
 // machine the processors differ in speed (the same gbak takes 1.35 s on some and 1.95 s on others, and
 // which one a fresh process lands on is chance), so each side gets the same one.
@@ -154,24 +158,35 @@ int main(int argc, char** argv) {
         1.1, turns);
 
     const QString backup = pasta + QStringLiteral("/janela.fbk");
-    BenchSupport::reportAlternating(
-        QStringLiteral(
-            "restore routine of the same backup (copy, shutdown, swap, reconnect), against gbak -c"),
-        [&] {
-            double espera = 0;
-            ui.onModal(ateFecharSemEspera(espera));
-            QElapsedTimer timer;
-            timer.start();
-            const bool restaurado = Manutencao::RestauraBanco(backup, false);
-            return restaurado ? timer.nsecsElapsed() / 1e9 - espera : -1;
-        },
-        [&] {
-            QFile::remove(pasta + QStringLiteral("/gbak.fdb"));
-            return BenchSupport::runSeconds(
-                QStringLiteral("gbak"),
-                {QStringLiteral("-c"), QStringLiteral("-user"), dono, backup, pasta + "/gbak.fdb"});
-        },
-        1.1, turns);
+    const auto gbak = [&](const QStringList& opcoes) {
+        QFile::remove(pasta + QStringLiteral("/gbak.fdb"));
+        return BenchSupport::runSeconds(
+            QStringLiteral("gbak"),
+            opcoes + QStringList{QStringLiteral("-user"), dono, backup, pasta + "/gbak.fdb"});
+    };
+    const auto restaura = [&] {
+        double espera = 0;
+        ui.onModal(ateFecharSemEspera(espera));
+        QElapsedTimer timer;
+        timer.start();
+        const bool restaurado = Manutencao::RestauraBanco(backup, false);
+        return restaurado ? timer.nsecsElapsed() / 1e9 - espera : -1;
+    };
+    const std::vector<double> restauracao =
+        BenchSupport::inTurns({restaura,
+                               [&] {
+                                   return gbak({QStringLiteral("-c"), QStringLiteral("-v")});
+                               },
+                               [&] { return gbak({QStringLiteral("-c")}); }},
+                              turns);
+    const QString rotina =
+        QStringLiteral("restore routine of the same backup (copy, shutdown, swap, reconnect)");
+    const QString vezes =
+        QStringLiteral(" (median of %1 runs each, in turns)").arg(BenchSupport::turns(turns));
+    BenchSupport::report(rotina + QStringLiteral(", against gbak -c -v, which writes the same log") + vezes,
+                         restauracao[0], restauracao[1], 1.1);
+    BenchSupport::report(QStringLiteral("the same, against gbak -c, which writes no log") + vezes,
+                         restauracao[0], restauracao[2], 0);
 
     int inicio = 0;
     BenchSupport::reportAlternating(

@@ -5,3 +5,7 @@ QString ConnectionSettings::databaseName() const {
         return path;
     return server.trimmed() + QLatin1Char('/') + QString::number(port) + QLatin1Char(':') + path;
 }
+
+bool ConnectionSettings::inProcess() const {
+    return server.trimmed().isEmpty() && !path.contains(QLatin1Char(':'));
+}

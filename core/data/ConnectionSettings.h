@@ -12,4 +12,7 @@ struct ConnectionSettings {
     QString password;
 
     QString databaseName() const;
+    // Whether the file is opened by the engine inside this process: no server, and a path that names
+    // none either ("host:path", "inet://host/path").
+    bool inProcess() const;
 };

@@ -312,7 +312,11 @@ void Database::setSessionKey(const QString& key) {
     // The key is a variable of the attachment, set in the connection's kept read transaction, which the
     // access checks use next: its start and one statement are two exchanges with the server. The
     // statement sets the key in a transaction of its own that it commits at once, which proves the key
-    // to the commit trigger: a refused key raises its error here.
+    // to the commit trigger: a refused key raises its error here. An attachment of the engine inside
+    // this process commits without the key (the trigger lets it), so it has nothing to prove, and the
+    // statement would only delay the program's start.
+    if (settings_.inProcess())
+        return;
     isc_db_handle db = attachment();
     QByteArray value = key.toUtf8();
     XSQLDA parameter{};

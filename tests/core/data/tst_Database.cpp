@@ -352,6 +352,21 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from pessoas where nome = 'local'")).toInt(), 1);
     }
 
+    // A path that names the server itself ("host/port:path", with no server set apart) attaches through
+    // the server all the same: the session key is still proved there, or no commit would pass.
+    void aPathThatNamesTheServerStillProvesTheKey() {
+        TestServer server;
+        ConnectionSettings settings = base_.overTcp(server.port());
+        settings.path = settings.databaseName();
+        settings.server.clear();
+        Database db(QStringLiteral("caminho"));
+        db.open(settings);
+        db.setSessionKey(Seguranca::chaveSessao());
+        db.exec(QStringLiteral("insert into pessoas (nome) values ('pelo caminho')"));
+        QCOMPARE(
+            db.scalar(QStringLiteral("select count(*) from pessoas where nome = 'pelo caminho'")).toInt(), 1);
+    }
+
     // An install tree reached through a symbolic link gives the engine its root's real path: through the
     // link the engine finds no character sets.
     void theEngineRootIsGivenByItsRealPath() {
