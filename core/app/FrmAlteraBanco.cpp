@@ -10,6 +10,7 @@
 #include "core/base/Seguranca.h"
 #include "core/base/Win1252.h"
 #include "core/data/Database.h"
+#include "core/platform/Libcrypto.h"
 #include "core/ui/UiService.h"
 
 #include <QApplication>
@@ -25,8 +26,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <openssl/crypto.h>
 
 namespace {
 
@@ -244,7 +243,7 @@ bool TFrmAlteraBanco::senhaConfere() {
         return false;
     const QByteArray esperado = QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Sha256);
     const QByteArray dado = QCryptographicHash::hash(digitada->toUtf8(), QCryptographicHash::Sha256);
-    return CRYPTO_memcmp(esperado.constData(), dado.constData(), size_t(esperado.size())) == 0;
+    return libcrypto().CRYPTO_memcmp(esperado.constData(), dado.constData(), size_t(esperado.size())) == 0;
 }
 
 TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, const QString& texto) {

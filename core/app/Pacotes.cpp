@@ -4,25 +4,24 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
+#include "core/platform/Libzip.h"
 #include "core/ui/UiService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
-
 #include <memory>
 
 namespace {
 
 struct FechaZip {
-    void operator()(zip_t* arquivo) const { zip_discard(arquivo); }
+    void operator()(zip_t* arquivo) const { libzip().zip_discard(arquivo); }
 };
 using Zip = std::unique_ptr<zip_t, FechaZip>;
 
 [[noreturn]] void falha(zip_t* arquivo) {
-    throw AppError(LeitorPacote::motivo(zip_error_code_zip(zip_get_error(arquivo))));
+    throw AppError(LeitorPacote::motivo(libzip().zip_error_code_zip(libzip().zip_get_error(arquivo))));
 }
 
 QByteArray caminho(const QString& arquivo) {
@@ -31,7 +30,7 @@ QByteArray caminho(const QString& arquivo) {
 
 Zip abre(const QString& pacote, int modo) {
     int codigo = 0;
-    zip_t* arquivo = zip_open(caminho(pacote).constData(), modo, &codigo);
+    zip_t* arquivo = libzip().zip_open(caminho(pacote).constData(), modo, &codigo);
     if (!arquivo)
         throw AppError(LeitorPacote::motivo(codigo));
     return Zip(arquivo);
@@ -55,19 +54,21 @@ void compacta(const QString& origem, const QString& pacote) {
     const QByteArray chave = senha();
     QFile::remove(pacote);
     Zip arquivo = abre(pacote, ZIP_CREATE | ZIP_TRUNCATE);
-    zip_source_t* fonte = zip_source_file(arquivo.get(), caminho(origem).constData(), 0, -1);
+    zip_source_t* fonte = libzip().zip_source_file(arquivo.get(), caminho(origem).constData(), 0, -1);
     if (!fonte)
         falha(arquivo.get());
     const QByteArray nome = QFileInfo(origem).fileName().toUtf8();
-    const zip_int64_t indice = zip_file_add(arquivo.get(), nome.constData(), fonte, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t indice =
+        libzip().zip_file_add(arquivo.get(), nome.constData(), fonte, ZIP_FL_ENC_UTF_8);
     if (indice < 0) {
-        zip_source_free(fonte);
+        libzip().zip_source_free(fonte);
         falha(arquivo.get());
     }
-    if (zip_set_file_compression(arquivo.get(), zip_uint64_t(indice), ZIP_CM_DEFLATE, 0) < 0 ||
-        zip_file_set_encryption(arquivo.get(), zip_uint64_t(indice), ZIP_EM_AES_256, chave.constData()) < 0)
+    if (libzip().zip_set_file_compression(arquivo.get(), zip_uint64_t(indice), ZIP_CM_DEFLATE, 0) < 0 ||
+        libzip().zip_file_set_encryption(arquivo.get(), zip_uint64_t(indice), ZIP_EM_AES_256,
+                                         chave.constData()) < 0)
         falha(arquivo.get());
-    if (zip_close(arquivo.get()) < 0)
+    if (libzip().zip_close(arquivo.get()) < 0)
         falha(arquivo.get());
     arquivo.release();
 }
