@@ -6,7 +6,7 @@
 // The restore window shows the restore's log and takes its closing line as the proof that it ended, so the
 // routine's restore writes the log: gbak -c -v writes the same lines. Writing them costs gbak itself about
 // a tenth of the restore (a look-up in the message file for every line), so gbak -c, which writes none, is
-// shown beside it, without a goal.
+// shown beside it with the same goal.
 // The whole run is held to the processor it starts on, and so is every program it starts: on a virtual
 // machine the processors differ in speed (the same gbak takes 1.35 s on some and 1.95 s on others, and
 // which one a fresh process lands on is chance), so each side gets the same one.
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     BenchSupport::report(rotina + QStringLiteral(", against gbak -c -v, which writes the same log") + vezes,
                          restauracao[0], restauracao[1], 1.1);
     BenchSupport::report(QStringLiteral("the same, against gbak -c, which writes no log") + vezes,
-                         restauracao[0], restauracao[2], 0);
+                         restauracao[0], restauracao[2], 1.1);
 
     int inicio = 0;
     BenchSupport::reportAlternating(
