@@ -20,6 +20,10 @@ private:
     QLibrary biblioteca_;
 };
 
+// Declares, in the struct of a table of functions, a member for every function of the list LISTA(F), of that
+// function's own type: LISTA(BIBLIOTECA_SOB_DEMANDA_MEMBRO).
+#define BIBLIOTECA_SOB_DEMANDA_MEMBRO(nome) decltype(&::nome) nome;
+
 // Defines acesso(), the table Tipo of the functions of a list LISTA(F): every function of the list, looked up
 // in the library soname at the first call. A load that failed is tried again at the next call.
 #define BIBLIOTECA_SOB_DEMANDA(Tipo, acesso, LISTA, soname)                                                  \

@@ -1,5 +1,3 @@
 #include "core/platform/Libcrypto.h"
 
-#include "core/platform/BibliotecaSobDemanda.h"
-
 BIBLIOTECA_SOB_DEMANDA(Libcrypto, libcrypto, LIBCRYPTO_FUNCOES, VORN_SONAME_LIBCRYPTO)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/BibliotecaSobDemanda.h"
+
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -34,9 +36,7 @@
     F(PEM_read_bio_PrivateKey)
 
 struct Libcrypto {
-#define LIBCRYPTO_DECLARA(nome) decltype(&::nome) nome;
-    LIBCRYPTO_FUNCOES(LIBCRYPTO_DECLARA)
-#undef LIBCRYPTO_DECLARA
+    LIBCRYPTO_FUNCOES(BIBLIOTECA_SOB_DEMANDA_MEMBRO)
 };
 
 // The library's functions; AppError, in the system's words, when it cannot be loaded.

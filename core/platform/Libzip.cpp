@@ -1,5 +1,3 @@
 #include "core/platform/Libzip.h"
 
-#include "core/platform/BibliotecaSobDemanda.h"
-
 BIBLIOTECA_SOB_DEMANDA(Libzip, libzip, LIBZIP_FUNCOES, VORN_SONAME_LIBZIP)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/BibliotecaSobDemanda.h"
+
 #include <zip.h>
 
 // The functions of libzip that the packages use, loaded the first time a package is read or written.
@@ -27,9 +29,7 @@
     F(zip_stat_init)
 
 struct Libzip {
-#define LIBZIP_DECLARA(nome) decltype(&::nome) nome;
-    LIBZIP_FUNCOES(LIBZIP_DECLARA)
-#undef LIBZIP_DECLARA
+    LIBZIP_FUNCOES(BIBLIOTECA_SOB_DEMANDA_MEMBRO)
 };
 
 // The library's functions; AppError, in the system's words, when it cannot be loaded.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/BibliotecaSobDemanda.h"
+
 #include <xlsxwriter.h>
 
 // The functions of libxlsxwriter that the spreadsheet export uses, loaded the first time a report is
@@ -12,9 +14,7 @@
     F(worksheet_write_string)
 
 struct Libxlsxwriter {
-#define LIBXLSXWRITER_DECLARA(nome) decltype(&::nome) nome;
-    LIBXLSXWRITER_FUNCOES(LIBXLSXWRITER_DECLARA)
-#undef LIBXLSXWRITER_DECLARA
+    LIBXLSXWRITER_FUNCOES(BIBLIOTECA_SOB_DEMANDA_MEMBRO)
 };
 
 // The library's functions; AppError, in the system's words, when it cannot be loaded.

@@ -123,27 +123,27 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
         temporary = reserve.fileName();
     }
     const QByteArray path = QFile::encodeName(temporary);
+    const Libxlsxwriter& xlsx = libxlsxwriter();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook* workbook = libxlsxwriter().workbook_new_opt(path.constData(), &options);
+    lxw_workbook* workbook = xlsx.workbook_new_opt(path.constData(), &options);
     if (workbook == nullptr)
         throw AppError(ExportFile::cannotWrite(fileName));
-    lxw_worksheet* sheet = libxlsxwriter().workbook_add_worksheet(workbook, "Relatório");
+    lxw_worksheet* sheet = xlsx.workbook_add_worksheet(workbook, "Relatório");
     lxw_row_t row = 0;
     for (const auto& page : pages) {
         for (const auto& cells : page) {
             for (const Cell& cell : cells) {
                 const auto column = lxw_col_t(columns.index(cell.anchor));
                 if (const std::optional<double> value = number(cell.text))
-                    libxlsxwriter().worksheet_write_number(sheet, row, column, *value, nullptr);
+                    xlsx.worksheet_write_number(sheet, row, column, *value, nullptr);
                 else
-                    libxlsxwriter().worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(),
-                                                           nullptr);
+                    xlsx.worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), nullptr);
             }
             ++row;
         }
     }
-    const lxw_error result = libxlsxwriter().workbook_close(workbook);
+    const lxw_error result = xlsx.workbook_close(workbook);
     if (result != LXW_NO_ERROR ||
         std::rename(path.constData(), QFile::encodeName(fileName).constData()) != 0) {
         QFile::remove(temporary);
