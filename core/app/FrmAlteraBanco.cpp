@@ -10,6 +10,7 @@
 #include "core/base/Seguranca.h"
 #include "core/base/Win1252.h"
 #include "core/data/Database.h"
+#include "core/data/LockingTransaction.h"
 #include "core/platform/Libcrypto.h"
 #include "core/ui/UiService.h"
 
@@ -52,6 +53,35 @@ void concedeDireitos(Database& db) {
     } catch (const AppError& erro) {
         registra(erro.message());
     }
+}
+
+// Each block of a script that committed is written down in the same transaction as its last statement, by
+// the script's digest and the block's number: a script cut off (the program killed, the server gone) and
+// taken again at the next start goes on after its last committed block, and none runs twice.
+const QString tabelaBlocos = QStringLiteral("BLOCOS_SCRIPT");
+
+// A database made before the table came gets it here, as the owner that runs the scripts.
+void garanteTabelaBlocos(Database& db) {
+    if (db.scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = ?"),
+                  {tabelaBlocos})
+            .toInt() > 0)
+        return;
+    db.exec(QStringLiteral("CREATE TABLE BLOCOS_SCRIPT (DIGESTO CHAR(64) NOT NULL, BLOCO INTEGER NOT NULL, "
+                           "EXECUTADO TIMESTAMP DEFAULT CURRENT_TIMESTAMP, "
+                           "CONSTRAINT PK_BLOCOS_SCRIPT PRIMARY KEY (DIGESTO, BLOCO))"));
+}
+
+bool blocoExecutado(Database& db, const QString& digesto, int bloco) {
+    return db.scalar(QStringLiteral("select count(*) from BLOCOS_SCRIPT where DIGESTO = ? and BLOCO = ?"),
+                     {digesto, bloco})
+               .toInt() > 0;
+}
+
+FuncDB::FimScript registraBloco(const QString& digesto, int bloco) {
+    return [digesto, bloco](LockingTransaction& transacao) {
+        transacao.exec(QStringLiteral("insert into BLOCOS_SCRIPT (DIGESTO, BLOCO) values (?, ?)"),
+                       {digesto, bloco});
+    };
 }
 
 } // namespace
@@ -129,7 +159,9 @@ bool TFrmAlteraBanco::carregaScript() {
     arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    const QString texto = Win1252::toUnicode(arquivo.readAll());
+    const QByteArray conteudo = arquivo.readAll();
+    digesto_ = QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
+    const QString texto = Win1252::toUnicode(conteudo);
     QStringList linhas = texto.split(QLatin1Char('\n'));
     for (QString& linha : linhas)
         if (linha.endsWith(QLatin1Char('\r')))
@@ -199,18 +231,19 @@ void TFrmAlteraBanco::AlteraBanco() {
     QStringList emUso;
     {
         Database db(QStringLiteral("AlteraBanco"));
-        for (const ScriptAlteracao::Bloco& bloco : script_.blocos) {
+        for (int numero = 0; numero < script_.blocos.size(); ++numero) {
+            const ScriptAlteracao::Bloco& bloco = script_.blocos.at(numero);
             barra->setValue(bloco.linha + 1);
             Label1->setText(TextoDoBloco(bloco.texto));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (bloco.texto.isEmpty())
+            if (bloco.texto.isEmpty() || jaExecutado(db, numero))
                 continue;
             if (bloco.protegido && !senhaConfere()) {
                 UiService::instance().informacao(
                     QStringLiteral("Senha incorreta! O script não será executado!"));
                 continue;
             }
-            const Falha falha = executaBloco(db, bloco.texto);
+            const Falha falha = executaBloco(db, bloco.texto, numero);
             if (falha != Falha::Nenhuma)
                 ++falhas;
             if (falha == Falha::ObjetoEmUso)
@@ -246,7 +279,21 @@ bool TFrmAlteraBanco::senhaConfere() {
     return libcrypto().CRYPTO_memcmp(esperado.constData(), dado.constData(), size_t(esperado.size())) == 0;
 }
 
-TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, const QString& texto) {
+bool TFrmAlteraBanco::jaExecutado(Database& db, int numero) {
+    try {
+        if (!db.isOpen()) {
+            conecta(db);
+            garanteTabelaBlocos(db);
+        }
+        return blocoExecutado(db, digesto_, numero);
+    } catch (const AppError& erro) {
+        // Not known to have run: the block runs, and its own record decides whether it commits.
+        registra(erro.message());
+        return false;
+    }
+}
+
+TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, const QString& texto, int numero) {
     QString motivo;
     Falha falha = Falha::Outra;
     for (int tentativa = 0; tentativa <= tentativasExtras; ++tentativa) {
@@ -255,7 +302,7 @@ TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, const QString
         try {
             if (!db.isOpen())
                 conecta(db);
-            FuncDB::ExecutaScript(texto, db);
+            FuncDB::ExecutaScript(texto, db, registraBloco(digesto_, numero));
             return Falha::Nenhuma;
         } catch (const AppError& erro) {
             motivo = erro.message();

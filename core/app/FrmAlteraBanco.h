@@ -58,11 +58,16 @@ private:
     bool senhaConfere();
     enum class Falha { Nenhuma, ObjetoEmUso, Outra };
     // Runs the block, three more times after a pause when it fails (not when an object it needs is in
-    // use); a failure is logged.
-    Falha executaBloco(Database& db, const QString& texto);
+    // use); a failure is logged. The block is known by its number in the script,
+    // and it is written down as run in the transaction of its last statement.
+    Falha executaBloco(Database& db, const QString& texto, int numero);
+    // Whether the block numero of this script committed in an earlier run.
+    bool jaExecutado(Database& db, int numero);
     void termina();
 
     ScriptAlteracao script_;
     QString nomeScript_;
+    // The SHA-256 of the script file, in hex: with a block's number it names the block in the database.
+    QString digesto_;
     bool podeFechar_ = false;
 };

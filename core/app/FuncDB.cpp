@@ -61,7 +61,15 @@ bool hasSyntaxError(const Database& db, const QString& statement) {
 // limit the script would wait for as long as that program does.
 constexpr int esperaBloqueio = 5;
 
-bool run(Database& db, const QStringList& statements) {
+// The last statement whose transaction commits something of the script: a data change or a definition.
+int lastWork(const QStringList& statements) {
+    for (int i = int(statements.size()) - 1; i >= 0; --i)
+        if (const Kind kind = kindOf(statements.at(i)); kind == Kind::Data || kind == Kind::Definition)
+            return i;
+    return -1;
+}
+
+bool run(Database& db, const QStringList& statements, const FimScript& fim = {}) {
     // A script that commits on its way (a definition commits as it runs) is checked whole first, so that
     // nothing of it runs when a statement cannot compile. One that does not runs in one transaction,
     // which a failing statement undoes whole: checking it first would only compile everything twice.
@@ -83,7 +91,14 @@ bool run(Database& db, const QStringList& statements) {
             transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
         return *transaction;
     };
-    for (const QString& statement : statements) {
+    // What fim writes commits in the transaction of the script's last work, with it or not at all.
+    const int last = lastWork(statements);
+    const auto finish = [&](int i) {
+        if (fim && i == last)
+            fim(current());
+    };
+    for (int i = 0; i < statements.size(); ++i) {
+        const QString& statement = statements.at(i);
         switch (kindOf(statement)) {
         case Kind::ClientSetting:
             continue;
@@ -95,9 +110,11 @@ bool run(Database& db, const QStringList& statements) {
                 current().select(statement);
             else
                 current().exec(statement);
+            finish(i);
             continue;
         case Kind::Definition:
             current().exec(statement);
+            finish(i);
             current().commit();
             break;
         case Kind::Commit:
@@ -107,6 +124,8 @@ bool run(Database& db, const QStringList& statements) {
         }
         transaction.reset();
     }
+    if (fim && last < 0)
+        fim(current());
     if (transaction)
         transaction->commit();
     return true;
@@ -326,13 +345,13 @@ bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao)
     return ran;
 }
 
-void ExecutaScript(const QString& script, Database& db) {
+void ExecutaScript(const QString& script, Database& db, const FimScript& fim) {
     QString motivo;
     const auto statements = SqlScript::divide(script, &motivo);
     if (!statements)
         throw AppError(motivo);
     try {
-        if (!run(db, *statements))
+        if (!run(db, *statements, fim))
             throw AppError(QStringLiteral("Erro de sintaxe no script."));
     } catch (const AppError&) {
         if (db.isOpen() && db.inTransaction())

@@ -3,8 +3,10 @@
 #include "core/data/ConnectionSettings.h"
 
 #include <QStringList>
+#include <functional>
 
 class Database;
+class LockingTransaction;
 
 // Database routines shared by the three programs.
 namespace FuncDB {
@@ -47,8 +49,11 @@ QString MensagemSemContaDono();
 bool ExecutaScript(const QStringList& linhas);
 bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao);
 // The same on the caller's connection, which holds the session key: raises AppError with the reason when
-// the script did not run to the end. The caller then calls ConcedeDireitos once for all it ran.
-void ExecutaScript(const QString& script, Database& db);
+// the script did not run to the end. The caller then calls ConcedeDireitos once for all it ran. fim, when
+// given, writes in the transaction of the script's last statement before it commits: what it writes
+// commits with the script's last work or not at all.
+using FimScript = std::function<void(LockingTransaction&)>;
+void ExecutaScript(const QString& script, Database& db, const FimScript& fim = {});
 // What scripts run as the owner made reaches the programs' role (nothing when db is not the owner's).
 void ConcedeDireitos(Database& db);
 

@@ -143,6 +143,50 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(DM1::Caminho + QStringLiteral("MIREL.sql")));
     }
 
+    // A script cut off after some of its blocks committed (here at its password, declined) is taken again
+    // at the next start: only the blocks that did not commit run, so a committed update is not applied
+    // twice and a column already added is not counted as a failure.
+    void aScriptTakenAgainRunsOnlyItsUncommittedBlocks() {
+        conecta(false);
+        {
+            Database dono(QStringLiteral("dono"));
+            dono.open(base_->owner());
+            dono.exec(QStringLiteral("create table t (id integer, val numeric(18,2))"));
+            dono.exec(QStringLiteral("insert into t values (2, 2.50)"));
+        }
+        const QStringList linhas{"UPDATE t SET val = val + 100 WHERE id = 2;",
+                                 "COMMIT;",
+                                 "ALTER TABLE pessoas ADD idade INTEGER;",
+                                 "COMMIT;",
+                                 "DROP TRIGGER DEFAULT2 ;",
+                                 "COMMIT;"};
+        for (const QString& senha : {QStringLiteral("errada"), senhaScript}) {
+            ui_->clear();
+            TFrmAlteraBanco janela;
+            prepara(janela, empacota(linhas), [&] { janela.Timer1Timer(); });
+            ui_->type(senha);
+            mostra(janela);
+            QVERIFY(janela.Executou);
+            QCOMPARE(conta("t where id = 2 and val = 102.50"), 1);
+            QCOMPARE(conta("blocos_script"), senha == senhaScript ? 3 : 2);
+        }
+        QCOMPARE(ui_->texts(), QStringList{chegou});
+        QCOMPARE(conta("rdb$triggers where rdb$trigger_name = 'DEFAULT2'"), 0);
+    }
+
+    // A block is written down only with its last statement: a block that fails is not, and runs again.
+    void aFailedBlockIsNotWrittenDown() {
+        conecta(false);
+        TFrmAlteraBanco janela;
+        prepara(janela,
+                empacota({"CREATE TABLE primeira (id INTEGER);",
+                          "INSERT INTO tabela_que_nao_existe VALUES (1);", "COMMIT;"}),
+                [&] { janela.Timer1Timer(); });
+        mostra(janela);
+        QCOMPARE(conta("rdb$relations where rdb$relation_name = 'PRIMEIRA'"), 1);
+        QCOMPARE(conta("blocos_script"), 0);
+    }
+
     void aConnectionLostWhileWaitingKeepsThePackage() {
         conecta(false);
         const QString pacote = empacota({"ALTER TABLE pessoas ADD idade INTEGER;", "COMMIT;"});
