@@ -1,6 +1,7 @@
 #include "transfer/OrigemCsv.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Utf8.h"
 #include "core/base/Win1252.h"
 #include "transfer/BaseTemporaria.h"
 
@@ -14,65 +15,6 @@ QString aspas(const QString& arquivo) {
     return QLatin1Char('"') + arquivo + QLatin1Char('"');
 }
 
-// The line of the file on which a byte stands.
-qsizetype linhaDoByte(const QByteArray& bytes, qsizetype posicao) {
-    return bytes.left(posicao).count('\n') + 1;
-}
-
-// Where the first byte that UTF-8 cannot hold stands, and whether the file has any sound multi-byte
-// sequence.
-struct LeituraUtf8 {
-    qsizetype invalido = -1;
-    bool multibyte = false;
-};
-
-// The bytes after a lead byte that a sound sequence needs, with the range the first of them must fall
-// in; 0 for a byte that leads no sequence.
-int seguintes(unsigned char c, unsigned char& minimo, unsigned char& maximo) {
-    minimo = 0x80;
-    maximo = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF)
-        return 1;
-    if (c >= 0xE0 && c <= 0xEF) {
-        minimo = c == 0xE0 ? 0xA0 : 0x80;
-        maximo = c == 0xED ? 0x9F : 0xBF;
-        return 2;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        minimo = c == 0xF0 ? 0x90 : 0x80;
-        maximo = c == 0xF4 ? 0x8F : 0xBF;
-        return 3;
-    }
-    return 0;
-}
-
-LeituraUtf8 examinaUtf8(const QByteArray& bytes) {
-    LeituraUtf8 r;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        if (b[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        unsigned char minimo = 0, maximo = 0;
-        const int resto = seguintes(b[i], minimo, maximo);
-        bool inteira = resto > 0;
-        for (int k = 1; inteira && k <= resto; ++k)
-            inteira =
-                i + k < n && b[i + k] >= (k == 1 ? minimo : 0x80) && b[i + k] <= (k == 1 ? maximo : 0xBF);
-        if (!inteira) {
-            if (r.invalido < 0)
-                r.invalido = i;
-            ++i;
-            continue;
-        }
-        r.multibyte = true;
-        i += resto + 1;
-    }
-    return r;
-}
-
 // The file's text: UTF-8 when every byte is, Windows-1252 when it has no UTF-8 sequence at all. A file
 // that mixes both would come in half garbled either way, so it is refused with the line of the byte.
 QString texto(const QByteArray& bytes, const QString& arquivo) {
@@ -81,21 +23,15 @@ QString texto(const QByteArray& bytes, const QString& arquivo) {
             QStringLiteral("O arquivo %1 tem um caractere nulo (código 0) na linha %2: um arquivo CSV "
                            "é texto e não os tem. Nada foi importado.")
                 .arg(aspas(arquivo))
-                .arg(linhaDoByte(bytes, nulo)));
+                .arg(Utf8::linhaDoByte(bytes, nulo)));
     const bool marca = bytes.startsWith("\xEF\xBB\xBF");
-    const LeituraUtf8 utf8 = examinaUtf8(bytes);
+    const Utf8::Exame utf8 = Utf8::examina(bytes);
     if (utf8.invalido < 0)
         return QString::fromUtf8(marca ? bytes.mid(3) : bytes);
     if (!marca && !utf8.multibyte)
         return Win1252::toUnicode(bytes);
-    throw AppError(QStringLiteral("O arquivo %1 está em UTF-8, mas a linha %2 tem o byte %3, que o UTF-8 não "
-                                  "admite (talvez um trecho em Windows-1252). Grave o arquivo todo numa só "
-                                  "codificação. Nada foi importado.")
-                       .arg(aspas(arquivo))
-                       .arg(linhaDoByte(bytes, utf8.invalido))
-                       .arg(QStringLiteral("0x") + QString::number(quint8(bytes.at(utf8.invalido)), 16)
-                                                       .toUpper()
-                                                       .rightJustified(2, QLatin1Char('0'))));
+    throw AppError(QStringLiteral("O arquivo %1 está em UTF-8, mas %2 Nada foi importado.")
+                       .arg(aspas(arquivo), Utf8::falha(bytes, utf8.invalido)));
 }
 
 // The separator that the first line, outside quotes, uses most.

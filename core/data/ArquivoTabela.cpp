@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
+#include "core/base/Utf8.h"
 #include "core/base/Win1252.h"
 #include "core/data/GravadorTabela.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <limits>
 
 namespace {
 
@@ -36,6 +38,26 @@ QTime hora(const QString& texto) {
                    QStringLiteral("\"."));
 }
 
+// An integer beyond its field's width: stored, it would wrap into another number (a column of 32 bits
+// keeps 99999999999 as 1215752191), so the file is refused instead.
+void confereLimites(const CampoTabela& campo, qlonglong valor, QStringView texto) {
+    using Tipo = CampoTabela::Tipo;
+    qlonglong minimo = std::numeric_limits<qlonglong>::min();
+    qlonglong maximo = std::numeric_limits<qlonglong>::max();
+    if (campo.tipo == Tipo::Inteiro16) {
+        minimo = std::numeric_limits<qint16>::min();
+        maximo = std::numeric_limits<qint16>::max();
+    } else if (campo.tipo == Tipo::Inteiro32) {
+        minimo = std::numeric_limits<qint32>::min();
+        maximo = std::numeric_limits<qint32>::max();
+    }
+    if (valor < minimo || valor > maximo)
+        throw AppError(
+            QStringLiteral("O campo \"%1\" tem o valor \"%2\", fora dos limites do seu tipo "
+                           "(de %3 a %4).")
+                .arg(campo.nome, texto.toString(), QString::number(minimo), QString::number(maximo)));
+}
+
 // A row attribute's text as a value of the field's kind. A number field holding no number makes the file
 // unsound: taken as 0 it would tie rows together that the file never tied.
 QVariant valorDe(const CampoTabela& campo, QStringView texto) {
@@ -53,6 +75,7 @@ QVariant valorDe(const CampoTabela& campo, QStringView texto) {
         const qlonglong valor = texto.toLongLong(&numero);
         if (!numero)
             naoNumero(campo, texto);
+        confereLimites(campo, valor, texto);
         return valor;
     }
     case Tipo::Real: {
@@ -144,6 +167,15 @@ bool entregaPedaco(QXmlStreamReader& xml, Fonte& fonte) {
     return true;
 }
 
+// Bytes declared UTF-8 that are not: the reader only says the XML is unsound, while the fault is the
+// encoding, which the user can mend by saving the file again in one of them.
+void confereUtf8(const QByteArray& bytes) {
+    const Utf8::Exame exame = Utf8::examina(bytes);
+    if (exame.invalido >= 0)
+        throw AppError(QStringLiteral("O arquivo está declarado em UTF-8, mas ") +
+                       Utf8::falha(bytes, exame.invalido));
+}
+
 CampoTabela campo(const QXmlStreamAttributes& atributos) {
     CampoTabela campo;
     campo.nome = atributos.value(QStringLiteral("attrname")).toString();
@@ -204,6 +236,8 @@ ArquivoTabela ArquivoTabela::leBytes(const QByteArray& bytes) {
             tabela.linhas_.append(valores);
         }
     }
+    if (xml.hasError() && !fonte.decodificado)
+        confereUtf8(bytes);
     if (xml.hasError() || !pacote)
         throw AppError(naoETabela);
     return tabela;

@@ -99,11 +99,13 @@ ConsultaJanela::ConsultaJanela(const QString& select, const QString& order, cons
     valid_ = true;
 }
 
-QString ConsultaJanela::orderBy(const QString& t) const {
+// Reversed, each item's direction flips: the engine puts nulls first ascending and last descending, so
+// the flipped order is the list's order backwards.
+QString ConsultaJanela::orderBy(const QString& t, bool reversed) const {
     QStringList pieces;
     for (const Item& item : items_)
         pieces << t + QLatin1Char('.') + item.column +
-                      (item.descending ? QStringLiteral(" desc") : QString());
+                      (item.descending != reversed ? QStringLiteral(" desc") : QString());
     return QStringLiteral(" order by ") + pieces.join(QStringLiteral(", "));
 }
 
@@ -127,7 +129,7 @@ void ConsultaJanela::bound(Writing& w, const QString& value, const QVariant& key
 // Row t comes before the key row when, for the first item where they differ, t's value comes first: in
 // ascending order a smaller value or a null (nulls come first), in descending order the mirror. The id
 // is the last item and never null: its index bounds the rows read.
-void ConsultaJanela::condition(Writing& w, bool before, const QVariantList& keyRow) const {
+void ConsultaJanela::condition(Writing& w, bool before, const QVariantList& keyRow, bool strict) const {
     QString closing;
     int keyColumn = 0;
     for (const Item& item : items_) {
@@ -136,7 +138,7 @@ void ConsultaJanela::condition(Writing& w, bool before, const QVariantList& keyR
         const bool smaller = item.descending != before;
         if (item.column == QLatin1String("id")) {
             w.sql += value + (smaller ? QStringLiteral(" <") : QStringLiteral(" >")) +
-                     (before ? QStringLiteral(" ?") : QStringLiteral("= ?"));
+                     (before || strict ? QStringLiteral(" ?") : QStringLiteral("= ?"));
             w.params << keyRow.value(0);
             break;
         }
@@ -146,17 +148,21 @@ void ConsultaJanela::condition(Writing& w, bool before, const QVariantList& keyR
     w.sql += closing;
 }
 
-// The key row alone, by its id: the rows before it are counted apart, once its screen is shown.
-ConsultaJanela::Writing ConsultaJanela::keyWriting(qint64 id) const {
-    QStringList keys{QStringLiteral("x.id")};
+QStringList ConsultaJanela::keyColumns() const {
+    QStringList keys{QStringLiteral("id")};
     for (const Item& item : items_) {
         if (item.column == QLatin1String("id"))
             break;
-        keys << QStringLiteral("x.") + item.column;
+        keys << item.column;
     }
+    return keys;
+}
+
+// The key row alone, by its id: the rows before it are counted apart, once its screen is shown.
+ConsultaJanela::Writing ConsultaJanela::keyWriting(qint64 id) const {
     Writing w;
-    w.sql = QStringLiteral("select ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
-            select_ + QStringLiteral(") x where x.id = ?");
+    w.sql = QStringLiteral("select x.") + keyColumns().join(QStringLiteral(", x.")) +
+            QStringLiteral(" from (") + select_ + QStringLiteral(") x where x.id = ?");
     w.params += params_;
     w.params << id;
     return w;
@@ -199,11 +205,25 @@ QVariantList ConsultaJanela::beforeParams(const QVariantList& keyRow) const {
     return rowsWriting(keyRow, true).params;
 }
 
-QString ConsultaJanela::page() const {
-    return QStringLiteral("select t.* from (") + select_ + QStringLiteral(") t") +
-           orderBy(QStringLiteral("t")) + QStringLiteral(" rows ? to ?");
+ConsultaJanela::Writing ConsultaJanela::betweenWriting(const QVariantList* after, const QVariantList& before,
+                                                       bool reversed) const {
+    Writing w;
+    w.sql = QStringLiteral("select t.* from (") + select_ + QStringLiteral(") t where (");
+    w.params += params_;
+    if (after != nullptr) {
+        condition(w, false, *after, true);
+        w.sql += QStringLiteral(") and (");
+    }
+    condition(w, true, before);
+    w.sql += QStringLiteral(")") + orderBy(QStringLiteral("t"), reversed) + QStringLiteral(" rows ?");
+    return w;
 }
 
-QVariantList ConsultaJanela::pageParams(int first, int count) const {
-    return QVariantList(params_) << first + 1 << first + count;
+QString ConsultaJanela::between(const QVariantList* after, const QVariantList& before, bool reversed) const {
+    return betweenWriting(after, before, reversed).sql;
+}
+
+QVariantList ConsultaJanela::betweenParams(const QVariantList* after, const QVariantList& before,
+                                           int count) const {
+    return betweenWriting(after, before, false).params << count;
 }

@@ -26,9 +26,13 @@ public:
     // One row: the number of rows before the key row.
     QString before(const QVariantList& keyRow) const;
     QVariantList beforeParams(const QVariantList& keyRow) const;
-    // `count` rows from the row at `first` (from 0) on, in the same order.
-    QString page() const;
-    QVariantList pageParams(int first, int count) const;
+    // The first `count` rows strictly between two rows, each given as key() reads a row (no `after`: from
+    // the list's first row), in the list's order or reversed: rows are read by the values of a row held,
+    // never by their place, which another terminal's insert or delete moves.
+    QString between(const QVariantList* after, const QVariantList& before, bool reversed) const;
+    QVariantList betweenParams(const QVariantList* after, const QVariantList& before, int count) const;
+    // The columns of a key row, in key()'s order: the id, then the order's columns.
+    QStringList keyColumns() const;
 
 private:
     struct Item {
@@ -39,11 +43,13 @@ private:
 
     // Writes the condition that the row of alias `t` comes before the key row (before) or not, the key
     // row's values (key()'s row) bound.
-    void condition(Writing& w, bool before, const QVariantList& keyRow) const;
+    // `strict`: the key row itself is not among the rows after it.
+    void condition(Writing& w, bool before, const QVariantList& keyRow, bool strict = false) const;
     static void bound(Writing& w, const QString& value, const QVariant& key, bool smaller);
     Writing keyWriting(qint64 id) const;
     Writing rowsWriting(const QVariantList& keyRow, bool before) const;
-    QString orderBy(const QString& t) const;
+    Writing betweenWriting(const QVariantList* after, const QVariantList& before, bool reversed) const;
+    QString orderBy(const QString& t, bool reversed = false) const;
 
     QString select_;
     QVariantList params_;

@@ -57,9 +57,11 @@ bool ListModel::openOn(Database& db, const QString& select, const QString& order
     }
     Database* database = &db;
     auto result = std::make_unique<ResultadoJanela>(
-        fromRow.driver(), std::move(fromRow), [database, janela](int first, int count) {
+        fromRow.driver(), std::move(fromRow), *key, janela.keyColumns(),
+        [database, janela](const QVariantList* after, const QVariantList& before, bool reversed, int count) {
             QList<int> ignored;
-            return database->selectExact(janela.page(), janela.pageParams(first, count), ignored, true);
+            return database->selectExact(janela.between(after, before, reversed),
+                                         janela.betweenParams(after, before, count), ignored, true);
         });
     if (result->before() < 0)
         return false;
@@ -68,6 +70,25 @@ bool ListModel::openOn(Database& db, const QString& select, const QString& order
     setStatement(db, QSqlQuery(result.release()), scales, sql, params);
     pending_ = Pending{janela.before(*key), janela.beforeParams(*key), rows};
     return true;
+}
+
+void ListModel::placeRows(ResultadoJanela& rows, int before, int known) {
+    auto* placed = new ResultadoJanela(rows, before);
+    janela_ = placed;
+    // Read while the grid paints: the model is reset once the read is over.
+    placed->onMiscounted(
+        [this] { QMetaObject::invokeMethod(this, &ListModel::rowsMiscounted, Qt::QueuedConnection); });
+    setQuery(QSqlQuery(placed));
+    while (rowCount() < known && canFetchMore())
+        fetchMore();
+}
+
+std::optional<ListModel::Moved> ListModel::placeRowsAgain() {
+    if (janela_ == nullptr || query().result() != janela_ || janela_->miscounted() < 0)
+        return std::nullopt;
+    const Moved moved{janela_->firstMoved(), janela_->miscounted() - janela_->before()};
+    placeRows(*janela_, janela_->miscounted(), rowCount() + moved.by);
+    return moved;
 }
 
 int ListModel::placeRowsBefore() {
@@ -83,16 +104,15 @@ int ListModel::placeRowsBefore() {
         KeptReadTransaction::row(*db_, pending.sql, pending.params).value_or(QVariantList()).value(0).toInt();
     if (before <= 0)
         return 0;
-    const int known = rowCount();
-    setQuery(QSqlQuery(new ResultadoJanela(*pending.rows, before)));
-    while (rowCount() < before + known && canFetchMore())
-        fetchMore();
+    placeRows(*pending.rows, before, before + rowCount());
     return before;
 }
 
 void ListModel::setQuery(QSqlQuery&& query) {
     readError_.clear();
     pending_.reset();
+    if (query.result() != janela_)
+        janela_ = nullptr;
     QSqlQueryModel::setQuery(std::move(query));
 }
 
@@ -114,6 +134,7 @@ void ListModel::refresh() {
 void ListModel::close() {
     clear();
     pending_.reset();
+    janela_ = nullptr;
     readError_.clear();
     db_ = nullptr;
     scales_.clear();

@@ -33,6 +33,12 @@ public:
     // Counts the rows before the row the list opened on and puts them in front of it (the model is
     // reset, knowing its rows as far as it knew them): answers how many. 0 when none are pending.
     int placeRowsBefore();
+    // Rows at `from` and after move `by` places; nothing when the count was right.
+    struct Moved {
+        int from;
+        int by;
+    };
+    std::optional<Moved> placeRowsAgain();
     // Runs the last statement again.
     void refresh();
     void close();
@@ -69,11 +75,15 @@ public:
 
 Q_SIGNALS:
     void readFailed(const QString& message);
+    // The rows before the row the list opened on turned out more or fewer than counted (another terminal
+    // inserted or deleted some since): placeRowsAgain() puts them where they belong.
+    void rowsMiscounted();
 
 private:
     void setStatement(Database& db, QSqlQuery query, const QList<int>& scales, const QString& sql,
                       const QVariantList& params);
     bool matches(const QVariant& cell, const QVariant& value, Match match) const;
+    void placeRows(ResultadoJanela& rows, int before, int known);
 
     Database* db_ = nullptr;
     QString sql_;
@@ -87,4 +97,6 @@ private:
         ResultadoJanela* rows;
     };
     std::optional<Pending> pending_;
+    // The rows of a list opened on a row, once the rows before it are placed.
+    ResultadoJanela* janela_ = nullptr;
 };

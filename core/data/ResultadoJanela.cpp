@@ -14,9 +14,12 @@ QVariantList values(const QSqlQuery& query, int columns) {
 
 } // namespace
 
-ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, Page page)
-    : QSqlResult(driver), fromRow_(std::move(fromRow)), page_(std::move(page)) {
+ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, const QVariantList& key,
+                                 const QStringList& keyColumns, Between between)
+    : QSqlResult(driver), fromRow_(std::move(fromRow)), key_(key), between_(std::move(between)) {
     record_ = fromRow_.record();
+    for (const QString& column : keyColumns)
+        keyIndexes_ << record_.indexOf(column);
     if (fromRow_.next()) {
         before_ = 0;
         after_ << values(fromRow_, record_.count());
@@ -27,10 +30,13 @@ ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, Pa
 }
 
 ResultadoJanela::ResultadoJanela(ResultadoJanela& first, int before)
-    : QSqlResult(first.driver()), fromRow_(std::move(first.fromRow_)), page_(std::move(first.page_)),
-      record_(first.record_), before_(first.before_ < 0 ? -1 : before), after_(std::move(first.after_)),
-      end_(first.end_) {
+    : QSqlResult(first.driver()), fromRow_(std::move(first.fromRow_)), key_(first.key_),
+      keyIndexes_(first.keyIndexes_), between_(std::move(first.between_)), record_(first.record_),
+      before_(first.before_ < 0 ? -1 : before), after_(std::move(first.after_)), up_(std::move(first.up_)),
+      top_(std::move(first.top_)), met_(first.met_), end_(first.end_) {
     first.after_.clear();
+    first.up_.clear();
+    first.top_.clear();
     first.before_ = -1;
     first.end_ = true;
     start();
@@ -74,21 +80,59 @@ bool ResultadoJanela::fetchLast() {
     return before_ >= 0 && fetch(before_ + int(after_.size()) - 1);
 }
 
+QVariantList ResultadoJanela::keyOf(const QVariantList& row) const {
+    QVariantList key;
+    for (const int index : keyIndexes_)
+        key << row.value(index);
+    return key;
+}
+
+void ResultadoJanela::step(bool up, int count) {
+    // The gap between the two sides: after the last row read down, before the last row read up.
+    const QVariantList after = top_.isEmpty() ? QVariantList() : keyOf(top_.last());
+    const QVariantList before = up_.isEmpty() ? key_ : keyOf(up_.last());
+    QSqlQuery rows = between_(top_.isEmpty() ? nullptr : &after, before, up, count);
+    QList<QVariantList>& side = up ? up_ : top_;
+    int read = 0;
+    for (; rows.next(); ++read)
+        side << values(rows, record_.count());
+    if (read < count)
+        met_ = true;
+}
+
+void ResultadoJanela::readBefore(int index) {
+    for (;;) {
+        const bool known = before_ - 1 - index < up_.size() || index < top_.size();
+        // More rows read than counted: the rows left up to the list's first row tell how many there are.
+        if (met_ || (known && exact() <= before_))
+            break;
+        const int upward = before_ - 1 - int(up_.size()) - index;
+        const int downward = index - int(top_.size());
+        if (known)
+            step(true, pageRows);
+        else if (upward <= downward)
+            step(true, upward + pageRows);
+        else
+            step(false, downward + pageRows);
+    }
+    if (miscounted() >= 0 && !toldOnce_ && told_) {
+        toldOnce_ = true;
+        told_();
+    }
+}
+
 const QVariantList& ResultadoJanela::row(int index) {
     if (index >= before_)
         return after_.at(index - before_);
-    auto found = beforeRows_.constFind(index);
-    if (found == beforeRows_.constEnd()) {
-        const int first = index / pageRows * pageRows;
-        QSqlQuery rows = page_(first, std::min(pageRows, before_ - first));
-        for (int i = first; rows.next(); ++i)
-            beforeRows_.insert(i, values(rows, record_.count()));
-        found = beforeRows_.constFind(index);
-        // The list changed under it (a row deleted since): the row reads empty.
-        if (found == beforeRows_.constEnd())
-            found = beforeRows_.insert(index, QVariantList());
-    }
-    return *found;
+    readBefore(index);
+    const int up = before_ - 1 - index;
+    if (up < up_.size())
+        return up_.at(up);
+    if (index < top_.size())
+        return top_.at(index);
+    // Fewer rows than counted: the places left read empty until the rows are placed anew.
+    static const QVariantList none;
+    return none;
 }
 
 QVariant ResultadoJanela::data(int column) {

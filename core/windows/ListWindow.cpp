@@ -59,6 +59,7 @@ ListWindow::ListWindow(const QString& name, const QString& caption, const QStrin
       StatusBar1(new QStatusBar(this)), MainMenu1(new QMenuBar(this)), registry_(registry),
       list_(new ListModel(this)), localiza_(new LocalizaGrade(this)) {
     setObjectName(name);
+    connect(list_, &ListModel::rowsMiscounted, this, &ListWindow::placeRowsAgain);
     setWindowTitle(caption);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolButton1 = makeButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("      Novo [F1]      "),
@@ -280,18 +281,30 @@ void ListWindow::scrollToRow(int row, QAbstractItemView::ScrollHint hint) {
 void ListWindow::placeRowsBefore() {
     if (!list_->rowsBeforePending())
         return;
+    keepingView([this] {
+        const int before = list_->placeRowsBefore();
+        return ListModel::Moved{0, before};
+    });
+}
+
+void ListWindow::placeRowsAgain() {
+    keepingView([this] { return list_->placeRowsAgain().value_or(ListModel::Moved{0, 0}); });
+}
+
+void ListWindow::keepingView(const std::function<ListModel::Moved()>& place) {
     const int current = DBGrid1->currentIndex().row();
     const int top = qMax(DBGrid1->rowAt(0), 0);
     placing_ = true;
     const auto placed = qScopeGuard([this] { placing_ = false; });
-    const int before = list_->placeRowsBefore();
-    if (before == 0)
+    const ListModel::Moved moved = place();
+    if (moved.by == 0)
         return;
     // The same rows stay in view, the same one current.
+    const auto after = [&moved](int row) { return row >= moved.from ? qMax(row + moved.by, 0) : row; };
     if (current >= 0)
-        DBGrid1->selectRow(current + before);
+        DBGrid1->selectRow(after(current));
     DBGrid1->doItemsLayout();
-    scrollToRow(top + before, QAbstractItemView::PositionAtTop);
+    scrollToRow(after(top), QAbstractItemView::PositionAtTop);
 }
 
 void ListWindow::done(int result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ListModel.h"
 #include "core/security/Acesso.h"
 #include "core/ui/Icones.h"
 #include "core/windows/QuickAddSource.h"
@@ -13,7 +14,6 @@
 #include <functional>
 
 class EditWindow;
-class ListModel;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -185,6 +185,11 @@ private:
     void rowChanged();
     // Puts the rows before the row the list opened on in front of it, that row still current and in view.
     void placeRowsBefore();
+    // Puts them again where they belong when other terminals inserted or deleted some since they were
+    // counted.
+    void placeRowsAgain();
+    // Places the rows as `place` does, keeping the rows in view and the current one.
+    void keepingView(const std::function<ListModel::Moved()>& place);
     void scrollToRow(int row, QAbstractItemView::ScrollHint hint);
     // The row removed with its audit row: by one statement (status 0 or delete), or by the edit window's
     // editor.

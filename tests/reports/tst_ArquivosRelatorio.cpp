@@ -362,6 +362,31 @@ private Q_SLOTS:
         QVERIFY(ordem != bom);
         QTest::newRow("an order of letters")
             << ordem << QStringLiteral("O campo \"Ordem\" tem um valor que não é um número: \"1x\".");
+        // Numbers beyond the 32 bits of their columns: stored, they would wrap into other numbers.
+        const QString fora = QStringLiteral(
+            "O campo \"%1\" tem o valor \"%2\", fora dos limites do seu tipo (de -2147483648 a 2147483647).");
+        const QList<std::pair<QByteArray, QByteArray>> grandes{{" Ordem=\"1\"", "99999999999"},
+                                                               {" ID=\"70\"", "4294967366"},
+                                                               {" IDPai=\"7\"", "4294967303"},
+                                                               {" IDTipo=\"9\"", "-2147483649"}};
+        for (const auto& [atributo, numero] : grandes) {
+            QByteArray grande = bom;
+            const QByteArray nome = atributo.mid(1, atributo.indexOf('=') - 1);
+            grande.replace(atributo, " " + nome + "=\"" + numero + "\"");
+            QVERIFY(grande != bom);
+            QTest::addRow("%s too large", nome.constData())
+                << grande << fora.arg(QString::fromLatin1(nome), QString::fromLatin1(numero));
+        }
+        QByteArray latin1 = bom;
+        latin1.replace("Titulo=\"Bom\"", "Titulo=\"Bom \xe7\"");
+        QVERIFY(latin1 != bom);
+        QTest::newRow("a Latin-1 byte declared UTF-8")
+            << latin1
+            << QStringLiteral(
+                   "O arquivo está declarado em UTF-8, mas a linha %1 tem o byte 0xE7, que o UTF-8 "
+                   "não admite (talvez um trecho em Windows-1252). Grave o arquivo todo numa só "
+                   "codificação.")
+                   .arg(latin1.left(latin1.indexOf("Bom \xe7")).count('\n') + 1);
     }
     void unreadableFilesAreRefusedAndRemoved() {
         QFETCH(QByteArray, bytes);

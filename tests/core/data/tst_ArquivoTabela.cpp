@@ -217,6 +217,53 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, ArquivoTabela::le(pasta.filePath(QStringLiteral("nenhum.exp"))));
     }
 
+    // An integer is taken only within its field's width, and bytes declared UTF-8 that are not are
+    // refused as an encoding fault: each with its reason.
+    void integersBeyondTheirWidthAndMixedEncodingsAreRefused_data() {
+        QTest::addColumn<QByteArray>("fieldtype");
+        QTest::addColumn<QByteArray>("valor");
+        QTest::addColumn<QString>("mensagem");
+        const QString fora =
+            QStringLiteral("O campo \"N\" tem o valor \"%1\", fora dos limites do seu tipo (de %2 a %3).");
+        QTest::newRow("i4 at its top") << QByteArray("i4") << QByteArray("2147483647") << QString();
+        QTest::newRow("i4 at its bottom") << QByteArray("i4") << QByteArray("-2147483648") << QString();
+        QTest::newRow("i4 over") << QByteArray("i4") << QByteArray("99999999999")
+                                 << fora.arg(QStringLiteral("99999999999"), QStringLiteral("-2147483648"),
+                                             QStringLiteral("2147483647"));
+        QTest::newRow("i4 under") << QByteArray("i4") << QByteArray("-2147483649")
+                                  << fora.arg(QStringLiteral("-2147483649"), QStringLiteral("-2147483648"),
+                                              QStringLiteral("2147483647"));
+        QTest::newRow("i2 over") << QByteArray("i2") << QByteArray("32768")
+                                 << fora.arg(QStringLiteral("32768"), QStringLiteral("-32768"),
+                                             QStringLiteral("32767"));
+        QTest::newRow("i8 far") << QByteArray("i8") << QByteArray("99999999999") << QString();
+        QTest::newRow("i8 beyond 64 bits")
+            << QByteArray("i8") << QByteArray("9223372036854775808")
+            << QStringLiteral("O campo \"N\" tem um valor que não é um número: \"9223372036854775808\".");
+        QTest::newRow("a Latin-1 byte in UTF-8")
+            << QByteArray("string") << QByteArray("\n Ma\xe7\xe3")
+            << QStringLiteral("O arquivo está declarado em UTF-8, mas a linha 2 tem o byte 0xE7, que o UTF-8 "
+                              "não admite (talvez um trecho em Windows-1252). Grave o arquivo todo numa só "
+                              "codificação.");
+    }
+    void integersBeyondTheirWidthAndMixedEncodingsAreRefused() {
+        QFETCH(QByteArray, fieldtype);
+        QFETCH(QByteArray, valor);
+        QFETCH(QString, mensagem);
+        const QByteArray bytes =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+            "<FIELD attrname=\"N\" fieldtype=\"" +
+            fieldtype + "\" WIDTH=\"20\"/></FIELDS></METADATA><ROWDATA><ROW N=\"" + valor +
+            "\"/></ROWDATA></DATAPACKET>";
+        try {
+            const ArquivoTabela lida = ArquivoTabela::leBytes(bytes);
+            QVERIFY2(mensagem.isEmpty(), qPrintable(mensagem));
+            QCOMPARE(lida.valor(0, 0).toLongLong(), valor.toLongLong());
+        } catch (const AppError& erro) {
+            QCOMPARE(erro.message(), mensagem);
+        }
+    }
+
     void rowsAreFoundByFieldValues() {
         ArquivoTabela tabela({{QStringLiteral("Tipo"), Tipo::Inteiro32},
                               {QStringLiteral("ID"), Tipo::Inteiro32},
