@@ -195,6 +195,8 @@ void TFrmAlteraBanco::Timer1Timer() {
     if (usuarios > 1 && CheckBox1->isChecked())
         return;
     Timer1->stop();
+    // The program's own read-only attachment would hold the objects a block alters.
+    DM->ZConnection1.fechaLeitura();
     AlteraBanco();
     if (script_.espera == ScriptAlteracao::Espera::Obrigatoria) {
         DM->ZConnection1.close();
