@@ -1,3 +1,4 @@
+#include "core/app/Aplicacao.h"
 #include "core/app/DM.h"
 #include "core/app/FrmSetup.h"
 #include "core/app/FuncDB.h"
@@ -910,7 +911,10 @@ private Q_SLOTS:
         QVERIFY(FuncDB::ConectaBanco());
         TFrmSetup& setup = abre();
         setup.DBEdit1->setText(QStringLiteral("Nome novo"));
+        // As the program routes what a button's work throws.
+        TAplicacao::setTratadorErros([this](QObject* s, const std::exception& e) { dm_->GravaErro(s, e); });
         setup.Button1->click();
+        TAplicacao::setTratadorErros({});
         QVERIFY(setup.isVisible());
         QVERIFY2(ui_->texts().join(QLatin1Char('|')).contains(QStringLiteral("ACESSO NEGADO!")),
                  qPrintable(ui_->texts().join(QLatin1Char('|'))));
