@@ -9,6 +9,7 @@
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/FbService.h"
+#include "core/data/LimiteConsulta.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -33,6 +34,10 @@ void registra(const QString& mensagem) {
         DM->RegistraErro(nullptr, AppError(mensagem));
 }
 
+// A read of the monitoring tables waits for every attachment to answer, and one busy with a data
+// definition can keep it waiting for minutes.
+constexpr std::chrono::milliseconds limiteMonitoramento{10000};
+
 // The owner sees every attachment in the monitoring tables; the programs' user only its own.
 struct ContaDono {
     // Read in a transaction the connection ends itself: a read left to the driver keeps its own
@@ -46,6 +51,19 @@ struct ContaDono {
     QSqlQuery outros(const QString& colunas, const QString& fim = {}) {
         const qint64 propria = DM != nullptr ? anexo(&DM->ZConnection1) : -1;
         const qint64 leitura = DM != nullptr ? anexo(DM->ZConnection1.leituraAberta()) : -1;
+        LimiteConsulta limite(db, limiteMonitoramento);
+        try {
+            return lista(colunas, fim, propria, leitura);
+        } catch (const AppError&) {
+            if (limite.esgotado())
+                throw AppError(QStringLiteral("A lista de usuários conectados não pôde ser lida em %1 "
+                                              "segundos: outro usuário está alterando o banco de dados.")
+                                   .arg(limiteMonitoramento.count() / 1000),
+                               ListaEsgotada);
+            throw;
+        }
+    }
+    QSqlQuery lista(const QString& colunas, const QString& fim, qint64 propria, qint64 leitura) {
         return db.exec(QStringLiteral("select ") + colunas +
                            QStringLiteral(" from mon$attachments where mon$system_flag = 0 and "
                                           "mon$attachment_id <> current_connection and mon$attachment_id "
