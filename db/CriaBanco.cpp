@@ -8,6 +8,7 @@
 #include "core/base/Seguranca.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -66,8 +67,9 @@ bool buildScript(const QString& target, const QString& folder, const Segredos& s
         err << "no schema scripts in " << folder << "\n";
         return false;
     }
-    QString key = segredos.chaveSessao;
-    key.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // The commit trigger holds only the session key's digest: its source is readable by every attachment.
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(segredos.chaveSessao.toUtf8(), QCryptographicHash::Sha256).toHex());
     out << "SET NAMES UTF8;\n";
     out << "CREATE DATABASE " << quoted(target) << " USER " << quoted(segredos.usuarioDono)
         << " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252;\n";
@@ -78,7 +80,7 @@ bool buildScript(const QString& target, const QString& folder, const Segredos& s
             return false;
         }
         QString text = QString::fromUtf8(file.readAll());
-        text.replace(QStringLiteral("${CHAVE_SESSAO}"), key);
+        text.replace(QStringLiteral("${CHAVE_SESSAO_SHA256}"), digest);
         text.replace(QStringLiteral("${USUARIO_BANCO}"), insideDoubleQuotes(segredos.usuarioBanco));
         out << "\n/* " << name << " */\n" << text << "\nCOMMIT;\n";
     }

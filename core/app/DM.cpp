@@ -164,7 +164,14 @@ void TDM::LeConfiguracoes() {
 
 void TDM::Conecta(const ConnectionSettings& conexao) {
     ZConnection1.open(conexao);
-    ZConnection1.setSessionKey(Seguranca::chaveSessao());
+    try {
+        ZConnection1.setSessionKey(Seguranca::chaveSessao());
+    } catch (const AppError&) {
+        // A database that refuses this installation's key (another installation's) lets the program
+        // commit nothing: it is not connected.
+        ZConnection1.close();
+        throw;
+    }
 }
 
 QString TDM::PathBancoPadrao(const QString& caminho, const QString& modulo) {

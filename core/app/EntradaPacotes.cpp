@@ -53,6 +53,18 @@ QString tipo(const QString& extensao) {
     return tipos.value(extensao, QStringLiteral("o arquivo ") + extensao);
 }
 
+// The kind after "de", contracted as Portuguese writes it: "da mensagem", "do grupo de importações".
+QString doTipo(const QString& extensao) {
+    const QString nome = tipo(extensao);
+    return (nome.startsWith(QStringLiteral("a ")) ? QStringLiteral("da ") : QStringLiteral("do ")) +
+           nome.mid(2);
+}
+
+// "lido" or "lida", agreeing with the kind.
+QString lidoTipo(const QString& extensao) {
+    return tipo(extensao).startsWith(QStringLiteral("a ")) ? QStringLiteral("lida") : QStringLiteral("lido");
+}
+
 void registra(const QString& nome, const QString& motivo) {
     LinhaLog::registra(QStringLiteral("Pacote \"") + nome + QStringLiteral("\" não recebido: ") + motivo);
 }
@@ -148,7 +160,8 @@ QString examina(const QString& pacote) {
         leitor.confere(0, Pacotes::LimiteArquivo, Pacotes::SenhaPacote());
     } catch (const AppError& erro) {
         throw AppError(tipo(extensao) + QStringLiteral(" \"") + primeira.nome +
-                       QStringLiteral("\" não pôde ser lido: ") + erro.message());
+                       QStringLiteral("\" não pôde ser ") + lidoTipo(extensao) + QStringLiteral(": ") +
+                       erro.message());
     }
     return extensao;
 }
@@ -192,7 +205,7 @@ void recebe(const QString& pacote, const QByteArray& chave) {
     }
     if (!lido) {
         recusaPacote(pacote,
-                     QStringLiteral("o leitor de ") + tipo(extensao) + QStringLiteral(" não o recebeu."));
+                     QStringLiteral("o leitor ") + doTipo(extensao) + QStringLiteral(" não o recebeu."));
         return;
     }
     apaga(pacote);

@@ -367,6 +367,10 @@ void TForm1::HabilitaTudo() {
 }
 
 void TForm1::DesabilitaTudo() {
+    // Nobody is logged in: the attachment of the queries users write goes too, and comes back at its
+    // next use.
+    if (DM != nullptr)
+        DM->ZConnection1.fechaLeitura();
     for (QToolButton* button : ToolBar1->findChildren<QToolButton*>())
         button->setEnabled(false);
     for (QAction* item : MainMenu1->findChildren<QAction*>())

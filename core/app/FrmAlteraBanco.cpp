@@ -187,14 +187,21 @@ void TFrmAlteraBanco::Timer1Timer() {
         ListBox1->addItems(outros);
         usuarios = Manutencao::UsuariosConectados();
     } catch (const AppError& erro) {
-        // The database cannot be reached: the script waits for the next start, its package kept.
         registra(erro.message());
+        // Another user's work kept the list from being read: said, and asked again at the next tick.
+        if (erro.className() == Manutencao::ListaEsgotada) {
+            Label1->setText(erro.message());
+            return;
+        }
+        // The database cannot be reached: the script waits for the next start, its package kept.
         termina();
         return;
     }
     if (usuarios > 1 && CheckBox1->isChecked())
         return;
     Timer1->stop();
+    // The program's own read-only attachment would hold the objects a block alters.
+    DM->ZConnection1.fechaLeitura();
     AlteraBanco();
     if (script_.espera == ScriptAlteracao::Espera::Obrigatoria) {
         DM->ZConnection1.close();

@@ -625,8 +625,9 @@ bool TFrmSetup::conecta() {
     // The pair that Confirma would save is the one tried.
     DM1::UsuarioBanco = CheckBox1->isChecked() ? Seguranca::usuarioPadrao() : aparado(Edit5);
     DM1::SenhaBanco = CheckBox1->isChecked() ? Seguranca::senhaPadrao() : aparado(Edit6);
-    FuncDB::ConectaBanco();
-    if (DM->ZConnection1.isOpen()) {
+    // An attachment the database let in but then refused (a session key it does not take) is no
+    // connection: ConectaBanco says whether it connected.
+    if (FuncDB::ConectaBanco() && DM->ZConnection1.isOpen()) {
         UiService::instance().informacao(QStringLiteral("Conexão estabelecida com sucesso."));
         carregaLinha();
         conexaoAlterada_ = true;
@@ -881,16 +882,21 @@ void TFrmSetup::Button1Click() {
 }
 
 void TFrmSetup::salva() {
-    gravaSessao();
-    gravaIni();
-    {
+    // The settings file and the session follow the row: a row the database refused leaves them as they
+    // were, so the next start does not go to a database where nothing was saved.
+    try {
         RecordEditor& linha = *DM->TConfiguracoes;
         Transaction transacao(DM->ZConnection1);
         gravaLinha(linha);
         linha.post();
         Acesso::GravaAcesso(QStringLiteral("Alterou configurações do sistema"));
         transacao.commit();
+    } catch (AppError& erro) {
+        erro.paraUsuario();
+        throw;
     }
+    gravaSessao();
+    gravaIni();
     if (!FuncDB::ConectaBanco()) {
         // ConectaBanco told why; the window stays for the connection to be mended.
         PageControl1->setCurrentIndex(AbaBanco);

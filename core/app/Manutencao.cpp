@@ -9,11 +9,13 @@
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/FbService.h"
+#include "core/data/LimiteConsulta.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -32,6 +34,10 @@ void registra(const QString& mensagem) {
         DM->RegistraErro(nullptr, AppError(mensagem));
 }
 
+// A read of the monitoring tables waits for every attachment to answer, and one busy with a data
+// definition can keep it waiting for minutes.
+constexpr std::chrono::milliseconds limiteMonitoramento{10000};
+
 // The owner sees every attachment in the monitoring tables; the programs' user only its own.
 struct ContaDono {
     // Read in a transaction the connection ends itself: a read left to the driver keeps its own
@@ -40,19 +46,35 @@ struct ContaDono {
         db.open(FuncDB::ConexaoDono());
         db.beginTransaction();
     }
-    // The attachments of users other than this one and than the program's connection.
+    // The attachments of users other than this one and than the program's own: its connection and the
+    // read-only attachment of the queries users write.
     QSqlQuery outros(const QString& colunas, const QString& fim = {}) {
-        const qint64 propria =
-            DM != nullptr && DM->ZConnection1.isOpen()
-                ? DM->ZConnection1.scalar(QStringLiteral("select current_connection from rdb$database"))
-                      .toLongLong()
-                : -1;
-        return db.exec(
-            QStringLiteral("select ") + colunas +
-                QStringLiteral(" from mon$attachments where mon$system_flag = 0 and "
-                               "mon$attachment_id <> current_connection and mon$attachment_id <> ?") +
-                fim,
-            {propria});
+        const qint64 propria = DM != nullptr ? anexo(&DM->ZConnection1) : -1;
+        const qint64 leitura = DM != nullptr ? anexo(DM->ZConnection1.leituraAberta()) : -1;
+        LimiteConsulta limite(db, limiteMonitoramento);
+        try {
+            return lista(colunas, fim, propria, leitura);
+        } catch (const AppError&) {
+            if (limite.esgotado())
+                throw AppError(QStringLiteral("A lista de usuários conectados não pôde ser lida em %1 "
+                                              "segundos: outro usuário está alterando o banco de dados.")
+                                   .arg(limiteMonitoramento.count() / 1000),
+                               ListaEsgotada);
+            throw;
+        }
+    }
+    QSqlQuery lista(const QString& colunas, const QString& fim, qint64 propria, qint64 leitura) {
+        return db.exec(QStringLiteral("select ") + colunas +
+                           QStringLiteral(" from mon$attachments where mon$system_flag = 0 and "
+                                          "mon$attachment_id <> current_connection and mon$attachment_id "
+                                          "not in (?, ?)") +
+                           fim,
+                       {propria, leitura});
+    }
+    static qint64 anexo(Database* conexao) {
+        if (conexao == nullptr || !conexao->isOpen())
+            return -1;
+        return conexao->scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
     }
     Database db{QStringLiteral("ManutencaoDono")};
 };
@@ -299,10 +321,14 @@ QStringList ListaUsuarios() {
         // An attachment of the engine inside a program has no address, and a client may send no
         // program name: the database user and "local" say who it is.
         const QString programa = QFileInfo(linhas.value(1).toString().trimmed()).fileName();
-        const QString endereco = linhas.value(0).toString().trimmed();
+        // The server writes the client's port after its address: each attachment of one terminal
+        // would be a line of its own.
+        static const QRegularExpression porta(QStringLiteral("/\\d+$"));
+        const QString endereco = linhas.value(0).toString().trimmed().remove(porta);
         usuarios << (programa.isEmpty() ? linhas.value(2).toString().trimmed() : programa) +
                         QStringLiteral(" em ") + (endereco.isEmpty() ? QStringLiteral("local") : endereco);
     }
+    usuarios.removeDuplicates();
     return usuarios;
 }
 

@@ -8,6 +8,9 @@
 // and back online. The database is PathBanco of the session; files are paths on its server.
 namespace Manutencao {
 
+// The class of the error raised when the monitoring tables did not answer in time.
+inline const QString ListaEsgotada = QStringLiteral("ListaEsgotada");
+
 // The attachments of users to the database, whatever they are doing, this program's connection counted
 // once (the server's own attachments are not users).
 int UsuariosConectados();

@@ -247,6 +247,15 @@ Database& Database::leitura() {
     return *leitura_;
 }
 
+Database* Database::leituraAberta() const {
+    return leitura_ != nullptr && leitura_->isOpen() ? leitura_.get() : nullptr;
+}
+
+void Database::fechaLeitura() {
+    if (leitura_ != nullptr)
+        leitura_->close();
+}
+
 void Database::attach(const ConnectionSettings& settings, const QString& role) {
     close();
     described_.clear();
@@ -275,8 +284,7 @@ void Database::attach(const ConnectionSettings& settings, const QString& role) {
 }
 
 void Database::close() {
-    if (leitura_ != nullptr)
-        leitura_->close();
+    fechaLeitura();
     if (!QSqlDatabase::contains(connectionName_))
         return;
     // What is kept on the attachment is ended and freed while it is still there.

@@ -53,6 +53,10 @@ public:
     // moved (a read-only transaction does not stop a sequence). Attached at first use, detached with
     // this connection; AppError when it cannot attach or the user does not hold the role.
     Database& leitura();
+    // That attachment when it is open, else null: part of this program, not another user.
+    Database* leituraAberta() const;
+    // Detaches it (it attaches again at its next use): work that needs the database alone, and a logoff.
+    void fechaLeitura();
     bool isOpen() const;
     // Changes with every open and every start and end of a transaction: a statement prepared under
     // another one holds a dead transaction handle (the driver keeps the one it was prepared in).

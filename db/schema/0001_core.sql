@@ -1,5 +1,5 @@
 /* Core objects: the session key procedure, the refusal exception, the commit trigger and the
-   programs' settings rows. ${CHAVE_SESSAO} is replaced by the session key when a database is made. */
+   programs' settings rows. The trigger's check of the session key comes later, by the key's digest. */
 
 SET TERM ^ ;
 
@@ -20,7 +20,6 @@ RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0
 AS
 BEGIN
   /* Database Trigger body */
-  IF (TRIM(CAST(RDB$GET_CONTEXT('USER_SESSION','CHAVE') AS VARCHAR(20)))='${CHAVE_SESSAO}') THEN EXIT;
   IF ((SELECT MON$REMOTE_PROCESS FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID=CURRENT_CONNECTION) IS NULL) THEN EXIT;
   EXCEPTION E_DEFAULT 'ACESSO NEGADO!';
 END^

@@ -5,6 +5,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -83,6 +84,26 @@ private Q_SLOTS:
         }
         QCOMPARE(provado.scalar(QStringLiteral("select nome from configuracoes")).toString(),
                  QStringLiteral("Prefeitura"));
+        // The SQL users write runs where it may only read, and still reads every source: none holds the
+        // key, only its digest.
+        Database& leitura = provado.leitura();
+        for (const char* fonte :
+             {"rdb$triggers where rdb$trigger_source", "rdb$procedures where rdb$procedure_source",
+              "rdb$functions where rdb$function_source"})
+            QCOMPARE(leitura
+                         .scalar(QStringLiteral("select count(*) from ") + QLatin1String(fonte) +
+                                     QStringLiteral(" containing ?"),
+                                 {segredos->chaveSessao})
+                         .toInt(),
+                     0);
+        QCOMPARE(leitura
+                     .scalar(QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = "
+                                            "'DEFAULT2' and rdb$trigger_source containing ?"),
+                             {QString::fromLatin1(QCryptographicHash::hash(segredos->chaveSessao.toUtf8(),
+                                                                           QCryptographicHash::Sha256)
+                                                      .toHex())})
+                     .toInt(),
+                 1);
     }
 
     // Only the database's owner may attach with the database's triggers off, which skips the commit

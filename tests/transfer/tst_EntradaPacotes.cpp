@@ -192,7 +192,12 @@ private Q_SLOTS:
         QCOMPARE(naPasta(QStringLiteral("RECUSADOS")), recusados);
         QCOMPARE(log().contains(QStringLiteral("Pacote \"") + QFileInfo(p).fileName()), registrado);
         if (arquivo == QStringLiteral("Grande.exp"))
-            QVERIFY2(log().contains(QStringLiteral("passa do tamanho permitido (64,0 MB)")),
+            QVERIFY2(log().contains(
+                         QStringLiteral("a definição de exportação \"Grande.exp\" não pôde ser lida: ")) &&
+                         log().contains(QStringLiteral("passa do tamanho permitido (64,0 MB)")),
+                     qPrintable(log()));
+        if (arquivo == QStringLiteral("Aviso.imp"))
+            QVERIFY2(log().contains(QStringLiteral("o leitor da definição de importação não o recebeu.")),
                      qPrintable(log()));
         // A message leaves no text behind.
         if (arquivo.endsWith(QStringLiteral(".msg")))

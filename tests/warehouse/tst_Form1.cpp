@@ -169,10 +169,13 @@ private Q_SLOTS:
         QCOMPARE(ui_->messages().last().text, QStringLiteral("Fazer logoff do sistema?"));
         QCOMPARE(ui_->messages().last().defaultButton, UiService::Resposta::Nao);
         QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Logoff [F1]"));
+        // A report or "Exibir dados" opened the read-only attachment; the logoff closes it.
+        db().leitura();
         ui_->answer(UiService::Resposta::Sim);
         form_->ToolButton1Click();
         QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
         QCOMPARE(enabledControls(), QStringList{"ToolButton1"});
+        QCOMPARE(db().leituraAberta(), nullptr);
     }
 
     void functionKeys() {

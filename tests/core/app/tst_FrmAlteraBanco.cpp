@@ -3,6 +3,7 @@
 #include "core/app/FrmAlteraBanco.h"
 #include "core/app/FuncDB.h"
 #include "core/app/JanelasManutencao.h"
+#include "core/app/Manutencao.h"
 #include "core/app/ManutencaoPendente.h"
 #include "core/app/Pacotes.h"
 #include "core/app/ScriptAlteracao.h"
@@ -318,6 +319,18 @@ private Q_SLOTS:
         });
         mostra(janela);
         QVERIFY(janela.Executou);
+    }
+
+    // Two attachments of one program on one terminal are one line, its address without the client's port.
+    void oneLinePerTerminalAndProgram() {
+        conecta(true);
+        outroAnexo();
+        Database segundo(QStringLiteral("segundo"));
+        segundo.open(base_->overTcp(server_->port()));
+        const QStringList usuarios = Manutencao::ListaUsuarios();
+        QCOMPARE(usuarios.size(), 1);
+        QVERIFY2(usuarios.constFirst().endsWith(QStringLiteral(" em 127.0.0.1")),
+                 qPrintable(usuarios.constFirst()));
     }
 
     // Signed script packages of the program folder reach the alteration window through the start-up intake,

@@ -1,3 +1,4 @@
+#include "core/app/Aplicacao.h"
 #include "core/app/DM.h"
 #include "core/app/FrmSetup.h"
 #include "core/app/FuncDB.h"
@@ -11,6 +12,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -121,6 +123,17 @@ private:
     void trocaModulo(const QString& modulo) {
         DM1::Modulo = modulo;
         FuncDB::AbreConfiguracao();
+    }
+
+    // The database's commit trigger refuses every commit of every attachment but the owner's, as a
+    // database whose key this installation does not hold refuses the programs'.
+    static void recusaTodaGravacao(const TestDatabase& base) {
+        Database dono(QStringLiteral("dono"));
+        dono.open(base.owner());
+        dono.exec(QStringLiteral("RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0 AS BEGIN "
+                                 "IF (CURRENT_USER = '") +
+                  base.owner().user.toUpper() +
+                  QStringLiteral("') THEN EXIT; EXCEPTION E_DEFAULT 'ACESSO NEGADO!'; END"));
     }
 
 private Q_SLOTS:
@@ -865,6 +878,48 @@ private Q_SLOTS:
         setup.Button1Click();
         QVERIFY(!setup.isVisible());
         QCOMPARE(nomeGravado(), QStringLiteral("Nome digitado"));
+    }
+
+    // Another installation's database lets the attachment in but refuses this installation's session key:
+    // that is no connection. "Conectar" says only that it failed, and the program stays on its own
+    // database with its settings.
+    void conectarToADatabaseThatRefusesTheKeyFails() {
+        TestServer servidor;
+        TestDatabase outra;
+        configura(outra.path(), QStringLiteral("Outra Prefeitura"));
+        recusaTodaGravacao(outra);
+        TFrmSetup& setup = abre();
+        setup.Edit2->setText(QStringLiteral("127.0.0.1"));
+        setup.Edit3->setText(QString::number(servidor.port()));
+        setup.Edit4->setText(outra.path());
+        setup.Button3Click();
+        QCOMPARE(semMotivo(ui_->texts()), QStringList{falhaConexao});
+        QVERIFY(!setup.conexaoAlterada());
+        QVERIFY(dm_->ZConnection1.isOpen());
+        QCOMPARE(dm_->ZConnection1.settings().path, base_->path());
+        QCOMPARE(DM1::PathBanco, base_->path());
+        QCOMPARE(DM1::Servidor, QString());
+        QVERIFY(!QFile::exists(DM1::arquivoIni()));
+    }
+
+    // A row the database refuses to save is told, and the settings file is not written: the next start
+    // goes to the database it went to before.
+    void aRefusedSaveIsShownAndWritesNoSettingsFile() {
+        recusaTodaGravacao(*base_);
+        // An attachment reads the database's triggers when it attaches.
+        dm_->ZConnection1.close();
+        QVERIFY(FuncDB::ConectaBanco());
+        TFrmSetup& setup = abre();
+        setup.DBEdit1->setText(QStringLiteral("Nome novo"));
+        // As the program routes what a button's work throws.
+        TAplicacao::setTratadorErros([this](QObject* s, const std::exception& e) { dm_->GravaErro(s, e); });
+        setup.Button1->click();
+        TAplicacao::setTratadorErros({});
+        QVERIFY(setup.isVisible());
+        QVERIFY2(ui_->texts().join(QLatin1Char('|')).contains(QStringLiteral("ACESSO NEGADO!")),
+                 qPrintable(ui_->texts().join(QLatin1Char('|'))));
+        QVERIFY(!QFile::exists(DM1::arquivoIni()));
+        QCOMPARE(nomeGravado(), QStringLiteral("Prefeitura de Teste"));
     }
 
     void conectarThenConfirmaLogsTheUserOff_data() {

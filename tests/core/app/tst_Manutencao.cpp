@@ -153,6 +153,31 @@ private Q_SLOTS:
         QCOMPARE(outro_->scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 1);
     }
 
+    // The program's own read-only attachment (opened by a report, "Exibir dados" or an export) is not
+    // another user: alone, the maintenance runs; with one other terminal the count says 2.
+    void theProgramsReadOnlyAttachmentIsNotAnotherUser_data() {
+        QTest::addColumn<bool>("outro");
+        QTest::newRow("alone") << false;
+        QTest::newRow("one other terminal") << true;
+    }
+    void theProgramsReadOnlyAttachmentIsNotAnotherUser() {
+        QFETCH(bool, outro);
+        conecta(true);
+        DM->ZConnection1.leitura().scalar(QStringLiteral("select count(*) from pessoas"));
+        if (outro) {
+            outro_ = std::make_unique<Database>(QStringLiteral("outro"));
+            outro_->open(base_->overTcp(server_->port()));
+        }
+        QCOMPARE(Manutencao::UsuariosConectados(), outro ? 2 : 1);
+        if (outro)
+            return;
+        // The backup, the copy proven, the copy restored over the database through the server.
+        for (int janela = 0; janela < 3; ++janela)
+            ui_->onModal(fechaSozinha());
+        QVERIFY2(Manutencao::ManutencaoBanco(), qPrintable(ui_->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(contaPessoas(), 1);
+    }
+
     // Over a server: the backup proven in a copy beside the database, then restored over it.
     void aRealBackupComesBack() {
         conecta(true);
