@@ -59,6 +59,16 @@ bool registroTomado(Database& db) {
 
 } // namespace
 
+void ManutencaoPendente::ocupado() {
+    const std::optional<Registro> outro = le(FuncDB::ConexaoDono());
+    const QString onde = outro && !outro->terminal.isEmpty()
+                             ? QStringLiteral(" (iniciado em ") + outro->terminal + QLatin1Char(')')
+                             : QString();
+    throw AppError(
+        QStringLiteral("Outro trabalho no banco de dados (restauração, manutenção ou desligamento)") + onde +
+        QStringLiteral(" ainda não foi concluído."));
+}
+
 ConnectionSettings ManutencaoPendente::conexao(const ConnectionSettings& conta) {
     ConnectionSettings registro = conta;
     registro.path = caminho(conta.path);
@@ -78,10 +88,17 @@ ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& cop
     if (registro.inProcess()) {
         arquivoTrava_ = tomaTrava(registro, true);
         if (arquivoTrava_ < 0)
-            throw AppError(QStringLiteral("Outra manutenção do banco de dados está em andamento."));
+            ocupado();
     }
     try {
-        Database::create(registro);
+        try {
+            Database::create(registro);
+        } catch (const AppError&) {
+            // The record of another job is there: said in words, not the server's about the file.
+            if (le(FuncDB::ConexaoDono()))
+                ocupado();
+            throw;
+        }
         db_.open(registro);
         db_.exec(QStringLiteral("create table manutencao (etapa smallint not null, backup varchar(2000), "
                                 "copia varchar(2000), terminal varchar(300))"));

@@ -57,6 +57,8 @@ public:
 
 private:
     static ConnectionSettings conexao(const ConnectionSettings& conta);
+    // Raises the refusal of a job while another one's record is there.
+    [[noreturn]] static void ocupado();
     void solta();
 
     Database db_;

@@ -484,6 +484,29 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(registro()));
     }
 
+    // A second job while the record of another is there: refused in words, the database untouched and
+    // online, the other's record kept.
+    void aSecondJobWaitsForTheFirst_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("server") << true;
+        QTest::newRow("engine here") << false;
+    }
+    void aSecondJobWaitsForTheFirst() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        const QString backup = fazBackup();
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois do backup')"));
+        auto outro = std::make_unique<ManutencaoPendente>();
+        QVERIFY(!Manutencao::RestauraBanco(backup, false));
+        QVERIFY2(ui_->lastMessage().text.startsWith(QStringLiteral(
+                     "Não foi possível iniciar a restauração do backup: Outro trabalho no banco de dados")),
+                 qPrintable(ui_->lastMessage().text));
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(DM->ZConnection1.isOpen());
+        QVERIFY(QFileInfo::exists(registro()));
+        outro->apaga();
+    }
+
     // A copy that cannot be made: the maintenance says why, to the user and in the log, and the database is
     // back as it was.
     void aFailedMaintenanceNamesItsReason() {
