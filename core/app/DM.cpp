@@ -93,8 +93,11 @@ void TDM::DataModuleCreate() {
         return;
     }
     // A second instance leaves the work of the first alone.
-    if (!DM1::Terminando)
-        Manutencao::RecuperaInterrompida();
+    // A database left unusable by a job that died, which the user was told about, cannot be worked with.
+    if (!DM1::Terminando && !Manutencao::RecuperaInterrompida()) {
+        TAplicacao::termina();
+        return;
+    }
     // Known before connecting: the rows the connection's own steps write (a settings change, a new
     // program file) name the terminal too.
     DM1::Terminal = terminal();

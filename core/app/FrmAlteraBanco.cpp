@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -213,13 +214,24 @@ void TFrmAlteraBanco::Button1Click() {
     Timer1->stop();
     DM->ZConnection1.close();
     // Written down before the shutdown: should this program die before the database is back online, the
-    // next start of a program here brings it back.
-    ManutencaoPendente::doProcesso().grava(DM1::Caminho);
-    const bool desligado = Manutencao::DesligaBanco();
+    // next start of a program on any terminal brings it back.
+    std::optional<ManutencaoPendente> marca;
+    try {
+        marca.emplace();
+    } catch (const AppError& erro) {
+        UiService::instance().informacao(erro.message());
+    }
+    const bool desligado = marca && Manutencao::DesligaBanco();
     // The others are out; the database is back online before the script runs, so that nothing this
     // program waits for (the script's password, a block) keeps everyone out.
-    if (!desligado || Manutencao::ReativaBanco())
-        ManutencaoPendente::apaga(DM1::Caminho);
+    if (marca && (!desligado || Manutencao::ReativaBanco())) {
+        try {
+            marca->apaga();
+        } catch (const AppError&) {
+            // The next start removes it.
+        }
+    }
+    marca.reset();
     FuncDB::ConectaBanco();
     if (!desligado) {
         // Declined or refused: back to waiting.

@@ -207,10 +207,13 @@ void TFrmBackupRestaura::terminou(const QString& erro, bool semServico) {
     entregaLinhas();
     if (semServico)
         adiciona(QStringLiteral("Impossível executar a ação! Talvez algumas dependências estejam faltando!"));
-    if (!erro.isEmpty())
-        adiciona(erro);
-    Erro = erro;
-    Sucesso = erro.isEmpty();
+    QString falha = erro;
+    if (falha.isEmpty() && !semServico && AoConcluir)
+        falha = AoConcluir();
+    if (!falha.isEmpty())
+        adiciona(falha);
+    Erro = falha;
+    Sucesso = falha.isEmpty();
     // A backup holds every row of the database: only the account that made it may read it.
     if (Sucesso && Operacao == Gerar && Backup::NoServidor(DM1::Servidor))
         QFile::setPermissions(Arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPlainTextEdit;
@@ -37,6 +38,8 @@ public:
     QString Arquivo;
     // Close by itself when the job ends, also on failure (the caller logs it).
     bool FecharAoConcluir = false;
+    // Runs once the job succeeded, before the window can be closed; a message back makes it a failure.
+    std::function<QString()> AoConcluir;
     // Out: the job ended without an error and with the server's closing line.
     bool Sucesso = false;
     // Out: the server's message when the job failed.

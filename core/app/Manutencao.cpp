@@ -1,5 +1,6 @@
 #include "core/app/Manutencao.h"
 
+#include "core/app/Aplicacao.h"
 #include "core/app/Backup.h"
 #include "core/app/DM.h"
 #include "core/app/FrmBackupRestaura.h"
@@ -7,6 +8,7 @@
 #include "core/app/ManutencaoPendente.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
 #include "core/data/Database.h"
 #include "core/data/FbService.h"
 #include "core/data/LimiteConsulta.h"
@@ -17,7 +19,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <filesystem>
-#include <future>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace Manutencao {
@@ -79,42 +82,57 @@ struct ContaDono {
     Database db{QStringLiteral("ManutencaoDono")};
 };
 
+// The refusal while others are attached, starting with inicio: the log says what happened too, not the
+// server's refusal of the shutdown.
+void avisaRecusa(const QString& inicio, int usuarios) {
+    const QString texto = inicio + exclusivo.arg(usuarios);
+    registra(texto);
+    UiService::instance().informacao(texto);
+}
+
 // False, with the message that starts with inicio, while others are attached.
 bool acessoExclusivo(const QString& inicio) {
     const int usuarios = UsuariosConectados();
     if (usuarios < 2)
         return true;
-    UiService::instance().informacao(inicio + exclusivo.arg(usuarios));
+    avisaRecusa(inicio, usuarios);
     return false;
 }
 
 // Someone attached between the count and the shutdown: told as the count tells it.
 void recusa(const QString& inicio) {
-    UiService::instance().informacao(inicio + exclusivo.arg(qMax(2, UsuariosConectados())));
+    avisaRecusa(inicio, qMax(2, UsuariosConectados()));
 }
 
 // The job of the backup window, shown modally (the job alone when the program has no such window); the
-// server's message when it failed.
-std::optional<QString> restauraPelaJanela(const QString& arquivo, const QString& banco, bool fecha) {
+// server's message when it failed. aoConcluir runs once the job succeeded, before the window can be closed:
+// its message, when not empty, makes the job a failure.
+std::optional<QString> restauraPelaJanela(const QString& arquivo, const QString& banco, bool fecha,
+                                          const std::function<QString()>& aoConcluir = {}) {
     WindowRegistry& janelas = WindowRegistry::instance();
     if (!janelas.existe(QStringLiteral("FrmBackupRestaura"))) {
         try {
             FbService(FuncDB::ConexaoDono()).restore(arquivo, banco);
-            return std::nullopt;
         } catch (const AppError& erro) {
             return erro.message();
         }
+        const QString falha = aoConcluir ? aoConcluir() : QString();
+        return falha.isEmpty() ? std::nullopt : std::optional<QString>(falha);
     }
     auto& janela = janelas.get<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
     janela.Operacao = TFrmBackupRestaura::Restaurar;
     janela.Banco = banco;
     janela.Arquivo = arquivo;
     janela.FecharAoConcluir = fecha;
+    janela.AoConcluir = aoConcluir;
     janela.Sucesso = false;
     UiService::instance().executaModal(janela);
+    janela.AoConcluir = {};
     if (janela.Sucesso)
         return std::nullopt;
-    return janela.Erro;
+    // A job that ended without a word from the server still says that it failed.
+    return janela.Erro.isEmpty() ? QStringLiteral("O serviço do servidor terminou sem concluir o trabalho.")
+                                 : janela.Erro;
 }
 
 // The restored copy beside the database: "restauracao_" + the database's name.
@@ -155,20 +173,25 @@ void removeCopia(const QString& copia) {
     }
 }
 
-// Puts the proven copy in the database's place, the database shut down meanwhile. The engine of this
-// program moves the file over it, in one step that a crash cannot cut in half; a server, whose files this
-// program cannot reach, restores the proven backup over its database.
-void substitui(const QString& arquivo, const QString& copia) {
+// The engine of this program moves the proven copy over the database, in one step that a crash cannot
+// cut in half; the database keeps the permissions it had. The reason when it could not.
+QString moveCopia(const QString& copia) {
+    QFile::setPermissions(copia, QFileInfo(DM1::PathBanco).permissions());
+    std::error_code falha;
+    std::filesystem::rename(copia.toStdString(), DM1::PathBanco.toStdString(), falha);
+    return falha ? QString::fromStdString(falha.message()) : QString();
+}
+
+// Puts the proven copy in the database's place, the database shut down meanwhile: the engine here moves
+// the file; a server, whose files this program cannot reach, restores the proven backup over its
+// database, which is online again when the restore ends (fecha: the log closes by itself).
+void substitui(const QString& arquivo, const QString& copia, bool fecha) {
     if (embutido()) {
-        // The database keeps the permissions it had.
-        QFile::setPermissions(copia, QFileInfo(DM1::PathBanco).permissions());
-        std::error_code falha;
-        std::filesystem::rename(copia.toStdString(), DM1::PathBanco.toStdString(), falha);
-        if (falha)
-            throw AppError(QString::fromStdString(falha.message()));
+        if (const QString falha = moveCopia(copia); !falha.isEmpty())
+            throw AppError(falha);
         return;
     }
-    if (const auto erro = restauraPelaJanela(arquivo, DM1::PathBanco, true))
+    if (const auto erro = restauraPelaJanela(arquivo, DM1::PathBanco, fecha))
         throw AppError(*erro);
     removeCopia(copia);
 }
@@ -184,85 +207,132 @@ bool reativa() {
     }
 }
 
+// The record of the job goes; when the server cannot remove it, the next start does.
+void encerra(ManutencaoPendente& marca) {
+    try {
+        marca.apaga();
+    } catch (const AppError& erro) {
+        registra(erro.message());
+    }
+}
+
 void informa(bool mostra, bool sucesso) {
     if (mostra)
         UiService::instance().informacao(sucesso ? QStringLiteral("Backup restaurado com sucesso.")
                                                  : QStringLiteral("Houve um erro ao restaurar o backup."));
 }
 
-enum class Desfecho { Substituido, Recusado, SemBackup, NaoSubstituido, Interrompido };
+// Substituido: done. Recusado: someone was attached (the database untouched). SemRegistro: the job could
+// not be written down (nothing done). SemBackup, NaoSubstituido: the backup or the copy failed (the
+// database as it was, back online). Pendente: the job stopped and the database could not be brought back
+// (the server went away): it stays shut down, written down for the next start. Interrompido: the replace
+// through the server failed and the database may be unusable (the copy and the backup kept).
+enum class Desfecho { Substituido, Recusado, SemRegistro, SemBackup, NaoSubstituido, Pendente, Interrompido };
+
+struct Resultado {
+    Desfecho desfecho;
+    // The reason of a failure, as the server or the system gave it.
+    QString motivo;
+};
 
 // Replaces the database by the backup arquivo, made first from the database itself when fazBackup. Before
 // anything is read the database is shut down for everyone but one attachment of its owner, and only when
 // nobody is attached: from then until it is replaced no user can attach, so nothing can be committed that
 // the backup lacks. The backup is restored into a new file beside the database, which is replaced only by a
-// copy restored to its end. Each step is written down first (ManutencaoPendente) for the next start, should
-// this process die. Recusado: someone was attached (the database untouched); SemBackup, NaoSubstituido: the
-// backup or the copy failed (the database as it was, back online); Interrompido: the replace failed through
-// the server and the database may be unusable (the copy and the backup kept for the next start).
-Desfecho substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
+// copy restored to its end. Each step is written down first beside the database (ManutencaoPendente), where
+// the next start of a program on any terminal finds it, should this process die. With the engine here the
+// copy takes the database's place before the log can be closed; through a server the replace is a restore of
+// its own, whose log waits for "Fechar" unless fecha.
+Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
     const QString copia = copiaRestaurada();
-    ManutencaoPendente marca = ManutencaoPendente::doProcesso(arquivo, copia);
-    // The marker waits for the disk while the engine lets the database go at the close: both are done
-    // before the shutdown.
-    std::future<void> gravada = std::async(std::launch::async, [&marca] { marca.grava(DM1::Caminho); });
     DM->ZConnection1.close();
-    gravada.get();
+    std::unique_ptr<ManutencaoPendente> marca;
+    try {
+        marca = std::make_unique<ManutencaoPendente>(arquivo, copia);
+    } catch (const AppError& erro) {
+        registra(erro.message());
+        return {Desfecho::SemRegistro, erro.message()};
+    }
     try {
         FbService(FuncDB::ConexaoDono()).shutdownIfAlone(DM1::PathBanco);
     } catch (const AppError& erro) {
-        ManutencaoPendente::apaga(DM1::Caminho);
-        registra(erro.message());
-        return Desfecho::Recusado;
+        encerra(*marca);
+        return {Desfecho::Recusado, erro.message()};
     }
-    const auto desfaz = [&](const QString& motivo) {
+    const auto desfaz = [&](const QString& motivo, Desfecho desfecho) -> Resultado {
         registra(motivo);
         removeCopia(copia);
-        if (reativa())
-            ManutencaoPendente::apaga(DM1::Caminho);
-        return Desfecho::NaoSubstituido;
+        if (!reativa())
+            return {Desfecho::Pendente, motivo};
+        encerra(*marca);
+        return {desfecho, motivo};
     };
     if (fazBackup) {
         try {
             Backup::GeraBackupBanco(arquivo, false);
         } catch (const AppError& erro) {
-            desfaz(erro.message());
-            return Desfecho::SemBackup;
+            return desfaz(erro.message(), Desfecho::SemBackup);
         }
     }
-    if (const auto erro = restauraPelaJanela(arquivo, copia, fecha))
-        return desfaz(*erro);
-    soDoDono(copia);
-    marca.etapa = ManutencaoPendente::Etapa::Substituindo;
-    marca.grava(DM1::Caminho);
-    try {
-        substitui(arquivo, copia);
-    } catch (const AppError& erro) {
-        if (embutido())
-            return desfaz(erro.message());
-        registra(erro.message());
-        return Desfecho::Interrompido;
+    bool provada = false;
+    const auto comprovada = [&]() -> QString {
+        soDoDono(copia);
+        try {
+            marca->passaA(ManutencaoPendente::Etapa::Substituindo);
+        } catch (const AppError& erro) {
+            return erro.message();
+        }
+        provada = true;
+        return embutido() ? moveCopia(copia) : QString();
+    };
+    // Through a server the log of the proof closes by itself: the replace that follows shows its own.
+    if (const auto erro = restauraPelaJanela(arquivo, copia, fecha || !embutido(), comprovada)) {
+        if (provada && !embutido()) {
+            registra(*erro);
+            return {Desfecho::Interrompido, *erro};
+        }
+        return desfaz(*erro, Desfecho::NaoSubstituido);
     }
-    ManutencaoPendente::apaga(DM1::Caminho);
-    return Desfecho::Substituido;
+    if (!embutido()) {
+        try {
+            substitui(arquivo, copia, fecha);
+        } catch (const AppError& erro) {
+            registra(erro.message());
+            return {Desfecho::Interrompido, erro.message()};
+        }
+    }
+    encerra(*marca);
+    return {Desfecho::Substituido, QString()};
 }
 
-// What the user is told when the replace through the server failed half-way.
-void avisaInterrompida() {
-    UiService::instance().informacao(
-        QStringLiteral("Não foi possível substituir o banco de dados pelo backup restaurado. O backup \"") +
-        ManutencaoPendente::le(DM1::Caminho).value_or(ManutencaoPendente{}).backup +
-        QStringLiteral("\" e a cópia restaurada foram mantidos no servidor: ao iniciar, o sistema oferecerá "
-                       "executar a substituição novamente."));
+// What the user is told when the job stopped and the database stays shut down: what is kept and what
+// comes next. The program cannot go on without its database and ends.
+void avisaPendente(const QString& arquivo, const Resultado& resultado) {
+    const QString texto =
+        resultado.desfecho == Desfecho::Interrompido
+            ? QStringLiteral("Não foi possível substituir o banco de dados pelo backup restaurado (") +
+                  resultado.motivo + QStringLiteral("). O backup \"") + arquivo +
+                  QStringLiteral("\" e a cópia restaurada foram mantidos no servidor: ao iniciar, o "
+                                 "sistema oferecerá executar a substituição novamente.")
+            : QStringLiteral("O trabalho no banco de dados foi interrompido (") + resultado.motivo +
+                  QStringLiteral(") e o banco de dados não pôde ser reativado. Nada dele foi substituído: "
+                                 "ao iniciar, o sistema o reativará.");
+    registra(texto);
+    UiService::instance().informacao(texto + QStringLiteral(" O sistema será finalizado."));
+    TAplicacao::termina();
 }
 
-// The database as a program finds it at start-up, attached as its owner: not reached, shut down, or in use.
+bool pendente(const Resultado& resultado) {
+    return resultado.desfecho == Desfecho::Interrompido || resultado.desfecho == Desfecho::Pendente;
+}
+
+// The database as a start finds it, attached with conta: not reached, shut down, or in use.
 enum class Estado { Inacessivel, Desligado, Normal };
 
-Estado estadoDoBanco() {
+Estado estadoDoBanco(const ConnectionSettings& conta) {
     try {
         Database db(QStringLiteral("EstadoBanco"));
-        db.open(FuncDB::ConexaoDono());
+        db.open(conta);
         const int modo = db.scalar(QStringLiteral("select mon$shutdown_mode from mon$database")).toInt();
         db.close();
         return modo == 0 ? Estado::Normal : Estado::Desligado;
@@ -273,8 +343,10 @@ Estado estadoDoBanco() {
 }
 
 // A replace that a dead process left half done: offered again, as the owner, from the proven copy (the
-// engine here) or the backup it came from (a server).
-void ofereceSubstituicao(const ManutencaoPendente& marca, Estado estado) {
+// engine here) or the backup it came from (a server). Declined, the database stays shut down and nothing is
+// removed: it may be half written, and the copy or the backup may be the only complete one. False when the
+// database was not replaced.
+bool ofereceSubstituicao(const ManutencaoPendente::Registro& marca) {
     UiService& ui = UiService::instance();
     const QString pergunta =
         QStringLiteral(
@@ -284,23 +356,42 @@ void ofereceSubstituicao(const ManutencaoPendente& marca, Estado estado) {
         QStringLiteral("\" e uma cópia restaurada por completo estão no servidor.\r\n\r\nExecutar a "
                        "substituição novamente?");
     if (ui.confirmacao(pergunta, UiService::Resposta::Sim) != UiService::Resposta::Sim) {
-        // The database was not touched yet: it comes back as it was, and the copy goes.
-        if (estado == Estado::Desligado && reativa()) {
-            removeCopia(marca.copia);
-            ManutencaoPendente::apaga(DM1::Caminho);
-        }
-        return;
+        const QString aviso =
+            QStringLiteral("A substituição não foi executada: o banco de dados continua desligado e nada "
+                           "foi apagado. O backup \"") +
+            marca.backup + QStringLiteral("\" e a cópia restaurada \"") + marca.copia +
+            QStringLiteral("\" continuam no servidor, e a substituição será oferecida novamente ao iniciar "
+                           "o sistema.");
+        registra(aviso);
+        ui.informacao(aviso);
+        return false;
     }
     try {
-        substitui(marca.backup, marca.copia);
+        substitui(marca.backup, marca.copia, true);
     } catch (const AppError& erro) {
         registra(erro.message());
         ui.informacao(QStringLiteral("Não foi possível substituir o banco de dados: ") + erro.message());
-        return;
+        return false;
     }
-    ManutencaoPendente::apaga(DM1::Caminho);
+    try {
+        ManutencaoPendente::apagaDeixado();
+    } catch (const AppError& erro) {
+        registra(erro.message());
+    }
     registra(QStringLiteral("Substituição interrompida do banco de dados executada novamente."));
     ui.informacao(QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
+    return true;
+}
+
+// A terminal without the owner account cannot mend the work: it says where it must be done.
+void avisaSemDono(const ManutencaoPendente::Registro& marca) {
+    const QString aviso =
+        QStringLiteral("O banco de dados foi deixado desligado por uma manutenção interrompida (em ") +
+        marca.terminal +
+        QStringLiteral("). Ela deve ser concluída em um terminal que tenha o arquivo de segredos do "
+                       "servidor: ao iniciar, o sistema desse terminal oferecerá a recuperação.");
+    registra(aviso);
+    UiService::instance().informacao(aviso);
 }
 
 } // namespace
@@ -341,17 +432,21 @@ bool RestauraBanco(const QString& arquivo, bool mostra) {
         return false;
     // No count of the users first: the shutdown is refused while anyone else is attached, and the
     // refusal tells the count as the count would.
-    const QString inicio = QStringLiteral("Não é possível restaurar o backup");
-    const Desfecho desfecho = substituiBanco(arquivo, false, !mostra);
-    FuncDB::ConectaBanco();
-    if (desfecho == Desfecho::Recusado) {
-        recusa(inicio);
+    const Resultado resultado = substituiBanco(arquivo, false, !mostra);
+    if (pendente(resultado)) {
+        avisaPendente(arquivo, resultado);
         return false;
     }
-    if (desfecho == Desfecho::Interrompido)
-        avisaInterrompida();
-    informa(mostra, desfecho == Desfecho::Substituido);
-    return desfecho == Desfecho::Substituido;
+    FuncDB::ConectaBanco();
+    if (resultado.desfecho == Desfecho::Recusado) {
+        recusa(QStringLiteral("Não é possível restaurar o backup"));
+        return false;
+    }
+    if (resultado.desfecho == Desfecho::SemRegistro)
+        UiService::instance().informacao(
+            QStringLiteral("Não foi possível iniciar a restauração do backup: ") + resultado.motivo);
+    informa(mostra, resultado.desfecho == Desfecho::Substituido);
+    return resultado.desfecho == Desfecho::Substituido;
 }
 
 bool ManutencaoBanco() {
@@ -361,13 +456,17 @@ bool ManutencaoBanco() {
     if (!acessoExclusivo(inicio))
         return false;
     const QString temporario = Backup::CaminhoNoServidor(DM1::PathBanco, QStringLiteral("temp.fbk"));
-    const Desfecho desfecho = substituiBanco(temporario, true, true);
+    const Resultado resultado = substituiBanco(temporario, true, true);
+    if (pendente(resultado)) {
+        avisaPendente(temporario, resultado);
+        return false;
+    }
     FuncDB::ConectaBanco();
-    if (desfecho == Desfecho::Recusado)
+    switch (resultado.desfecho) {
+    case Desfecho::Recusado:
         recusa(inicio);
-    else if (desfecho == Desfecho::Interrompido)
-        avisaInterrompida();
-    else if (desfecho == Desfecho::SemBackup)
+        break;
+    case Desfecho::SemBackup:
         UiService::instance().mensagem(
             QStringLiteral("Informação"),
             QStringLiteral(
@@ -375,34 +474,55 @@ bool ManutencaoBanco() {
                 "criar o arquivo temporário \"") +
                 temporario + QStringLiteral("\" no servidor! Processo interrompido!"),
             UiService::Icone::Nenhum);
-    return desfecho == Desfecho::Substituido;
+        break;
+    case Desfecho::SemRegistro:
+    case Desfecho::NaoSubstituido:
+        UiService::instance().informacao(
+            QStringLiteral("A manutenção da base de dados não foi executada e o banco de dados continua "
+                           "como estava: ") +
+            resultado.motivo);
+        break;
+    default:
+        break;
+    }
+    return resultado.desfecho == Desfecho::Substituido;
 }
 
-void RecuperaInterrompida() {
+bool RecuperaInterrompida() {
     // An alteration script unpacked in clear text by a program that died before running it.
     QFile::remove(DM1::Caminho + DM1::Modulo + QStringLiteral(".sql"));
-    const std::optional<ManutencaoPendente> marca = ManutencaoPendente::le(DM1::Caminho);
-    if (!marca || !marca->doBancoDaSessao() || marca->processoVivo())
-        return;
-    const Estado estado = estadoDoBanco();
-    if (marca->etapa == ManutencaoPendente::Etapa::Substituindo && estado != Estado::Normal) {
-        ofereceSubstituicao(*marca, estado);
-        return;
+    const bool dono = Seguranca::temContaDono();
+    const ConnectionSettings conta = dono ? FuncDB::ConexaoDono() : FuncDB::ConexaoSessao();
+    const std::optional<ManutencaoPendente::Registro> marca = ManutencaoPendente::le(conta);
+    if (!marca || marca->vivo)
+        return true;
+    const Estado estado = estadoDoBanco(conta);
+    if (!dono) {
+        if (estado == Estado::Normal)
+            return true;
+        avisaSemDono(*marca);
+        return false;
     }
+    if (marca->etapa == ManutencaoPendente::Etapa::Substituindo && estado != Estado::Normal)
+        return ofereceSubstituicao(*marca);
     // Nothing was replaced, or the replace had ended: the database stands as the dead process left it.
     if (estado == Estado::Desligado) {
         if (!reativa())
-            return;
+            return false;
         const QString aviso = QStringLiteral(
-            "O banco de dados estava desligado por uma manutenção interrompida neste computador e foi "
-            "reativado.");
+            "O banco de dados estava desligado por uma manutenção interrompida e foi reativado.");
         registra(aviso);
         UiService::instance().informacao(aviso);
     }
-    if (estado != Estado::Inacessivel) {
-        removeCopia(marca->copia);
-        ManutencaoPendente::apaga(DM1::Caminho);
+    if (estado == Estado::Inacessivel)
+        return true;
+    removeCopia(marca->copia);
+    try {
+        ManutencaoPendente::apagaDeixado();
+    } catch (const AppError& erro) {
+        registra(erro.message());
     }
+    return true;
 }
 
 bool DesligaBanco() {

@@ -30,11 +30,13 @@ bool RestauraBanco(const QString& arquivo, bool informa);
 // before the backup starts and until it is replaced: nothing can be committed that the backup lacks.
 bool ManutencaoBanco();
 
-// At start-up, before connecting: mends what a process of this computer that died left of the work
-// above. A database left shut down comes back online (said in the log and to the user); a replace left
-// half done through a server is offered again; an abandoned restored copy is removed, and so is an
-// alteration script left unpacked in the program folder.
-void RecuperaInterrompida();
+// At start-up, before connecting: mends what a job on the database that died left, whichever terminal ran
+// it (its record lies beside the database, see ManutencaoPendente). A database left shut down comes back
+// online (said in the log and to the user); a replace left half done is offered again, and declined it
+// leaves everything as it is for the next start; an abandoned restored copy is removed, and so is an
+// alteration script left unpacked in the program folder. Without the owner account it only says where the
+// work must be finished. False when the database was left unusable and the user was told so.
+bool RecuperaInterrompida();
 
 // Asks, then shuts the database down at once for every attachment, leaving room for a single one of its
 // owner. The program's own connection must be closed first. False when the user declined or the server

@@ -1,92 +1,174 @@
 #include "core/app/ManutencaoPendente.h"
 
+#include "core/app/Backup.h"
+#include "core/app/FuncDB.h"
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
-#include "core/base/IniFile.h"
-#include "core/base/Seguranca.h"
+#include "core/data/LockingTransaction.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include <cerrno>
-#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
-const QString secao = QStringLiteral("Manutencao");
+// How long a start waits on a job's lock before it takes the job for running.
+constexpr int esperaTrava = 1;
 
-// Tells one boot of the computer from the next: a process number of an earlier boot names nobody.
-QString boot() {
-    QFile arquivo(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    return arquivo.open(QIODevice::ReadOnly) ? QString::fromLatin1(arquivo.readAll().trimmed()) : QString();
+QByteArray arquivoTrava(const ConnectionSettings& registro) {
+    return QFile::encodeName(registro.path + QStringLiteral(".trava"));
+}
+
+// The lock file of the engine in this program, taken; -1 when another process holds it (or it cannot
+// be opened and naoCria).
+int tomaTrava(const ConnectionSettings& registro, bool cria) {
+    const int arquivo =
+        ::open(arquivoTrava(registro).constData(), O_RDWR | O_CLOEXEC | (cria ? O_CREAT : 0), 0600);
+    if (arquivo < 0)
+        return -1;
+    if (::flock(arquivo, LOCK_EX | LOCK_NB) != 0) {
+        ::close(arquivo);
+        return -1;
+    }
+    return arquivo;
+}
+
+bool travaTomada(const ConnectionSettings& registro) {
+    if (!QFile::exists(QFile::decodeName(arquivoTrava(registro))))
+        return false;
+    const int arquivo = tomaTrava(registro, false);
+    if (arquivo < 0)
+        return true;
+    ::close(arquivo);
+    return false;
+}
+
+// The job holds its lock by an insert it never commits: another insert of the same key waits for it,
+// and goes through once the job's attachment is gone.
+bool registroTomado(Database& db) {
+    try {
+        LockingTransaction teste(db, esperaTrava);
+        teste.exec(QStringLiteral("insert into trava values (1)"));
+        return false;
+    } catch (const AppError&) {
+        return true;
+    }
 }
 
 } // namespace
 
-ManutencaoPendente ManutencaoPendente::doProcesso(const QString& backup, const QString& copia) {
-    ManutencaoPendente marca;
-    marca.servidor = DM1::Servidor.trimmed();
-    marca.porta = DM1::Porta;
-    marca.banco = DM1::PathBanco;
-    marca.backup = backup;
-    marca.copia = copia;
-    marca.processo = QCoreApplication::applicationPid();
-    marca.inicioComputador = boot();
-    return marca;
+void ManutencaoPendente::ocupado() {
+    const std::optional<Registro> outro = le(FuncDB::ConexaoDono());
+    const QString onde = outro && !outro->terminal.isEmpty()
+                             ? QStringLiteral(" (iniciado em ") + outro->terminal + QLatin1Char(')')
+                             : QString();
+    throw AppError(
+        QStringLiteral("Outro trabalho no banco de dados (restauração, manutenção ou desligamento)") + onde +
+        QStringLiteral(" ainda não foi concluído."));
 }
 
-QString ManutencaoPendente::arquivo(const QString& pastaPrograma) {
-    return QFileInfo(Seguranca::arquivoSegredos(pastaPrograma))
-        .dir()
-        .filePath(QStringLiteral("manutencao_pendente.ini"));
+ConnectionSettings ManutencaoPendente::conexao(const ConnectionSettings& conta) {
+    ConnectionSettings registro = conta;
+    registro.path = caminho(conta.path);
+    return registro;
 }
 
-std::optional<ManutencaoPendente> ManutencaoPendente::le(const QString& pastaPrograma) {
-    const QString nome = arquivo(pastaPrograma);
-    if (!QFileInfo(nome).isFile())
+QString ManutencaoPendente::caminho(const QString& pathBanco) {
+    const qsizetype barra =
+        qMax(pathBanco.lastIndexOf(QLatin1Char('/')), pathBanco.lastIndexOf(QLatin1Char('\\')));
+    return Backup::CaminhoNoServidor(pathBanco, QStringLiteral("manutencao_") + pathBanco.mid(barra + 1));
+}
+
+ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& copia)
+    : db_(QStringLiteral("ManutencaoPendente")) {
+    const ConnectionSettings registro = conexao(FuncDB::ConexaoDono());
+    // The lock is taken before the record can be read, so that no start takes a new job for a dead one.
+    if (registro.inProcess()) {
+        arquivoTrava_ = tomaTrava(registro, true);
+        if (arquivoTrava_ < 0)
+            ocupado();
+    }
+    try {
+        try {
+            Database::create(registro);
+        } catch (const AppError&) {
+            // The record of another job is there: said in words, not the server's about the file.
+            if (le(FuncDB::ConexaoDono()))
+                ocupado();
+            throw;
+        }
+        db_.open(registro);
+        db_.exec(QStringLiteral("create table manutencao (etapa smallint not null, backup varchar(2000), "
+                                "copia varchar(2000), terminal varchar(300))"));
+        db_.exec(QStringLiteral("create table trava (id integer not null primary key)"));
+        // A terminal without the owner account reads the record too, and tries its lock.
+        db_.exec(QStringLiteral("grant select on manutencao to public"));
+        db_.exec(QStringLiteral("grant select, insert on trava to public"));
+        if (!registro.inProcess()) {
+            trava_ = std::make_unique<LockingTransaction>(db_, esperaTrava);
+            trava_->exec(QStringLiteral("insert into trava values (1)"));
+        }
+        db_.exec(QStringLiteral("insert into manutencao values (0, ?, ?, ?)"),
+                 {backup, copia, DM1::Terminal});
+    } catch (const AppError&) {
+        solta();
+        throw;
+    }
+}
+
+ManutencaoPendente::~ManutencaoPendente() {
+    solta();
+}
+
+void ManutencaoPendente::solta() {
+    trava_.reset();
+    db_.close();
+    if (arquivoTrava_ >= 0)
+        ::close(arquivoTrava_);
+    arquivoTrava_ = -1;
+}
+
+void ManutencaoPendente::passaA(Etapa etapa) {
+    db_.exec(QStringLiteral("update manutencao set etapa = ?"), {static_cast<int>(etapa)});
+}
+
+void ManutencaoPendente::apaga() {
+    const bool proprio = arquivoTrava_ >= 0;
+    solta();
+    apagaDeixado();
+    if (proprio)
+        QFile::remove(QFile::decodeName(arquivoTrava(conexao(FuncDB::ConexaoDono()))));
+}
+
+void ManutencaoPendente::apagaDeixado() {
+    const ConnectionSettings registro = conexao(FuncDB::ConexaoDono());
+    Database::drop(registro);
+    if (registro.inProcess() && !travaTomada(registro))
+        QFile::remove(QFile::decodeName(arquivoTrava(registro)));
+}
+
+std::optional<ManutencaoPendente::Registro> ManutencaoPendente::le(const ConnectionSettings& conta) {
+    const ConnectionSettings registro = conexao(conta);
+    if (registro.inProcess() && !QFile::exists(registro.path))
         return std::nullopt;
-    const IniFile ini(nome);
-    ManutencaoPendente marca;
-    marca.etapa =
-        ini.readInteger(secao, QStringLiteral("Etapa"), 0) == 1 ? Etapa::Substituindo : Etapa::Desligado;
-    marca.servidor = ini.readString(secao, QStringLiteral("Servidor"));
-    marca.porta = ini.readInteger(secao, QStringLiteral("Porta"), 0);
-    marca.banco = ini.readString(secao, QStringLiteral("Banco"));
-    marca.backup = ini.readString(secao, QStringLiteral("Backup"));
-    marca.copia = ini.readString(secao, QStringLiteral("Copia"));
-    marca.processo = ini.readString(secao, QStringLiteral("Processo")).toLongLong();
-    marca.inicioComputador = ini.readString(secao, QStringLiteral("Boot"));
-    return marca;
-}
-
-void ManutencaoPendente::grava(const QString& pastaPrograma) const {
-    IniFile ini(arquivo(pastaPrograma));
-    ini.setOwnerOnly(true);
-    ini.writeInteger(secao, QStringLiteral("Etapa"), etapa == Etapa::Substituindo ? 1 : 0);
-    ini.writeString(secao, QStringLiteral("Servidor"), servidor);
-    ini.writeInteger(secao, QStringLiteral("Porta"), porta);
-    ini.writeString(secao, QStringLiteral("Banco"), banco);
-    ini.writeString(secao, QStringLiteral("Backup"), backup);
-    ini.writeString(secao, QStringLiteral("Copia"), copia);
-    ini.writeString(secao, QStringLiteral("Processo"), QString::number(processo));
-    ini.writeString(secao, QStringLiteral("Boot"), inicioComputador);
-    ini.save();
-}
-
-void ManutencaoPendente::apaga(const QString& pastaPrograma) {
-    QFile::remove(arquivo(pastaPrograma));
-}
-
-bool ManutencaoPendente::doBancoDaSessao() const {
-    const QString servidorSessao = DM1::Servidor.trimmed();
-    return banco == DM1::PathBanco && servidor.compare(servidorSessao, Qt::CaseInsensitive) == 0 &&
-           (servidor.isEmpty() || porta == DM1::Porta);
-}
-
-bool ManutencaoPendente::processoVivo() const {
-    if (processo <= 0 || inicioComputador != boot())
-        return false;
-    // Signal 0 only asks whether the process exists; one of another user exists too (EPERM).
-    return ::kill(static_cast<pid_t>(processo), 0) == 0 || errno == EPERM;
+    Database db(QStringLiteral("ManutencaoPendenteLida"));
+    try {
+        db.open(registro);
+    } catch (const AppError&) {
+        // No record there (nor, through a server that cannot be reached, any work to mend).
+        return std::nullopt;
+    }
+    QSqlQuery linha = db.exec(QStringLiteral("select etapa, backup, copia, terminal from manutencao"));
+    if (!linha.next())
+        return std::nullopt;
+    Registro lido;
+    lido.etapa = linha.value(0).toInt() == 1 ? Etapa::Substituindo : Etapa::Desligado;
+    lido.backup = linha.value(1).toString();
+    lido.copia = linha.value(2).toString();
+    lido.terminal = linha.value(3).toString();
+    linha = QSqlQuery();
+    lido.vivo = registro.inProcess() ? travaTomada(registro) : registroTomado(db);
+    return lido;
 }

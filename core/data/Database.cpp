@@ -202,13 +202,26 @@ void Database::prepareEngine(const QString& programFolder) {
         qputenv("FIREBIRD", root.toLocal8Bit());
 }
 
-void Database::drop(const ConnectionSettings& settings) {
+namespace {
+
+// The attach or create block of the settings' account, with the extra items given as tag and value.
+QByteArray accountBlock(const ConnectionSettings& settings,
+                        const QList<QPair<char, QByteArray>>& extra = {}) {
     QByteArray dpb(1, char(isc_dpb_version1));
     const auto item = [&dpb](char tag, const QByteArray& value) {
         dpb.append(tag).append(char(qMin<qsizetype>(value.size(), 255))).append(value.left(255));
     };
     item(isc_dpb_user_name, settings.user.toUtf8());
     item(isc_dpb_password, settings.password.toUtf8());
+    for (const auto& [tag, value] : extra)
+        item(tag, value);
+    return dpb;
+}
+
+} // namespace
+
+void Database::drop(const ConnectionSettings& settings) {
+    const QByteArray dpb = accountBlock(settings);
     const QByteArray name = settings.databaseName().toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
@@ -221,6 +234,18 @@ void Database::drop(const ConnectionSettings& settings) {
         isc_detach_database(ignored, &db);
         throw AppError(message, errorClass);
     }
+}
+
+void Database::create(const ConnectionSettings& settings) {
+    const QByteArray dpb =
+        accountBlock(settings, {{char(isc_dpb_set_db_charset), QByteArrayLiteral("UTF8")}});
+    const QByteArray name = settings.databaseName().toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_create_database(status, 0, name.constData(), &db, static_cast<short>(dpb.size()), dpb.constData(),
+                            SQL_DIALECT_V6))
+        throw AppError(StatusFirebird::texto(status), errorClass);
+    isc_detach_database(status, &db);
 }
 
 void Database::open(const ConnectionSettings& settings) {

@@ -37,6 +37,9 @@ public:
     // Attaches to the database of the settings and deletes it (its owner may): the file goes, on the
     // database's server. Raises AppError with the database's message when it cannot be attached.
     static void drop(const ConnectionSettings& settings);
+    // Creates the database of the settings, owned by their user, in UTF8; AppError with the database's
+    // message when it cannot (one is already there, the user may not create databases).
+    static void create(const ConnectionSettings& settings);
 
     // Points the client library at our engine root (FIREBIRD) before the first connection.
     static void prepareEngine(const QString& programFolder);

@@ -19,7 +19,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Backups through the program's backup window, restores and the maintenance, as the programs run them: the
 // data module connected to a database of its own, over TCP through a server of the test or by the engine
@@ -151,6 +156,10 @@ private Q_SLOTS:
                               "dados neste momento! Processo interrompido."));
         QVERIFY(!QFileInfo::exists(base_->folder() + QStringLiteral("/temp.fbk")));
         QCOMPARE(outro_->scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 1);
+        // The log says what happened, not the server's words for the refused shutdown.
+        QVERIFY(log().contains(ui_->lastMessage().text));
+        QVERIFY2(!log().contains(QStringLiteral("shutdown"), Qt::CaseInsensitive), qPrintable(log()));
+        QVERIFY(!QFileInfo::exists(registro()));
     }
 
     // The program's own read-only attachment (opened by a report, "Exibir dados" or an export) is not
@@ -178,29 +187,49 @@ private Q_SLOTS:
         QCOMPARE(contaPessoas(), 1);
     }
 
-    // Over a server: the backup proven in a copy beside the database, then restored over it.
+    // The backup proven in a copy beside the database, then put in its place: by the engine here as soon as
+    // the copy is proven, through a server by a restore over it. The database is online, holding the backup's
+    // rows, for everyone while the log still waits for "Fechar".
+    void aRealBackupComesBack_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("server") << true;
+        QTest::newRow("engine here") << false;
+    }
     void aRealBackupComesBack() {
-        conecta(true);
+        QFETCH(bool, tcp);
+        conecta(tcp);
         const QString backup = fazBackup();
         DM->ZConnection1.exec(QStringLiteral("delete from pessoas"));
         ui_->answer(UiService::Resposta::Sim);
+        if (tcp)
+            ui_->onModal(fechaSozinha());
         QString log;
+        QString lidoPorOutro;
         ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
             auto* fechar = janela.findChild<QPushButton*>(QStringLiteral("Button1"));
             QTRY_VERIFY_WITH_TIMEOUT(fechar->isEnabled(), 60000);
             log = janela.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+            try {
+                Database outro(QStringLiteral("outro"));
+                outro.open(tcp ? base_->overTcp(server_->port()) : base_->embedded());
+                lidoPorOutro = outro.scalar(QStringLiteral("select nome from pessoas")).toString();
+            } catch (const AppError& erro) {
+                lidoPorOutro = erro.message();
+            }
         }));
-        ui_->onModal(fechaSozinha());
         QVERIFY2(Manutencao::RestauraBanco(backup, true), qPrintable(log.right(600)));
+        QCOMPARE(lidoPorOutro, QStringLiteral("antes do backup"));
         QCOMPARE(ui_->lastMessage().text, QStringLiteral("Backup restaurado com sucesso."));
         QVERIFY(DM->ZConnection1.isOpen());
         QCOMPARE(DM->ZConnection1.scalar(QStringLiteral("select nome from pessoas")).toString(),
                  QStringLiteral("antes do backup"));
-        // The program commits over TCP again: the session key reached the restored database's trigger.
+        // The program commits again: the session key reached the restored database's trigger.
         DM->ZConnection1.beginTransaction();
         DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois')"));
         DM->ZConnection1.commit();
         QCOMPARE(contaPessoas(), 2);
+        QVERIFY(!QFileInfo::exists(copia()));
+        QVERIFY(!QFileInfo::exists(registro()));
     }
 
     void aBadBackupLeavesTheDatabase_data() {
@@ -292,7 +321,7 @@ private Q_SLOTS:
         QVERIFY2(feita || !ui_->texts().isEmpty(), "nothing replaced and nothing said");
         QVERIFY(DM->ZConnection1.isOpen());
         QVERIFY(!QFileInfo::exists(copia()));
-        QVERIFY(!QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+        QVERIFY(!QFileInfo::exists(registro()));
     }
 
     // The shutdown before a maintenance or restore waits for nobody and ends nobody's work: with another
@@ -311,24 +340,30 @@ private Q_SLOTS:
         QCOMPARE(contaPessoas(), 1);
     }
 
-    // What a program of this computer that died left: the next start brings a database it shut down back
-    // online and says so, and removes an abandoned copy; the work of a program still running is left alone.
+    // What a job that died left, found by a start on another terminal (a program folder of its own) through
+    // the record beside the database: the database it shut down comes back online, said so, and an abandoned
+    // copy goes; the work of a job still running is left alone.
     void theNextStartMendsWhatADeadProgramLeft_data() {
+        QTest::addColumn<bool>("tcp");
         QTest::addColumn<bool>("vivo");
         QTest::addColumn<bool>("comCopia");
-        QTest::newRow("shut down") << false << false;
-        QTest::newRow("shut down, copy under way") << false << true;
-        QTest::newRow("program still at work") << true << true;
+        QTest::newRow("shut down, server") << true << false << false;
+        QTest::newRow("shut down, copy under way, server") << true << false << true;
+        QTest::newRow("program still at work, server") << true << true << true;
+        QTest::newRow("shut down, engine here") << false << false << false;
+        QTest::newRow("shut down, copy under way, engine here") << false << false << true;
+        QTest::newRow("program still at work, engine here") << false << true << true;
     }
     void theNextStartMendsWhatADeadProgramLeft() {
+        QFETCH(bool, tcp);
         QFETCH(bool, vivo);
         QFETCH(bool, comCopia);
-        conecta(false);
+        conecta(tcp);
         DM->ZConnection1.close();
-        ManutencaoPendente marca = ManutencaoPendente::doProcesso(QString(), comCopia ? copia() : QString());
+        auto marca = std::make_unique<ManutencaoPendente>(QString(), comCopia ? copia() : QString());
+        // The process that held it died: its lock went with it.
         if (!vivo)
-            marca.processo = processoMorto();
-        marca.grava(DM1::Caminho);
+            marca.reset();
         if (comCopia) {
             QFile parcial(copia());
             QVERIFY(parcial.open(QIODevice::WriteOnly));
@@ -340,52 +375,109 @@ private Q_SLOTS:
         script.close();
         FbService(base_->owner()).shutdown(base_->path());
 
-        Manutencao::RecuperaInterrompida();
+        QVERIFY(Manutencao::RecuperaInterrompida());
         QVERIFY(!QFileInfo::exists(DM1::Caminho + QStringLiteral("MIREL.sql")));
         if (vivo) {
             QVERIFY(ui_->texts().isEmpty());
             QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
             QVERIFY(QFileInfo::exists(copia()));
+            QVERIFY(QFileInfo::exists(registro()));
+            marca->apaga();
             FbService(base_->owner()).online(base_->path());
             return;
         }
-        const QString aviso =
-            QStringLiteral("O banco de dados estava desligado por uma manutenção interrompida "
-                           "neste computador e foi reativado.");
+        const QString aviso = QStringLiteral(
+            "O banco de dados estava desligado por uma manutenção interrompida e foi reativado.");
         QCOMPARE(ui_->texts(), QStringList{aviso});
         QVERIFY(log().contains(aviso));
         QCOMPARE(contaPessoas(), 1);
         QVERIFY(!QFileInfo::exists(copia()));
-        QVERIFY(!QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+        QVERIFY(!QFileInfo::exists(registro()));
     }
 
-    // The server killed while it restores the proven backup over its database: the next start cannot use
-    // the database, says so and runs the replace again as the owner; the copy goes afterwards.
+    // A process that was killed but not yet reaped by its parent still has a number that answers: the lock
+    // on the record's file went with it all the same, and a start takes its job for left behind.
+    void aKilledProgramNotYetReapedHoldsNothing() {
+        conecta(false);
+        DM->ZConnection1.close();
+        std::make_unique<ManutencaoPendente>().reset();
+        const QByteArray trava = QFile::encodeName(registro() + QStringLiteral(".trava"));
+        int canal[2];
+        QVERIFY(::pipe(canal) == 0);
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            const int arquivo = ::open(trava.constData(), O_RDWR | O_CREAT, 0600);
+            ::flock(arquivo, LOCK_EX);
+            (void)!::write(canal[1], "1", 1);
+            for (;;)
+                ::pause();
+        }
+        char lido = 0;
+        QCOMPARE(::read(canal[0], &lido, 1), ssize_t(1));
+        QVERIFY(ManutencaoPendente::le(base_->owner())->vivo);
+        ::kill(filho, SIGKILL);
+        // Dead and not reaped: a zombie, which kill(pid, 0) still finds.
+        QTRY_VERIFY_WITH_TIMEOUT(estadoDoProcesso(filho) == QLatin1Char('Z'), 10000);
+        QCOMPARE(::kill(filho, 0), 0);
+        QVERIFY(!ManutencaoPendente::le(base_->owner())->vivo);
+        ::waitpid(filho, nullptr, 0);
+        ::close(canal[0]);
+        ::close(canal[1]);
+        ManutencaoPendente::apagaDeixado();
+    }
+
+    // The server killed while it restores the proven backup over its database: the database attaches shut
+    // down and half written. The running terminal says what is kept and ends. A start on another terminal
+    // without the owner account says where the work must be finished; one with it offers the replace:
+    // declined, nothing is brought online nor deleted and the offer comes again; accepted, every row is back.
     void aReplaceCutByADeadServerIsRunAgain() {
         conecta(true);
-        DM->ZConnection1.exec(
-            QStringLiteral("execute block as declare i integer = 2; begin while (i < 60000) do begin "
-                           "insert into pessoas values (:i, 'linha ' || :i); i = i + 1; end end"));
-        ui_->onModal(fechaSozinha());
-        ui_->onModal(fechaSozinha());
-        // The replace: the server goes while it writes the database.
-        ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
-            auto* memo = janela.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-            QTRY_VERIFY_WITH_TIMEOUT(memo->toPlainText().contains(QStringLiteral("gbak:")), 60000);
-            server_->kill();
-            QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 60000);
-        }));
-        QVERIFY(!Manutencao::ManutencaoBanco());
-        QVERIFY(QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+        // The replace, the third window: the server goes while it writes the database.
+        manutencaoComServidorMorto(2);
+        QVERIFY2(ui_->lastMessage().text.startsWith(
+                     QStringLiteral("Não foi possível substituir o banco de dados pelo backup restaurado")),
+                 qPrintable(ui_->lastMessage().text));
+        QVERIFY(ui_->lastMessage().text.endsWith(
+            QStringLiteral("ao iniciar, o sistema oferecerá executar a substituição novamente. O sistema "
+                           "será finalizado.")));
         server_->start();
-        // The process that held the work is gone: the next start is another process.
-        ManutencaoPendente marca = *ManutencaoPendente::le(DM1::Caminho);
-        marca.processo = processoMorto();
-        marca.grava(DM1::Caminho);
+        const QString temporario = base_->folder() + QStringLiteral("/temp.fbk");
+
+        outroTerminal();
+        Segredos semDono = TestDatabase::useSecrets();
+        semDono.usuarioDono.clear();
+        semDono.senhaDono.clear();
+        Seguranca::defineSegredos(semDono);
+        ui_->clear();
+        QVERIFY(!Manutencao::RecuperaInterrompida());
+        TestDatabase::useSecrets();
+        QCOMPARE(ui_->texts().size(), 1);
+        QVERIFY2(ui_->texts().constFirst().startsWith(QStringLiteral(
+                     "O banco de dados foi deixado desligado por uma manutenção interrompida (em ")),
+                 qPrintable(ui_->texts().constFirst()));
+        QVERIFY(ui_->texts().constFirst().endsWith(
+            QStringLiteral("). Ela deve ser concluída em um terminal que tenha o arquivo de segredos do "
+                           "servidor: ao iniciar, o sistema desse terminal oferecerá a recuperação.")));
+
+        ui_->clear();
+        ui_->answer(UiService::Resposta::Nao);
+        QVERIFY(!Manutencao::RecuperaInterrompida());
+        QCOMPARE(
+            ui_->texts().constLast(),
+            QStringLiteral("A substituição não foi executada: o banco de dados continua desligado e nada "
+                           "foi apagado. O backup \"") +
+                temporario + QStringLiteral("\" e a cópia restaurada \"") + copia() +
+                QStringLiteral("\" continuam no servidor, e a substituição será oferecida novamente ao "
+                               "iniciar o sistema."));
+        QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
+        QVERIFY(QFileInfo::exists(copia()));
+        QVERIFY(QFileInfo::exists(temporario));
+        QVERIFY(QFileInfo::exists(registro()));
+
         ui_->clear();
         ui_->answer(UiService::Resposta::Sim);
         ui_->onModal(fechaSozinha());
-        Manutencao::RecuperaInterrompida();
+        QVERIFY(Manutencao::RecuperaInterrompida());
         QCOMPARE(ui_->texts().constLast(),
                  QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
         QVERIFY(ui_->texts().constFirst().startsWith(
@@ -393,7 +485,70 @@ private Q_SLOTS:
                            "interrompida")));
         QCOMPARE(contaPessoas(), 59999);
         QVERIFY(!QFileInfo::exists(copia()));
-        QVERIFY(!QFileInfo::exists(ManutencaoPendente::arquivo(DM1::Caminho)));
+        QVERIFY(!QFileInfo::exists(registro()));
+    }
+
+    // The server killed while the copy is being proven: nothing was replaced, but the database cannot be
+    // brought back online. The running terminal says so and ends; the next start on another terminal
+    // brings it back with every row.
+    void aProofCutByADeadServerIsToldAndMended() {
+        conecta(true);
+        // The proof, the second window.
+        manutencaoComServidorMorto(1);
+        QVERIFY2(ui_->lastMessage().text.startsWith(
+                     QStringLiteral("O trabalho no banco de dados foi interrompido (")),
+                 qPrintable(ui_->lastMessage().text));
+        QVERIFY(ui_->lastMessage().text.endsWith(QStringLiteral(
+            "e o banco de dados não pôde ser reativado. Nada dele foi substituído: ao iniciar, "
+            "o sistema o reativará. O sistema será finalizado.")));
+        QVERIFY(log().contains(QStringLiteral("O trabalho no banco de dados foi interrompido (")));
+        server_->start();
+        outroTerminal();
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QCOMPARE(contaPessoas(), 59999);
+        QVERIFY(!QFileInfo::exists(registro()));
+    }
+
+    // A second job while the record of another is there: refused in words, the database untouched and
+    // online, the other's record kept.
+    void aSecondJobWaitsForTheFirst_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("server") << true;
+        QTest::newRow("engine here") << false;
+    }
+    void aSecondJobWaitsForTheFirst() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        const QString backup = fazBackup();
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois do backup')"));
+        auto outro = std::make_unique<ManutencaoPendente>();
+        QVERIFY(!Manutencao::RestauraBanco(backup, false));
+        QVERIFY2(ui_->lastMessage().text.startsWith(QStringLiteral(
+                     "Não foi possível iniciar a restauração do backup: Outro trabalho no banco de dados")),
+                 qPrintable(ui_->lastMessage().text));
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(DM->ZConnection1.isOpen());
+        QVERIFY(QFileInfo::exists(registro()));
+        outro->apaga();
+    }
+
+    // A copy that cannot be made: the maintenance says why, to the user and in the log, and the database is
+    // back as it was.
+    void aFailedMaintenanceNamesItsReason() {
+        conecta(false);
+        QVERIFY(QDir().mkdir(copia()));
+        ui_->onModal(fechaSozinha());
+        ui_->onModal(fechaSozinha());
+        QVERIFY(!Manutencao::ManutencaoBanco());
+        QDir().rmdir(copia());
+        const QString inicio = QStringLiteral(
+            "A manutenção da base de dados não foi executada e o banco de dados continua como estava: ");
+        QVERIFY2(ui_->lastMessage().text.startsWith(inicio), qPrintable(ui_->lastMessage().text));
+        const QString motivo = ui_->lastMessage().text.mid(inicio.size());
+        QVERIFY(!motivo.trimmed().isEmpty());
+        QVERIFY(log().contains(motivo));
+        QCOMPARE(contaPessoas(), 1);
+        QVERIFY(!QFileInfo::exists(registro()));
     }
 
     // Declined, or refused by the server (its message shown): the database stays open to everyone.
@@ -437,16 +592,43 @@ private:
         return arquivo;
     }
 
-    QString copia() const {
-        return base_->folder() + QStringLiteral("/restauracao_") + QFileInfo(base_->path()).fileName();
+    // A maintenance over 59999 rows whose server is killed while the window numbered morta (from 0: the
+    // backup, the proof, the replace) shows the server's work; the program says so and ends.
+    void manutencaoComServidorMorto(int morta) {
+        DM->ZConnection1.exec(
+            QStringLiteral("execute block as declare i integer = 2; begin while (i < 60000) do begin "
+                           "insert into pessoas values (:i, 'linha ' || :i); i = i + 1; end end"));
+        for (int i = 0; i < morta; ++i)
+            ui_->onModal(fechaSozinha());
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+            auto* memo = janela.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            QTRY_VERIFY_WITH_TIMEOUT(memo->toPlainText().contains(QStringLiteral("gbak:")), 60000);
+            server_->kill();
+            QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 60000);
+        }));
+        QVERIFY(!Manutencao::ManutencaoBanco());
+        QVERIFY(DM1::Terminando);
+        DM1::Terminando = false;
     }
 
-    // The number of a process that ran and ended.
-    static qint64 processoMorto() {
-        QProcess processo;
-        processo.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-        processo.waitForFinished();
-        return processo.readAllStandardOutput().trimmed().toLongLong();
+    // The record of the job beside the database.
+    QString registro() const { return ManutencaoPendente::caminho(base_->path()); }
+
+    // A start on another terminal: a program folder that holds nothing of the job.
+    void outroTerminal() { DM1::Caminho = outraPasta_.path() + QLatin1Char('/'); }
+
+    // The state letter of /proc/PID/stat.
+    static QChar estadoDoProcesso(pid_t pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return {};
+        const QString texto = QString::fromLatin1(stat.readAll());
+        const qsizetype fim = texto.lastIndexOf(QLatin1Char(')'));
+        return fim < 0 || fim + 2 >= texto.size() ? QChar() : texto.at(fim + 2);
+    }
+
+    QString copia() const {
+        return base_->folder() + QStringLiteral("/restauracao_") + QFileInfo(base_->path()).fileName();
     }
 
     QString log() const {
@@ -465,6 +647,7 @@ private:
     std::unique_ptr<ProgramaConectado> programa_;
     TestDatabase* base_ = nullptr;
     std::unique_ptr<Database> outro_;
+    QTemporaryDir outraPasta_;
 };
 
 QTEST_MAIN(TestManutencao)
