@@ -11,36 +11,58 @@ ComandoImportacao::ComandoImportacao(Database& banco, const MesclaImportacao& me
 
 namespace {
 
-// Parameters grow by fours from 64 characters to the widest the database takes, so that a few
-// preparations serve a whole run.
+// Parameters grow by fours from 64 characters to the widest varchar the database takes, so that a few
+// preparations serve a whole run; a longer text makes them blobs (0).
 int larguraPara(const QVariantList& valores) {
     qsizetype maior = 0;
     for (const QVariant& v : valores)
         maior = qMax(maior, v.toString().size());
+    if (maior > ParametroImportacao::larguraMaxima)
+        return 0;
     int largura = 64;
-    while (largura < maior && largura < MesclaImportacao::larguraMaxima)
+    while (largura < maior && largura < ParametroImportacao::larguraMaxima)
         largura *= 4;
-    return qMin(largura, MesclaImportacao::larguraMaxima);
+    return qMin(largura, ParametroImportacao::larguraMaxima);
 }
 
 } // namespace
+
+void ComandoImportacao::descreve() {
+    QStringList lugares;
+    for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
+        lugares << QStringLiteral("?");
+    const auto tipos = banco_.describeParameters(ligada_->comLugares(lugares));
+    parametros_.clear();
+    for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
+        parametros_ << ParametroImportacao(tipos ? tipos->value(i) : Database::Parameter{});
+}
 
 QSqlQuery& ComandoImportacao::roda() {
     // The tokens are known once the first record and check row stand.
     if (!analisado_) {
         ligada_ = mescla_.liga(texto_);
+        if (ligada_)
+            descreve();
         analisado_ = true;
     }
     if (ligada_) {
-        const QVariantList valores = mescla_.parametros(*ligada_);
-        const int largura = qMax(largura_, larguraPara(valores));
+        const QVariantList lidos = mescla_.parametros(*ligada_);
+        QVariantList valores;
+        for (qsizetype i = 0; i < lidos.size(); ++i)
+            valores << parametros_.at(i).valor(lidos.at(i), ligada_->nomes.at(i));
+        const int nova = larguraPara(valores);
+        const int largura = largura_ == 0 || nova == 0 ? 0 : qMax(largura_, nova);
         // A statement prepared in an earlier transaction holds its dead handle: prepared again after
         // each commit, and when a value is wider than its parameters.
-        if (geracao_ != banco_.generation() || largura != largura_) {
+        if (geracao_ != banco_.generation() || largura != largura_ || !preparado_) {
+            QStringList lugares;
+            for (const ParametroImportacao& p : std::as_const(parametros_))
+                lugares << p.lugar(largura);
             try {
-                preparada_ = banco_.prepare(ligada_->comLargura(largura));
+                preparada_ = banco_.prepare(ligada_->comLugares(lugares));
                 geracao_ = banco_.generation();
                 largura_ = largura;
+                preparado_ = true;
             } catch (const AppError&) {
                 ligada_.reset();
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/MesclaImportacao.h"
+#include "transfer/ParametroImportacao.h"
 
 #include <QSqlQuery>
 
@@ -9,8 +10,9 @@
 class Database;
 
 // A statement of an import run on this database for every source record, with the values that stand in
-// the merge. One whose tokens each stand alone is prepared once and run with its values bound; one that
-// will not prepare so is merged as text each time.
+// the merge. One whose tokens each stand alone is prepared once and run with its values bound, each in the
+// form the type of its place takes (ParametroImportacao); one that will not prepare so is merged as text
+// each time.
 class ComandoImportacao {
 public:
     ComandoImportacao(Database& banco, const MesclaImportacao& mescla, const QString& texto);
@@ -23,14 +25,18 @@ public:
 
 private:
     QSqlQuery& roda();
+    // The placeholders' types, as the database describes the statement with bare ones.
+    void descreve();
 
     Database& banco_;
     const MesclaImportacao& mescla_;
     QString texto_;
     bool analisado_ = false;
     std::optional<MesclaImportacao::Ligada> ligada_;
+    QList<ParametroImportacao> parametros_;
     QSqlQuery preparada_;
     QSqlQuery ultima_;
     int geracao_ = -1;
-    int largura_ = 0; // of the prepared statement's parameters
+    int largura_ = -1; // of the prepared statement's parameters (0: blobs)
+    bool preparado_ = false;
 };

@@ -45,6 +45,10 @@ struct Exportacao {
     QString separador;
 };
 
+LinhaTexto::Formato formatoLinha(const Exportacao& e) {
+    return e.tipo == 2 ? LinhaTexto::Formato::Csv : LinhaTexto::Formato::Txt;
+}
+
 struct Fonte {
     qint64 id = 0;
     QString descricao;
@@ -278,7 +282,7 @@ bool ExportacaoTexto::abreFontes() {
             Detalhe& detalhe = detalhes_.back();
             detalhe.fonte = fonte;
             detalhe.campos = consulta->campos();
-            detalhe.formato.emplace(detalhe.campos, e_.separador);
+            detalhe.formato.emplace(detalhe.campos, e_.separador, formatoLinha(e_));
             while (consulta->proxima()) {
                 detalhe.linhas.append(consulta->linha());
                 progresso_.interno(int(detalhe.linhas.size()));
@@ -303,7 +307,7 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
     QString etapa = QStringLiteral("Erro ao processar \"");
     try {
         int linha = 0;
-        const LinhaTexto formato(mestre.campos(), e_.separador);
+        const LinhaTexto formato(mestre.campos(), e_.separador, formatoLinha(e_));
         while (mestre.proxima()) {
             progresso_.interno(++linha);
             const QVariantList valores = mestre.linha();

@@ -7,6 +7,7 @@
 #include "core/ui/UiService.h"
 #include "transfer/ComandoImportacao.h"
 #include "transfer/FuncExportacao.h"
+#include "transfer/MensagemImportacao.h"
 #include "transfer/MesclaImportacao.h"
 #include "transfer/OrigemAccess.h"
 #include "transfer/OrigemCsv.h"
@@ -123,7 +124,7 @@ std::optional<ArquivoTabela> leOrigem(const Definicao& d) {
         return le(*origem, d.origem);
     } catch (const AppError& erro) {
         UiService::instance().informacao(QStringLiteral("Erro ao ler a base de dados de origem!") + quebra +
-                                         erro.message());
+                                         MensagemImportacao::ParaUsuario(erro.message()));
         return std::nullopt;
     }
 }
@@ -215,7 +216,8 @@ int executaRegistros(const Definicao& d, const ArquivoTabela& tabela) {
         } catch (const AppError& erro) {
             logImportacao << QStringLiteral("Registro: %1").arg(n) << QStringLiteral("Consulta:")
                           << (ultimo ? textoParaLog(valoresUltimo, ultimo->texto()) : QString())
-                          << QStringLiteral("Erro:") << erro.message() << QString();
+                          << QStringLiteral("Erro:") << MensagemImportacao::ParaUsuario(erro.message())
+                          << QString();
         }
         if (n % registrosPorCommit == 0) {
             db.commit();
@@ -278,10 +280,10 @@ int ExecutaImportacao(qint64 id) {
     if (!lida)
         return -1;
     const ArquivoTabela& tabela = *lida;
-    // Once-only statements take the first record's values; not counted.
+    // Once-only statements take the first record's values, bound as every record's are; not counted.
     for (int i = 0; i < 3; ++i)
         if (d.tipos[i] == 0 && !d.comandos[i].trimmed().isEmpty())
-            banco().exec(mescla.mescla(d.comandos[i]));
+            ComandoImportacao(banco(), mescla, d.comandos[i]).executa();
     if (d.tipos[0] < 0 && d.tipos[1] < 0 && d.tipos[2] < 0)
         return 1;
     const int contagem = executaRegistros(d, tabela);
@@ -312,15 +314,17 @@ bool ValidaConsultaImportacao(int, const QString& descritor, const QString& cons
             mescla.conferencia(campos, primeira);
         }
         try {
-            const QString texto = mescla.mescla(comando);
-            db.exec(texto);
+            // Tried as a run would run it, its values bound.
+            ComandoImportacao(db, mescla, comando).executa();
             if (copia)
-                QGuiApplication::clipboard()->setText(texto);
+                QGuiApplication::clipboard()->setText(mescla.mescla(comando));
         } catch (const AppError& erro) {
-            falha = QStringLiteral("Erro ao executar a validação da consulta!") + quebra + erro.message();
+            falha = QStringLiteral("Erro ao executar a validação da consulta!") + quebra +
+                    MensagemImportacao::ParaUsuario(erro.message());
         }
     } catch (const AppError& erro) {
-        falha = QStringLiteral("Erro ao executar a consulta de origem!") + quebra + erro.message();
+        falha = QStringLiteral("Erro ao executar a consulta de origem!") + quebra +
+                MensagemImportacao::ParaUsuario(erro.message());
     }
     db.rollback();
     if (falha.isEmpty())
@@ -338,7 +342,7 @@ void TestaConexaoOrigem(const QString& descritor, const QString& consulta, QStri
             throw AppError(semOrigem);
         origem->conecta(mescla.mescla(consulta));
     } catch (const AppError& falha) {
-        erro = falha.message().isEmpty() ? semOrigem : falha.message();
+        erro = falha.message().isEmpty() ? semOrigem : MensagemImportacao::ParaUsuario(falha.message());
     }
 }
 

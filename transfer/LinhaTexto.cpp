@@ -48,14 +48,27 @@ bool data(QByteArray& saida, const QDate& dia) {
     return true;
 }
 
+// A double as the program shows it (decimal comma), in full: its shown form when that reads back as the
+// same number in a few digits, else the shortest one that does, with an exponent where it needs one
+// (a database reads 1,7976931348623157e+308, not three hundred digits).
+QString duplo(double valor) {
+    const QString mostrado = ValueText::of(valor);
+    bool lido = false;
+    if (mostrado.size() <= 20 &&
+        QString(mostrado).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&lido) == valor && lido)
+        return mostrado;
+    return QString::number(valor, 'g', QLocale::FloatingPointShortest)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 } // namespace
 
-LinhaTexto::LinhaTexto(const QList<CampoTabela>& campos, const QString& separador)
-    : separador_(Win1252::fromUnicode(separador)), separadorTexto_(separador) {
+LinhaTexto::LinhaTexto(const QList<CampoTabela>& campos, const QString& separador, Formato formato)
+    : separador_(Win1252::fromUnicode(separador)), separadorTexto_(separador), csv_(formato == Formato::Csv) {
     for (const CampoTabela& c : campos)
         campos_.append({c.nome.startsWith(QStringLiteral("COMP_"), Qt::CaseInsensitive),
                         c.tipo == CampoTabela::Tipo::Decimal ? c.decimais : -1});
-    if (separador.isEmpty() || separador == QStringLiteral(" "))
+    if (csv_ || separador.isEmpty() || separador == QStringLiteral(" "))
         return;
     const bool simples =
         separador.size() == 1 && separador.at(0) != QLatin1Char('\r') && separador.at(0) != QLatin1Char('\n');
@@ -85,6 +98,31 @@ void LinhaTexto::acrescenta(const QVariantList& valores, QByteArray& saida) cons
 }
 
 void LinhaTexto::valor(const QVariant& v, const Campo& campo, QByteArray& saida) const {
+    const qsizetype inicio = saida.size();
+    escreve(v, campo, saida);
+    if (csv_)
+        protege(saida, inicio);
+}
+
+void LinhaTexto::protege(QByteArray& saida, qsizetype inicio) const {
+    const QByteArrayView escrito = QByteArrayView(saida).sliced(inicio);
+    bool aspas = escrito.startsWith('"') || escrito.contains(separador_);
+    for (qsizetype i = 0; !aspas && i < escrito.size(); ++i)
+        aspas = escrito[i] == '"' || escrito[i] == '\r' || escrito[i] == '\n';
+    if (!aspas)
+        return;
+    const QByteArray valor = escrito.toByteArray();
+    saida.truncate(inicio);
+    saida.append('"');
+    for (const char c : valor) {
+        if (c == '"')
+            saida.append('"');
+        saida.append(c);
+    }
+    saida.append('"');
+}
+
+void LinhaTexto::escreve(const QVariant& v, const Campo& campo, QByteArray& saida) const {
     if (v.isNull())
         return;
     switch (v.typeId()) {
@@ -117,6 +155,12 @@ void LinhaTexto::valor(const QVariant& v, const Campo& campo, QByteArray& saida)
         }
         return;
     }
+    case QMetaType::Double:
+        if (csv_) {
+            texto(duplo(v.toDouble()), saida);
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -137,7 +181,9 @@ void LinhaTexto::texto(QStringView texto, QByteArray& saida) const {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = texto[i].unicode();
         if (c < 0x80) {
-            if (c == u'\r') {
+            if (csv_) {
+                saida.append(char(c)); // kept whole: protege quotes the value
+            } else if (c == u'\r') {
                 if (i + 1 < n && texto[i + 1] == QLatin1Char('\n')) {
                     saida.append(' ');
                     ++i;

@@ -12,9 +12,14 @@
 // blank, and the separator after each written field but the query's last. Fields whose name begins with
 // "COMP_" are left out. What depends only on the fields is worked out once, when the source opens; a row then
 // costs one pass over its values.
+// A CSV line keeps every value whole so that the file reads back as it went out: a value that holds the
+// separator, a double quote or a line break, or starts with a double quote, goes between double quotes
+// with its own quotes doubled; the others are written as in a TXT line. A double keeps every digit that
+// tells it apart (1,0e-300 and not 0).
 class LinhaTexto {
 public:
-    LinhaTexto(const QList<CampoTabela>& campos, const QString& separador);
+    enum class Formato { Txt, Csv };
+    LinhaTexto(const QList<CampoTabela>& campos, const QString& separador, Formato formato = Formato::Txt);
 
     // Appends the row's line to saida.
     void acrescenta(const QVariantList& valores, QByteArray& saida) const;
@@ -27,7 +32,10 @@ private:
     };
 
     void valor(const QVariant& valor, const Campo& campo, QByteArray& saida) const;
+    void escreve(const QVariant& valor, const Campo& campo, QByteArray& saida) const;
     void texto(QStringView texto, QByteArray& saida) const;
+    // Puts the value written from inicio between quotes when the CSV rule asks for it.
+    void protege(QByteArray& saida, qsizetype inicio) const;
     bool trocado(char16_t c) const { return troca_ && (c == trocados_[0] || c == trocados_[1]); }
 
     QList<Campo> campos_;
@@ -37,4 +45,5 @@ private:
     bool troca_ = false;
     char16_t trocados_[2] = {0, 0};
     bool trocaTexto_ = false; // a separator of more characters: replaced as text
+    bool csv_ = false;
 };

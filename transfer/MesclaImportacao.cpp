@@ -21,6 +21,13 @@ bool nomeDeCampo(const QString& nome) {
     return nomeValido.match(nome).hasMatch();
 }
 
+// Whether the token at [de, fim) is a literal of its own: '<X>', its quotes not doubled ones.
+bool sozinhoEntreAspas(const QString& comando, qsizetype de, qsizetype fim) {
+    const auto aspa = [&](qsizetype i) { return i >= 0 && i < comando.size() && comando.at(i) == u'\''; };
+    return aspa(de - 1) && aspa(fim) && !aspa(fim + 1) && FuncDB::EntreAspas(comando, de) &&
+           !FuncDB::EntreAspas(comando, de - 1) && !(aspa(de - 2) && FuncDB::EntreAspas(comando, de - 2));
+}
+
 } // namespace
 
 void MesclaImportacao::conferencia(const QStringList& campos, const QVariantList& valores) {
@@ -79,7 +86,8 @@ void MesclaImportacao::semValor(const QString& nome) const {
 }
 
 // Calls token(start, length, name) for each token that names a value, from left to right; AppError for
-// a token outside quotes that names none.
+// a token outside quotes that names none. A token inside a comment or a quoted name is no token: it stays
+// as written, so that no value can end a comment or a name and become SQL.
 template <typename F> void MesclaImportacao::percorre(const QString& comando, F&& token) const {
     qsizetype de = comando.indexOf(QLatin1Char('<'));
     while (de >= 0) {
@@ -87,11 +95,13 @@ template <typename F> void MesclaImportacao::percorre(const QString& comando, F&
         if (ate < 0)
             return;
         const QString nome = comando.mid(de + 1, ate - de - 1);
-        if (valor(nome)) {
+        const FuncDB::TrechoSQL trecho = FuncDB::Trecho(comando, de);
+        const bool lugar = trecho == FuncDB::TrechoSQL::Codigo || trecho == FuncDB::TrechoSQL::Texto;
+        if (lugar && valor(nome)) {
             token(de, ate - de + 1, nome);
             de = comando.indexOf(QLatin1Char('<'), ate + 1);
         } else {
-            if (nomeDeCampo(nome) && !FuncDB::EntreAspas(comando, de))
+            if (trecho == FuncDB::TrechoSQL::Codigo && nomeDeCampo(nome))
                 semValor(nome);
             de = comando.indexOf(QLatin1Char('<'), de + 1);
         }
@@ -102,8 +112,17 @@ QString MesclaImportacao::mescla(const QString& comando) const {
     QString texto;
     qsizetype copiado = 0;
     percorre(comando, [&](qsizetype de, qsizetype tamanho, const QString& nome) {
+        const QVariant v = *valor(nome);
+        // A null alone in its quotes is NULL, as it is when bound: never an empty text that a date or
+        // number column would refuse.
+        if (v.isNull() && sozinhoEntreAspas(comando, de, de + tamanho)) {
+            texto += QStringView(comando).mid(copiado, de - 1 - copiado);
+            texto += QStringLiteral("NULL");
+            copiado = de + tamanho + 1;
+            return;
+        }
         texto += QStringView(comando).mid(copiado, de - copiado);
-        texto += FuncDB::ValorSQL(*valor(nome), FuncDB::EntreAspas(comando, de));
+        texto += FuncDB::ValorSQL(v, FuncDB::EntreAspas(comando, de));
         copiado = de + tamanho;
     });
     texto += QStringView(comando).mid(copiado);
@@ -120,9 +139,7 @@ std::optional<MesclaImportacao::Ligada> MesclaImportacao::liga(const QString& co
         qsizetype fim = de + tamanho;
         if (aspas) {
             // Only a literal that is the token alone: '<X>'.
-            const bool sozinho = de > 0 && comando.at(de - 1) == QLatin1Char('\'') && fim < comando.size() &&
-                                 comando.at(fim) == QLatin1Char('\'') && !FuncDB::EntreAspas(comando, de - 1);
-            isolados = isolados && sozinho;
+            isolados = isolados && sozinhoEntreAspas(comando, de, fim);
             --inicio;
             ++fim;
         }
@@ -140,6 +157,13 @@ std::optional<MesclaImportacao::Ligada> MesclaImportacao::liga(const QString& co
     return ligada;
 }
 
+QString MesclaImportacao::Ligada::comLugares(const QStringList& lugares) const {
+    QString texto = partes.first();
+    for (qsizetype i = 1; i < partes.size(); ++i)
+        texto += lugares.at(i - 1) + partes.at(i);
+    return texto;
+}
+
 QString MesclaImportacao::Ligada::comLargura(int largura) const {
     return partes.join(QStringLiteral("cast(? as varchar(%1) character set utf8)").arg(largura));
 }
@@ -147,17 +171,11 @@ QString MesclaImportacao::Ligada::comLargura(int largura) const {
 QVariantList MesclaImportacao::parametros(const Ligada& ligada) const {
     QVariantList valores;
     valores.reserve(ligada.nomes.size());
-    for (qsizetype i = 0; i < ligada.nomes.size(); ++i) {
-        const auto achado = valor(ligada.nomes.at(i));
+    for (const QString& nome : ligada.nomes) {
+        const auto achado = valor(nome);
         if (!achado)
-            semValor(ligada.nomes.at(i));
-        const QVariant& v = *achado;
-        if (v.isNull() && !ligada.entreAspas.at(i)) {
-            valores << QVariant(QMetaType::fromType<QString>());
-            continue;
-        }
-        // The literal's text: ValorSQL's form inside quotes, its quotes single again.
-        valores << FuncDB::ValorSQL(v, true).replace(QStringLiteral("''"), QStringLiteral("'"));
+            semValor(nome);
+        valores << *achado;
     }
     return valores;
 }

@@ -22,6 +22,8 @@ public:
         QStringList nomes;
         QList<bool> entreAspas;
         QStringList partes; // the statement's text around its parameters
+        // The statement with these placeholders, one per token, in order.
+        QString comLugares(const QStringList& lugares) const;
         // The statement with parameters of that many characters: the client copies each parameter's
         // whole width on every run, so a narrow one moves far less per record.
         QString comLargura(int largura) const;
@@ -41,7 +43,7 @@ public:
 
     QString mescla(const QString& comando) const;
     std::optional<Ligada> liga(const QString& comando) const;
-    // The parameters of a bound statement for the values that stand now.
+    // The values of a bound statement's tokens that stand now, as the source and check gave them.
     QVariantList parametros(const Ligada& ligada) const;
 
 private:

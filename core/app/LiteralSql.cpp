@@ -2,7 +2,7 @@
 
 namespace FuncDB {
 
-bool EntreAspas(const QString& texto, qsizetype posicao) {
+TrechoSQL Trecho(const QString& texto, qsizetype posicao) {
     enum class Estado { Codigo, Texto, Nome, Linha, Bloco } estado = Estado::Codigo;
     for (qsizetype i = 0; i < posicao; ++i) {
         const QChar c = texto.at(i);
@@ -36,7 +36,21 @@ bool EntreAspas(const QString& texto, qsizetype posicao) {
             break;
         }
     }
-    return estado == Estado::Texto;
+    switch (estado) {
+    case Estado::Texto:
+        return TrechoSQL::Texto;
+    case Estado::Nome:
+        return TrechoSQL::Nome;
+    case Estado::Linha:
+    case Estado::Bloco:
+        return TrechoSQL::Comentario;
+    default:
+        return TrechoSQL::Codigo;
+    }
+}
+
+bool EntreAspas(const QString& texto, qsizetype posicao) {
+    return Trecho(texto, posicao) == TrechoSQL::Texto;
 }
 
 } // namespace FuncDB

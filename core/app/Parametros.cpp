@@ -410,7 +410,9 @@ QString ValorSQL(const QVariant& valor, bool entreAspas) {
         return valor.toString();
     case QMetaType::Float:
     case QMetaType::Double:
-        return QString::number(valor.toDouble(), 'f', QLocale::FloatingPointShortest);
+        // The shortest text that reads back as the same double: fixed notation would write 1e-300 as
+        // three hundred digits, which the database does not read as that number.
+        return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDate:
         texto = valor.toDate().toString(formatoData);
         break;
@@ -421,7 +423,8 @@ QString ValorSQL(const QVariant& valor, bool entreAspas) {
         break;
     }
     case QMetaType::QTime:
-        texto = valor.toTime().toString(QStringLiteral("hh:mm:ss"));
+        texto = valor.toTime().toString(valor.toTime().msec() ? QStringLiteral("hh:mm:ss.zzz")
+                                                              : QStringLiteral("hh:mm:ss"));
         break;
     default:
         texto = valor.toString();

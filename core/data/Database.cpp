@@ -108,23 +108,75 @@ QList<std::pair<QString, int>> namesAndScales(const XSQLDA& columns) {
     return described;
 }
 
-// The columns of a statement the driver prepared, from its statement handle (a plain unsigned integer).
-std::optional<QList<std::pair<QString, int>>> describePrepared(const QSqlQuery& prepared) {
+// The description of a prepared statement's columns, or of its placeholders (input), grown to fit; none
+// when the client library refuses.
+std::optional<std::vector<char>> describedArea(isc_stmt_handle statement, bool input) {
+    for (short room = 32;;) {
+        std::vector<char> buffer(XSQLDA_LENGTH(room));
+        auto* area = reinterpret_cast<XSQLDA*>(buffer.data());
+        area->version = SQLDA_VERSION1;
+        area->sqln = room;
+        ISC_STATUS_ARRAY status{};
+        if (input ? isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, area)
+                  : isc_dsql_describe(status, &statement, SQLDA_VERSION1, area))
+            return std::nullopt;
+        if (area->sqld <= area->sqln)
+            return buffer;
+        room = area->sqld;
+    }
+}
+
+// The statement handle (a plain unsigned integer) of a statement the driver prepared.
+std::optional<isc_stmt_handle> statementOf(const QSqlQuery& prepared) {
     const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
     if (handle.typeId() != QMetaType::UInt)
         return std::nullopt;
-    isc_stmt_handle statement = handle.toUInt();
-    for (short room = 32;;) {
-        std::vector<char> buffer(XSQLDA_LENGTH(room));
-        auto* columns = reinterpret_cast<XSQLDA*>(buffer.data());
-        columns->version = SQLDA_VERSION1;
-        columns->sqln = room;
-        ISC_STATUS_ARRAY status{};
-        if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, columns))
-            return std::nullopt;
-        if (columns->sqld <= columns->sqln)
-            return namesAndScales(*columns);
-        room = columns->sqld;
+    return isc_stmt_handle(handle.toUInt());
+}
+
+// The columns of a statement the driver prepared.
+std::optional<QList<std::pair<QString, int>>> describePrepared(const QSqlQuery& prepared) {
+    const auto statement = statementOf(prepared);
+    const auto area = statement ? describedArea(*statement, false) : std::nullopt;
+    if (!area)
+        return std::nullopt;
+    return namesAndScales(*reinterpret_cast<const XSQLDA*>(area->data()));
+}
+
+Database::Parameter parameterOf(const XSQLVAR& var) {
+    using Kind = Database::Parameter::Kind;
+    const int scale = -var.sqlscale;
+    const auto exact = [&](const char* whole) {
+        return scale > 0 ? Database::Parameter{Kind::Exact, QStringLiteral("numeric(18,%1)").arg(scale)}
+                         : Database::Parameter{Kind::Integer, QString::fromLatin1(whole)};
+    };
+    switch (var.sqltype & ~1) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return {Kind::Text, {}};
+    case SQL_BLOB:
+        return {Kind::Blob, {}};
+    case SQL_SHORT:
+        return exact("smallint");
+    case SQL_LONG:
+        return exact("integer");
+    case SQL_INT64:
+        return exact("bigint");
+    case SQL_FLOAT:
+        return {Kind::Float, QStringLiteral("float")};
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return {Kind::Float, QStringLiteral("double precision")};
+    case SQL_TYPE_DATE:
+        return {Kind::Date, QStringLiteral("date")};
+    case SQL_TYPE_TIME:
+        return {Kind::Time, QStringLiteral("time")};
+    case SQL_TIMESTAMP:
+        return {Kind::Timestamp, QStringLiteral("timestamp")};
+    case SQL_BOOLEAN:
+        return {Kind::Boolean, QStringLiteral("boolean")};
+    default:
+        return {};
     }
 }
 
@@ -369,6 +421,21 @@ void Database::setSessionKey(const QString& key) {
         KeptReadTransaction::end(*this);
         throw AppError(statusMessage(status), errorClass);
     }
+}
+
+std::optional<QList<Database::Parameter>> Database::describeParameters(const QString& sql) const {
+    QSqlQuery query(handle());
+    if (!query.prepare(sql))
+        return std::nullopt;
+    const auto statement = statementOf(query);
+    const auto area = statement ? describedArea(*statement, true) : std::nullopt;
+    if (!area)
+        return std::nullopt;
+    const auto* params = reinterpret_cast<const XSQLDA*>(area->data());
+    QList<Parameter> described;
+    for (short i = 0; i < params->sqld; ++i)
+        described << parameterOf(params->sqlvar[i]);
+    return described;
 }
 
 bool Database::isUniqueViolation(const AppError& error, const QString& constraint) {

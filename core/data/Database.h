@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class AppError;
 
@@ -91,6 +92,16 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+
+    // What the database takes at a placeholder (?) of a statement, as it describes the prepared statement.
+    struct Parameter {
+        enum class Kind { Text, Blob, Integer, Exact, Float, Date, Time, Timestamp, Boolean, Other };
+        Kind kind = Kind::Other;
+        QString sql; // the type as SQL writes it ("date", "numeric(18,2)"); empty for text, blob, other
+    };
+    // Each placeholder's type; none when the statement does not prepare (a placeholder whose type
+    // nothing around it tells, a syntax error).
+    std::optional<QList<Parameter>> describeParameters(const QString& sql) const;
 
     // Compiles a statement without running it, as the database reads it (no placeholders of ours).
     enum class CompileError { None, Syntax, Other };

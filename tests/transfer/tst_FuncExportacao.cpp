@@ -146,9 +146,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
 
         const QString m1 = QStringLiteral("Mestre|select id, nome from t_mestre order by id");
-        QTest::newRow("separator, line breaks and money in values")
-            << 2 << ";" << QStringList{"Dados|select id, nome, obs, valor from t_mestre where id = 1"}
+        QTest::newRow("txt: separator and line breaks in values as blanks, money")
+            << 1 << ";" << QStringList{"Dados|select id, nome, obs, valor from t_mestre where id = 1"}
             << QByteArray("1;Caneta azul;um doistres;1234,50\r\n") << 0 << QStringList() << QStringList();
+        QTest::newRow("csv: separator, line breaks and quotes kept between quotes")
+            << 2 << ";"
+            << QStringList{"Dados|select id, nome, obs, valor, '\"x\"' as a, 'a\"b' as b, 'a,b' as c, "
+                           "1e-300 as d, 0.1e0 as e from t_mestre where id = 1"}
+            << QByteArray("1;\"Caneta;azul\";\"um\r\ndois\ntres\";1234,50;\"\"\"x\"\"\";\"a\"\"b\";a,b;1e-"
+                          "300;0,1\r\n")
+            << 0 << QStringList() << QStringList();
         QTest::newRow("txt in Windows-1252")
             << 1 << "|"
             << QStringList{"Dados|select nome, dt from t_mestre where id = 2 or id = 1 order by id desc"}
@@ -167,7 +174,7 @@ private Q_SLOTS:
             << 2 << ";"
             << QStringList{"A|select id, comp_x, nome from t_mestre where id = 1",
                            "B|select id, comp_x from t_mestre where id = 2"}
-            << QByteArray("1;Caneta azul\r\n2;\r\n") << 0 << QStringList() << QStringList();
+            << QByteArray("1;\"Caneta;azul\"\r\n2;\r\n") << 0 << QStringList() << QStringList();
         QTest::newRow("null under Permitir: written, logged, failed")
             << 2 << ";" << QStringList{"Dados|select id, obs, comp_x from t_mestre where id = 2|0||0"}
             << QByteArray("2; ;\r\n") << 1 << QStringList{pergunta}
@@ -202,12 +209,13 @@ private Q_SLOTS:
             << 2 << ";"
             << QStringList{m1 + "|0||2", "Det|select idmestre, cast(null as integer) as nada from t_detalhe "
                                          "order by id|1||0"}
-            << QByteArray("1;Caneta azul\r\n1; \r\n1; \r\n2; \r\n2;L\xe1pis \xe7\r\n1; \r\n1; \r\n2; \r\n")
+            << QByteArray(
+                   "1;\"Caneta;azul\"\r\n1; \r\n1; \r\n2; \r\n2;L\xe1pis \xe7\r\n1; \r\n1; \r\n2; \r\n")
             << 1 << QStringList{pergunta} << QStringList();
         QTest::newRow("master and detail on an integer key")
             << 2 << ";"
             << QStringList{m1, "Det|select idmestre, item from t_detalhe order by id|1|IDMESTRE=ID"}
-            << QByteArray("1;Caneta azul\r\n1;d1\r\n1;d2\r\n2;L\xe1pis \xe7\r\n2;d3\r\n") << 0
+            << QByteArray("1;\"Caneta;azul\"\r\n1;d1\r\n1;d2\r\n2;L\xe1pis \xe7\r\n2;d3\r\n") << 0
             << QStringList() << QStringList();
         QTest::newRow("master and detail on a text key with an apostrophe")
             << 2 << ";"
@@ -217,7 +225,7 @@ private Q_SLOTS:
             << QStringList();
         QTest::newRow("a detail before its master is not written")
             << 2 << ";" << QStringList{"Det|select item from t_detalhe|2|IDMESTRE=ID", m1}
-            << QByteArray("1;Caneta azul\r\n2;L\xe1pis \xe7\r\n") << 0 << QStringList() << QStringList();
+            << QByteArray("1;\"Caneta;azul\"\r\n2;L\xe1pis \xe7\r\n") << 0 << QStringList() << QStringList();
         QTest::newRow("a detail without a link follows every master row")
             << 2 << ";"
             << QStringList{"M|select id from t_mestre order by id",

@@ -177,6 +177,15 @@ private Q_SLOTS:
         SessaoTeste::abre(db_, programa_.path());
         db_.exec(QStringLiteral("create table destino (id integer primary key, codigo varchar(10) unique, "
                                 "nome varchar(40), valor numeric(18,2), dia date)"));
+        for (const char* tabela : {"volta", "volta_dest"})
+            db_.exec(QStringLiteral(
+                         "create table %1 (id integer, texto varchar(200), dia date, momento timestamp, "
+                         "hora time, duplo double precision, valor numeric(18,4), longo blob sub_type "
+                         "text)")
+                         .arg(QLatin1String(tabela)));
+        db_.exec(QStringLiteral(
+            "create table tipos (id integer, d date, ts timestamp, t time, x double "
+            "precision, n numeric(18,4), b blob sub_type text, c varchar(10), curto varchar(5))"));
     }
 
     void init() {
@@ -214,8 +223,20 @@ private Q_SLOTS:
             << "values (<DIA>, '<MOMENTO>', <VALOR>)" << QVariantList()
             << "values ('2024-02-03', '2024-02-03 14:05:00', 1234.50)"
             << "values (" + p + ", " + p + ", " + p + ")";
-        QTest::newRow("null") << "values (<VAZIO>, '<VAZIO>')" << QVariantList() << "values (NULL, '')"
-                              << "values (" + p + ", " + p + ")";
+        QTest::newRow("null, also alone in its quotes")
+            << "values (<VAZIO>, '<VAZIO>', '<VAZIO> ', 'a''<VAZIO>')" << QVariantList()
+            << "values (NULL, NULL, ' ', 'a''')"
+            << "";
+        QTest::newRow("a token in a comment or a quoted name stays as written")
+            << "update t set a = '<NOME>' where id = <ID> -- origem: <NOME>\n/* <NOME> */ and \"<NOME>\" = 1"
+            << QVariantList()
+            << "update t set a = 'O''Brien' where id = 7 -- origem: <NOME>\n/* <NOME> */ and \"<NOME>\" = 1"
+            << "update t set a = " + p + " where id = " + p +
+                   " -- origem: <NOME>\n/* <NOME> */ and \"<NOME>\" = 1";
+        QTest::newRow("unknown names in a comment are no error")
+            << "delete from t where id = <ID> /* <NADA> */ -- <NADA>" << QVariantList()
+            << "delete from t where id = 7 /* <NADA> */ -- <NADA>"
+            << "delete from t where id = " + p + " /* <NADA> */ -- <NADA>";
         QTest::newRow("a value holding a token is not read again")
             << "values ('<TOKEN>', <ID>)" << QVariantList() << "values ('<ID>', 7)"
             << "values (" + p + ", " + p + ")";
@@ -677,7 +698,9 @@ t.close()
         d.banco = QStringLiteral("base");
         QString erro;
         FuncImportacao::TestaConexaoOrigem(d.texto(), {}, erro);
-        QVERIFY(!erro.isEmpty());
+        QVERIFY2(
+            erro.startsWith(QStringLiteral("Não foi possível conectar com a base de origem.\r\nDetalhe: ")),
+            qPrintable(erro));
         // The same path with SQLite's ODBC driver in FreeTDS's place, named by the settings file.
         const QString arquivo = pasta_.filePath(QStringLiteral("odbc.sqlite"));
         {
@@ -797,6 +820,224 @@ t.close()
         QCOMPARE(FuncExportacao::ExecutaExportacao(false, id.toLongLong(), pasta_.path()), 0);
         QCOMPARE(::linhas(OrigemCsv::tabela(pasta_.filePath("volta.csv"))),
                  (QStringList{"1|He said \"hi\", twice", "2|\"Aspas\" no início"}));
+    }
+
+    // Nothing read from a source changes what a statement does: a token inside a comment or a quoted
+    // name stays as written, so no line break, "*/" or double quote of a value can end it.
+    void aValueNeverLeavesAComment_data() {
+        QTest::addColumn<QByteArray>("nome"); // the field NOME as the CSV file holds it
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("contagem");
+        const QString linha =
+            QStringLiteral("update destino set nome = '<DESC> (importado)' where id = 99 -- origem: <NOME>");
+        QTest::newRow("a line break ends a line comment")
+            << QByteArray("\"x\r\nor 1=1 --\"") << linha << "1" << 1;
+        QTest::newRow("once-only") << QByteArray("\"x\nor 1=1 --\"") << linha << "0" << 0;
+        QTest::newRow("*/ ends a block comment")
+            << QByteArray("x */ or 1=1 /*")
+            << "update destino set nome = '<DESC> (importado)' where id = 99 /* origem: <NOME> */"
+            << "1" << 1;
+        QTest::newRow("a double quote ends a quoted name")
+            << QByteArray("\"x\"\" = 1 or 1=1 --\"")
+            << "update destino set nome = '<DESC> (importado)' where id = 99 and 1 = (select 1 as \"<NOME>\" "
+               "from rdb$database)"
+            << "1" << 1;
+    }
+
+    void aValueNeverLeavesAComment() {
+        QFETCH(QByteArray, nome);
+        QFETCH(QString, comando);
+        QFETCH(QString, tipo);
+        QFETCH(int, contagem);
+        db_.exec(QStringLiteral("insert into destino values (98, 'C8', 'fica', null, null)"));
+        const QString arquivo = pasta_.filePath("comentario.csv");
+        grava(arquivo, "id;desc;nome\n1;a;" + nome + "\n");
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {tipo, "", ""}, {comando, "", ""});
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), contagem);
+        QCOMPARE(ui_->texts(), QStringList());
+        QCOMPARE(destino(), (QStringList{"98|C8|fica||", "99|C3|a (importado)||"}));
+    }
+
+    // The program's own CSV export read back by the import, with the statement "Gerar consulta" proposes,
+    // gives every value as it went out.
+    void theProgramsOwnCsvReadsBack_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariantList>("valores"); // one record each
+        const auto dia = [](int a, int m, int d) { return QVariant(QDate(a, m, d)); };
+        const auto momento = [](int a, int m, int d, int h, int min) {
+            return QVariant(QDateTime(QDate(a, m, d), QTime(h, min)));
+        };
+        QTest::newRow("leading double quote") << "texto" << QVariantList{"\"x\"", "\"abc", "def\""};
+        QTest::newRow("embedded quotes") << "texto" << QVariantList{"a \"b\" c", "a\"\"b"};
+        QTest::newRow("separators") << "texto" << QVariantList{"a;b", "a,b", ";", "a\tb"};
+        QTest::newRow("line breaks") << "texto" << QVariantList{"um\r\ndois", "um\ndois\rtres", "\r\n"};
+        QTest::newRow("Latin letters and blanks") << "texto" << QVariantList{"ação", "  dois  "};
+        QTest::newRow("dates, day above and below 12")
+            << "dia" << QVariantList{dia(2024, 2, 3), dia(1999, 12, 31), dia(2024, 12, 1)};
+        QTest::newRow("timestamps") << "momento"
+                                    << QVariantList{momento(2024, 2, 3, 14, 5), momento(1999, 12, 31, 23, 59),
+                                                    momento(2024, 2, 3, 0, 0)};
+        QTest::newRow("time") << "hora" << QVariantList{QTime(14, 5), QTime(0, 0)};
+        QTest::newRow("tiny and huge doubles")
+            << "duplo" << QVariantList{1.0e-300, -1.7976931348623157e308, 0.1, 12345.678, -2.5e-7};
+        QTest::newRow("decimals") << "valor"
+                                  << QVariantList{Decimal::fromText("-12345678901234.5678")->toVariant(),
+                                                  Decimal::fromText("0.0001")->toVariant()};
+        QTest::newRow("NULL date") << "dia" << QVariantList{QVariant(QMetaType::fromType<QDate>())};
+        QTest::newRow("texts over 8,191 and 32,765 characters into a blob")
+            << "longo" << QVariantList{QString(9000, u'a'), QString(40000, u'b') + "ç;\"\r\n", "curto"};
+    }
+
+    void theProgramsOwnCsvReadsBack() {
+        QFETCH(QString, coluna);
+        QFETCH(QVariantList, valores);
+        const QString colunas = QStringLiteral("id, texto, dia, momento, hora, duplo, valor, longo");
+        db_.exec(QStringLiteral("delete from volta"));
+        db_.exec(QStringLiteral("delete from volta_dest"));
+        for (int i = 0; i < valores.size(); ++i) {
+            db_.exec(
+                QStringLiteral("insert into volta values (?, 'padrão', '2000-01-01', '2000-01-01 10:00', "
+                               "'10:00', 1.5, 2.5, 'longo')"),
+                {i + 1});
+            db_.exec(QStringLiteral("update volta set %1 = ? where id = ?").arg(coluna),
+                     {valores.at(i), i + 1});
+        }
+        const QString nome =
+            QStringLiteral("volta%1").arg(QTest::currentDataTag()).remove(QRegularExpression("\\W"));
+        const QVariant exportacao = db_.scalar(
+            QStringLiteral(
+                "insert into exportacoes (modulo, descricao, idtipoarquivo, nomearquivo, separador) "
+                "values ('MIREL', ?, 2, ?, ';') returning id"),
+            {nome, nome});
+        const QString cabecalho =
+            QStringLiteral("select 'ID' as a, 'TEXTO' as b, 'DIA' as c, 'MOMENTO' as d, "
+                           "'HORA' as e, 'DUPLO' as f, 'VALOR' as g, 'LONGO' as h from "
+                           "rdb$database");
+        int ordem = 0;
+        for (const QString& sql :
+             {cabecalho, QStringLiteral("select ") + colunas + " from volta order by id"})
+            db_.exec(
+                QStringLiteral("insert into itens_exportacao (idexportacao, ordem, descricao, sql, nulos) "
+                               "values (?, ?, ?, ?, 0)"),
+                {exportacao, ++ordem, QStringLiteral("F%1").arg(ordem), sql});
+        const bool nulos =
+            std::any_of(valores.cbegin(), valores.cend(), [](const QVariant& v) { return v.isNull(); });
+        if (nulos)
+            ui_->answer(Resposta::Nao); // the log of null fields
+        QCOMPARE(FuncExportacao::ExecutaExportacao(false, exportacao.toLongLong(), pasta_.path()),
+                 nulos ? 1 : 0);
+
+        const qint64 id =
+            definicao(arquivoDescritor(8, pasta_.filePath(nome + ".csv")), {}, {}, {"", "", "1"},
+                      {"", "",
+                       "insert into volta_dest (" + colunas +
+                           ") values (<ID>, '<TEXTO>', '<DIA>', '<MOMENTO>', '<HORA>', '<DUPLO>', '<VALOR>', "
+                           "'<LONGO>')"});
+        ui_->answer(Resposta::Nao); // were the log offered
+        const int contagem = FuncImportacao::ExecutaImportacao(id);
+        QVERIFY2(FuncImportacao::LogImportacao().isEmpty(),
+                 qPrintable(FuncImportacao::LogImportacao().join('\n')));
+        QCOMPARE(contagem, int(valores.size()));
+        const QString lida = coluna == QStringLiteral("longo")
+                                 ? coluna
+                                 : QStringLiteral("cast(%1 as varchar(60))").arg(coluna);
+        const auto todos = [&](const QString& tabela) {
+            QStringList lidos;
+            QSqlQuery q = db_.exec(QStringLiteral("select %1 from %2 order by id").arg(lida, tabela));
+            while (q.next())
+                lidos << (q.value(0).isNull() ? QStringLiteral("(null)") : q.value(0).toString());
+            return lidos;
+        };
+        const QStringList enviados = todos(QStringLiteral("volta"));
+        QCOMPARE(enviados.size(), valores.size());
+        QCOMPARE(todos(QStringLiteral("volta_dest")), enviados);
+    }
+
+    // A value from a file reaches its column as the value it is, whatever path the statement takes; what
+    // cannot be that value refuses the record, in the system's words.
+    void valuesReachTheirColumnsAsMeant_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("lugares");  // the values of the insert: id, the column, c
+        QTest::addColumn<QByteArray>("valor"); // as the CSV file holds it
+        QTest::addColumn<QString>("gravado");  // cast as varchar; (null) for NULL
+        QTest::addColumn<QString>("erro");
+        const QString alone = QStringLiteral("<ID>, '<V>', 'c'");
+        QTest::newRow("day above 12") << "d" << alone << QByteArray("31/12/1999") << "1999-12-31"
+                                      << "";
+        QTest::newRow("day below 12") << "d" << alone << QByteArray("03/02/2024") << "2024-02-03"
+                                      << "";
+        QTest::newRow("date and time into a timestamp")
+            << "ts" << alone << QByteArray("03/02/2024 14:05") << "2024-02-03 14:05:00.0000"
+            << "";
+        QTest::newRow("four places of a second")
+            << "ts" << alone << QByteArray("03/02/2024 14:05:06.9999") << "2024-02-03 14:05:06.9999"
+            << "";
+        QTest::newRow("time with four places")
+            << "t" << alone << QByteArray("14:05:06.1234") << "14:05:06.1234"
+            << "";
+        QTest::newRow("a date as the database writes it")
+            << "d" << alone << QByteArray("2024-02-03") << "2024-02-03"
+            << "";
+        QTest::newRow("month first is no date")
+            << "d" << alone << QByteArray("12/31/1999") << ""
+            << "O valor \"12/31/1999\" de <V> não é uma data (dd/mm/aaaa, com ou sem a hora): o registro não "
+               "foi gravado.";
+        QTest::newRow("a date beside an expression")
+            << "d"
+            << "<ID> + 0, '<V>', 'c'" << QByteArray("31/12/1999") << "1999-12-31"
+            << "";
+        QTest::newRow("null date, bare token") << "d"
+                                               << "<ID>, <V>, 'c'" << QByteArray("") << "(null)"
+                                               << "";
+        QTest::newRow("null date beside an expression")
+            << "d"
+            << "<ID> + 0, '<V>', 'c'" << QByteArray("") << "(null)"
+            << "";
+        QTest::newRow("null date, statement merged as text")
+            << "d"
+            << "<ID>, '<V>', '<ID> x'" << QByteArray("") << "(null)"
+            << "";
+        QTest::newRow("blank into a number") << "x" << alone << QByteArray(" ") << "(null)"
+                                             << "";
+        QTest::newRow("tiny double") << "x"
+                                     << "<ID>, <V>, 'c'" << QByteArray("1e-300") << "1.000000000000000e-300"
+                                     << "";
+        QTest::newRow("tiny double with a comma")
+            << "x" << alone << QByteArray("2,5e-300") << "2.500000000000000e-300"
+            << "";
+        QTest::newRow("grouped decimal") << "n" << alone << QByteArray("1.234,5678") << "1234.5678"
+                                         << "";
+        QTest::newRow("a text too long for its column, in the system's words")
+            << "curto" << alone << QByteArray("123456789") << ""
+            << "Um texto de 9 caracteres não cabe na coluna de destino, que admite 5.\r\nDetalhe: ";
+        QTest::newRow("9,000 characters into a blob")
+            << "b" << alone << QByteArray(9000, 'a') << QString(60, u'a') << "";
+    }
+
+    void valuesReachTheirColumnsAsMeant() {
+        QFETCH(QString, coluna);
+        QFETCH(QString, lugares);
+        QFETCH(QByteArray, valor);
+        QFETCH(QString, gravado);
+        QFETCH(QString, erro);
+        db_.exec(QStringLiteral("delete from tipos"));
+        const QString arquivo = pasta_.filePath("tipos.csv");
+        grava(arquivo, "id;v\n1;" + valor + "\n");
+        const QString comando =
+            QStringLiteral("insert into tipos (id, %1, c) values (%2)").arg(coluna, lugares);
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {"", "", "1"}, {"", "", comando});
+        if (!erro.isEmpty())
+            ui_->answer(Resposta::Nao);
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), erro.isEmpty() ? 1 : 0);
+        const QString log = FuncImportacao::LogImportacao().value(4);
+        QVERIFY2(erro.isEmpty() ? log.isEmpty() : log.startsWith(erro), qPrintable(log));
+        QSqlQuery q = db_.exec(
+            QStringLiteral("select cast(%1 as varchar(60)) from tipos")
+                .arg(coluna == QStringLiteral("b") ? QStringLiteral("substring(b from 1 for 60)") : coluna));
+        QCOMPARE(q.next(), erro.isEmpty());
+        if (erro.isEmpty())
+            QCOMPARE(q.value(0).isNull() ? QStringLiteral("(null)") : q.value(0).toString(), gravado);
     }
 
     // A CSV that cannot be read whole imports nothing and says why.

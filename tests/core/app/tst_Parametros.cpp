@@ -92,6 +92,9 @@ private Q_SLOTS:
         QTest::newRow("integer") << QVariant(42) << false << "42";
         QTest::newRow("integer between quotes") << QVariant(qint64(5000000000)) << true << "5000000000";
         QTest::newRow("decimal with a point") << QVariant(1234.5) << false << "1234.5";
+        QTest::newRow("tiny double") << QVariant(1.0e-300) << false << "1e-300";
+        QTest::newRow("huge double between quotes")
+            << QVariant(-1.7976931348623157e308) << true << "-1.7976931348623157e+308";
         QTest::newRow("exact decimal")
             << Decimal::fromText(QStringLiteral("-9999999999999.9999"))->toVariant() << false
             << "-9999999999999.9999";
