@@ -70,6 +70,14 @@ qint64 insereRelatorio(Database& db, const QString& titulo, int bandas, int rotu
     return id;
 }
 
+// The report's own objects on the design page: the header and the page footer bands have no name.
+qsizetype objetosDesenhados(const SuperficieDesenho& superficie) {
+    qsizetype n = 0;
+    for (const ObjetoDesenho* objeto : superficie.RLReport1()->findChildren<ObjetoDesenho*>())
+        n += objeto->objectName().isEmpty() ? 0 : 1;
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,10 +111,8 @@ int main(int argc, char** argv) {
             timer.start();
             superficie.abre(id);
             QCoreApplication::processEvents();
-            return superficie.RLReport1()->findChildren<ObjetoDesenho*>().size() ==
-                           bandas * (1 + rotulosPorBanda)
-                       ? timer.elapsed() / 1000.0
-                       : -1.0;
+            return objetosDesenhados(superficie) == bandas * (1 + rotulosPorBanda) ? timer.elapsed() / 1000.0
+                                                                                   : -1.0;
         },
         modelo, 2.0);
 
@@ -153,10 +159,8 @@ int main(int argc, char** argv) {
         timer.start();
         superficie.abre(relatorio);
         QCoreApplication::processEvents();
-        return superficie.RLReport1()->findChildren<ObjetoDesenho*>().size() ==
-                       quantas * (1 + rotulosPorBanda)
-                   ? timer.elapsed() / 1000.0
-                   : -1.0;
+        return objetosDesenhados(superficie) == quantas * (1 + rotulosPorBanda) ? timer.elapsed() / 1000.0
+                                                                                : -1.0;
     };
     BenchSupport::reportAlternating(
         QStringLiteral("opening the design page of a report of 10,000 objects against one of 1,000"),
@@ -171,9 +175,7 @@ int main(int argc, char** argv) {
         superficie.abre(relatorio);
         QCoreApplication::processEvents();
         superficie.repaint();
-        return superficie.RLReport1()->findChildren<ObjetoDesenho*>().size() == rotulos + 1
-                   ? timer.elapsed() / 1000.0
-                   : -1.0;
+        return objetosDesenhados(superficie) == rotulos + 1 ? timer.elapsed() / 1000.0 : -1.0;
     };
     BenchSupport::reportAlternating(
         QStringLiteral("opening and painting the design page of one band of 100,000 labels against one band "
