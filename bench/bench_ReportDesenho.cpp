@@ -3,6 +3,7 @@
 // Then reports of 1,000 and of 10,000 objects (bands of 9 labels): their preview (the report built and its
 // pages laid out) and their design page, the larger against the smaller: building a report takes time in
 // proportion to its objects, so ten times the objects may take at most ten times as long.
+// Last the design page of one band of 100,000 labels, opened and painted, against one band of 10,000.
 
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
@@ -31,8 +32,8 @@ constexpr int rotulosPorBanda = 9;
 constexpr int bandasPequeno = 100;
 constexpr int bandasGrande = 1000;
 
-// A report of `bandas` detail bands of 9 labels each.
-qint64 insereRelatorio(Database& db, const QString& titulo, int bandas) {
+// A report of `bandas` detail bands of `rotulos` labels each.
+qint64 insereRelatorio(Database& db, const QString& titulo, int bandas, int rotulos = rotulosPorBanda) {
     Transaction transacao(db);
     const qint64 id = db.scalar(QStringLiteral("insert into relatorios (titulo, menu, sql, modulo) values "
                                                "(?, 'MenuPrincipal', 'select 1 from rdb$database', "
@@ -55,18 +56,26 @@ qint64 insereRelatorio(Database& db, const QString& titulo, int bandas) {
     for (int b = 1; b <= bandas; ++b) {
         const QString banda = QStringLiteral("RLBand%1").arg(b);
         novo(1, banda, {{7, "btDetail"}, {20, "40"}});
-        for (int r = 0; r < rotulosPorBanda; ++r)
-            novo(5, QStringLiteral("RLLabel%1").arg(b * 10 + r),
+        for (int r = 0; r < rotulos; ++r)
+            novo(5, QStringLiteral("RLLabel%1").arg(qint64(b) * (rotulos + 1) + r),
                  {{33, banda.toUtf8()},
                   {9, "Texto " + QByteArray::number(r)},
                   {6, "False"},
-                  {22, QByteArray::number(r * 110)},
+                  {22, QByteArray::number(r % 10 * 110)},
                   {28, "10"},
                   {31, "100"},
                   {20, "17"}});
     }
     transacao.commit();
     return id;
+}
+
+// The report's own objects on the design page: the header and the page footer bands have no name.
+qsizetype objetosDesenhados(const SuperficieDesenho& superficie) {
+    qsizetype n = 0;
+    for (const ObjetoDesenho* objeto : superficie.RLReport1()->findChildren<ObjetoDesenho*>())
+        n += objeto->objectName().isEmpty() ? 0 : 1;
+    return n;
 }
 
 } // namespace
@@ -102,10 +111,8 @@ int main(int argc, char** argv) {
             timer.start();
             superficie.abre(id);
             QCoreApplication::processEvents();
-            return superficie.RLReport1()->findChildren<ObjetoDesenho*>().size() ==
-                           bandas * (1 + rotulosPorBanda)
-                       ? timer.elapsed() / 1000.0
-                       : -1.0;
+            return objetosDesenhados(superficie) == bandas * (1 + rotulosPorBanda) ? timer.elapsed() / 1000.0
+                                                                                   : -1.0;
         },
         modelo, 2.0);
 
@@ -152,13 +159,27 @@ int main(int argc, char** argv) {
         timer.start();
         superficie.abre(relatorio);
         QCoreApplication::processEvents();
-        return superficie.RLReport1()->findChildren<ObjetoDesenho*>().size() ==
-                       quantas * (1 + rotulosPorBanda)
-                   ? timer.elapsed() / 1000.0
-                   : -1.0;
+        return objetosDesenhados(superficie) == quantas * (1 + rotulosPorBanda) ? timer.elapsed() / 1000.0
+                                                                                : -1.0;
     };
     BenchSupport::reportAlternating(
         QStringLiteral("opening the design page of a report of 10,000 objects against one of 1,000"),
         [&] { return pagina(grande, bandasGrande); }, [&] { return pagina(pequeno, bandasPequeno); }, 10.0);
+
+    // Every label of one band overlaps the painted area: Qt paints such siblings one recursion deeper each.
+    const qint64 cemMil = insereRelatorio(db, QStringLiteral("Cem mil na banda"), 1, 100000);
+    const qint64 dezMil = insereRelatorio(db, QStringLiteral("Dez mil na banda"), 1, 10000);
+    auto banda = [&](qint64 relatorio, int rotulos) {
+        QElapsedTimer timer;
+        timer.start();
+        superficie.abre(relatorio);
+        QCoreApplication::processEvents();
+        superficie.repaint();
+        return objetosDesenhados(superficie) == rotulos + 1 ? timer.elapsed() / 1000.0 : -1.0;
+    };
+    BenchSupport::reportAlternating(
+        QStringLiteral("opening and painting the design page of one band of 100,000 labels against one band "
+                       "of 10,000"),
+        [&] { return banda(cemMil, 100000); }, [&] { return banda(dezMil, 10000); }, 10.0, 1);
     return BenchSupport::exitCode(true);
 }

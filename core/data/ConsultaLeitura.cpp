@@ -304,6 +304,15 @@ void ConsultaLeitura::prepara(const QSqlDatabase& conexao, const QString& sql) {
         campos_.append(campoDe(e.colunas()->sqlvar[i]));
 }
 
+void ConsultaLeitura::cancela(const QSqlDatabase& conexao) {
+    const QVariant handle = conexao.isOpen() ? conexao.driver()->handle() : QVariant();
+    if (handle.typeId() != QMetaType::UInt)
+        return;
+    isc_db_handle banco = handle.toUInt();
+    ISC_STATUS_ARRAY status{};
+    fb_cancel_operation(status, &banco, fb_cancel_raise);
+}
+
 // The statement and its read-only transaction end with the query.
 ConsultaLeitura::~ConsultaLeitura() = default;
 

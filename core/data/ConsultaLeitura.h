@@ -40,6 +40,9 @@ public:
 
     // The columns of a statement as it would give them, read from the prepared statement: nothing runs.
     static QList<CampoTabela> descreve(Database& database, const QString& sql);
+    // Ends the statement that another thread runs on that connection now: it fails with the database's
+    // "operation was cancelled".
+    static void cancela(const QSqlDatabase& conexao);
 
     // The columns as the statement names them, with their kind and size.
     const QList<CampoTabela>& campos() const { return campos_; }

@@ -6,6 +6,7 @@
 #include "core/base/Win1252.h"
 #include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
+#include "core/dialogs/EsperaCancelavel.h"
 #include "core/richtext/RtfMarkers.h"
 #include "core/ui/UiService.h"
 #include "reports/builder/FuncRelatorios.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace {
@@ -127,7 +129,8 @@ std::unique_ptr<ReportRun> ConstrutorRelatorio::monta(qint64 idRelatorio, const 
             .isValid())
         return nullptr;
 
-    if (comCabecalho && !desenho_) {
+    // The design page shows the header and the page footer where the preview prints them.
+    if (comCabecalho) {
         montaCabecalho(*run->report);
         montaRodape(*run->report);
     }
@@ -151,8 +154,15 @@ bool ConstrutorRelatorio::abreDados(ReportRun& run, const QString& sql) {
     if (expandido.trimmed().isEmpty())
         return true;
     try {
-        auto dados = std::make_unique<SqlDataset>(banco_.leitura().handle(), expandido);
-        dados->open();
+        const QSqlDatabase conexao = banco_.leitura().handle();
+        auto dados = std::make_unique<SqlDataset>(conexao, expandido);
+        if (progresso_ && run.report->showProgress) {
+            if (!EsperaCancelavel::executa(conexao, QStringLiteral("Aguarde, preparando o relatório..."),
+                                           [&dados] { dados->open(); }))
+                return false;
+        } else {
+            dados->open();
+        }
         run.dataset = std::move(dados);
         return true;
     } catch (const AppError& erro) {

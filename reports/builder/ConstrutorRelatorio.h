@@ -18,8 +18,8 @@ class Database;
 // properties, the sub-details' rows and the report's rows.
 class ConstrutorRelatorio {
 public:
-    // desenho: the designer's build: the objects alone (no header or footer, no saved or chained report),
-    // no report SQL run, nothing asked.
+    // desenho: the designer's build: the objects alone (no saved or chained report), no report SQL run,
+    // nothing asked.
     ConstrutorRelatorio(Database& banco, bool desenho);
 
     // The report of that id named nome (empty: after its title). Nothing when there is no such report or
@@ -32,6 +32,10 @@ public:
     // The stored properties of one object in the catalogue's order, each on its own: one that cannot be
     // applied is skipped and the rest still apply.
     void AplicaPropriedades(ReportRun& run, ReportNode& objeto, qint64 idObjeto);
+
+    // A report shown on the screen runs its query under the progress window, which can cancel it, when the
+    // report shows its progress.
+    void defineProgresso(bool mostra) { progresso_ = mostra; }
 
     const QString& arquivoSalvo() const { return arquivoSalvo_; }
     // What went wrong without stopping the report (queries of sub-details).
@@ -48,12 +52,13 @@ private:
     void abreSubDetalhe(ReportRun& run, ReportNode& subDetalhe, const QString& sql);
     bool mostraArquivoSalvo(const QString& arquivo);
     bool mostraRelatorioDoCampo(qint64 idObjeto, const QString& campo);
-    // False when the report's query failed (said to the user).
+    // False when the report's query failed (said to the user) or the user cancelled it.
     bool abreDados(ReportRun& run, const QString& sql);
     QStringList expande(const QString& sql, bool teste) const;
 
     Database& banco_;
     bool desenho_;
+    bool progresso_ = false;
     ReportProperties::Context contexto_;
     QString nomeInstituicao_;
     QString cnpj_;

@@ -97,6 +97,7 @@ std::unique_ptr<RelatorioPreparado> GeraRelatorio(const QString& nome, qint64 id
         return nullptr;
 
     ConstrutorRelatorio construtor(banco, desenho);
+    construtor.defineProgresso(preview);
     std::unique_ptr<ReportRun> run = construtor.monta(idRelatorio, resultado->nome);
     if (run == nullptr) {
         if (!construtor.arquivoSalvo().isEmpty()) {

@@ -1,6 +1,7 @@
 #include "reports/designer/AtributosRelatorio.h"
 
 #include "core/data/Database.h"
+#include "core/data/NomesDistintos.h"
 #include "core/data/Transaction.h"
 
 #include <QSqlQuery>
@@ -23,6 +24,30 @@ QString juncao(const QString& associacao, bool primeira) {
     if (associacao.contains(QLatin1Char('"')))
         texto = AtributosRelatorio::tabelaDe(associacao) + QStringLiteral(" ON ") + associacao;
     return primeira ? texto : QStringLiteral("LEFT JOIN ") + texto;
+}
+
+// The column a field of the list gives: the name after its table ("NOME" of "FUNCIONARIOS"."NOME").
+QString coluna(const QString& campo) {
+    const QString texto = campo.trimmed();
+    const qsizetype ponto = texto.lastIndexOf(QStringLiteral("\"."));
+    if (ponto < 0 || !texto.endsWith(QLatin1Char('"')))
+        return texto;
+    return texto.mid(ponto + 3, texto.size() - ponto - 4);
+}
+
+// The fields as they go into SELECT: a column whose name an earlier one bears is given its own
+// ("NOME_1"), so that the report prints each in its place.
+QStringList apelidados(const QStringList& campos) {
+    QStringList colunas;
+    for (const QString& campo : campos)
+        colunas << coluna(campo);
+    const QStringList nomes = NomesDistintos::distintos(colunas);
+    QStringList itens;
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        itens << (nomes.at(i) == colunas.at(i)
+                      ? campos.at(i)
+                      : campos.at(i) + QStringLiteral(" AS \"") + nomes.at(i) + QLatin1Char('"'));
+    return itens;
 }
 
 } // namespace
@@ -141,7 +166,7 @@ QString AtributosRelatorio::textoFiltro(const QString& campo, const QString& ope
 QString AtributosRelatorio::geraSQL(const QStringList& campos, const QStringList& associacoes,
                                     const QStringList& filtros, const QStringList& agrupamentos,
                                     const QStringList& ordenacao) {
-    QStringList linhas = clausula(QStringLiteral("SELECT "), campos, QStringLiteral(", "));
+    QStringList linhas = clausula(QStringLiteral("SELECT "), apelidados(campos), QStringLiteral(", "));
     linhas << QStringLiteral("FROM ");
     for (qsizetype i = 0; i < associacoes.size(); ++i)
         linhas << QStringLiteral("  ") + juncao(associacoes.at(i), i == 0);

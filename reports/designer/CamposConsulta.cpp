@@ -3,6 +3,7 @@
 #include "core/app/Parametros.h"
 #include "core/base/AppError.h"
 #include "core/data/ConsultaLeitura.h"
+#include "core/data/NomesDistintos.h"
 #include "core/ui/UiService.h"
 
 namespace CamposConsulta {
@@ -19,7 +20,8 @@ QStringList nomes(Database& banco, const QString& sql) {
     QStringList nomes;
     for (const CampoTabela& campo : campos)
         nomes << campo.nome.toUpper();
-    return nomes;
+    // Named as the report's rows name them, so that a repeated name leads to its own column.
+    return NomesDistintos::distintos(nomes);
 }
 
 QStringList nomesOuAviso(Database& banco, const QString& sql) {

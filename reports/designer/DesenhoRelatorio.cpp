@@ -3,6 +3,8 @@
 #include "reports/designer/ObjetoDesenho.h"
 #include "reports/engine/ReportLayout.h"
 
+#include <QVariant>
+
 #include <algorithm>
 
 namespace {
@@ -10,6 +12,27 @@ namespace {
 // Room above what a group or sub-detail holds, for its name.
 constexpr int TituloContainer = 14;
 constexpr int FundoContainer = 4;
+
+// Qt paints the overlapping children of a widget one recursion deeper each: a band of 100,000 labels
+// overflows the stack. A container of more objects than this holds them in lots of this many, each a
+// transparent widget over the whole container.
+constexpr std::size_t PorLote = 1000;
+const char* const Lote = "loteDesenho";
+
+QWidget* novoLote(QWidget* container) {
+    auto* lote = new QWidget(container);
+    lote->setProperty(Lote, true);
+    lote->setGeometry(container->rect());
+    return lote;
+}
+
+// The lots take the container's size once it is known.
+void ajustaLotes(QWidget* container) {
+    for (QObject* filho : container->children()) {
+        if (filho->property(Lote).toBool())
+            static_cast<QWidget*>(filho)->setGeometry(container->rect());
+    }
+}
 
 bool empilha(const ReportNode& objeto) {
     return objeto.isContainer();
@@ -21,8 +44,13 @@ int posiciona(const ReportNode& objeto, QWidget* pai, int topo, int esquerda, in
 // of the stack.
 int filhos(const ReportNode& container, QWidget* widget, int topo, int esquerda, int largura) {
     int y = topo;
-    for (const auto& filho : container.children())
-        y = posiciona(*filho, widget, y, esquerda, largura);
+    const auto& objetos = container.children();
+    QWidget* pai = widget;
+    for (std::size_t i = 0; i < objetos.size(); ++i) {
+        if (objetos.size() > PorLote && i % PorLote == 0)
+            pai = novoLote(widget);
+        y = posiciona(*objetos[i], pai, y, esquerda, largura);
+    }
     return y;
 }
 
@@ -38,6 +66,7 @@ int posiciona(const ReportNode& objeto, QWidget* pai, int topo, int esquerda, in
     if (!empilha(objeto)) {
         widget->setGeometry(QRect(QPoint(objeto.left, objeto.top), tamanhoControle(objeto, *widget)));
         filhos(objeto, widget, 0, 0, widget->width());
+        ajustaLotes(widget);
         return topo;
     }
     int altura = std::max(objeto.height, 1);
@@ -48,6 +77,7 @@ int posiciona(const ReportNode& objeto, QWidget* pai, int topo, int esquerda, in
         altura = fundo + FundoContainer;
     }
     widget->setGeometry(esquerda, topo, largura, altura);
+    ajustaLotes(widget);
     return topo + altura;
 }
 
@@ -64,6 +94,12 @@ ObjetoDesenho* monta(const ReportNode& relatorio, QWidget* pai) {
     const int largura = qRound(papel.width() - ReportLayout::pixels(m.left + m.right));
     filhos(relatorio, pagina, qRound(ReportLayout::pixels(m.top)), esquerda, largura);
     return pagina;
+}
+
+ObjetoDesenho* objetoDe(QObject* widget) {
+    if (widget != nullptr && widget->property(Lote).toBool())
+        widget = widget->parent();
+    return qobject_cast<ObjetoDesenho*>(widget);
 }
 
 } // namespace DesenhoRelatorio

@@ -43,11 +43,16 @@ DialogoFonte::DialogoFonte(QWidget* parent)
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(botaoCor_, &QPushButton::clicked, this, &DialogoFonte::escolheCor);
+    connect(nome_, &QFontComboBox::currentFontChanged, this, [this] { familiaEscolhida_ = true; });
     setCor(cor_);
 }
 
 void DialogoFonte::define(const QFont& fonte, const QColor& cor) {
-    nome_->setCurrentFont(fonte);
+    nome_->setCurrentFont(fonte.family().isEmpty() ? QFont() : fonte);
+    // The list shows the machine's stand-in for a family it lacks ("Courier New"); the stored name stays
+    // unless the user picks another family.
+    familia_ = fonte.family();
+    familiaEscolhida_ = false;
     tamanho_->setValue(fonte.pointSize() > 0 ? fonte.pointSize() : 10);
     negrito_->setChecked(fonte.bold());
     italico_->setChecked(fonte.italic());
@@ -59,8 +64,11 @@ QFont DialogoFonte::fonte() const {
     // The list names a family of several makers with its maker ("Nimbus Sans [urw]"); the report keeps the
     // family alone, which the preview and other machines find.
     static const QRegularExpression fabricante(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
-    QString familia = nome_->currentFont().family();
-    familia.remove(fabricante);
+    QString familia = familia_;
+    if (familiaEscolhida_) {
+        familia = nome_->currentFont().family();
+        familia.remove(fabricante);
+    }
     QFont fonte(familia, tamanho_->value());
     fonte.setBold(negrito_->isChecked());
     fonte.setItalic(italico_->isChecked());

@@ -16,7 +16,9 @@ class DialogoFonte : public QDialog {
 public:
     explicit DialogoFonte(QWidget* parent = nullptr);
 
+    // Presets the dialog; an empty family leaves the name to the user's choice alone.
     void define(const QFont& fonte, const QColor& cor);
+    // The family is the one preset until the user picks another: empty when none was preset nor picked.
     QFont fonte() const;
     QColor cor() const { return cor_; }
     void setCor(const QColor& cor);
@@ -31,4 +33,6 @@ private:
     QCheckBox* sublinhado_;
     QPushButton* botaoCor_;
     QColor cor_ = Qt::black;
+    QString familia_;
+    bool familiaEscolhida_ = true;
 };

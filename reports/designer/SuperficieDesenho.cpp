@@ -5,6 +5,7 @@
 #include "core/base/DM1.h"
 #include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
+#include "core/data/NomesDistintos.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/UiService.h"
 #include "reports/builder/FuncRelatorios.h"
@@ -277,8 +278,9 @@ void SuperficieDesenho::reconstroi() {
 
 void SuperficieDesenho::instalaFiltros(QWidget* widget) {
     widget->installEventFilter(this);
-    for (ObjetoDesenho* filho : widget->findChildren<ObjetoDesenho*>())
-        filho->installEventFilter(this);
+    for (QWidget* filho : widget->findChildren<QWidget*>())
+        if (DesenhoRelatorio::objetoDe(filho) != nullptr)
+            filho->installEventFilter(this);
 }
 
 void SuperficieDesenho::CarregarObjetos() {
@@ -401,7 +403,7 @@ bool SuperficieDesenho::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
         return false;
-    auto* objeto = qobject_cast<ObjetoDesenho*>(watched);
+    auto* objeto = DesenhoRelatorio::objetoDe(watched);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (objeto == nullptr || mouse->button() != Qt::LeftButton || objeto == sizer_->Control())
         return false;
@@ -522,6 +524,7 @@ void SuperficieDesenho::GeraObjetos() {
                     UiService::Icone::Atencao);
         return;
     }
+    NomesDistintos::distingue(campos);
     if (campos.isEmpty()) {
         ui.informacao(QStringLiteral("A consulta não retornou nenhum campo!"));
         return;
@@ -607,7 +610,8 @@ void SuperficieDesenho::editaFonte() {
     const std::optional<QByteArray> nome = comandos_.valor(id, 17);
     const std::optional<QByteArray> tamanho = comandos_.valor(id, 18);
     const std::optional<QByteArray> cor = comandos_.valor(id, 45);
-    QFont fonte(nome ? QString::fromUtf8(*nome).trimmed() : QStringLiteral("Arial"),
+    // Without a stored name the object keeps its container's font unless a family is picked.
+    QFont fonte(nome ? QString::fromUtf8(*nome).trimmed() : QString(),
                 tamanho ? QString::fromUtf8(*tamanho).trimmed().toInt() : 10);
     fonte.setBold(verdadeiro(comandos_.valor(id, 15)));
     fonte.setItalic(verdadeiro(comandos_.valor(id, 16)));
@@ -618,13 +622,15 @@ void SuperficieDesenho::editaFonte() {
     if (UiService::instance().executaModal(dialogo) != QDialog::Accepted)
         return;
     const QFont escolhida = dialogo.fonte();
-    comandos_.gravaPropriedades(id,
-                                {{15, flag(escolhida.bold())},
-                                 {16, flag(escolhida.italic())},
-                                 {19, flag(escolhida.underline())},
-                                 {17, escolhida.family().toUtf8()},
-                                 {18, QByteArray::number(escolhida.pointSize())},
-                                 {45, QByteArray::number(ReportProperties::storedFromColor(dialogo.cor()))}});
+    QList<std::pair<int, QByteArray>> linhas = {
+        {15, flag(escolhida.bold())},
+        {16, flag(escolhida.italic())},
+        {19, flag(escolhida.underline())},
+        {18, QByteArray::number(escolhida.pointSize())},
+        {45, QByteArray::number(ReportProperties::storedFromColor(dialogo.cor()))}};
+    if (!escolhida.family().isEmpty())
+        linhas.append({17, escolhida.family().toUtf8()});
+    comandos_.gravaPropriedades(id, linhas);
     atualiza(selecionado_.nome);
 }
 

@@ -297,6 +297,9 @@ void BandLayout::measureRichText(Box& box, const QString& text) {
     else
         document.setPlainText(text);
     TextMeasure::prepare(document, box.rect.width());
+    // The document lays out its first lines at once and the rest later: its size lays out every line, so
+    // that every line has its place.
+    const double height = document.size().height();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
@@ -306,7 +309,7 @@ void BandLayout::measureRichText(Box& box, const QString& text) {
     }
     box.html = document.toHtml();
     if (box.node->autoSize)
-        box.rect.setHeight(document.size().height());
+        box.rect.setHeight(height);
 }
 
 void BandLayout::measureImage(Box& box, const QImage& image) {
@@ -382,7 +385,7 @@ QString BandLayout::systemInfoText(const ReportNode& node, bool& pageNumbers) {
 
 void BandLayout::emitBox(const Box& box, Content& content) {
     const ReportNode& node = *box.node;
-    if (isMemo(node) || (isRich(node) && !node.integralHeight)) {
+    if (isMemo(node) || isRich(node)) {
         if (isMemo(node))
             emitLines(box, style(node), content);
         else
@@ -391,9 +394,7 @@ void BandLayout::emitBox(const Box& box, Content& content) {
     }
     std::vector<PageItem> items;
     if (node.isTextControl()) {
-        if (isRich(node)) {
-            items.emplace_back(RichTextItem{box.rect, box.html, 0});
-        } else if (!box.text.isEmpty()) {
+        if (!box.text.isEmpty()) {
             const Style& s = style(node);
             items.emplace_back(TextItem{box.rect, box.text, s.index, s.color, node.alignment,
                                         node.kind() == ObjectKind::AngleLabel ? node.angle : 0,
@@ -461,16 +462,36 @@ void BandLayout::emitLines(const Box& box, const Style& style, Content& content)
     }
 }
 
+// A rich text goes down in slices of whole lines: a fixed frame shows the lines that fit in it, and a
+// text that should stay whole keeps its slices together unless it is taller than a page, when it goes on
+// over the next pages instead of past the page's foot.
 void BandLayout::emitRichText(const Box& box, Content& content) {
+    const ReportNode& node = *box.node;
     const QRectF& rect = box.rect;
+    const bool whole = node.integralHeight;
+    qsizetype lines = 0;
+    while (lines < box.lineBottoms.size() && (node.autoSize || box.lineBottoms[lines] <= rect.height() + 0.5))
+        ++lines;
+    if (lines == 0) {
+        std::vector<PageItem> items;
+        borders(node, rect, items);
+        if (!items.empty())
+            content.pieces.push_back(pieceOf(rect, std::move(items)));
+        return;
+    }
     double top = 0;
-    for (const double bottom : box.lineBottoms) {
-        if (!box.node->autoSize && bottom > rect.height() + 0.5)
-            break;
+    for (qsizetype i = 0; i < lines; ++i) {
+        const bool last = i == lines - 1;
+        // The frame's last slice reaches its foot, so that a whole text keeps its frame.
+        const double bottom = last && whole ? qMax(box.lineBottoms[i], rect.height()) : box.lineBottoms[i];
         const QRectF slice(rect.left(), rect.top() + top, rect.width(), bottom - top);
         std::vector<PageItem> items;
         items.emplace_back(RichTextItem{slice, box.html, top});
-        content.pieces.push_back(pieceOf(slice, std::move(items)));
+        if (whole)
+            borders(node, slice, items, i == 0, last);
+        BandLayout::Piece piece = pieceOf(slice, std::move(items));
+        piece.glued = whole && i > 0;
+        content.pieces.push_back(std::move(piece));
         top = bottom;
     }
 }

@@ -20,6 +20,9 @@ public:
         double top = 0;
         double bottom = 0;
         std::vector<PageItem> items;
+        // Kept on the page of the piece before it, unless the whole run is taller than a page (a line of
+        // a rich text that should stay whole).
+        bool glued = false;
     };
     struct Content {
         double height = 0;

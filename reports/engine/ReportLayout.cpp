@@ -644,7 +644,7 @@ void ReportLayout::fit(const ReportNode& band, BandLayout::Content content) {
             continue;
         }
         BandLayout::Content rest;
-        if (!split(content, room, rest)) {
+        if (!split(content, room, rest) && (pageHasBody_ || !split(content, room, rest, true))) {
             if (pageHasBody_) {
                 newPage();
                 continue;
@@ -667,13 +667,29 @@ void ReportLayout::fit(const ReportNode& band, BandLayout::Content content) {
     flushPending();
 }
 
-bool ReportLayout::split(BandLayout::Content& content, double cut, BandLayout::Content& rest) {
+bool ReportLayout::split(BandLayout::Content& content, double cut, BandLayout::Content& rest, bool forced) {
+    // The foot of the run of glued pieces each piece belongs to.
+    std::vector<double> runBottom(content.pieces.size());
+    for (std::size_t i = content.pieces.size(); i-- > 0;) {
+        const BandLayout::Piece& piece = content.pieces[i];
+        runBottom[i] = piece.bottom;
+        if (!forced && i + 1 < content.pieces.size() && content.pieces[i + 1].glued)
+            runBottom[i] = qMax(runBottom[i], runBottom[i + 1]);
+    }
+    for (std::size_t i = 1; i < content.pieces.size(); ++i) {
+        if (!forced && content.pieces[i].glued)
+            runBottom[i] = runBottom[i - 1];
+    }
     std::vector<BandLayout::Piece> kept;
     double shift = cut;
-    for (BandLayout::Piece& piece : content.pieces) {
-        if (piece.bottom <= cut + epsilon) {
+    for (std::size_t i = 0; i < content.pieces.size(); ++i) {
+        BandLayout::Piece& piece = content.pieces[i];
+        if (runBottom[i] <= cut + epsilon) {
             kept.push_back(std::move(piece));
         } else {
+            // A run cut by force starts anew on the next page.
+            if (i > 0 && runBottom[i - 1] <= cut + epsilon)
+                piece.glued = false;
             shift = qMin(shift, piece.top);
             rest.pieces.push_back(std::move(piece));
         }

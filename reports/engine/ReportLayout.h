@@ -73,7 +73,10 @@ private:
     void placeFrame(const ReportNode& band, double top);
     void fit(const ReportNode& band, BandLayout::Content content);
     void emitBand(const ReportNode& band, const BandLayout::Content& content, double top, double height);
-    static bool split(BandLayout::Content& content, double cut, BandLayout::Content& rest);
+    // Cuts the content at cut: what lies above stays, the rest moves up into rest. A run of glued pieces
+    // moves whole unless forced. False when nothing stays above the cut.
+    static bool split(BandLayout::Content& content, double cut, BandLayout::Content& rest,
+                      bool forced = false);
     double frameHeight(const QList<const ReportNode*>& bands);
     QPointF bandOrigin(const ReportNode& band) const;
     double bandWidth(const ReportNode& band) const;

@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/data/ConsultaLeitura.h"
+#include "core/data/NomesDistintos.h"
 
 namespace {
 
@@ -56,8 +57,11 @@ void SqlDataset::open(const QVariantMap& values) {
         bound.append(value);
     }
     ConsultaLeitura query(database_, statement, ConsultaLeitura::Comandos::SoConsultas, bound);
+    // A column named like an earlier one ("NOME" of two tables) is its own field under a name of its own.
+    QList<CampoTabela> campos = query.campos();
+    NomesDistintos::distingue(campos);
     QList<Field> fields;
-    for (const CampoTabela& campo : query.campos())
+    for (const CampoTabela& campo : campos)
         fields.append(
             {campo.nome, kindOf(campo.tipo), campo.tipo == CampoTabela::Tipo::Decimal ? campo.decimais : -1});
     reset(fields);

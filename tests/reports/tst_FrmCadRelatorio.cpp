@@ -171,7 +171,7 @@ private Q_SLOTS:
         QTest::newRow("a join with <>, a field as element, groups")
             << QStringList{nome, lugar} << QStringList{"PESSOAS", idDoLugar + " <> " + idLugar}
             << QList<Filtro>{{nome, "=", lugar}} << QStringList{nome, lugar} << QStringList{lugar}
-            << "SELECT \n  \"PESSOAS\".\"NOME\", \n  \"LUGARES\".\"NOME\"\nFROM \n  PESSOAS\n"
+            << "SELECT \n  \"PESSOAS\".\"NOME\", \n  \"LUGARES\".\"NOME\" AS \"NOME_1\"\nFROM \n  PESSOAS\n"
                "  LEFT JOIN LUGARES ON \"LUGARES\".\"ID\" <> \"PESSOAS\".\"IDLUGAR\"\nWHERE \n"
                "  \"PESSOAS\".\"NOME\" = \"LUGARES\".\"NOME\"\nGROUP BY \n  \"PESSOAS\".\"NOME\", \n"
                "  \"LUGARES\".\"NOME\"\nORDER BY \n  \"LUGARES\".\"NOME\""
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QTest::newRow("the main table's row deleted")
             << QStringList{nome, lugar} << QStringList{idDoLugar + " = " + idLugar} << QList<Filtro>()
             << QStringList() << QStringList()
-            << "SELECT \n  \"PESSOAS\".\"NOME\", \n  \"LUGARES\".\"NOME\"\nFROM \n"
+            << "SELECT \n  \"PESSOAS\".\"NOME\", \n  \"LUGARES\".\"NOME\" AS \"NOME_1\"\nFROM \n"
                "  LUGARES ON \"LUGARES\".\"ID\" = \"PESSOAS\".\"IDLUGAR\""
             << "Consulta inválida!\r\n\r\n";
     }

@@ -2,23 +2,30 @@
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/Transaction.h"
+#include "core/dialogs/FrmEvolucao.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/ListWindow.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/builder/ServicosRelatorios.h"
+#include "reports/designer/CamposConsulta.h"
 #include "reports/engine/ReportChain.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportPainter.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -273,6 +280,72 @@ private Q_SLOTS:
         }
     }
 
+    // Two columns of one name (a hand-typed join of two tables' "NOME") print each its own value: the second
+    // is the field "NOME_1" of the rows, as the field list names it.
+    void aRepeatedColumnNamePrintsItsOwnValue() {
+        Database& db = dm_.ZConnection1;
+        db.exec(QStringLiteral("delete from tst_filhos"));
+        db.exec(QStringLiteral("insert into tst_filhos values (1, 'Filho de um')"));
+        const QString sql = QStringLiteral(
+            "select f.nome, i.nome from tst_filhos f join instituicoes i on i.codigo = f.idpai");
+        QCOMPARE(CamposConsulta::nomes(db, sql), QStringList({"NOME", "NOME_1"}));
+        const qint64 id = novoRelatorio(QStringLiteral("Nomes"), QStringLiteral("MIREL"), QString(),
+                                        QString(), sql, QStringLiteral("False"));
+        objeto(id, 0, "RLReport1", 0, {});
+        objeto(id, 1, "RLBand1", 1, {{7, "btDetail"}, {20, "30"}});
+        objeto(id, 7, "RLDBText1", 2, {{33, "RLBand1"}, {10, "NOME"}});
+        objeto(id, 7, "RLDBText2", 3, {{33, "RLBand1"}, {10, "NOME_1"}, {22, "300"}});
+        auto relatorio = FuncRelatorios::GeraRelatorio(QStringLiteral("Nomes"), id, false);
+        QVERIFY(relatorio != nullptr);
+        const QStringList t = textos(*relatorio);
+        QVERIFY2(t.contains(QStringLiteral("Filho de um")), qPrintable(t.join(QLatin1Char('|'))));
+        QVERIFY2(t.contains(QStringLiteral("Inst 1")), qPrintable(t.join(QLatin1Char('|'))));
+    }
+
+    // A report shown on the screen prepares under the progress window; "Cancelar" ends its query (tens of
+    // seconds of it) at once, shows nothing and leaves the connection serving the next report.
+    void cancellingThePreparationEndsTheQuery() {
+        const qint64 lento = novoRelatorio(
+            QStringLiteral("Lento"), QStringLiteral("MIREL"), QString(), QString(),
+            QStringLiteral("select count(*) from rdb$fields a, rdb$fields b, (select first 25 1 as x from "
+                           "rdb$fields) c"),
+            QStringLiteral("False"));
+        objeto(lento, 0, "RLReport1", 0, {});
+        objeto(lento, 1, "RLBand1", 1, {{7, "btDetail"}, {20, "30"}});
+        objeto(lento, 5, "RLLabel1", 2, {{33, "RLBand1"}, {9, "Contagem"}});
+        QString texto;
+        QTimer cancela;
+        cancela.setInterval(10);
+        connect(&cancela, &QTimer::timeout, this, [&] {
+            for (QWidget* janela : QApplication::topLevelWidgets()) {
+                auto* evolucao = qobject_cast<TFrmEvolucao*>(janela);
+                if (evolucao != nullptr && evolucao->isVisible() && evolucao->BtnCancelar->isVisible()) {
+                    texto = evolucao->Label1->text();
+                    cancela.stop();
+                    evolucao->BtnCancelar->click();
+                }
+            }
+        });
+        cancela.start();
+        QElapsedTimer tempo;
+        tempo.start();
+        QVERIFY(FuncRelatorios::GeraRelatorio(QStringLiteral("Lento"), lento, true) == nullptr);
+        QCOMPARE(texto, QStringLiteral("Aguarde, preparando o relatório..."));
+        QVERIFY2(tempo.elapsed() < 10000, qPrintable(QString::number(tempo.elapsed())));
+        QVERIFY(mostrados_.isEmpty());
+        QCOMPARE(ui_->texts(), QStringList());
+
+        const qint64 rapido =
+            novoRelatorio(QStringLiteral("Rapido"), QStringLiteral("MIREL"), QString(), QString(),
+                          QStringLiteral("select 7 as n from rdb$database"), QStringLiteral("False"));
+        objeto(rapido, 0, "RLReport1", 0, {});
+        objeto(rapido, 1, "RLBand1", 1, {{7, "btDetail"}, {20, "30"}});
+        objeto(rapido, 7, "RLDBText1", 2, {{33, "RLBand1"}, {10, "N"}});
+        QVERIFY(FuncRelatorios::GeraRelatorio(QStringLiteral("Rapido"), rapido, true) == nullptr);
+        QCOMPARE(mostrados_.size(), 1);
+        QCOMPARE(ui_->texts(), QStringList());
+    }
+
     void subDetailsPrintForEachOfThreeMasters() {
         Database& db = dm_.ZConnection1;
         db.exec(QStringLiteral("delete from tst_filhos"));
@@ -470,8 +543,11 @@ private Q_SLOTS:
         QCOMPARE(rotulo->top, 5);
         QCOMPARE(rotulo->caption, QStringLiteral("Repetido"));
         QVERIFY(rotulo->autoSize);
-        // The designer's build has no header or footer: the band alone.
-        QCOMPARE(modelo.children().size(), std::size_t(1));
+        // The designer's build has the header and the page footer the preview prints, then the band.
+        QCOMPARE(modelo.children().size(), std::size_t(3));
+        QCOMPARE(modelo.children().at(0)->bandType, BandType::Header);
+        QCOMPARE(modelo.children().at(1)->bandType, BandType::Footer);
+        QCOMPARE(modelo.children().at(2)->name(), QStringLiteral("RLBand1"));
     }
 
     // A picture's print asks for its fixed report by title, of the running program only, through the

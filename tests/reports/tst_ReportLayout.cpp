@@ -578,6 +578,45 @@ private Q_SLOTS:
             QStringLiteral("O código de barras \"ABC\" não pode ser escrito como EAN 13")));
     }
 
+    // A rich text taller than a page goes on over the next pages, line by line, above the page footer,
+    // whether it should stay whole or not; nothing of it is lost.
+    void aLongRichTextGoesOnOverThePages_data() {
+        QTest::addColumn<bool>("integral");
+        QTest::newRow("should stay whole") << true;
+        QTest::newRow("may split") << false;
+    }
+    void aLongRichTextGoesOnOverThePages() {
+        QFETCH(bool, integral);
+        Scenario s{report(400, 300), rows(1)};
+        ReportNode& footer = band(*s.report, BandType::Footer, 20);
+        control(footer, ObjectKind::Label, QStringLiteral("Rodapé"), 0, 0);
+        ReportNode& detail = band(*s.report, BandType::Detail, 20);
+        detail.integralHeight = integral;
+        QString rtf = QStringLiteral("{\\rtf1\\ansi ");
+        for (int i = 1; i <= 200; ++i)
+            rtf += QStringLiteral("linha %1\\par ").arg(i);
+        ReportNode& rich = control(detail, ObjectKind::RichText, rtf + QLatin1Char('}'), 0, 0, 300, 20);
+        rich.autoSize = true;
+        rich.integralHeight = integral;
+        const PreparedReport prepared = prepare(s);
+        QVERIFY(prepared.pages.size() > 5);
+        std::size_t slices = 0;
+        for (int page = 0; page < int(prepared.pages.size()); ++page) {
+            const auto footers = placesOf(prepared, page, QStringLiteral("Rodapé"));
+            QCOMPARE(footers.size(), 1);
+            for (const RichTextItem* slice : itemsOf<RichTextItem>(prepared, page)) {
+                QVERIFY2(slice->rect.bottom() <= 280 + 0.5,
+                         qPrintable(QStringLiteral("page %1 slice %2 from %3 (%4 pages)")
+                                        .arg(page)
+                                        .arg(slices)
+                                        .arg(slice->rect.top())
+                                        .arg(prepared.pages.size())));
+                ++slices;
+            }
+        }
+        QVERIFY2(slices >= 200, qPrintable(QString::number(slices)));
+    }
+
     void richTextMergesTheRecord() {
         Scenario s{report(400, 300), rows(1)};
         ReportNode& detail = band(*s.report, BandType::Detail, 20);

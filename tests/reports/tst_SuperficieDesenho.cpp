@@ -1,6 +1,7 @@
 #include "core/app/DM.h"
 #include "core/data/Database.h"
 #include "core/data/FiltroLista.h"
+#include "core/data/Transaction.h"
 #include "core/dialogs/JanelasComuns.h"
 #include "core/ui/DelegateGrade.h"
 #include "core/ui/WindowRegistry.h"
@@ -20,6 +21,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
@@ -30,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -389,21 +392,26 @@ private Q_SLOTS:
         QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel1"));
     }
 
-    // The font dialog writes the five font rows and the colour as the stored colour number.
+    // The font dialog writes the five font rows and the colour as the stored colour number; the family is
+    // the one picked, as the dialog names it (a family of two makers is listed with its maker).
     void fontDialogWritesTheFont() {
         bandaComRotulo();
         abre();
         superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
         QVERIFY(superficie_->selecionaPropriedade(17));
-        const QString familia = QFontDatabase::families().value(0);
+        QString familia;
         ui_->onModal([&familia](QDialog& d) {
             auto& dialogo = dynamic_cast<DialogoFonte&>(d);
-            QFont fonte(familia, 12);
+            QFont fonte(QStringLiteral("Arial"), 12);
             fonte.setBold(true);
             dialogo.define(fonte, QColor(255, 0, 0));
+            auto* nome = dialogo.findChild<QFontComboBox*>(QStringLiteral("Nome"));
+            nome->setCurrentIndex(nome->currentIndex() == 0 ? 1 : 0);
+            familia = dialogo.fonte().family();
             return int(QDialog::Accepted);
         });
         superficie_->EditaPropriedade();
+        QVERIFY(!familia.isEmpty());
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 15), QStringLiteral("True"));
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 16), QStringLiteral("False"));
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 19), QStringLiteral("False"));
@@ -411,6 +419,34 @@ private Q_SLOTS:
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 18), QStringLiteral("12"));
         QCOMPARE(valor(QStringLiteral("RLLabel1"), 45), QStringLiteral("255"));
         QVERIFY(widget(QStringLiteral("RLLabel1"))->font().bold());
+    }
+
+    // The dialog keeps the stored family, though the machine shows a stand-in for it, and stores none
+    // when none was stored, unless the user picks one.
+    void fontDialogKeepsTheStoredFamily_data() {
+        QTest::addColumn<QString>("guardada");
+        QTest::newRow("a family the machine lacks") << QStringLiteral("Courier New");
+        QTest::newRow("none stored") << semValor;
+    }
+    void fontDialogKeepsTheStoredFamily() {
+        QFETCH(QString, guardada);
+        bandaComRotulo();
+        if (guardada != semValor)
+            db_.exec(QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) select id, 17, ? "
+                                    "from relobjetos where nome = 'RLLabel1'"),
+                     {guardada.toUtf8()});
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
+        QVERIFY(superficie_->selecionaPropriedade(16));
+        ui_->onModal([](QDialog& d) {
+            d.findChild<QCheckBox*>(QStringLiteral("Italico"))->setChecked(true);
+            d.findChild<QSpinBox*>(QStringLiteral("Tamanho"))->setValue(14);
+            return int(QDialog::Accepted);
+        });
+        superficie_->EditaPropriedade();
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 16), QStringLiteral("True"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 18), QStringLiteral("14"));
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 17), guardada);
     }
 
     // The font stored is a family of the list by its name alone, without its maker; a typed name is no font.
@@ -660,6 +696,85 @@ private Q_SLOTS:
         superficie_->GeraObjetos();
         QCOMPARE(ui_->texts(), QStringList{QStringLiteral("A consulta ainda não foi salva!")});
         db_.exec(QStringLiteral("drop table gera_teste"));
+    }
+
+    // A query typed with two columns of one name gives each its own data object and header.
+    void generatedObjectsNameARepeatedColumnApart() {
+        db_.exec(
+            QStringLiteral("update relatorios set sql = 'select a.rdb$relation_id as nome, b.rdb$relation_id "
+                           "as nome, 1 as nome_1 from rdb$database a, rdb$database b' where id = ?"),
+            {relatorio_});
+        objeto(0, QStringLiteral("RLReport1"));
+        abre();
+        superficie_->GeraObjetos();
+        QCOMPARE(ui_->texts().constLast(), QStringLiteral("Objetos criados com sucesso."));
+        QCOMPARE(valor(QStringLiteral("RLDBText1"), 10), QStringLiteral("NOME"));
+        QCOMPARE(valor(QStringLiteral("RLDBText2"), 10), QStringLiteral("NOME_2"));
+        QCOMPARE(valor(QStringLiteral("RLDBText3"), 10), QStringLiteral("NOME_1"));
+        QCOMPARE(valor(QStringLiteral("RLLabel3"), 9), QStringLiteral("NOME_2"));
+    }
+
+    // A band of thousands of labels: Qt paints overlapping siblings one recursion deeper each, so they stand
+    // in lots of a bounded size; a press still lands on the label under the mouse, or on the band.
+    void aBandOfThousandsOfLabelsStandsInLots() {
+        objeto(0, QStringLiteral("RLReport1"));
+        objeto(1, QStringLiteral("RLBand1"), {{7, QStringLiteral("btDetail")}, {20, QStringLiteral("200")}});
+        {
+            Transaction transacao(db_);
+            QSqlQuery novo = db_.prepare(QStringLiteral("insert into relobjetos (idrelatorio, idtipo, ordem, "
+                                                        "nome) values (?, 5, ?, ?) returning id"));
+            QSqlQuery propriedade = db_.prepare(
+                QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"));
+            for (int i = 0; i < 2500; ++i) {
+                Database::run(novo, {relatorio_, i + 2, QStringLiteral("RLLabel%1").arg(i)});
+                QVERIFY(novo.next());
+                const QVariant id = novo.value(0);
+                for (const auto& [tipo, valor] :
+                     QList<std::pair<int, QByteArray>>{{33, "RLBand1"},
+                                                       {6, "False"},
+                                                       {22, QByteArray::number(i % 50 * 20)},
+                                                       {28, QByteArray::number(i / 50 % 10 * 20)},
+                                                       {31, "18"},
+                                                       {20, "17"}})
+                    Database::run(propriedade, {id, tipo, valor});
+            }
+            transacao.commit();
+        }
+        abre();
+        ObjetoDesenho* banda = widget(QStringLiteral("RLBand1"));
+        QVERIFY(banda != nullptr);
+        QVERIFY(widget(QStringLiteral("RLLabel2499")) != nullptr);
+        for (QWidget* w : superficie_->RLReport1()->findChildren<QWidget*>()) {
+            qsizetype irmaos = 0;
+            for (QObject* filho : w->children())
+                irmaos += filho->isWidgetType() ? 1 : 0;
+            QVERIFY2(irmaos <= 1000, qPrintable(w->objectName()));
+        }
+        superficie_->RLReport1()->grab();
+        auto pressiona = [this, banda](QPoint ponto) {
+            QWidget* alvo = banda->childAt(ponto);
+            QVERIFY(alvo != nullptr);
+            const QPoint local = alvo->mapFrom(banda, ponto);
+            EventoMouse::envia(alvo, QEvent::MouseButtonPress, local);
+            EventoMouse::envia(alvo, QEvent::MouseButtonRelease, local);
+        };
+        pressiona(QPoint(980 + 5, 180 + 5));
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel2499"));
+        pressiona(QPoint(banda->width() - 5, 100));
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLBand1"));
+    }
+
+    // A report printed with its header shows the header and the page footer on its design page too.
+    void theHeaderAndFooterShowOnTheDesignPage() {
+        db_.exec(QStringLiteral("update relatorios set cabecalho = 'True' where id = ?"), {relatorio_});
+        bandaComRotulo();
+        abre();
+        QStringList tipos;
+        for (QObject* filho : superficie_->RLReport1()->children()) {
+            if (auto* banda = qobject_cast<ObjetoDesenho*>(filho))
+                tipos << (banda->objectName().isEmpty() ? QStringLiteral("-") : banda->objectName());
+        }
+        QCOMPARE(tipos, QStringList({"-", "-", "RLBand1"}));
     }
 
     // A report shown from a saved file opens with its objects in the designer, and the file is not shown.
