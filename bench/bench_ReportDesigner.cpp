@@ -1,10 +1,17 @@
 // The report designer on a table of 1,000,000 rows: choosing it in the wizard's table box (its fields
-// listed) against the same table empty, and "Exibir dados" on it until its window shows against isql-fb
-// fetching the same first rows.
+// listed) against the same table empty, and "Exibir dados" on it until its first screen is painted and it
+// takes input again, against the same first screen fetched and painted in the process; its count, on a
+// line of its own, against the same count run in the process.
 
 #include "core/base/DM1.h"
+#include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
+#include "core/data/FiltroLista.h"
+#include "core/data/ListModel.h"
+#include "core/data/ResultadoLeitura.h"
+#include "core/dialogs/FrmExibeDados.h"
 #include "core/dialogs/JanelasComuns.h"
+#include "core/ui/DialogoPadrao.h"
 #include "core/ui/WindowRegistry.h"
 #include "reports/designer/AssistenteConsulta.h"
 #include "reports/designer/ExibeConsulta.h"
@@ -16,7 +23,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -43,6 +55,46 @@ double escolhe(AssistenteConsulta& assistente, const QString& tabela) {
     assistente.ComboBox1->setCurrentIndex(assistente.ComboBox1->findText(tabela));
     const double segundos = double(timer.nsecsElapsed()) / 1e9;
     return assistente.ComboBox2->count() == 4 ? segundos : -1.0;
+}
+
+// Whether the grid's first screen was painted and the window's loop then took input again: a paint of
+// the grid's viewport, then a queued call run.
+bool primeiraTela(QTableView& grade) {
+    struct Pintura : QObject {
+        bool pintou = false;
+        bool eventFilter(QObject*, QEvent* evento) override {
+            pintou = pintou || evento->type() == QEvent::Paint;
+            return false;
+        }
+    } pintura;
+    grade.viewport()->installEventFilter(&pintura);
+    const bool pintou = QTest::qWaitFor([&] { return pintura.pintou; }, 30000);
+    grade.viewport()->removeEventFilter(&pintura);
+    bool respondeu = false;
+    QMetaObject::invokeMethod(
+        &grade, [&] { respondeu = true; }, Qt::QueuedConnection);
+    return pintou && QTest::qWaitFor([&] { return respondeu; }, 30000) && grade.model()->rowCount() > 0;
+}
+
+// The baseline: the same rows read as a grid scrolls, through the same attachment, shown in a plain
+// grid until its first screen is painted and it takes input again.
+double telaDireta(Database& db, const QString& sql) {
+    QElapsedTimer timer;
+    timer.start();
+    Database& leitura = db.leitura();
+    ListModel dados;
+    dados.setQuery(QSqlQuery(new ResultadoLeitura(
+        leitura.handle().driver(),
+        std::make_unique<ConsultaLeitura>(leitura, sql, ConsultaLeitura::Comandos::SoConsultas))));
+    FiltroLista filtro;
+    filtro.setLista(&dados);
+    QWidget janela;
+    janela.resize(800, 497);
+    QTableView* grade = DialogoPadrao::grade(&janela, filtro);
+    grade->resize(janela.size());
+    janela.show();
+    const bool pronta = primeiraTela(*grade);
+    return pronta ? double(timer.nsecsElapsed()) / 1e9 : -1.0;
 }
 
 } // namespace
@@ -75,26 +127,48 @@ int main(int argc, char** argv) {
 
     const QString sql = QStringLiteral("select id, nome, valor, dia from grande");
     BenchSupport::reportAlternating(
-        QStringLiteral(
-            "\"Exibir dados\" on 1,000,000 rows until its window shows, against isql-fb fetching the "
-            "first 100 rows"),
+        QStringLiteral("\"Exibir dados\" on 1,000,000 rows until its first screen is painted and it answers "
+                       "input, against the same first screen fetched and painted in the process"),
         [&] {
-            bool mostrou = false;
-            ui.onModal([&](QDialog&) {
-                mostrou = true;
+            double segundos = -1.0;
+            QElapsedTimer timer;
+            ui.onModal([&](QDialog& janela) {
+                if (primeiraTela(*static_cast<TFrmExibeDados&>(janela).DBGrid1))
+                    segundos = double(timer.nsecsElapsed()) / 1e9;
                 return 0;
             });
-            QElapsedTimer timer;
             timer.start();
             ExibeConsulta::exibe(db, sql);
-            const double segundos = double(timer.nsecsElapsed()) / 1e9;
-            return mostrou ? segundos : -1.0;
+            return segundos;
+        },
+        [&] { return telaDireta(db, sql); }, 1.5, 11);
+    BenchSupport::reportAlternating(
+        QStringLiteral("\"Exibir dados\" on 1,000,000 rows until its count shows, against the same count "
+                       "run in the process"),
+        [&] {
+            double segundos = -1.0;
+            QElapsedTimer timer;
+            ui.onModal([&](QDialog& janela) {
+                auto* contagem = static_cast<TFrmExibeDados&>(janela).Label1;
+                if (QTest::qWaitFor([&] { return !contagem->text().isEmpty(); }, 60000) &&
+                    contagem->text().startsWith(QString::number(linhas) + QLatin1Char(' ')))
+                    segundos = double(timer.nsecsElapsed()) / 1e9;
+                return 0;
+            });
+            timer.start();
+            ExibeConsulta::exibe(db, sql);
+            return segundos;
         },
         [&] {
-            return BenchSupport::runIsql(base, "select first 100 id, nome, valor, dia from grande;\n")
-                .seconds;
+            QElapsedTimer timer;
+            timer.start();
+            ConsultaLeitura contagem(db.leitura(),
+                                     QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"));
+            return contagem.proxima() && contagem.valor(0).toInt() == linhas
+                       ? double(timer.nsecsElapsed()) / 1e9
+                       : -1.0;
         },
-        1.0);
+        1.5, 5);
     WindowRegistry::instance().destroiTodas();
     return BenchSupport::exitCode(true);
 }

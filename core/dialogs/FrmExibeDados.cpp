@@ -1,6 +1,7 @@
 #include "core/dialogs/FrmExibeDados.h"
 
 #include "core/base/AppError.h"
+#include "core/data/ContagemLeitura.h"
 #include "core/data/FiltroLista.h"
 #include "core/data/ListModel.h"
 #include "core/ui/DialogoPadrao.h"
@@ -42,8 +43,11 @@ TFrmExibeDados::TFrmExibeDados(QWidget* parent)
     connect(&contagem_, &QTimer::timeout, this, &TFrmExibeDados::conta);
 }
 
-void TFrmExibeDados::setDataSet(ListModel* consulta, std::function<int()> contador) {
+TFrmExibeDados::~TFrmExibeDados() = default;
+
+void TFrmExibeDados::setDataSet(ListModel* consulta, Contador contador) {
     contagem_.stop();
+    paraContagem();
     disconnect(falha_);
     consulta_ = consulta;
     contador_ = std::move(contador);
@@ -71,7 +75,22 @@ void TFrmExibeDados::showEvent(QShowEvent* event) {
 void TFrmExibeDados::conta() {
     if (!consulta_ || !isVisible())
         return;
-    int registros = contador_ ? contador_() : -1;
+    contando_ = contador_ ? contador_() : nullptr;
+    if (contando_)
+        // A late answer of a count already stopped is not for the rows now shown.
+        connect(contando_.get(), &ContagemLeitura::contou, this,
+                [this, contagem = contando_.get()](qint64 registros) {
+                    if (contagem == contando_.get())
+                        contou(registros);
+                });
+    else
+        contou(-1);
+}
+
+void TFrmExibeDados::contou(qint64 registros) {
+    paraContagem();
+    if (!consulta_ || !isVisible())
+        return;
     try {
         // A query of another connection than the program's is read whole.
         if (registros < 0 && consulta_->isOpen())
@@ -89,10 +108,17 @@ void TFrmExibeDados::conta() {
     Label1->setText(QString::number(registros) + QStringLiteral(" registros retornados..."));
 }
 
+void TFrmExibeDados::paraContagem() {
+    if (contando_)
+        contando_->disconnect(this);
+    contando_.reset();
+}
+
 void TFrmExibeDados::falhou(const QString& mensagem) {
     if (!isVisible())
         return;
     contagem_.stop();
+    paraContagem();
     reject();
     UiService::instance().atencao(QStringLiteral("Consulta inválida!\r\n\r\n") + mensagem);
 }
@@ -104,6 +130,7 @@ void TFrmExibeDados::ordena(int coluna) {
 
 void TFrmExibeDados::done(int resultado) {
     contagem_.stop();
+    paraContagem();
     QDialog::done(resultado);
     DataSource1->ordena(-1);
     setDataSet(nullptr);

@@ -2,11 +2,14 @@
 
 #include "core/data/ListModel.h"
 
+class ContagemLeitura;
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class FiltroLista;
 class QLabel;
@@ -23,15 +26,19 @@ class TFrmExibeDados : public QDialog {
 
 public:
     explicit TFrmExibeDados(QWidget* parent = nullptr);
+    ~TFrmExibeDados() override;
 
     QTableView* DBGrid1;
     FiltroLista* DataSource1;
     QLabel* Label1;       // the row count
     QPushButton* Button1; // Fechar
 
-    // DataSource1's data set: the open query shown, or null. contador: counts its rows (rows read as the
-    // grid scrolls), negative when it cannot; without one, or when it cannot, the window counts them.
-    void setDataSet(ListModel* consulta, std::function<int()> contador = {});
+    // Starts the count of the data set's rows (rows read as the grid scrolls) away from the window.
+    using Contador = std::function<std::unique_ptr<ContagemLeitura>()>;
+    // DataSource1's data set: the open query shown, or null. contador: starts the count of its rows
+    // when the first ones are on screen; "Fechar" stops it. Without one, or when it cannot count, the
+    // window counts the rows itself.
+    void setDataSet(ListModel* consulta, Contador contador = {});
     ListModel* dataSet() const { return consulta_; }
 
 public Q_SLOTS:
@@ -43,10 +50,13 @@ protected:
 private:
     void ordena(int coluna);
     void conta();
+    void contou(qint64 registros);
+    void paraContagem();
     void falhou(const QString& mensagem);
 
     QPointer<ListModel> consulta_;
-    std::function<int()> contador_;
+    Contador contador_;
+    std::unique_ptr<ContagemLeitura> contando_;
     // The count runs once the first rows are on screen.
     QTimer contagem_;
     QMetaObject::Connection falha_;

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/data/ConsultaLeitura.h"
+#include "core/data/ContagemLeitura.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
 #include "core/data/ResultadoLeitura.h"
@@ -17,18 +18,6 @@ namespace ExibeConsulta {
 namespace {
 
 const QString invalida = QStringLiteral("Consulta inválida!\r\n\r\n");
-
-// The query's number of rows, counted by the database; -1 when it cannot count it so.
-int conta(Database& leitura, const QString& sql) {
-    try {
-        ConsultaLeitura contagem(leitura,
-                                 QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
-                                 ConsultaLeitura::Comandos::SoConsultas);
-        return contagem.proxima() ? contagem.valor(0).toInt() : -1;
-    } catch (const AppError&) {
-        return -1;
-    }
-}
 
 } // namespace
 
@@ -50,7 +39,8 @@ void exibe(Database& db, const QString& sql) {
         return;
     }
     auto& janela = WindowRegistry::instance().get<TFrmExibeDados>(QStringLiteral("FrmExibeDados"));
-    janela.setDataSet(&dados, [leitura, sql] { return conta(*leitura, sql); });
+    const ConnectionSettings settings = leitura->settings();
+    janela.setDataSet(&dados, [settings, sql] { return std::make_unique<ContagemLeitura>(settings, sql); });
     UiService::instance().executaModal(janela);
     janela.setDataSet(nullptr);
 }

@@ -1,3 +1,4 @@
+#include "core/data/ContagemLeitura.h"
 #include "core/data/Database.h"
 #include "core/data/FiltroLista.h"
 #include "core/data/ListModel.h"
@@ -101,7 +102,11 @@ private Q_SLOTS:
         consulta.open(db_, QStringLiteral("select id, 1 / (id - 500) as q from registros order by id"));
         QVERIFY(consulta.readError().isEmpty());
         TFrmExibeDados janela;
-        janela.setDataSet(&consulta, [] { return 600; });
+        // Counted apart, as "Exibir dados" does: the window does not read the rows to count them.
+        janela.setDataSet(&consulta, [this] {
+            return std::make_unique<ContagemLeitura>(db_.settings(),
+                                                     QStringLiteral("select id from registros"));
+        });
         bool fechou = false;
         ui_->onModal([&](QDialog&) {
             while (consulta.canFetchMore())

@@ -1,0 +1,73 @@
+#include "core/data/ContagemLeitura.h"
+
+#include "core/base/AppError.h"
+#include "core/data/ConsultaLeitura.h"
+#include "core/data/Database.h"
+
+#include <QThread>
+
+#include <atomic>
+
+#include <ibase.h>
+
+ContagemLeitura::ContagemLeitura(const ConnectionSettings& settings, const QString& sql, QObject* parent)
+    : QObject(parent) {
+    tarefa_.reset(QThread::create([this, settings, sql] { conta(settings, sql); }));
+    tarefa_->start();
+}
+
+ContagemLeitura::~ContagemLeitura() {
+    cancela();
+}
+
+void ContagemLeitura::conta(const ConnectionSettings& settings, const QString& sql) {
+    qint64 registros = -1;
+    try {
+        // Connections of the thread's own: the attachment under LEITURA comes through one of the
+        // programs' role, as the window's does.
+        static std::atomic<int> numero{0};
+        Database base(QStringLiteral("vorn_contagem_") + QString::number(++numero));
+        base.open(settings);
+        Database* leitura = &base.leitura();
+        {
+            const QMutexLocker trava(&guarda_);
+            if (cancelada_)
+                return;
+            anexo_ = leitura->attachment();
+        }
+        try {
+            ConsultaLeitura contagem(*leitura,
+                                     QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
+                                     ConsultaLeitura::Comandos::SoConsultas);
+            if (contagem.proxima())
+                registros = contagem.valor(0).toLongLong();
+        } catch (const AppError&) {
+            registros = -1;
+        }
+        const QMutexLocker trava(&guarda_);
+        anexo_ = 0;
+    } catch (const AppError&) {
+        registros = -1;
+    }
+    // Sent under the lock: once cancela() has marked the count, nothing more is sent.
+    const QMutexLocker trava(&guarda_);
+    if (!cancelada_)
+        Q_EMIT contou(registros);
+}
+
+void ContagemLeitura::cancela() {
+    {
+        const QMutexLocker trava(&guarda_);
+        cancelada_ = true;
+    }
+    // The engine looks at a cancellation only while it works on a request: one sent as the count
+    // starts may come too early, so it is sent again until the thread has ended.
+    while (tarefa_ && !tarefa_->wait(QDeadlineTimer(20))) {
+        const QMutexLocker trava(&guarda_);
+        if (anexo_ != 0) {
+            ISC_STATUS_ARRAY status{};
+            isc_db_handle anexo = anexo_;
+            fb_cancel_operation(status, &anexo, fb_cancel_raise);
+        }
+    }
+}
