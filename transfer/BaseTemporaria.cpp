@@ -161,7 +161,9 @@ ArquivoTabela BaseTemporaria::consulta(const QString& sql) {
         if (q.lastError().nativeErrorCode() == QString::number(SQLITE_MISUSE))
             throw AppError(QStringLiteral("A consulta de origem tem mais de um comando: escreva só um (o "
                                           "SELECT que lê os registros)."));
-        if (q.lastError().nativeErrorCode() == QString::number(SQLITE_AUTH))
+        // Refused by the authorizer: as the statement is prepared, or as a function or VACUUM runs.
+        if (q.lastError().nativeErrorCode() == QString::number(SQLITE_AUTH) ||
+            q.lastError().databaseText().contains(QStringLiteral("not authorized")))
             throw AppError(QStringLiteral("A consulta de origem só pode ler os dados: ela não pode gravar, "
                                           "anexar outro banco (ATTACH), copiar o banco (VACUUM) nem mudar "
                                           "as suas opções (PRAGMA).\r\n\r\n") +

@@ -165,82 +165,82 @@ private Q_SLOTS:
         QTest::addColumn<QString>("motivo");
         QTest::newRow("imp statement in clear")
             << "imp"
-            << R"(SQLInsersao="[^"]*")"
-            << R"(SQLInsersao="delete from t")"
+            << "SQLInsersao=\"[^\"]*\""
+            << "SQLInsersao=\"delete from t\""
             << "O campo \"SQLInsersao\" da linha 1 não traz um valor em base64 válido.";
         QTest::newRow("imp base64 cut short")
             << "imp"
-            << R"(SQLOrigem="[^"]*")"
-            << R"(SQLOrigem="YWJjZA=")"
+            << "SQLOrigem=\"[^\"]*\""
+            << "SQLOrigem=\"YWJjZA=\""
             << "O campo \"SQLOrigem\" da linha 1 não traz um valor em base64 válido.";
         QTest::newRow("imp base64 without padding")
             << "imp"
-            << R"(SQLOrigem="[^"]*")"
-            << R"(SQLOrigem="YWJjZA")"
+            << "SQLOrigem=\"[^\"]*\""
+            << "SQLOrigem=\"YWJjZA\""
             << "O campo \"SQLOrigem\" da linha 1 não traz um valor em base64 válido.";
         QTest::newRow("imp no row") << "imp"
-                                    << R"(<ROW [^>]*/>)"
+                                    << "<ROW [^>]*/>"
                                     << ""
                                     << "O arquivo não traz nenhuma importação de dados.";
         QTest::newRow("imp two rows") << "imp"
-                                      << R"((<ROW [^>]*/>))"
-                                      << R"(\1\1)"
+                                      << "(<ROW [^>]*/>)"
+                                      << "\\1\\1"
                                       << "O arquivo traz 2 importações de dados; um arquivo de importação "
                                          "traz uma só.";
         QTest::newRow("gim statement in clear")
             << "gim"
-            << R"((<ROW Tipo="1"[^>]*SQLOrigem=")[^"]*")"
-            << R"(\1select 1")"
+            << "(<ROW Tipo=\"1\"[^>]*SQLOrigem=\")[^\"]*\""
+            << "\\1select 1\""
             << "O campo \"SQLOrigem\" da linha 2 não traz um valor em base64 válido.";
         QTest::newRow("gim no group") << "gim"
-                                      << R"(<ROW Tipo="0"[^>]*/>)"
+                                      << "<ROW Tipo=\"0\"[^>]*/>"
                                       << ""
                                       << "O arquivo não traz o grupo de importações.";
         QTest::newRow("gim two groups") << "gim"
-                                        << R"((<ROW Tipo="0"[^>]*/>))"
-                                        << R"(\1\1)"
+                                        << "(<ROW Tipo=\"0\"[^>]*/>)"
+                                        << "\\1\\1"
                                         << "O arquivo traz 2 grupos de importações; um arquivo de grupo traz "
                                            "um só.";
         QTest::newRow("exp source in clear")
             << "exp"
-            << R"((<ROW Tipo="1"[^>]*SQL=")[^"]*")"
-            << R"(\1select 1")"
+            << "(<ROW Tipo=\"1\"[^>]*SQL=\")[^\"]*\""
+            << "\\1select 1\""
             << "O campo \"SQL\" da linha 2 não traz um valor em base64 válido.";
         QTest::newRow("exp no export") << "exp"
-                                       << R"(<ROW Tipo="0"[^>]*/>)"
+                                       << "<ROW Tipo=\"0\"[^>]*/>"
                                        << ""
                                        << "O arquivo não traz a exportação de dados.";
         QTest::newRow("exp two exports") << "exp"
-                                         << R"((<ROW Tipo="0"[^>]*/>))"
-                                         << R"(\1\1)"
+                                         << "(<ROW Tipo=\"0\"[^>]*/>)"
+                                         << "\\1\\1"
                                          << "O arquivo traz mais de uma exportação de dados.";
         QTest::newRow("gex source of an export not in the file")
             << "gex"
-            << R"(<ROW Tipo="1" ID="\d+" IDExportacao="\K\d+)"
+            << "<ROW Tipo=\"1\" ID=\"\\d+\" IDExportacao=\"\\K\\d+"
             << "999"
             << "A fonte \"Fonte 1\" (linha 2) é de uma exportação que o arquivo não traz.";
         QTest::newRow("gex item of an export not in the file")
             << "gex"
-            << R"(<ROW Tipo="3"[^>]*IDTipoArquivo="\K\d+)"
+            << "<ROW Tipo=\"3\"[^>]*IDTipoArquivo=\"\\K\\d+"
             << "999"
             << "O item da linha 5 aponta uma exportação que o arquivo não traz.";
         QTest::newRow("gex item of another group")
             << "gex"
-            << R"(<ROW Tipo="3"[^>]*Ordem="\K\d+)"
+            << "<ROW Tipo=\"3\"[^>]*Ordem=\"\\K\\d+"
             << "999"
             << "O item da linha 5 é de um grupo que o arquivo não traz.";
         QTest::newRow("gex no group") << "gex"
-                                      << R"(<ROW Tipo="2"[^>]*/>)"
+                                      << "<ROW Tipo=\"2\"[^>]*/>"
                                       << ""
                                       << "O arquivo não traz o grupo de exportações.";
         QTest::newRow("gex export twice") << "gex"
-                                          << R"((<ROW Tipo="0"[^>]*/>))"
-                                          << R"(\1\1)"
+                                          << "(<ROW Tipo=\"0\"[^>]*/>)"
+                                          << "\\1\\1"
                                           << "A exportação da linha 1 tem o mesmo ID de outra do arquivo.";
         QTest::newRow("gex source in clear")
             << "gex"
-            << R"((<ROW Tipo="1"[^>]*SQL=")[^"]*")"
-            << R"(\1select 1")"
+            << "(<ROW Tipo=\"1\"[^>]*SQL=\")[^\"]*\""
+            << "\\1select 1\""
             << "O campo \"SQL\" da linha 2 não traz um valor em base64 válido.";
     }
     void aHostileFileChangesNothing() {
