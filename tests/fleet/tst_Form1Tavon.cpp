@@ -1,6 +1,7 @@
 #include "core/app/Form1.h"
 #include "core/base/DM1.h"
 #include "core/base/Programa.h"
+#include "core/data/Database.h"
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
 #include "fleet/Form1Tavon.h"
