@@ -22,7 +22,7 @@ TForm1Varudevuvu::TForm1Varudevuvu(QWidget* parent) : TForm1(parent) {
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     comandosRoduvidiro();
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
-    MenusExportacao::CarregaMenusExportacao(*this);
+    MenusExportacao::Liga(*this);
 }
 
 void TForm1Varudevuvu::comandosRoduvidiro() {

@@ -57,6 +57,7 @@ TForm1Tavon::TForm1Tavon(QWidget* parent) : TForm1(parent) {
               });
     botoesFrota();
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
+    MenusExportacao::Liga(*this);
     DesabilitaTudo();
 }
 

@@ -96,13 +96,63 @@ void fontes(QList<Linha>& linhas, const QString& condicao, qint64 valor) {
     }
 }
 
-std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha, bool grupo) {
-    return PacoteTabela::abre(pacote, falha, campos(grupo));
-}
-
 // The rows of one kind, in file order.
 QList<int> doTipo(const ArquivoTabela& tabela, int tipo) {
     return tabela.localiza({QStringLiteral("Tipo")}, {qint64(tipo)});
+}
+
+// How many rows of that kind carry that id.
+qsizetype comId(const ArquivoTabela& tabela, int tipo, const QVariant& id) {
+    return tabela.localiza({QStringLiteral("Tipo"), QStringLiteral("ID")}, {qint64(tipo), id.toLongLong()})
+        .size();
+}
+
+// A file holds exactly one row of that kind (the export of a definition file, the group of a group file).
+QString umaDoTipo(const ArquivoTabela& tabela, int tipo, const QString& nenhuma, const QString& mais) {
+    const qsizetype quantas = doTipo(tabela, tipo).size();
+    return quantas == 0 ? nenhuma : quantas > 1 ? mais : QString();
+}
+
+QString confereExportacao(const ArquivoTabela& tabela) {
+    return umaDoTipo(tabela, 0, QStringLiteral("O arquivo não traz a exportação de dados."),
+                     QStringLiteral("O arquivo traz mais de uma exportação de dados."));
+}
+
+// Every row of a group file finds in the file what it points at, each export once, so that a reader
+// that goes by the file replaces nothing it cannot rebuild.
+QString confereGrupo(const ArquivoTabela& tabela) {
+    QString erro = umaDoTipo(tabela, 2, QStringLiteral("O arquivo não traz o grupo de exportações."),
+                             QStringLiteral("O arquivo traz mais de um grupo de exportações."));
+    const QVariant grupo = tabela.valor(doTipo(tabela, 2).value(0, -1), QStringLiteral("ID"));
+    for (int l = 0; erro.isEmpty() && l < tabela.linhas(); ++l) {
+        const QString linha = QString::number(l + 1);
+        switch (tabela.valor(l, QStringLiteral("Tipo")).toInt()) {
+        case 0:
+            if (comId(tabela, 0, tabela.valor(l, QStringLiteral("ID"))) > 1)
+                erro =
+                    QStringLiteral("A exportação da linha %1 tem o mesmo ID de outra do arquivo.").arg(linha);
+            break;
+        case 1:
+            if (comId(tabela, 0, tabela.valor(l, QStringLiteral("IDExportacao"))) == 0)
+                erro = QStringLiteral("A fonte \"%1\" (linha %2) é de uma exportação que o arquivo não traz.")
+                           .arg(tabela.valor(l, QStringLiteral("Descricao")).toString(), linha);
+            break;
+        case 3:
+            if (tabela.valor(l, QStringLiteral("Ordem")).toLongLong() != grupo.toLongLong())
+                erro = QStringLiteral("O item da linha %1 é de um grupo que o arquivo não traz.").arg(linha);
+            else if (comId(tabela, 0, tabela.valor(l, QStringLiteral("IDTipoArquivo"))) == 0)
+                erro = QStringLiteral("O item da linha %1 aponta uma exportação que o arquivo não traz.")
+                           .arg(linha);
+            break;
+        default:
+            break;
+        }
+    }
+    return erro;
+}
+
+std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha, bool grupo) {
+    return PacoteTabela::abre(pacote, falha, campos(grupo), false, grupo ? confereGrupo : confereExportacao);
 }
 
 // The description of the file's row of that kind and id; empty when there is none.
@@ -191,7 +241,8 @@ bool ExportaExportacao(qint64 id, const QString& arquivo) {
     } catch (const AppError&) {
         return false;
     }
-    return !linhas.isEmpty() && PacoteTabela::grava(linhas, campos(false), arquivo, RespostaExportacao);
+    return !linhas.isEmpty() &&
+           PacoteTabela::grava(linhas, campos(false), arquivo, QStringLiteral(".exp"), RespostaExportacao);
 }
 
 bool ImportarExportacao(const QString& pacote) {
@@ -200,11 +251,9 @@ bool ImportarExportacao(const QString& pacote) {
     if (!tabela)
         return false;
     try {
-        if (tabela->linhas() == 0 || tabela->valor(0, QStringLiteral("Tipo")).toLongLong() != 0)
-            return false;
         Transaction transacao(db());
         const auto exportacao = gravaExportacao(
-            *tabela, 0,
+            *tabela, doTipo(*tabela, 0).constFirst(),
             QStringLiteral("ATENÇÃO: já existe uma exportação de dados com esta mesma descrição (%1)!\r\n\r\n"
                            "Substituir a exportação existente?"),
             RespostaExportacao);
@@ -245,7 +294,7 @@ bool ExportaGrupo(qint64 id, const QString& arquivo) {
     } catch (const AppError&) {
         return false;
     }
-    return PacoteTabela::grava(linhas, campos(true), arquivo, RespostaGrupo);
+    return PacoteTabela::grava(linhas, campos(true), arquivo, QStringLiteral(".gex"), RespostaGrupo);
 }
 
 bool ImportarGrupo(const QString& pacote) {
@@ -274,10 +323,8 @@ bool ImportarGrupo(const QString& pacote) {
                         *exportacao);
         }
         RespostaGrupo = Resposta::Nao;
-        const QList<int> grupos = doTipo(*tabela, 2);
-        if (grupos.isEmpty())
-            throw AppError(QStringLiteral("O arquivo não tem o grupo."));
-        const QString descricao = tabela->valor(grupos.first(), QStringLiteral("Descricao")).toString();
+        const QString descricao =
+            tabela->valor(doTipo(*tabela, 2).constFirst(), QStringLiteral("Descricao")).toString();
         const auto grupo = gravaLinha(
             QStringLiteral("grupo_exportacao"), descricao,
             QStringLiteral("ATENÇÃO: já existe um grupo de exportação com a descrição (") + descricao +

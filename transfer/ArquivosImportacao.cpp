@@ -121,6 +121,26 @@ qint64 gravaDefinicao(const ArquivoTabela& tabela, int l, const QVariant& existe
     return existente.toLongLong();
 }
 
+// A definition file carries one definition; a group file one group (Tipo 0) and its definitions.
+QString confereImportacao(const ArquivoTabela& tabela) {
+    if (tabela.linhas() == 0)
+        return QStringLiteral("O arquivo não traz nenhuma importação de dados.");
+    if (tabela.linhas() > 1)
+        return QStringLiteral("O arquivo traz %1 importações de dados; um arquivo de importação traz uma só.")
+            .arg(tabela.linhas());
+    return {};
+}
+
+QString confereGrupo(const ArquivoTabela& tabela) {
+    const qsizetype grupos = tabela.localiza({QStringLiteral("Tipo")}, {qint64(0)}).size();
+    if (grupos == 0)
+        return QStringLiteral("O arquivo não traz o grupo de importações.");
+    if (grupos > 1)
+        return QStringLiteral("O arquivo traz %1 grupos de importações; um arquivo de grupo traz um só.")
+            .arg(grupos);
+    return {};
+}
+
 // Whether an existing row may be replaced: asked unless the remembered answer is All.
 bool substitui(const QString& pergunta, Resposta& lembrada) {
     if (lembrada == Resposta::SimParaTodos)
@@ -138,17 +158,16 @@ bool ExportaImportacao(qint64 id, const QString& arquivo) {
     } catch (const AppError&) {
         return false;
     }
-    return !linhas.isEmpty() && PacoteTabela::grava(linhas, campos(false), arquivo, RespostaImportacao);
+    return !linhas.isEmpty() &&
+           PacoteTabela::grava(linhas, campos(false), arquivo, QStringLiteral(".imp"), RespostaImportacao);
 }
 
 bool ImportarImportacao(const QString& pacote) {
     RespostaImportacao = Resposta::Nao;
-    const auto tabela = PacoteTabela::abre(pacote, falhaImportacao, campos(false));
+    const auto tabela = PacoteTabela::abre(pacote, falhaImportacao, campos(false), false, confereImportacao);
     if (!tabela)
         return false;
     try {
-        if (tabela->linhas() == 0)
-            return false;
         const QString descricao = tabela->valor(0, QStringLiteral("Descricao")).toString();
         Transaction transacao(db());
         const QVariant existente = idPorDescricao(QStringLiteral("importacoes"), descricao);
@@ -187,18 +206,16 @@ bool ExportaGrupo(qint64 id, const QString& arquivo) {
     } catch (const AppError&) {
         return false;
     }
-    return PacoteTabela::grava(linhas, campos(true), arquivo, RespostaGrupo);
+    return PacoteTabela::grava(linhas, campos(true), arquivo, QStringLiteral(".gim"), RespostaGrupo);
 }
 
 bool ImportarGrupo(const QString& pacote) {
     const auto fim = qScopeGuard([] { RespostaGrupo = Resposta::Nao; });
-    const auto tabela = PacoteTabela::abre(pacote, falhaGrupo, campos(true));
+    const auto tabela = PacoteTabela::abre(pacote, falhaGrupo, campos(true), false, confereGrupo);
     if (!tabela)
         return false;
     try {
         const QList<int> grupos = tabela->localiza({QStringLiteral("Tipo")}, {qint64(0)});
-        if (grupos.isEmpty())
-            return false;
         const QString descricao = tabela->valor(grupos.first(), QStringLiteral("Descricao")).toString();
         Transaction transacao(db());
         QVariant grupo = idPorDescricao(QStringLiteral("grupo_importacao"), descricao);

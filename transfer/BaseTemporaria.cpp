@@ -7,13 +7,16 @@
 #include "core/dialogs/FrmExibeDados.h"
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
+#include "transfer/Libsqlite.h"
 #include "transfer/ResultadoConsulta.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 namespace {
@@ -60,6 +63,24 @@ QVariant valorSql(const QVariant& valor) {
 
 int proxima = 0;
 
+// What the user's query may do in the staging database: read. Writing, attaching another database file
+// (which creates it), VACUUM (which attaches its target), PRAGMA and transactions are refused when the
+// statement is prepared, so a definition that came from another installation cannot write files here.
+int autoriza(void* dados, int acao, const char* nome, const char*, const char*, const char*) {
+    if (!*static_cast<const bool*>(dados))
+        return SQLITE_OK;
+    switch (acao) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        return qstricmp(nome, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
 // The most columns a table of the staging database takes.
 constexpr int maximoCampos = 2000;
 
@@ -92,6 +113,12 @@ BaseTemporaria::BaseTemporaria() : conexao_(QStringLiteral("importacao_sqlite_%1
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
         Database::raise(db.lastError());
+    const QVariant handle = db.driver()->handle();
+    sqlite3* conexao = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    if (conexao == nullptr ||
+        libsqlite().sqlite3_set_authorizer(conexao, autoriza, &somenteLeitura_) != SQLITE_OK)
+        throw AppError(
+            QStringLiteral("Não foi possível restringir a base temporária da importação à leitura."));
 }
 
 BaseTemporaria::~BaseTemporaria() {
@@ -125,13 +152,22 @@ void BaseTemporaria::copia(const QString& nome, const ArquivoTabela& tabela) {
 }
 
 ArquivoTabela BaseTemporaria::consulta(const QString& sql) {
+    somenteLeitura_ = true;
+    const auto fim = qScopeGuard([this] { somenteLeitura_ = false; });
     QSqlQuery q(QSqlDatabase::database(conexao_, false));
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
         // SQLite runs one statement at a time and words the refusal "not an error".
-        if (q.lastError().nativeErrorCode() == QStringLiteral("21"))
+        if (q.lastError().nativeErrorCode() == QString::number(SQLITE_MISUSE))
             throw AppError(QStringLiteral("A consulta de origem tem mais de um comando: escreva só um (o "
                                           "SELECT que lê os registros)."));
+        // Refused by the authorizer: as the statement is prepared, or as a function or VACUUM runs.
+        if (q.lastError().nativeErrorCode() == QString::number(SQLITE_AUTH) ||
+            q.lastError().databaseText().contains(QStringLiteral("not authorized")))
+            throw AppError(QStringLiteral("A consulta de origem só pode ler os dados: ela não pode gravar, "
+                                          "anexar outro banco (ATTACH), copiar o banco (VACUUM) nem mudar "
+                                          "as suas opções (PRAGMA).\r\n\r\n") +
+                           q.lastError().databaseText());
         Database::raise(q.lastError());
     }
     return ResultadoConsulta::le(q);

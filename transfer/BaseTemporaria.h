@@ -15,6 +15,7 @@ public:
     BaseTemporaria& operator=(const BaseTemporaria&) = delete;
 
     void copia(const QString& nome, const ArquivoTabela& tabela);
+    // Runs the user's query, which may only read (AppError in the system's words otherwise).
     ArquivoTabela consulta(const QString& sql);
     // The name of its Qt connection (a grid may show a table of it).
     const QString& conexao() const { return conexao_; }
@@ -27,4 +28,6 @@ public:
 
 private:
     QString conexao_;
+    // While the user's query runs: it may only read.
+    bool somenteLeitura_ = false;
 };

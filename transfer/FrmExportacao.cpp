@@ -58,11 +58,11 @@ bool TFrmExportacao::ImportarExportacao(const QString& pacote) {
 }
 
 ListWindow::Query TFrmExportacao::query() const {
-    // The XML data packet shows as "XML"; the XML rows file (3) shows no type.
+    // The XML data packet shows as "XML", the XML rows file (3) by the editor's label.
     return {QStringLiteral(
                 "select exportacoes.*, cast((case idtipoarquivo when 0 then 'XML' when 1 then 'TXT' when 2 "
-                "then 'CSV' end) as varchar(3)) as tipoarquivo from exportacoes where "
-                "modulo = ?"),
+                "then 'CSV' when 3 then 'XML (UTF-8)' end) as varchar(11)) as tipoarquivo from exportacoes "
+                "where modulo = ?"),
             {DM1::Modulo},
             QStringLiteral("descricao")};
 }

@@ -45,6 +45,13 @@ void CarregaMenusExportacao(TForm1& form) {
     preenche(*form.Exportar2, QStringLiteral("grupo_exportacao"), MExportarGrupo);
 }
 
+void Liga(TForm1& form) {
+    CarregaMenusExportacao(form);
+    QObject::connect(form.Exportaes1, &QMenu::aboutToShow, form.Exportaes1, [&form] {
+        TAplicacao::protege(form.Exportaes1, [&form] { CarregaMenusExportacao(form); });
+    });
+}
+
 void MExportar(qint64 id) {
     UiService& ui = UiService::instance();
     if (!Acesso::TemAcesso(QStringLiteral("Exportar1"), QStringLiteral("Form1"))) {

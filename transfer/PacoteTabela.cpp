@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace PacoteTabela {
 
@@ -35,20 +37,24 @@ void confereTamanhos(const ArquivoTabela& tabela, const QList<CampoTabela>& camp
 } // namespace
 
 bool grava(const QList<QVariantMap>& linhas, const QList<CampoTabela>& campos, const QString& arquivo,
-           UiService::Resposta& lembrada) {
+           const QString& extensao, UiService::Resposta& lembrada) {
     using Resposta = UiService::Resposta;
     try {
         const QString pacote = Pacotes::NomePacote(arquivo);
-        if (QFile::exists(pacote)) {
-            if (lembrada != Resposta::SimParaTodos) {
-                lembrada = UiService::instance().confirmacaoTodos(
-                    QStringLiteral("Substituir o arquivo existente?"), Resposta::Sim);
-                if (lembrada == Resposta::Nao)
-                    return false;
-            }
-            QFile::remove(arquivo);
+        if (QFile::exists(pacote) && lembrada != Resposta::SimParaTodos) {
+            lembrada = UiService::instance().confirmacaoTodos(
+                QStringLiteral("Substituir o arquivo existente?"), Resposta::Sim);
+            if (lembrada == Resposta::Nao)
+                return false;
         }
-        GravadorTabela gravador(arquivo, campos);
+        // The file is made apart, under the package's name with its kind's extension: the path chosen
+        // may be the package itself (X.zip), which stays as it was until the new one is whole.
+        QTemporaryDir pasta;
+        if (!pasta.isValid())
+            throw AppError(pasta.errorString());
+        const QString nome = QFileInfo(pacote).fileName().chopped(4) + extensao;
+        const QString feito = pasta.filePath(nome);
+        GravadorTabela gravador(feito, campos);
         for (const QVariantMap& l : linhas) {
             QVariantList valores;
             for (const CampoTabela& campo : campos)
@@ -56,14 +62,15 @@ bool grava(const QList<QVariantMap>& linhas, const QList<CampoTabela>& campos, c
             gravador.adiciona(valores);
         }
         gravador.fecha();
-        return Pacotes::CompactaArquivo(arquivo, pacote, true);
+        return Pacotes::CompactaArquivo(feito, pacote, true);
     } catch (const AppError&) {
         return false;
     }
 }
 
 std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
-                                  const QList<CampoTabela>& campos, bool apagaSeFalhar) {
+                                  const QList<CampoTabela>& campos, bool apagaSeFalhar,
+                                  const Conferencia& confere) {
     QByteArray bytes;
     const QString nome = Pacotes::DescompactaParaLeitura(pacote, bytes);
     if (nome.isEmpty()) {
@@ -78,6 +85,9 @@ std::optional<ArquivoTabela> abre(const QString& pacote, const QString& falha,
                 throw AppError(QStringLiteral("O arquivo não tem o campo \"") + campo.nome +
                                QStringLiteral("\"."));
         confereTamanhos(tabela, campos);
+        const QString erro = confere ? confere(tabela) : QString();
+        if (!erro.isEmpty())
+            throw AppError(erro);
         QFile::remove(arquivo);
         return tabela;
     } catch (const AppError& erro) {

@@ -28,7 +28,7 @@ TForm1Mirel::TForm1Mirel(QWidget* parent) : TForm1(parent) {
         [] { TFrmCoringa::Mostra(TFrmCoringa::TiposFornecedor); }, Acesso::SemAcessoFuncao);
     comandosAlmoxarifado();
     TFrmRelatorios::carregaMenuPrincipal(*MenuPrincipal);
-    MenusExportacao::CarregaMenusExportacao(*this);
+    MenusExportacao::Liga(*this);
 }
 
 void TForm1Mirel::comandosAlmoxarifado() {

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 #include <memory>
 
@@ -52,8 +55,16 @@ void compacta(const QString& origem, const QString& pacote) {
     if (!QFileInfo(origem).isFile())
         throw AppError(QStringLiteral("O arquivo \"") + origem + QStringLiteral("\" não foi encontrado."));
     const QByteArray chave = senha();
-    QFile::remove(pacote);
-    Zip arquivo = abre(pacote, ZIP_CREATE | ZIP_TRUNCATE);
+    // The new package is written beside the old one, which it replaces only once whole: a save that
+    // fails, or whose source is the old package itself, leaves the old one as it was.
+    QTemporaryFile novo(pacote + QStringLiteral(".XXXXXX"));
+    if (!novo.open())
+        throw AppError(novo.errorString());
+    novo.close();
+    novo.setPermissions(QFile::exists(pacote)
+                            ? QFile::permissions(pacote)
+                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    Zip arquivo = abre(novo.fileName(), ZIP_CREATE | ZIP_TRUNCATE);
     zip_source_t* fonte = libzip().zip_source_file(arquivo.get(), caminho(origem).constData(), 0, -1);
     if (!fonte)
         falha(arquivo.get());
@@ -71,6 +82,11 @@ void compacta(const QString& origem, const QString& pacote) {
     if (libzip().zip_close(arquivo.get()) < 0)
         falha(arquivo.get());
     arquivo.release();
+    std::error_code erro;
+    std::filesystem::rename(caminho(novo.fileName()).toStdString(), caminho(pacote).toStdString(), erro);
+    if (erro)
+        throw AppError(QString::fromLocal8Bit(erro.message()));
+    novo.setAutoRemove(false);
 }
 
 // The package's first entry, which must exist and have a plain name.

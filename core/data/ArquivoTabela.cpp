@@ -58,9 +58,21 @@ void confereLimites(const CampoTabela& campo, qlonglong valor, QStringView texto
                 .arg(campo.nome, texto.toString(), QString::number(minimo), QString::number(maximo)));
 }
 
+// A memo or blob as the file holds it: base64 with its padding, nothing else. Decoded leniently, a text
+// that is no base64 (a statement written in clear, say) would become a few bytes of garbage.
+QByteArray base64(const CampoTabela& campo, QStringView texto, int linha) {
+    const auto lido =
+        QByteArray::fromBase64Encoding(texto.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (texto.size() % 4 != 0 || !lido)
+        throw AppError(QStringLiteral("O campo \"%1\" da linha %2 não traz um valor em base64 válido.")
+                           .arg(campo.nome)
+                           .arg(linha));
+    return *lido;
+}
+
 // A row attribute's text as a value of the field's kind. A number field holding no number makes the file
 // unsound: taken as 0 it would tie rows together that the file never tied.
-QVariant valorDe(const CampoTabela& campo, QStringView texto) {
+QVariant valorDe(const CampoTabela& campo, QStringView texto, int linha) {
     using Tipo = CampoTabela::Tipo;
     bool numero = false;
     const bool numerico = campo.tipo == Tipo::Inteiro16 || campo.tipo == Tipo::Inteiro32 ||
@@ -99,9 +111,9 @@ QVariant valorDe(const CampoTabela& campo, QStringView texto) {
     case Tipo::Booleano:
         return texto.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     case Tipo::Memo:
-        return Win1252::toUnicode(QByteArray::fromBase64(texto.toLatin1()));
+        return Win1252::toUnicode(base64(campo, texto, linha));
     case Tipo::Blob:
-        return QByteArray::fromBase64(texto.toLatin1());
+        return base64(campo, texto, linha);
     case Tipo::Texto:
         break;
     }
@@ -227,11 +239,12 @@ ArquivoTabela ArquivoTabela::leBytes(const QByteArray& bytes) {
         else if (nome == QStringLiteral("ROW")) {
             QVariantList valores;
             valores.reserve(tabela.campos_.size());
+            const int linha = tabela.linhas() + 1;
             const QXmlStreamAttributes atributos = xml.attributes();
             for (const CampoTabela& c : std::as_const(tabela.campos_)) {
                 const QStringView valor = atributos.value(c.nome);
                 valores.append(valor.isNull() && !atributos.hasAttribute(c.nome) ? QVariant()
-                                                                                 : valorDe(c, valor));
+                                                                                 : valorDe(c, valor, linha));
             }
             tabela.linhas_.append(valores);
         }

@@ -360,7 +360,7 @@ bool ExportaRelatorio(qint64 id, const QString& arquivo) {
         const QList<Linha> linhas = linhasRelatorio(id);
         if (linhas.isEmpty())
             throw AppError(QStringLiteral("O relatório não foi encontrado."));
-        return PacoteTabela::grava(linhas, campos(), arquivo, RespostaRelatorio);
+        return PacoteTabela::grava(linhas, campos(), arquivo, QStringLiteral(".rel"), RespostaRelatorio);
     } catch (const AppError& erro) {
         UiService::instance().atencao(erro.message());
         return false;

@@ -1,6 +1,7 @@
 #include "core/app/Form1.h"
 #include "core/base/DM1.h"
 #include "core/base/Programa.h"
+#include "core/data/Database.h"
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
 #include "fleet/Form1Tavon.h"
@@ -73,6 +74,26 @@ private Q_SLOTS:
         QCOMPARE(cadastro, (QStringList{"Agenda", "Clientes", "Condutores (funcionários)", "Departamentos",
                                         "Fornecedores", "Históricos", "Instituições", "Itens", "Pneus",
                                         "Rotas", "Usuarios", "Veículos", "-", "Tabelas operacionais"}));
+    }
+
+    // "Ferramentas" > "Exportações" lists the fleet's own exports and groups.
+    void theExportMenusListTheFleetsDefinitions() {
+        ProgramaEmTeste programa(ProgramaTavon());
+        for (const char* modulo : {"TAVON", "MIREL"}) {
+            programa.db().exec(
+                QStringLiteral("insert into exportacoes (modulo, descricao, idtipoarquivo, "
+                               "nomearquivo) values (?, ?, 2, 'x')"),
+                {QString::fromLatin1(modulo), QStringLiteral("Exportação ") + QLatin1String(modulo)});
+            programa.db().exec(
+                QStringLiteral("insert into grupo_exportacao (descricao, modulo) values (?, ?)"),
+                {QStringLiteral("Grupo ") + QLatin1String(modulo), QString::fromLatin1(modulo)});
+        }
+        Q_EMIT form().Exportaes1->aboutToShow();
+        QStringList listados;
+        for (const QMenu* menu : {form().Exportar1, form().Exportar2})
+            for (const QAction* item : menu->actions())
+                listados << item->text();
+        QCOMPARE(listados, (QStringList{"Exportação TAVON", "Grupo TAVON"}));
     }
 
     // In a main window 1024 pixels wide every button of the bar shows, none behind the overflow mark.

@@ -321,8 +321,8 @@ private Q_SLOTS:
         QCOMPARE(itens(destino_, QStringLiteral("Avulso")), QStringList{"X"});
     }
 
-    // A read that fails on an error leaves the database as it was, although the group and an export had
-    // been replaced before it (an item names an export the file does not hold).
+    // A file with an item naming an export the file does not hold is refused before anything of it is
+    // written, and the database stays as it was.
     void aFailedReadChangesNothing() {
         usa(destino_);
         const QStringList antes = retrato(destino_, QStringLiteral("X"));
@@ -333,11 +333,14 @@ private Q_SLOTS:
                           QByteArray()},
                          {2, 30, 0, 0, QStringLiteral("Mensal"), 0, QString(), QString(), 0, QByteArray()},
                          {3, 40, 0, 30, QString(), 77, QString(), QString(), 0, QByteArray()}});
-        ui_->answer(Resposta::Sim);
-        ui_->answer(Resposta::Sim);
         QVERIFY(!ArquivosExportacao::ImportarGrupo(pacote));
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral(
+                                   "Houve um erro ao tentar abrir o arquivo de grupo de exportação!\r\n\r\n"
+                                   "O item da linha 3 aponta uma exportação que o arquivo não traz.")});
         QCOMPARE(retrato(destino_, QStringLiteral("X")), antes);
         QCOMPARE(itens(destino_, QStringLiteral("Mensal")), itensAntes);
+        // The file refused stays where it was unpacked.
+        QVERIFY(QFile::remove(DM1::Caminho + QStringLiteral("Quebrado.gex")));
     }
 
     // A file that is no table file: the reader's open-failure message, nothing changed.

@@ -289,8 +289,8 @@ private Q_SLOTS:
                              << "TXT";
         QTest::newRow("XML (DATAPACKET)") << "XML (DATAPACKET)" << 0 << false << ""
                                           << "XML";
-        QTest::newRow("XML (UTF-8): no type in the list") << "XML (UTF-8)" << 3 << false << ";"
-                                                          << "";
+        QTest::newRow("XML (UTF-8)") << "XML (UTF-8)" << 3 << false << ";"
+                                     << "XML (UTF-8)";
     }
     void theFileTypes() {
         QFETCH(QString, rotulo);

@@ -83,6 +83,30 @@ private Q_SLOTS:
         QVERIFY(form.Exportar1->actions().at(0)->isEnabled());
     }
 
+    // Opening "Exportações" lists what the database holds then: a definition or group made, read or
+    // deleted since the window was built (here or on another terminal) shows, or goes, at once.
+    void theMenusFollowTheDatabase() {
+        Principal form;
+        MenusExportacao::Liga(form);
+        QCOMPARE(textos(form.Exportar1), (QStringList{"Entradas", "Saídas"}));
+        Database outro(QStringLiteral("outro_terminal"));
+        outro.open(base_.embedded());
+        const QVariant id = outro.scalar(QStringLiteral(
+            "insert into exportacoes (modulo, descricao, idtipoarquivo, nomearquivo) values ('MIREL', "
+            "'Depois', 2, 'depois') returning id"));
+        outro.exec(
+            QStringLiteral("insert into grupo_exportacao (descricao, modulo) values ('Anual', 'MIREL')"));
+        Q_EMIT form.Exportaes1->aboutToShow();
+        QCOMPARE(textos(form.Exportar1), (QStringList{"Depois", "Entradas", "Saídas"}));
+        QCOMPARE(textos(form.Exportar2), (QStringList{"Anual", "Mensal"}));
+        QVERIFY(form.Exportar1->actions().at(0)->isEnabled());
+        outro.exec(QStringLiteral("delete from exportacoes where id = ?"), {id});
+        outro.exec(QStringLiteral("delete from grupo_exportacao where descricao = 'Anual'"));
+        Q_EMIT form.Exportaes1->aboutToShow();
+        QCOMPARE(textos(form.Exportar1), (QStringList{"Entradas", "Saídas"}));
+        QCOMPARE(textos(form.Exportar2), QStringList{"Mensal"});
+    }
+
     void anItemWritesIntoTheChosenFolder() {
         Principal form;
         MenusExportacao::CarregaMenusExportacao(form);
