@@ -23,7 +23,7 @@ QHash<const Database*, ClientTransaction*> underWay;
 
 } // namespace
 
-ClientTransaction::ClientTransaction(Database& db) : db_(db), outer_(current(db)) {
+ClientTransaction::ClientTransaction(Database& db, int lockTimeout) : db_(db), outer_(current(db)) {
     if (outer_ != nullptr) {
         handle_ = outer_->handle_;
         return;
@@ -34,12 +34,30 @@ ClientTransaction::ClientTransaction(Database& db) : db_(db), outer_(current(db)
     isc_db_handle database = db.attachment();
     isc_tr_handle transaction = 0;
     ISC_STATUS_ARRAY status{};
-    // The driver's own kind of transaction: a snapshot that waits for rows others hold.
-    if (isc_start_transaction(status, &transaction, 1, &database, 0, nullptr))
+    // The driver's own kind of transaction: a snapshot that waits for rows others hold, for a time when
+    // one is given.
+    const QByteArray tpb = parameters(QByteArray(1, char(isc_tpb_concurrency)), lockTimeout);
+    if (isc_start_transaction(status, &transaction, 1, &database,
+                              static_cast<unsigned short>(lockTimeout > 0 ? tpb.size() : 0),
+                              lockTimeout > 0 ? tpb.constData() : nullptr))
         raise(status);
     handle_ = transaction;
     const QMutexLocker lock(&guard);
     underWay.insert(&db_, this);
+}
+
+QByteArray ClientTransaction::parameters(const QByteArray& isolation, int lockTimeout) {
+    const auto seconds = static_cast<quint32>(lockTimeout);
+    QByteArray tpb;
+    tpb += char(isc_tpb_version3);
+    tpb += char(isc_tpb_write);
+    tpb += isolation;
+    tpb += char(isc_tpb_wait);
+    tpb += char(isc_tpb_lock_timeout);
+    tpb += char(4);
+    for (int shift = 0; shift < 32; shift += 8)
+        tpb += static_cast<char>((seconds >> shift) & 0xff);
+    return tpb;
 }
 
 ClientTransaction::~ClientTransaction() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -16,12 +17,18 @@ class Database;
 // already under way it joins that one, and the outer one decides.
 class ClientTransaction {
 public:
-    explicit ClientTransaction(Database& db);
+    // lockTimeout: the seconds a statement waits for a row another transaction holds before it fails
+    // ("lock time-out on wait transaction"); 0 waits as long as the other holds it.
+    explicit ClientTransaction(Database& db, int lockTimeout = 0);
     ~ClientTransaction();
     ClientTransaction(const ClientTransaction&) = delete;
     ClientTransaction& operator=(const ClientTransaction&) = delete;
 
     void commit();
+
+    // The parameters of a transaction that writes, with this isolation, waiting at most lockTimeout
+    // seconds for a row another transaction holds.
+    static QByteArray parameters(const QByteArray& isolation, int lockTimeout);
 
     // The one under way on the connection, or null.
     static ClientTransaction* current(const Database& db);

@@ -446,6 +446,13 @@ bool Database::isUniqueViolation(const AppError& error, const QString& constrain
            text.contains(QLatin1Char('"') + constraint.toUpper() + QLatin1Char('"'));
 }
 
+bool Database::isConflict(const AppError& error) {
+    const QString& text = error.message();
+    return text.contains(QStringLiteral("update conflicts with concurrent update"), Qt::CaseInsensitive) ||
+           text.contains(QStringLiteral("deadlock"), Qt::CaseInsensitive) ||
+           text.contains(QStringLiteral("lock time-out on wait transaction"), Qt::CaseInsensitive);
+}
+
 void Database::raise(const QSqlError& error) {
     throw AppError(messageOf(error), errorClass);
 }

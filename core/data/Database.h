@@ -109,6 +109,9 @@ public:
 
     // Whether the error is the database refusing a second row with the key of this unique constraint
     // or unique index.
+    // The statement met another transaction's change of the same row: an update conflict, a deadlock, or
+    // a wait for the row that ran out. The work run again in a new transaction can succeed.
+    static bool isConflict(const AppError& error);
     static bool isUniqueViolation(const AppError& error, const QString& constraint);
 
     // Raises the driver's error as AppError with the database's own message.

@@ -139,23 +139,13 @@ LockingTransaction::LockingTransaction(Database& db, int lockTimeout) : attachme
     if (db.inTransaction() || ClientTransaction::current(db) != nullptr)
         throw AppError(QStringLiteral("A transação de estoque não pode começar dentro de outra transação."),
                        errorClass);
-    const auto seconds = static_cast<quint32>(lockTimeout);
-    const char tpb[] = {isc_tpb_version3,
-                        isc_tpb_write,
-                        isc_tpb_read_committed,
-                        isc_tpb_rec_version,
-                        isc_tpb_wait,
-                        isc_tpb_lock_timeout,
-                        4,
-                        static_cast<char>(seconds & 0xff),
-                        static_cast<char>((seconds >> 8) & 0xff),
-                        static_cast<char>((seconds >> 16) & 0xff),
-                        static_cast<char>((seconds >> 24) & 0xff)};
+    const QByteArray tpb = ClientTransaction::parameters(
+        QByteArray().append(char(isc_tpb_read_committed)).append(char(isc_tpb_rec_version)), lockTimeout);
     ISC_STATUS_ARRAY status{};
     isc_db_handle attachment = attachment_;
     isc_tr_handle transaction = 0;
-    if (isc_start_transaction(status, &transaction, 1, &attachment, static_cast<unsigned short>(sizeof tpb),
-                              tpb))
+    if (isc_start_transaction(status, &transaction, 1, &attachment, static_cast<unsigned short>(tpb.size()),
+                              tpb.constData()))
         raise(status);
     handle_ = transaction;
 }

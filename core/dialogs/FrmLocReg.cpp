@@ -68,8 +68,13 @@ void TFrmLocReg::setVisible(bool visible) {
     QDialog::setVisible(visible);
     // Showing a dialog hands the focus in as if by Tab, which selects the whole box: the key typed
     // next would replace the first one instead of following it.
-    if (visible)
-        Edit1->end(false);
+    if (!visible)
+        return;
+    Edit1->end(false);
+    // Shown without blocking over the window the key was typed in: it asks for the keyboard, which a
+    // platform without a window manager does not hand to a new window by itself.
+    raise();
+    activateWindow();
 }
 
 void TFrmLocReg::showEvent(QShowEvent* event) {

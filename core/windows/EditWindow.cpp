@@ -5,6 +5,7 @@
 #include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
 #include "core/data/KeptReadTransaction.h"
+#include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
 #include "core/security/Acesso.h"
@@ -13,9 +14,14 @@
 #include "core/ui/KeyNavigation.h"
 #include "core/ui/UiService.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -144,10 +150,8 @@ bool EditWindow::save() {
             Transaction transaction(db);
             grava();
             transaction.commit();
-        } else {
-            ClientTransaction transaction(db);
-            grava();
-            transaction.commit();
+        } else if (!gravaEsperando(db, grava)) {
+            return false;
         }
     } catch (AppError& erro) {
         if (std::any_of(uniqueKeys_.begin(), uniqueKeys_.end(),
@@ -164,6 +168,37 @@ bool EditWindow::save() {
     return true;
 }
 
+bool EditWindow::gravaEsperando(Database& db, const std::function<void()>& grava) {
+    // Another terminal's unfinished change of the same row: the save waits for it a bounded time, under
+    // the wait cursor, and runs again after each conflict, as the postings do; a row still held then is
+    // told, and the window keeps what was typed. The engine tells a wait that ran out and the other's
+    // commit alike (an update conflict), so the time spent bounds the attempts.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        try {
+            const int restante = esperaBloqueio - int(espera.elapsed() / 1000);
+            ClientTransaction transaction(db, qMax(restante, 1));
+            grava();
+            transaction.commit();
+            return true;
+        } catch (const AppError& erro) {
+            if (!Database::isConflict(erro))
+                throw;
+            if (espera.elapsed() < esperaBloqueio * 1000)
+                continue;
+            cursor.dismiss();
+            QApplication::restoreOverrideCursor();
+            UiService::instance().informacao(
+                QStringLiteral("Outro terminal está alterando este mesmo registro. Aguarde um instante e "
+                               "confirme novamente."));
+            return false;
+        }
+    }
+}
+
 void EditWindow::Button1Click() {
     if (!save())
         return;
@@ -178,5 +213,22 @@ void EditWindow::Button2Click() {
 
 void EditWindow::done(int result) {
     editor_->cancel();
+    fechaListas();
     QDialog::done(result);
+}
+
+void EditWindow::fechaListas() {
+    // An open list holds the transaction the driver started for its statement, which holds back the
+    // cleanup of old row versions on the shared database: a window opens its lists again as it shows.
+    // They are its own, or the models of its grids.
+    QList<ListModel*> listas = findChildren<ListModel*>();
+    for (const QAbstractItemView* grade : findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* modelo = grade->model();
+        while (auto* proxy = qobject_cast<QAbstractProxyModel*>(modelo))
+            modelo = proxy->sourceModel();
+        if (auto* lista = qobject_cast<ListModel*>(modelo))
+            listas << lista;
+    }
+    for (ListModel* lista : listas)
+        lista->close();
 }

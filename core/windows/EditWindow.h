@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 
+class Database;
 class FieldBinder;
 class HeadingPanel;
 class QPushButton;
@@ -96,6 +97,13 @@ protected:
     QPushButton* Button2;
 
 private:
+    // Seconds a save waits for a row another terminal holds, as the postings wait.
+    static constexpr int esperaBloqueio = 5;
+    // The save in a transaction of its own; false (told) when another terminal held the row throughout.
+    bool gravaEsperando(Database& db, const std::function<void()>& grava);
+    // Ends the statements of the window's grids, and with them their transactions on the server.
+    void fechaListas();
+
     QString table_;
     RecordEditor* editor_;
     FieldBinder* fields_;

@@ -506,6 +506,8 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, &ListWindow::placeRowsBefore, Qt::QueuedConnection);
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (localiza_->continua(DBGrid1, key))
+            return true;
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
         const QString text = key->text();

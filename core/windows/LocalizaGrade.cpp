@@ -4,7 +4,9 @@
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/WindowRegistry.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 
 LocalizaGrade::LocalizaGrade(QWidget* janela) : QObject(janela), janela_(janela) {
@@ -38,6 +40,24 @@ void LocalizaGrade::abre(QTableView* grade, ListModel* lista, const QString& tex
     box.show();
 }
 
+bool LocalizaGrade::continua(QTableView* grade, const QKeyEvent* tecla) {
+    TFrmLocReg* box = caixa();
+    if (box == nullptr || !box->isVisible() || box->Grade != grade)
+        return false;
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+        box->accept();
+        return true;
+    }
+    const QString texto = tecla->text();
+    const bool escrita = !texto.isEmpty() && texto.at(0).isPrint() &&
+                         (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (!escrita && tecla->key() != Qt::Key_Backspace)
+        return false;
+    QKeyEvent copia(tecla->type(), tecla->key(), tecla->modifiers(), texto);
+    QCoreApplication::sendEvent(box->Edit1, &copia);
+    return true;
+}
+
 bool LocalizaGrade::fecha() {
     TFrmLocReg* box = caixa();
     if (box == nullptr || !box->isVisible())
@@ -65,6 +85,8 @@ bool LocalizaGrade::eventFilter(QObject* watched, QEvent* event) {
     if (grade == nullptr || event->type() != QEvent::KeyPress || !grades_.contains(grade))
         return false;
     const auto* tecla = static_cast<QKeyEvent*>(event);
+    if (continua(grade, tecla))
+        return true;
     if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier))
         return true;
     const QString texto = tecla->text();

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class ListModel;
+class QKeyEvent;
 class QTableView;
 class QWidget;
 class TFrmLocReg;
@@ -22,6 +23,10 @@ public:
     // Letters and digits typed in this grid open the box on it and its list; Ctrl+Delete does nothing.
     void observa(QTableView* grade, ListModel* lista);
     void abre(QTableView* grade, ListModel* lista, const QString& texto);
+    // While the box shows on this grid, a key typed in the grid is the box's: text and Backspace go on in
+    // its search box, Enter closes it. The keyboard may stay with the grid's window where the platform
+    // does not hand it to the box (no window manager). True when the key was the box's.
+    bool continua(QTableView* grade, const QKeyEvent* tecla);
     // Closes the box when it shows; true when it did.
     bool fecha();
 

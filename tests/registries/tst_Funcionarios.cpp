@@ -286,6 +286,43 @@ private Q_SLOTS:
         QVERIFY(!DM1::Cancelou);
     }
 
+    // A save meeting the row held by another terminal's unfinished change waits a bounded time, then says
+    // so and keeps the window open with what was typed; once the other ends, the same save goes through.
+    void aSaveOfARowAnotherTerminalHoldsSaysSoAndKeepsTheTyping() {
+        equipe();
+        Database outro(QStringLiteral("terminalB"));
+        outro.open(base_.embedded());
+        outro.beginTransaction();
+        outro.exec(QStringLiteral("update funcionarios set nome = 'Ana Maria' where id = ?"), {ana_});
+        altera(ana_);
+        auto* rg = cad().findChild<QLineEdit*>(QStringLiteral("DBEdit5"));
+        QVERIFY(rg != nullptr);
+        rg->setText(QStringLiteral("12345"));
+        DM1::Cancelou = true;
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{QStringLiteral("Outro terminal está alterando este mesmo registro. "
+                                            "Aguarde um instante e confirme novamente.")});
+        QVERIFY(cad().isVisible());
+        QVERIFY(DM1::Cancelou);
+        QCOMPARE(rg->text(), QStringLiteral("12345"));
+        outro.commit();
+        cad().Button1Click();
+        QVERIFY(!cad().isVisible());
+        QCOMPARE(scalar(QStringLiteral("select nome || '/' || rg from funcionarios where id = ?"), {ana_})
+                     .toString(),
+                 QStringLiteral("Ana Maria/12345"));
+    }
+
+    // A closed edit window ends the transactions of its grids (accounts, pictures): none is left open on the
+    // server, holding back the cleanup of the shared database.
+    void aClosedWindowHoldsNoTransaction() {
+        equipe();
+        altera(ana_);
+        cad().Button2Click();
+        QCOMPARE(SessaoTeste::transacoesAbertas(db()), 0);
+    }
+
     void aDeletedEmployeeWithTheCpfIsRestoredWithTheWindowsData() {
         equipe();
         db().exec(QStringLiteral("update funcionarios set emfolha = 'True', datacadastro = '2020-01-02', "

@@ -15,6 +15,7 @@
 #include "registries/Imagens.h"
 #include "registries/LocalizaItem.h"
 #include "tests/support/ScriptedUiService.h"
+#include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
@@ -213,6 +214,8 @@ private Q_SLOTS:
         QCOMPARE(cad().TabImagens->lista().count(), 2);
         QCOMPARE(cad().TabImagens->Label1->text(), QStringLiteral("Imagem 1 de 2"));
         cad().Button2Click();
+        // Closed, the window holds no transaction of its pictures' list on the server.
+        QCOMPARE(SessaoTeste::transacoesAbertas(db()), 0);
     }
 
     void uniquenessOverActiveItems_data() {

@@ -17,6 +17,14 @@ QString ultimoAcesso(Database& db) {
     return db.scalar(QStringLiteral("select first 1 descricao from acessos order by id desc")).toString();
 }
 
+int transacoesAbertas(Database& db) {
+    return db
+        .scalar(QStringLiteral("select count(*) from mon$transactions where mon$attachment_id = "
+                               "current_connection and mon$transaction_id <> current_transaction and "
+                               "mon$read_only = 0"))
+        .toInt();
+}
+
 void entra(Database& db, const QString& pasta, const QString& modulo) {
     DM1::Caminho = pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
     DM1::Modulo = modulo;

@@ -15,4 +15,6 @@ void entra(Database& db, const QString& pasta, const QString& modulo = QStringLi
 qint64 instituicao(Database& db, int codigo, const QString& razao);
 // The text of the last row of the audit trail.
 QString ultimoAcesso(Database& db);
+// The transactions that may write which the connection holds open, besides the one this asks in.
+int transacoesAbertas(Database& db);
 } // namespace SessaoTeste

@@ -234,11 +234,17 @@ private Q_SLOTS:
     // function typed; the box goes with the window.
     void aLetterInTheGridsOpensTheLocateBox_data() {
         QTest::addColumn<QString>("grade");
-        QTest::newRow("available") << QStringLiteral("DBGrid1");
-        QTest::newRow("granted") << QStringLiteral("DBGrid2");
+        // Without a window manager the keyboard stays with the window the box opened over.
+        QTest::addColumn<bool>("semGerenciador");
+        for (const bool sem : {false, true}) {
+            QTest::addRow("available%s", sem ? ", no window manager" : "")
+                << QStringLiteral("DBGrid1") << sem;
+            QTest::addRow("granted%s", sem ? ", no window manager" : "") << QStringLiteral("DBGrid2") << sem;
+        }
     }
     void aLetterInTheGridsOpensTheLocateBox() {
         QFETCH(QString, grade);
+        QFETCH(bool, semGerenciador);
         const qint64 id =
             db().scalar(QStringLiteral("select id from usuarios where usuario = 'carla'")).toLongLong();
         QVERIFY(cad().editor().openById(id));
@@ -247,21 +253,43 @@ private Q_SLOTS:
         // Both lists hold rows: the one function granted and the rest.
         auto* tabela = cad().findChild<QTableView*>(grade);
         ListModel& lista = grade == QStringLiteral("DBGrid1") ? cad().disponiveis() : cad().permitidas();
+        // Typed as a user types: its first letters are plain ones.
+        const auto plain = [](const QString& text) {
+            return text.size() > 3 && text.at(0).isLetter() &&
+                   std::all_of(text.begin(), text.begin() + 3, [](QChar c) { return c.unicode() < 128; });
+        };
         QString ultima;
         for (int linha = lista.count() - 1; linha >= 0 && ultima.isEmpty(); --linha) {
             const QString descricao = lista.value(linha, QStringLiteral("descricao")).toString();
-            if (descricao.at(0).isLetter() && descricao.at(0).unicode() < 128)
+            if (plain(descricao))
                 ultima = descricao;
         }
         QVERIFY(!ultima.isEmpty());
+        cad().activateWindow();
+        QTRY_VERIFY(cad().isActiveWindow());
         tabela->setFocus();
-        QTest::keyClick(tabela, ultima.at(0).toLatin1());
+        // The keys go where the keyboard sends them: to the focus of the active window.
+        QTest::keyClick(QGuiApplication::focusWindow(), ultima.at(0).toLatin1());
         auto& box = windows().get<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         QVERIFY(box.isVisible());
         QCOMPARE(box.Grade.data(), tabela);
         QCOMPARE(box.Edit1->text(), QString(ultima.at(0)));
+        if (semGerenciador) {
+            cad().activateWindow();
+            QTRY_VERIFY(cad().isActiveWindow());
+        } else {
+            QTRY_COMPARE(QApplication::focusWidget(), box.Edit1);
+        }
+        // Wherever the keyboard is, the next keys go on in the box's search box.
+        for (int i = 1; i < 3; ++i)
+            QTest::keyClick(QGuiApplication::focusWindow(), ultima.at(i).toLatin1());
+        QCOMPARE(box.Edit1->text(), ultima.left(3));
         box.Edit1->setText(ultima);
         QCOMPARE(lista.value(tabela->currentIndex().row(), QStringLiteral("descricao")).toString(), ultima);
+        // Enter there closes the box, and nothing of the window behind it.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+        QVERIFY(cad().isVisible());
         cad().Button2Click();
         QVERIFY(!box.isVisible());
         QVERIFY(box.parent() == nullptr);
