@@ -38,6 +38,8 @@ TFrmCadDepreciacao::TFrmCadDepreciacao(QWidget* parent)
     form->addRow(QStringLiteral("Valor:"), DBEdit3);
     form->addRow(QStringLiteral("Descrição:"), DBEdit4);
     setFixedSize(sizeHint());
+    // Checked again when another terminal's automatic run writes the same month meanwhile.
+    setUniqueKeys({QStringLiteral("UQ_DEPRECIACAO_AUTOMATICA")});
 }
 
 void TFrmCadDepreciacao::prepare() {
@@ -54,7 +56,24 @@ bool TFrmCadDepreciacao::validate() {
         return fail(QStringLiteral("Informe o valor da depreciação!"), DBEdit3);
     if (trimmed(col("descricao")).isEmpty())
         return fail(QStringLiteral("Informe a descrição da depreciação!"), DBEdit4);
-    return depoisDaAquisicao();
+    return depoisDaAquisicao() && automaticaUnica();
+}
+
+bool TFrmCadDepreciacao::automaticaUnica() {
+    // The monthly run's entries are told apart by their description: one per asset and month.
+    const QString automatica = QStringLiteral("Depreciação automática");
+    const QVariant referencia = editor().value(col("referencia"));
+    if (trimmed(col("descricao")) != automatica || referencia.isNull() ||
+        !findOther(QStringLiteral("select id from depreciacao_varudevuvu where idvarudevuvu = ? and "
+                                  "referencia = ? and descricao = ?"),
+                   {editor().value(col("idvarudevuvu")), referencia, automatica})
+             .isValid())
+        return true;
+    return fail(QStringLiteral("ATENÇÃO: já existe a depreciação automática da referência ") +
+                    referencia.toString() +
+                    QStringLiteral(" para o item de roduvidiro! Informe outra descrição para esta "
+                                   "depreciação."),
+                DBEdit4);
 }
 
 bool TFrmCadDepreciacao::referenciaAceita() {

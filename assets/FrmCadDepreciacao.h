@@ -24,4 +24,5 @@ protected:
 private:
     bool referenciaAceita();
     bool depoisDaAquisicao();
+    bool automaticaUnica();
 };

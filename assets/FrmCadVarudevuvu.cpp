@@ -312,15 +312,17 @@ void TFrmCadVarudevuvu::ligaCampos() {
     fields().bind(DBCheckBox1, col("depreciacaoautomatica"));
     fields().bind(DBCheckBox2, col("geraconta"));
     fields().bind(DBMemo1, col("obs"));
-    // The dates as every date of the program: one out of the likely range is warned about.
-    for (auto [campo, coluna] :
-         {std::pair{DBEdit3, "datacadastro"}, {DBEdit4, "dataaquisicao"}, {DBEdit5, "datagarantia"}})
-        connect(campo, &QLineEdit::editingFinished, this, [this, campo, coluna] {
-            if (Funcoes::ValidaData(campo->text().trimmed()))
-                DM->TRequisicaoDATASetText(editor(), col(coluna), campo->text().trimmed());
-        });
-    for (QLineEdit* valor : {DBEdit6, DBEdit7, DBEdit8})
-        connect(valor, &QLineEdit::editingFinished, this, &TFrmCadVarudevuvu::calculaValorMensal);
+    // As each field is left with a new value: a date out of the likely range is warned about, and the
+    // monthly depreciation follows the values it comes from.
+    connect(&fields(), &FieldBinder::left, this, [this](QWidget* campo) {
+        for (auto [data, coluna] :
+             {std::pair{DBEdit3, "datacadastro"}, {DBEdit4, "dataaquisicao"}, {DBEdit5, "datagarantia"}})
+            if (campo == data && !editor().value(col(coluna)).isNull())
+                DM->AvisaDataImprovavel(QDateTime(editor().value(col(coluna)).toDate(), QTime(0, 0)),
+                                        fields().label(campo));
+        if (campo == DBEdit6 || campo == DBEdit7 || campo == DBEdit8)
+            calculaValorMensal();
+    });
     connect(ComboBox1, &QComboBox::activated, this,
             [this](int indice) { editor().setValue(col("estado"), indice + 1); });
 }
@@ -495,14 +497,12 @@ QVariant TFrmCadVarudevuvu::ValorMensal(const QVariant& aquisicao, const QVarian
 }
 
 void TFrmCadVarudevuvu::calculaValorMensal() {
-    if (!fields().store())
-        return;
     RecordEditor& bem = editor();
     const QVariant valor = ValorMensal(bem.value(col("valoraquisicao")), bem.value(col("valorresidual")),
                                        bem.value(col("vidautil")), bem.value(col("valordepreciacaomensal")));
     if (valor != bem.value(col("valordepreciacaomensal")))
         bem.setValue(col("valordepreciacaomensal"), valor);
-    fields().load();
+    fields().load(col("valordepreciacaomensal"));
 }
 
 QString TFrmCadVarudevuvu::ProximoCodigo(qint64 idInstituicao) {

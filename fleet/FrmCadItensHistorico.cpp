@@ -17,6 +17,12 @@ constexpr qint64 chave = 10000000;
 ItemDocumentoWindow::Texts textos() {
     ItemDocumentoWindow::Texts texts = TFrmCadItemNotaSaida::textosSaida();
     texts.noItem = QStringLiteral("Informe o item a ser dada a saída!");
+    // The note keeps one line per item: a new line of an item it has takes that line's place.
+    texts.repeatedSelect =
+        QStringLiteral("select id from itens_nota_saida where idnotasaida = ? and iditem = ?");
+    texts.repeatedQuestion = QStringLiteral(
+        "ATENÇÃO: o item \"%1\" já foi lançado neste histórico! A quantidade informada substituirá a "
+        "quantidade já lançada. Confirma?");
     return texts;
 }
 
@@ -82,11 +88,6 @@ std::optional<qint64> TFrmCadItensHistorico::pickItem(const QString& typed) {
 
 qint64 TFrmCadItensHistorico::almoxarifadoSaida() const {
     return almoxarifadoItem_ > 0 ? almoxarifadoItem_ : almoxarifadoNota();
-}
-
-std::optional<Decimal> TFrmCadItensHistorico::disponivel(qint64 nota, qint64 almoxarifado, qint64 item,
-                                                         qint64 anterior) const {
-    return Estoque::Disponivel(Database::principal(), anterior == item ? nota : 0, almoxarifado, item);
 }
 
 std::optional<Decimal> TFrmCadItensHistorico::valorSaida() {

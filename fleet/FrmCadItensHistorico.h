@@ -4,8 +4,8 @@
 
 // One stock item of a vehicle entry, a line of the entry's outgoing note: a part or lubricant leaves
 // its stockroom at the average value (the database decides it), a service at the value typed. The
-// first stock item gives the note its stockroom, written with the line. A new line is always posted as
-// one, also for an item the entry already has: it may take the item's stock alone.
+// first stock item gives the note its stockroom, written with the line. A new line of an item the note
+// already has replaces that line, once the user said so: it may take the stock and that line's quantity.
 class TFrmCadItensHistorico : public TFrmCadItemNotaSaida {
     Q_OBJECT
 
@@ -20,10 +20,6 @@ protected:
     qint64 almoxarifadoSaida() const override;
     std::optional<Decimal> valorSaida() override;
     void antesDaSaida(LockingTransaction& transacao) override;
-    // The stock alone; a changed line that keeps its item also its own quantity, which returns to the
-    // stock when the line is posted again.
-    std::optional<Decimal> disponivel(qint64 nota, qint64 almoxarifado, qint64 item,
-                                      qint64 anterior) const override;
 
 private:
     qint64 almoxarifadoNota() const;

@@ -116,15 +116,11 @@ TFrmCadFuncionario::TFrmCadFuncionario(const QString& caption, QWidget* parent)
             DBEdit8->setText(text.toUpper());
     });
     connect(DBEdit4, &QLineEdit::editingFinished, this, &TFrmCadFuncionario::saiCPF);
-    connect(DBEdit9, &QLineEdit::editingFinished, this,
-            [this] { verificaData(DBEdit9, QStringLiteral("validadecnh")); });
-    connect(DBEdit20, &QLineEdit::editingFinished, this,
-            [this] { verificaData(DBEdit20, QStringLiteral("admissao")); });
-    connect(DBEdit22, &QLineEdit::editingFinished, this,
-            [this] { verificaData(DBEdit22, QStringLiteral("demissao")); });
-    connect(DBEdit3, &QLineEdit::editingFinished, this, [this] {
-        if (nascimentoVerificado_)
-            verificaData(DBEdit3, QStringLiteral("nascimento"));
+    // A date left with a new value out of the likely range is warned about.
+    connect(&fields(), &FieldBinder::left, this, [this](QWidget* campo) {
+        if (campo == DBEdit9 || campo == DBEdit20 || campo == DBEdit22 ||
+            (campo == DBEdit3 && nascimentoVerificado_))
+            verificaData(static_cast<QLineEdit*>(campo));
     });
     EditSexo->setReadOnly(true);
     EditSexo->installEventFilter(this);
@@ -298,8 +294,10 @@ void TFrmCadFuncionario::prepare() {
     DBEdit23->installEventFilter(this);
 }
 
-void TFrmCadFuncionario::verificaData(QLineEdit* campo, const QString& coluna) {
-    DM->TRequisicaoDATASetText(editor(), coluna, campo->text().trimmed());
+void TFrmCadFuncionario::verificaData(QLineEdit* campo) {
+    const QDate data = QDate::fromString(campo->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (data.isValid())
+        DM->AvisaDataImprovavel(QDateTime(data, QTime(0, 0)), fields().label(campo));
 }
 
 void TFrmCadFuncionario::saiCPF() {

@@ -93,7 +93,7 @@ private:
     void saiCPF();
     bool checaCPF();
     void restaura(qint64 id);
-    void verificaData(QLineEdit* campo, const QString& coluna);
+    void verificaData(QLineEdit* campo);
 
     QToolButton* SpeedButton1; // department
     QToolButton* SpeedButton2; // position

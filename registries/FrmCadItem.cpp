@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,10 +97,6 @@ QWidget* TFrmCadItem::dadosItem() {
     DBEdit6 = lineEdit(QStringLiteral("DBEdit6"), pagina);
     DBEdit7 = lineEdit(QStringLiteral("DBEdit7"), pagina);
     DBEdit8 = lineEdit(QStringLiteral("DBEdit8"), pagina);
-    // Quantities: digits, "." between thousands and "," before at most four decimal places.
-    for (QLineEdit* estoque : {DBEdit4, DBEdit5})
-        estoque->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9.]{0,18}(,[0-9]{0,4})?")), estoque));
     DBMemo1 = new QPlainTextEdit(pagina);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setTabChangesFocus(true);

@@ -82,7 +82,7 @@ std::optional<qint64> TFrmCadItemNotaSaida::pickItem(const QString& typed) {
 }
 
 void TFrmCadItemNotaSaida::Button1Click() {
-    if (!fields().store() || !checkItem() || !checkQuantity() || !posta())
+    if (!fields().store() || !checkItem() || !checkQuantity() || !checkRepeated() || !posta())
         return;
     DM1::Cancelou = false;
     accept();

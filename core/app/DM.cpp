@@ -277,9 +277,13 @@ void TDM::TRequisicaoDATASetText(RecordEditor& editor, const QString& campo, con
     }
     const QDateTime data = dataDoTexto(texto);
     editor.setValue(campo, data);
+    AvisaDataImprovavel(data, campo);
+}
+
+void TDM::AvisaDataImprovavel(const QDateTime& data, const QString& nome) const {
     const bool improvavel =
         data < QDateTime(QDate(1900, 1, 1), QTime(0, 0)) || data > QDateTime::currentDateTime().addYears(3);
     if (programa_.avisaDataImprovavel && improvavel)
-        UiService::instance().informacao(QStringLiteral("Valor improvável para o campo \"") + campo +
+        UiService::instance().informacao(QStringLiteral("Valor improvável para o campo \"") + nome +
                                          QStringLiteral("\"!"));
 }

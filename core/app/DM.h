@@ -50,6 +50,9 @@ public:
     // cleared; a date before 1900 or more than three years ahead is stored with a warning (in the
     // programs that warn).
     void TRequisicaoDATASetText(RecordEditor& editor, const QString& campo, const QString& texto);
+    // The warning about a date before 1900 or more than three years ahead, naming the field as the user
+    // reads it (in the programs that warn).
+    void AvisaDataImprovavel(const QDateTime& data, const QString& nome) const;
 
     // Caminho with "/" + module + "/" replaced by "/BD/" (any case, every occurrence), + "VORN.FDB".
     static QString PathBancoPadrao(const QString& caminho, const QString& modulo);

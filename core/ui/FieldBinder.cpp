@@ -4,14 +4,20 @@
 #include "core/base/Decimal.h"
 #include "core/base/Funcoes.h"
 #include "core/base/ValueText.h"
+#include "core/base/Win1252.h"
 #include "core/data/RecordEditor.h"
 #include "core/ui/UiService.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -81,13 +87,110 @@ void showPageOf(QWidget* campo) {
     }
 }
 
+// The characters of the text that the database's character set cannot hold, each once, quoted.
+QString foreignCharacters(const QString& text) {
+    QStringList found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString c = text.at(i);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            c += text.at(++i);
+        const bool held = c.size() == 1 && (c.at(0) == u'?' || Win1252::byteOf(c.at(0).unicode()) != '?');
+        if (!held && !found.contains(QLatin1Char('"') + c + QLatin1Char('"')))
+            found << QLatin1Char('"') + c + QLatin1Char('"');
+    }
+    return found.join(QStringLiteral(", "));
+}
+
+// A whole number as typed, its sign included: "-1" is minus one, "1,5" or "12a" no whole number.
+bool wholeNumber(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+$"));
+    return form.match(text).hasMatch();
+}
+
 } // namespace
 
-bool FieldBinder::refuse(QWidget* campo, const QString& mensagem) const {
+bool FieldBinder::refuse(QWidget* campo, const QString& mensagem) {
+    recusado_ = campo;
+    textoRecusado_ = ligacao(campo) != nullptr ? texto(*ligacao(campo)) : QString();
     UiService::instance().informacao(mensagem);
     showPageOf(campo);
     campo->setFocus();
     return false;
+}
+
+FieldBinder::Ligacao* FieldBinder::ligacao(const QObject* campo) {
+    for (Ligacao& ligacao : ligacoes_)
+        if (ligacao.campo == campo)
+            return &ligacao;
+    return nullptr;
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && pendente_ != nullptr) {
+        // After the release has reached its control (a button clicked), not before.
+        QMetaObject::invokeMethod(this, &FieldBinder::checkPending, Qt::QueuedConnection);
+        return false;
+    }
+    if (event->type() != QEvent::FocusOut || ligacao(watched) == nullptr || recusando_)
+        return false;
+    // A message box or a menu taking the focus leaves nothing: the user is still on the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    pendente_ = qobject_cast<QWidget*>(watched);
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        qApp->installEventFilter(this);
+    else
+        QMetaObject::invokeMethod(this, &FieldBinder::checkPending, Qt::QueuedConnection);
+    return false;
+}
+
+void FieldBinder::checkPending() {
+    qApp->removeEventFilter(this);
+    QWidget* campo = pendente_;
+    pendente_ = nullptr;
+    // A window closed meanwhile (its "Cancela" clicked) has nothing to check.
+    if (campo != nullptr && campo->isVisible())
+        leave(campo);
+}
+
+bool FieldBinder::leave(QWidget* campo) {
+    Ligacao* ligacao = this->ligacao(campo);
+    if (ligacao == nullptr || recusando_)
+        return true;
+    const QString text = texto(*ligacao);
+    if (text == ligacao->carregado)
+        return true;
+    // Told already, by the check that ran as the field was left.
+    if (recusado_ == campo && textoRecusado_ == text)
+        return false;
+    QVariant value;
+    const QString recusa = read(*ligacao, text, value);
+    if (!recusa.isEmpty()) {
+        recusando_ = true;
+        refuse(campo, recusa);
+        recusando_ = false;
+        return false;
+    }
+    ligacao->carregado = text;
+    editor_.setValue(ligacao->coluna, value);
+    Q_EMIT left(campo);
+    return true;
+}
+
+QString FieldBinder::label(QWidget* campo) const {
+    for (const QFormLayout* form : campo->window()->findChildren<QFormLayout*>()) {
+        if (const auto* rotulo = qobject_cast<const QLabel*>(form->labelForField(campo))) {
+            QString text = rotulo->text().remove(QLatin1Char('&')).trimmed();
+            while (text.endsWith(QLatin1Char(':')))
+                text.chop(1);
+            return text.trimmed();
+        }
+    }
+    for (const Ligacao& ligacao : ligacoes_)
+        if (ligacao.campo == campo)
+            return ligacao.coluna.toLower();
+    return {};
 }
 
 void FieldBinder::digitsOnly(QLineEdit* campo, int maxDigits) {
@@ -117,13 +220,15 @@ void FieldBinder::trimOnLeave(QLineEdit* campo) {
 
 void FieldBinder::bind(QLineEdit* campo, const QString& coluna, Format formato) {
     ligacoes_.append({campo, coluna.toUpper(), formato, {}});
+    campo->installEventFilter(this);
     trimOnLeave(campo);
     // Every date is typed into the same mask: digits only, the slashes in place.
     if (formato == Format::Date)
         campo->setInputMask(mascaraData);
     if (formato == Format::DateTime)
         campo->setInputMask(mascaraDataHora);
-    if (formato == Format::Digits || formato == Format::Integer)
+    // A whole number keeps what is typed, its sign too: what is no such number is refused, not changed.
+    if (formato == Format::Digits)
         digitsOnly(campo);
     if (formato == Format::Phone)
         digitsOnly(campo, phoneDigits);
@@ -149,6 +254,7 @@ void FieldBinder::bind(QCheckBox* campo, const QString& coluna) {
 
 void FieldBinder::bind(QPlainTextEdit* campo, const QString& coluna) {
     ligacoes_.append({campo, coluna.toUpper(), Format::Text, {}});
+    campo->installEventFilter(this);
     // A memo has no most length of its own: what goes beyond its column's is taken off as it is typed
     // or pasted (the column's length is known once the editor has read the table).
     connect(campo, &QPlainTextEdit::textChanged, campo, [this, campo, coluna] {
@@ -184,89 +290,121 @@ void FieldBinder::defineTexto(Ligacao& ligacao, const QString& texto) {
     ligacao.carregado = this->texto(ligacao);
 }
 
+void FieldBinder::loadOne(Ligacao& ligacao) {
+    // The column's length is known once the editor has read the table.
+    const int length = editor_.length(ligacao.coluna);
+    auto* line = qobject_cast<QLineEdit*>(ligacao.campo);
+    if (line != nullptr && length > 0 &&
+        (ligacao.formato == Format::Text || ligacao.formato == Format::Digits))
+        line->setMaxLength(length);
+    const QVariant value = editor_.value(ligacao.coluna);
+    QString text =
+        ligacao.formato == Format::Money ? moeda(value) : ValueText::of(value, editor_.scale(ligacao.coluna));
+    if (ligacao.formato == Format::Date && value.typeId() == QMetaType::QDateTime)
+        text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (ligacao.formato == Format::DateTime && value.typeId() == QMetaType::QDateTime)
+        text = value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (ligacao.formato == Format::DateTime && value.typeId() == QMetaType::QDate)
+        text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    defineTexto(ligacao, text);
+}
+
 void FieldBinder::load() {
-    for (Ligacao& ligacao : ligacoes_) {
-        // The column's length is known once the editor has read the table.
-        const int length = editor_.length(ligacao.coluna);
-        auto* line = qobject_cast<QLineEdit*>(ligacao.campo);
-        if (line != nullptr && length > 0 &&
-            (ligacao.formato == Format::Text || ligacao.formato == Format::Digits))
-            line->setMaxLength(length);
-        const QVariant value = editor_.value(ligacao.coluna);
-        QString text = ligacao.formato == Format::Money ? moeda(value)
-                                                        : ValueText::of(value, editor_.scale(ligacao.coluna));
-        if (ligacao.formato == Format::Date && value.typeId() == QMetaType::QDateTime)
-            text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        if (ligacao.formato == Format::DateTime && value.typeId() == QMetaType::QDateTime)
-            text = value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        if (ligacao.formato == Format::DateTime && value.typeId() == QMetaType::QDate)
-            text = value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        defineTexto(ligacao, text);
+    for (Ligacao& ligacao : ligacoes_)
+        loadOne(ligacao);
+}
+
+void FieldBinder::load(const QString& coluna) {
+    for (Ligacao& ligacao : ligacoes_)
+        if (ligacao.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            loadOne(ligacao);
+}
+
+QString FieldBinder::read(const Ligacao& ligacao, const QString& text, QVariant& value) const {
+    value = QVariant();
+    const QString trimmed = text.trimmed();
+    const auto* line = qobject_cast<const QLineEdit*>(ligacao.campo);
+    // Typed input is never dropped: a field that holds no value of its kind is refused.
+    if (line != nullptr && ligacao.formato != Format::Date && ligacao.formato != Format::DateTime &&
+        halfTyped(*line))
+        return QStringLiteral("O valor \"") + trimmed +
+               QStringLiteral("\" está incompleto! Complete-o ou deixe o campo em branco.");
+    const int most = editor_.length(ligacao.coluna);
+    if (most > 0 && text.size() > most)
+        return RecordEditor::tooLong(text.size(), most);
+    // The database would refuse the whole save over a character its character set has no place for.
+    const QString estranhos = foreignCharacters(text);
+    if (!estranhos.isEmpty())
+        return QStringLiteral("O texto informado contém caracteres que o sistema não aceita: ") + estranhos +
+               QStringLiteral("! Retire-os ou troque-os por outros.");
+    if (trimmed.isEmpty())
+        return {};
+    const auto range = editor_.integerRange(ligacao.coluna);
+    switch (range && ligacao.formato == Format::Digits ? Format::Integer : ligacao.formato) {
+    case Format::Integer: {
+        if (!wholeNumber(trimmed))
+            return QStringLiteral("O valor \"") + trimmed + QStringLiteral("\" não é um número válido!");
+        // Beyond its column's range the number would be stored cut down to another one.
+        bool ok = false;
+        const qlonglong number = trimmed.toLongLong(&ok);
+        if (range && (!ok || number < range->first || number > range->second))
+            return QStringLiteral("O valor \"%1\" está fora do intervalo permitido para o campo, de %2 a %3!")
+                .arg(trimmed, QString::number(range->first), QString::number(range->second));
+        if (!ok)
+            return QStringLiteral("O valor \"") + trimmed + QStringLiteral("\" não é um número válido!");
+        value = number;
+        return {};
+    }
+    case Format::Decimal:
+    case Format::Money: {
+        // Typed as the user reads numbers ("1.234,56", "2,5"), whatever the machine's locale.
+        const std::optional<Decimal> number = Decimal::fromBrazilian(trimmed);
+        if (!number)
+            return QStringLiteral("O valor \"") + trimmed + QStringLiteral("\" não é um número válido!");
+        value = number->toVariant();
+        return {};
+    }
+    case Format::Date:
+        // A day that does not exist (31/02, 99/99/9999) or a date half typed.
+        if (!Funcoes::ValidaData(trimmed))
+            return dataInvalida;
+        value = QDate::fromString(trimmed.left(10), QStringLiteral("dd/MM/yyyy"));
+        return {};
+    case Format::DateTime:
+        value = dataHora(trimmed);
+        return value.isNull() ? dataInvalida : QString();
+    default:
+        value = text;
+        return {};
     }
 }
 
 bool FieldBinder::store() {
+    // A field left by the click that asked for this is checked with the others, once.
+    if (pendente_ != nullptr) {
+        QWidget* campo = pendente_;
+        pendente_ = nullptr;
+        qApp->removeEventFilter(this);
+        // Refused, it is told by the check below.
+        QVariant value;
+        const Ligacao* deixada = ligacao(campo);
+        if (deixada != nullptr && read(*deixada, texto(*deixada), value).isEmpty())
+            leave(campo);
+    }
     for (Ligacao& ligacao : ligacoes_) {
         const QString text = texto(ligacao);
         if (text == ligacao.carregado)
             continue;
-        const QString trimmed = text.trimmed();
-        const auto* line = qobject_cast<const QLineEdit*>(ligacao.campo);
-        // Typed input is never dropped: a field that holds no value of its kind is refused.
-        if (line != nullptr && ligacao.formato != Format::Date && ligacao.formato != Format::DateTime &&
-            halfTyped(*line))
-            return refuse(ligacao.campo, QStringLiteral("O valor \"") + trimmed +
-                                             QStringLiteral("\" está incompleto! Complete-o ou deixe o "
-                                                            "campo em branco."));
-        const int most = editor_.length(ligacao.coluna);
-        if (most > 0 && text.size() > most)
-            return refuse(ligacao.campo, RecordEditor::tooLong(text.size(), most));
         QVariant value;
-        if (!trimmed.isEmpty()) {
-            const auto range = editor_.integerRange(ligacao.coluna);
-            switch (range && ligacao.formato == Format::Digits ? Format::Integer : ligacao.formato) {
-            case Format::Integer: {
-                // Beyond its column's range the number would be stored cut down to another one.
-                bool ok = false;
-                const qlonglong number = trimmed.toLongLong(&ok);
-                if (range && (!ok || number < range->first || number > range->second))
-                    return refuse(
-                        ligacao.campo,
-                        QStringLiteral(
-                            "O valor \"%1\" está fora do intervalo permitido para o campo, de %2 a %3!")
-                            .arg(trimmed, QString::number(range->first), QString::number(range->second)));
-                value = number;
-                break;
-            }
-            case Format::Decimal:
-            case Format::Money: {
-                // Typed as the user reads numbers ("1.234,56", "2,5"), whatever the machine's locale.
-                const std::optional<Decimal> number = Decimal::fromBrazilian(trimmed);
-                if (!number)
-                    return refuse(ligacao.campo, QStringLiteral("O valor \"") + trimmed +
-                                                     QStringLiteral("\" não é um número válido!"));
-                value = number->toVariant();
-                break;
-            }
-            case Format::Date:
-                // A day that does not exist (31/02, 99/99/9999) or a date half typed.
-                if (!Funcoes::ValidaData(trimmed))
-                    return refuse(ligacao.campo, dataInvalida);
-                value = QDate::fromString(trimmed.left(10), QStringLiteral("dd/MM/yyyy"));
-                break;
-            case Format::DateTime:
-                value = dataHora(trimmed);
-                if (value.isNull())
-                    return refuse(ligacao.campo, dataInvalida);
-                break;
-            default:
-                value = text;
-            }
-        }
+        const QString recusa = read(ligacao, text, value);
+        if (!recusa.isEmpty())
+            return refuse(ligacao.campo, recusa);
         // From now on the editor holds this text: typing the loaded text again after a failed check
         // is a change too.
         ligacao.carregado = text;
         editor_.setValue(ligacao.coluna, value);
+        // Confirming leaves the field too.
+        Q_EMIT left(ligacao.campo);
     }
     return true;
 }

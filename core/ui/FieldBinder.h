@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 
 class QCheckBox;
 class QLineEdit;
@@ -14,6 +16,9 @@ class RecordEditor;
 // the behaviour every edit window has: text trimmed when left, digits-only fields (typed or pasted),
 // phone numbers formatted when left, the column's length as the most that can be typed (also in a
 // memo). A field with an input mask and no digits typed is empty, not its separators.
+// A field is checked when it is left: a value it cannot hold is told once, there, and a value it can
+// hold goes into the editor at once (left() tells the window). A field left by a mouse press on another
+// control is checked once that click is over, so that the click is not lost under a message.
 class FieldBinder : public QObject {
     Q_OBJECT
 
@@ -43,6 +48,16 @@ public:
     bool store();
     // The widget bound to the column, to put the focus on it after a failed check.
     QWidget* widget(const QString& coluna) const;
+    // The editor's value of one column into its widget, leaving what is typed in the others.
+    void load(const QString& coluna);
+    // The check of a field being left, run now: false (after its message) when it holds what its
+    // column cannot take.
+    bool leave(QWidget* campo);
+    // The field's name as its label shows it ("Garantia" for "Garantia:"); the column's when it has none.
+    QString label(QWidget* campo) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 
     // The shared behaviours, also for fields that are not bound to a column. A digits-only field may
     // also cap the number of digits (-1: no cap).
@@ -50,6 +65,10 @@ public:
     static void trimOnLeave(QLineEdit* campo);
     // Names never hold a single quote: a typed or pasted one becomes the acute accent.
     static void apostropheToAcute(QLineEdit* campo);
+
+Q_SIGNALS:
+    // The field was left holding a new value, now in the editor.
+    void left(QWidget* campo);
 
 private:
     struct Ligacao {
@@ -59,9 +78,20 @@ private:
         QString carregado; // the text the editor's value was last loaded from or stored as
     };
     QString texto(const Ligacao& ligacao) const;
-    bool refuse(QWidget* campo, const QString& mensagem) const;
+    // The value the field's text stands for, or the message refusing it (the value then invalid).
+    QString read(const Ligacao& ligacao, const QString& text, QVariant& value) const;
+    bool refuse(QWidget* campo, const QString& mensagem);
     void defineTexto(Ligacao& ligacao, const QString& texto);
+    void loadOne(Ligacao& ligacao);
+    Ligacao* ligacao(const QObject* campo);
+    // The check of a field left by a mouse press, once the press is over.
+    void checkPending();
 
     RecordEditor& editor_;
     QList<Ligacao> ligacoes_;
+    QPointer<QWidget> pendente_;
+    // The field and text last refused: leaving it again unchanged tells nothing new.
+    QPointer<QWidget> recusado_;
+    QString textoRecusado_;
+    bool recusando_ = false;
 };

@@ -591,6 +591,45 @@ private Q_SLOTS:
                 QStringLiteral(" - Descrição: Mesa]"));
     }
 
+    // A manual entry described as the monthly run describes its own is refused in the system's words for
+    // a month that has an automatic entry, and taken for another month.
+    void aManualEntryDoesNotPassForAnAutomaticOne_data() {
+        QTest::addColumn<QString>("referencia");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("entradas");
+        QTest::newRow("the automatic entry's month")
+            << "06/2025"
+            << "ATENÇÃO: já existe a depreciação automática da referência 06/2025 para o item de roduvidiro! "
+               "Informe outra descrição para esta depreciação."
+            << 1;
+        QTest::newRow("another month") << "07/2025"
+                                       << "" << 2;
+    }
+    void aManualEntryDoesNotPassForAnAutomaticOne() {
+        QFETCH(QString, referencia);
+        QFETCH(QString, message);
+        QFETCH(int, entradas);
+        Bem b;
+        b.automatica = QStringLiteral("False");
+        const qint64 id = abreNaJanela(b);
+        entrada(id, QStringLiteral("06/2025"), QStringLiteral("15"),
+                QStringLiteral("Depreciação automática"));
+        dialogo(cad().Button7, [&](TFrmCadDepreciacao& janela) {
+            janela.DBEdit1->setText(QStringLiteral("10/06/2025"));
+            janela.DBEdit2->setText(referencia);
+            janela.DBEdit3->setText(QStringLiteral("15,00"));
+            janela.DBEdit4->setText(QStringLiteral("Depreciação automática"));
+            janela.Button1Click();
+            if (!message.isEmpty())
+                QCOMPARE(janela.focusWidget()->objectName(), QStringLiteral("DBEdit4"));
+        });
+        QCOMPARE(ui_->texts().value(0), message);
+        QCOMPARE(
+            scalar(QStringLiteral("select count(*) from depreciacao_varudevuvu where idvarudevuvu = ?"), {id})
+                .toInt(),
+            entradas);
+    }
+
     // Entries added, changed and deleted on the page move the asset's kept values, which the window shows.
     void entriesMoveTheKeptValues() {
         Bem b;

@@ -9,6 +9,7 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmLocReg.h"
+#include "core/ui/FieldBinder.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/Imagens.h"
 #include "tests/support/DadosNotasEntrada.h"
@@ -85,7 +86,16 @@ private:
         janela.DBEdit6->setText(QStringLiteral("5"));
         janela.DBEdit7->setText(QStringLiteral("1.000,00"));
         janela.DBEdit8->setText(QStringLiteral("100,00"));
-        Q_EMIT janela.DBEdit8->editingFinished();
+        for (QLineEdit* valor : {janela.DBEdit6, janela.DBEdit7, janela.DBEdit8})
+            janela.fields().leave(valor);
+    }
+    // A stored asset in its window, shown and active as the user meets it; 0 when it could not be.
+    qint64 abreAtiva() {
+        const qint64 id = bem(QStringLiteral("0000000001"), compras_);
+        cad().editor().openById(id);
+        cad().editor().edit();
+        cad().show();
+        return QTest::qWaitForWindowActive(&cad()) ? id : 0;
     }
     QStringList codigos() {
         QStringList list;
@@ -171,11 +181,53 @@ private Q_SLOTS:
         cad().editor().openById(id);
         cad().editor().edit();
         cad().show();
-        cad().DBEdit6->setText(vida);
-        cad().DBEdit7->setText(aquisicao);
-        cad().DBEdit8->setText(residual);
-        Q_EMIT cad().DBEdit8->editingFinished();
+        // Each value left in turn.
+        for (auto [campo, texto] :
+             {std::pair{cad().DBEdit6, vida}, {cad().DBEdit7, aquisicao}, {cad().DBEdit8, residual}}) {
+            campo->setText(texto);
+            cad().fields().leave(campo);
+        }
         QCOMPARE(cad().DBEdit10->text(), mostrado);
+    }
+
+    // Each field tells its own fault once, as it is left: an impossible acquisition date when its field
+    // is left, not when a value is left later; a value that is no number once, whatever takes the focus.
+    void eachFieldIsToldWhenLeft() {
+        QVERIFY(abreAtiva() > 0);
+        cad().DBEdit4->setFocus();
+        cad().DBEdit4->setText(QStringLiteral("31/02/2025"));
+        cad().DBEdit7->setFocus();
+        QTRY_COMPARE(ui_->texts(), QStringList{QStringLiteral("Data inválida!")});
+        QTRY_COMPARE(QApplication::focusWidget(), cad().DBEdit4);
+        cad().DBEdit4->setText(QStringLiteral("10/02/2025"));
+        cad().DBEdit7->setFocus();
+        cad().DBEdit7->setText(QStringLiteral("abc"));
+        cad().DBEdit8->setFocus();
+        const QStringList ditas{QStringLiteral("Data inválida!"),
+                                QStringLiteral("O valor \"abc\" não é um número válido!")};
+        QTRY_COMPARE(ui_->texts(), ditas);
+        QTRY_COMPARE(QApplication::focusWidget(), cad().DBEdit7);
+        QCoreApplication::processEvents();
+        QCOMPARE(ui_->texts(), ditas);
+    }
+
+    // An unlikely date left by a click on "Confirma" is warned about once the click is over, naming the
+    // field as its label does, and that first click saves.
+    void anUnlikelyDateLetsTheClickSave() {
+        const qint64 id = abreAtiva();
+        QVERIFY(id > 0);
+        cad().DBEdit5->setFocus();
+        cad().DBEdit5->setText(QStringLiteral("01/01/1890"));
+        auto* confirma = cad().findChild<QPushButton*>(QStringLiteral("Button1"));
+        QTest::mousePress(confirma, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        // A box now would take the click's release away from the button.
+        QVERIFY(ui_->texts().isEmpty());
+        QTest::mouseRelease(confirma, Qt::LeftButton);
+        QTRY_VERIFY(!cad().isVisible());
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Valor improvável para o campo \"Garantia\"!")});
+        QCOMPARE(scalar(QStringLiteral("select datagarantia from varudevuvu where id = ?"), {id}).toDate(),
+                 QDate(1890, 1, 1));
     }
 
     void nextCode_data() {

@@ -76,9 +76,11 @@ private:
             loc.confirma();
         });
     }
-    // The item window's handler: the item picked (when given), the quantity and value typed, Confirma.
+    // The item window's handler: the item picked (when given), the quantity and value typed, Confirma
+    // (with the answer to its question, when given).
     ScriptedUiService::ModalHandler preenche(const QString& descricao, const QString& quantidade,
-                                             const QString& valor = {}, QString* mostrada = nullptr) {
+                                             const QString& valor = {}, QString* mostrada = nullptr,
+                                             int resposta = -1) {
         return [=, this](QDialog& dialog) {
             auto& janela = static_cast<TFrmCadItensHistorico&>(dialog);
             if (!descricao.isEmpty()) {
@@ -91,6 +93,8 @@ private:
             qtde->setText(quantidade);
             if (!valor.isEmpty())
                 janela.findChild<QLineEdit*>(QStringLiteral("CurrencyEdit2"))->setText(valor);
+            if (resposta >= 0)
+                ui_->answer(UiService::Resposta(resposta));
             janela.Button1Click();
             return janela.result();
         };
@@ -225,24 +229,34 @@ private Q_SLOTS:
         QCOMPARE(itens().DBGrid1->model()->rowCount(), 2);
     }
 
-    // "Novo" on an item the entry already has is a new line: nothing of the line is shown, it may take the
-    // stock alone, and it is posted with no previous item (the note keeps one line per item, which then
-    // holds the new quantity, the former one back in stock).
+    // "Novo" on an item the entry already has shows nothing of the line and asks first, No the default:
+    // the note keeps one line per item, which takes the new quantity. What it may take is the stock and
+    // that line's quantity, which goes back to the stock as the line is replaced.
     void newOnAnItemAlreadyListed_data() {
         QTest::addColumn<QString>("quantidade");
-        QTest::addColumn<QString>("mensagem"); // %1: the item; empty: posted
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QString>("mensagem"); // after the question; %1: the item; empty: none
         QTest::addColumn<QString>("linha");    // the line's quantity afterwards
         QTest::addColumn<QString>("depois");   // the stock afterwards
-        QTest::newRow("within the stock alone") << "7"
-                                                << ""
+        const int sim = int(UiService::Resposta::Sim);
+        const int nao = int(UiService::Resposta::Nao);
+        QTest::newRow("within the stock alone") << "7" << sim << ""
                                                 << "7.0000"
                                                 << "3.0000";
-        QTest::newRow("over the stock alone, within it with the line")
-            << "9" << falta(QStringLiteral("%1"), QStringLiteral("7"), QStringLiteral("9")) << "3.0000"
+        QTest::newRow("over the stock alone, within it with the line") << "9" << sim << ""
+                                                                       << "9.0000"
+                                                                       << "1.0000";
+        QTest::newRow("over the stock and the line")
+            << "11" << sim << falta(QStringLiteral("%1"), QStringLiteral("10"), QStringLiteral("11"))
+            << "3.0000"
             << "7.0000";
+        QTest::newRow("No keeps the line") << "7" << nao << ""
+                                           << "3.0000"
+                                           << "7.0000";
     }
     void newOnAnItemAlreadyListed() {
         QFETCH(QString, quantidade);
+        QFETCH(int, resposta);
         QFETCH(QString, mensagem);
         QFETCH(QString, linha);
         QFETCH(QString, depois);
@@ -252,10 +266,19 @@ private Q_SLOTS:
         QString vazia, mostrada;
         ui_->onModal(preenche(nome, QStringLiteral("3"), {}, &vazia));
         itens().Novo();
-        ui_->onModal(preenche(nome, quantidade, {}, &mostrada));
+        QVERIFY(ui_->texts().isEmpty());
+        ui_->onModal(preenche(nome, quantidade, {}, &mostrada, resposta));
         itens().Novo();
         QCOMPARE(mostrada, vazia);
-        QCOMPARE(ui_->texts(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem.arg(nome)});
+        QStringList esperadas{QStringLiteral("ATENÇÃO: o item \"") + nome +
+                              QStringLiteral("\" já foi lançado neste histórico! A quantidade informada "
+                                             "substituirá a quantidade já lançada. Confirma?")};
+        if (!mensagem.isEmpty())
+            esperadas << mensagem.arg(nome);
+        QCOMPARE(ui_->texts(), esperadas);
+        for (const ScriptedUiService::Record& caixa : ui_->messages())
+            if (caixa.text == esperadas.first())
+                QCOMPARE(caixa.defaultButton, UiService::Resposta::Nao);
         QCOMPARE(linhas(entrada), 1);
         QCOMPARE(scalar(QStringLiteral("select cast(quantidade as varchar(30)) from citens_historico_veiculo "
                                        "where idhistoricoveiculo = ?"),

@@ -5,6 +5,7 @@
 #include "core/dialogs/FrmConfirmaSenha.h"
 #include "core/dialogs/FrmLoc.h"
 #include "core/dialogs/FrmLocReg.h"
+#include "core/ui/FieldBinder.h"
 #include "core/ui/WindowRegistry.h"
 #include "registries/ContasBancarias.h"
 #include "registries/FrmCadContaFuncionario.h"
@@ -579,8 +580,8 @@ private Q_SLOTS:
         equipe();
         novo(QStringLiteral("51"), QStringLiteral("Jonas"));
         cad().DBEdit20->setText(QStringLiteral("01/01/1890"));
-        Q_EMIT cad().DBEdit20->editingFinished();
-        QCOMPARE(ui_->texts(), QStringList{"Valor improvável para o campo \"admissao\"!"});
+        QVERIFY(cad().fields().leave(cad().DBEdit20));
+        QCOMPARE(ui_->texts(), QStringList{"Valor improvável para o campo \"Data adminssão\"!"});
         cad().Button1Click();
         QCOMPARE(scalar(QStringLiteral("select admissao from funcionarios where codigo = 51")).toDate(),
                  QDate(1890, 1, 1));

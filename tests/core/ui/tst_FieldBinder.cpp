@@ -283,6 +283,100 @@ private Q_SLOTS:
                  stored);
     }
 
+    // A field is checked as it is left: what it cannot hold is told once, there, whatever takes the focus
+    // afterwards; what it holds goes into the editor at once. Nothing typed is changed on the way: a
+    // minus sign stays, characters the database cannot hold are named.
+    void aFieldIsCheckedOnceWhenLeft_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::addColumn<QString>("value");   // the editor's value, as text, when taken
+        const int decimal = int(FieldBinder::Format::Decimal);
+        const int integer = int(FieldBinder::Format::Integer);
+        const int date = int(FieldBinder::Format::Date);
+        const int text = int(FieldBinder::Format::Text);
+        const QString naoNumero = QStringLiteral("O valor \"%1\" não é um número válido!");
+        QTest::newRow("letters in a value")
+            << "lancamentos_teste"
+            << "valor" << decimal << "abc" << naoNumero.arg(QStringLiteral("abc")) << "";
+        QTest::newRow("negative value with letters")
+            << "lancamentos_teste"
+            << "quantidade" << decimal << "-1,5abc" << naoNumero.arg(QStringLiteral("-1,5abc")) << "";
+        QTest::newRow("negative value") << "lancamentos_teste"
+                                        << "quantidade" << decimal << "-1,5"
+                                        << ""
+                                        << "-1.5";
+        QTest::newRow("negative whole number") << "contagens_teste"
+                                               << "inteiro" << integer << "-1"
+                                               << ""
+                                               << "-1";
+        QTest::newRow("decimal in a whole number")
+            << "contagens_teste"
+            << "inteiro" << integer << "1,5" << naoNumero.arg(QStringLiteral("1,5")) << "";
+        QTest::newRow("letters in a whole number")
+            << "contagens_teste"
+            << "inteiro" << integer << "12a" << naoNumero.arg(QStringLiteral("12a")) << "";
+        QTest::newRow("date half typed") << "fichas_teste"
+                                         << "dia" << date << "120520"
+                                         << "Data inválida!"
+                                         << "";
+        QTest::newRow("characters outside the character set")
+            << "fichas_teste"
+            << "obs" << text << QStringLiteral("Ωmega 中 Ω")
+            << QStringLiteral("O texto informado contém caracteres que o sistema não aceita: \"Ω\", "
+                              "\"中\"! Retire-os ou troque-os por outros.")
+            << "";
+        QTest::newRow("accents the character set holds")
+            << "fichas_teste"
+            << "obs" << text << QStringLiteral("Ação ´ € ?") << "" << QStringLiteral("Ação ´ € ?");
+    }
+    void aFieldIsCheckedOnceWhenLeft() {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, format);
+        QFETCH(QString, keys);
+        QFETCH(QString, message);
+        QFETCH(QString, value);
+        RecordEditor editor(db_, table);
+        QWidget window;
+        FieldBinder binder(editor, &window);
+        editor.openEmpty();
+        QLineEdit* field = shownField(window, binder, column, FieldBinder::Format(format));
+        QVERIFY(field);
+        auto* other = qobject_cast<QLineEdit*>(window.layout()->itemAt(0)->widget());
+        field->setFocus();
+        field->home(false);
+        // Typed, or pasted where the keyboard has no such keys.
+        if (keys.toLatin1() == keys.toUtf8())
+            QTest::keyClicks(field, keys);
+        else
+            field->insert(keys);
+        QSignalSpy left(&binder, &FieldBinder::left);
+        ui_->clear();
+        other->setFocus(); // a click elsewhere
+        if (message.isEmpty()) {
+            QTRY_COMPARE(left.count(), 1);
+            QCOMPARE(editor.value(column).toString(), value);
+            QVERIFY(ui_->texts().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(ui_->texts(), QStringList{message});
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        // Leaving it once more, unchanged, or the box taking the focus, tells nothing new.
+        other->setFocus();
+        QCoreApplication::processEvents();
+        field->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(ui_->texts(), QStringList{message});
+        QCOMPARE(left.count(), 0);
+        QVERIFY(editor.changedColumns().isEmpty());
+        // Confirming is still refused, with its message.
+        QVERIFY(!binder.store());
+        QCOMPARE(ui_->texts(), (QStringList{message, message}));
+    }
+
     // A memo takes at most its column's length, typed or pasted.
     void aMemoTakesItsColumnsLength() {
         RecordEditor editor(db_, QStringLiteral("fichas_teste"));
