@@ -4,6 +4,8 @@
 #include "core/data/FiltroLista.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QStyle>
 
 namespace {
 const QString reticencias = QStringLiteral("...");
@@ -50,7 +52,11 @@ void DelegateGrade::initStyleOption(QStyleOptionViewItem* option, const QModelIn
     option->textElideMode = Qt::ElideNone;
     if (CampoLista::memo(lista_.campo(index.column()))) {
         const QFontMetrics medidas(option->font);
-        option->text = cortaTexto(option->text, option->rect.width(),
+        // The style draws the text inside a margin on each side: measured against the whole cell, a text a
+        // few pixels too wide would be clipped by the style without its "...".
+        const QStyle* estilo = option->widget ? option->widget->style() : QApplication::style();
+        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        option->text = cortaTexto(option->text, option->rect.width() - 2 * margem,
                                   [&medidas](const QString& t) { return medidas.horizontalAdvance(t); });
     }
 }

@@ -519,6 +519,10 @@ private Q_SLOTS:
             corte.texto(nome, QFontMetrics(grade->font()).horizontalAdvance(inteiro) / 2, grade->font());
         QVERIFY2(cortado.endsWith(QStringLiteral("...")) && cortado.size() < inteiro.size() + 3,
                  qPrintable(cortado));
+        // A name just narrower than its cell, but wider than the room the style leaves it, is cut too.
+        const QString justo =
+            corte.texto(nome, QFontMetrics(grade->font()).horizontalAdvance(inteiro) + 1, grade->font());
+        QVERIFY2(justo.endsWith(QStringLiteral("...")), qPrintable(justo));
     }
 
     // A barcode on the surface shows its bars, as the preview draws them.
