@@ -32,7 +32,19 @@ ArquivoTabela OrigemFirebird::le(const QString& consulta) {
     abre(banco, dados_);
     ConsultaLeitura leitura(banco, consulta);
     ArquivoTabela tabela(leitura.campos());
-    while (leitura.proxima())
-        tabela.adiciona(leitura.linha());
+    QList<int> momentos;
+    for (int c = 0; c < leitura.campos().size(); ++c)
+        if (leitura.campos().at(c).tipo == CampoTabela::Tipo::Hora ||
+            leitura.campos().at(c).tipo == CampoTabela::Tipo::DataHora)
+            momentos << c;
+    while (leitura.proxima()) {
+        QVariantList valores = leitura.linha();
+        // A time with a fourth place of a second travels as the database's text, which the import hands
+        // on as it is: a QTime would drop that place.
+        for (int c : std::as_const(momentos))
+            if (QString exato = leitura.momentoExato(c); !exato.isEmpty())
+                valores[c] = std::move(exato);
+        tabela.adiciona(std::move(valores));
+    }
     return tabela;
 }

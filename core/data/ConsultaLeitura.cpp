@@ -404,6 +404,28 @@ QVariant ConsultaLeitura::valor(int i) const {
     }
 }
 
+QString ConsultaLeitura::momentoExato(int i) const {
+    const Estado& e = *estado_;
+    const XSQLVAR& coluna = e.colunas()->sqlvar[i];
+    if (e.nulos[size_t(i)] < 0)
+        return {};
+    const int tipo = coluna.sqltype & ~1;
+    ISC_TIMESTAMP v{};
+    if (tipo == SQL_TIMESTAMP)
+        memcpy(&v, coluna.sqldata, sizeof v);
+    else if (tipo == SQL_TYPE_TIME)
+        memcpy(&v.timestamp_time, coluna.sqldata, sizeof v.timestamp_time);
+    else
+        return {};
+    if (v.timestamp_time % 10 == 0)
+        return {};
+    const QString quarto = QString::number(v.timestamp_time % 10);
+    const QString horas = hora(v.timestamp_time).toString(QStringLiteral("hh:mm:ss.zzz")) + quarto;
+    return tipo == SQL_TYPE_TIME
+               ? horas
+               : data(v.timestamp_date).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + horas;
+}
+
 QVariantList ConsultaLeitura::linha() const {
     QVariantList valores;
     valores.reserve(campos_.size());

@@ -50,6 +50,10 @@ public:
     bool proxima();
     QVariant valor(int coluna) const;
     QVariantList linha() const;
+    // A TIME or TIMESTAMP value whose fourth place of a second valor() drops (QTime holds milliseconds,
+    // the database ten-thousandths), as the text the database reads back as the same value
+    // ("yyyy-MM-dd hh:mm:ss.zzzz", "hh:mm:ss.zzzz"); empty when valor() holds it whole.
+    QString momentoExato(int coluna) const;
 
 private:
     struct Preparo {};

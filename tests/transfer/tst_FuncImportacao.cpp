@@ -171,6 +171,12 @@ private Q_SLOTS:
               "5, 'C5', '<NOME>', 5.5, '2024-01-01'"})
             origem.exec(QStringLiteral("insert into origem values (") + QString::fromLatin1(linha) +
                         QLatin1Char(')'));
+        origem.exec(QStringLiteral("create table momentos (id integer, t time, ts timestamp)"));
+        for (const char* linha : {"1, '14:05:06.1234', '2024-02-03 23:59:59.9999'",
+                                  "2, '08:00:00.5000', '2024-02-03 10:00:00.0010'",
+                                  "3, '00:00:00', '1999-12-31 00:00:00'", "4, null, null"})
+            origem.exec(QStringLiteral("insert into momentos values (") + QString::fromLatin1(linha) +
+                        QLatin1Char(')'));
         origem.close();
         db_.open(base_.embedded());
         Database::setPrincipal(&db_);
@@ -186,6 +192,7 @@ private Q_SLOTS:
         db_.exec(QStringLiteral(
             "create table tipos (id integer, d date, ts timestamp, t time, x double "
             "precision, n numeric(18,4), b blob sub_type text, c varchar(10), curto varchar(5))"));
+        db_.exec(QStringLiteral("create table momentos (id integer, t time, ts timestamp, c varchar(10))"));
     }
 
     void init() {
@@ -956,6 +963,33 @@ t.close()
 
     // A value from a file reaches its column as the value it is, whatever path the statement takes; what
     // cannot be that value refuses the record, in the system's words.
+    // A time read from a Firebird source keeps every place of a second its column holds, bound or merged.
+    void firebirdTimesKeepTheirTenThousandths_data() {
+        QTest::addColumn<QString>("lugares"); // the values of the insert: id, t, ts, c
+        QTest::newRow("each token alone") << "<ID>, '<T>', '<TS>', 'c'";
+        QTest::newRow("bare tokens") << "<ID>, <T>, <TS>, 'c'";
+        QTest::newRow("statement merged as text") << "<ID>, '<T>', '<TS>', '<ID> x'";
+    }
+
+    void firebirdTimesKeepTheirTenThousandths() {
+        QFETCH(QString, lugares);
+        db_.exec(QStringLiteral("delete from momentos"));
+        const qint64 id = definicao(origemFirebird(), QStringLiteral("select * from momentos order by id"),
+                                    {}, {"", "", "1"},
+                                    {"", "", "insert into momentos (id, t, ts, c) values (" + lugares + ")"});
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), 4);
+        QVERIFY2(FuncImportacao::LogImportacao().isEmpty(),
+                 qPrintable(FuncImportacao::LogImportacao().join('\n')));
+        QStringList gravados;
+        QSqlQuery q = db_.exec(QStringLiteral(
+            "select id, cast(t as varchar(20)), cast(ts as varchar(30)) from momentos order by id"));
+        while (q.next())
+            gravados << q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString();
+        QCOMPARE(gravados, QStringList({"1|14:05:06.1234|2024-02-03 23:59:59.9999",
+                                        "2|08:00:00.5000|2024-02-03 10:00:00.0010",
+                                        "3|00:00:00.0000|1999-12-31 00:00:00.0000", "4||"}));
+    }
+
     void valuesReachTheirColumnsAsMeant_data() {
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("lugares");  // the values of the insert: id, the column, c
