@@ -10,6 +10,7 @@
 #include "transfer/BaseTemporaria.h"
 #include "transfer/DadosConexao.h"
 #include "transfer/FuncImportacao.h"
+#include "transfer/MensagemImportacao.h"
 #include "transfer/OrigemImportacao.h"
 
 #include <QComboBox>
@@ -92,6 +93,12 @@ QString consultaInsercao(const QList<CampoTabela>& campos) {
     linhas << QStringLiteral(")") << QStringLiteral("VALUES") << QStringLiteral("(") << valores
            << QStringLiteral(")");
     return linhas.join(QLatin1Char('\n'));
+}
+
+// A source query that failed, in the system's words first.
+QString erroConsulta(const AppError& erro) {
+    return QStringLiteral("Erro ao executar a consulta!") + quebra +
+           MensagemImportacao::ParaUsuario(erro.message());
 }
 
 } // namespace
@@ -388,7 +395,7 @@ void TFrmCadImportacao::TestarConsultaClick() {
             origem->le(FuncImportacao::SubstituiParametrosImportacao(AdvMemo1->toPlainText()));
         ui.informacao(QStringLiteral("Consulta executada com sucesso."));
     } catch (const AppError& erro) {
-        ui.atencao(QStringLiteral("Erro ao executar a consulta!") + quebra + erro.message());
+        ui.atencao(erroConsulta(erro));
     }
 }
 
@@ -412,7 +419,7 @@ void TFrmCadImportacao::Button3Click() {
     try {
         tabela = origem->le(FuncImportacao::SubstituiParametrosImportacao(AdvMemo1->toPlainText()));
     } catch (const AppError& erro) {
-        ui.erro(QStringLiteral("Erro ao executar a consulta!") + quebra + erro.message());
+        ui.erro(erroConsulta(erro));
         return;
     }
     origem.reset();
@@ -513,7 +520,7 @@ void TFrmCadImportacao::Button13Click() {
             origem->le(FuncImportacao::SubstituiParametrosImportacao(AdvMemo1->toPlainText()));
         AdvMemo5->setPlainText(consultaInsercao(tabela.campos()));
     } catch (const AppError& erro) {
-        ui.erro(QStringLiteral("Erro ao executar a consulta!") + quebra + erro.message());
+        ui.erro(erroConsulta(erro));
         return;
     }
     PageControl1->setCurrentIndex(Insersao);

@@ -14,6 +14,7 @@
 #include "core/ui/UiService.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "transfer/LinhaTexto.h"
+#include "transfer/MensagemImportacao.h"
 #include "transfer/ProgressoExportacao.h"
 
 #include <QApplication>
@@ -294,7 +295,8 @@ bool ExportacaoTexto::abreFontes() {
             }
         } catch (const AppError& erro) {
             UiService::instance().informacao(QStringLiteral("Erro ao processar \"") + fonte.descricao +
-                                             QStringLiteral("\"!\r\n\r\n") + erro.message());
+                                             QStringLiteral("\"!\r\n\r\n") +
+                                             MensagemImportacao::ParaUsuario(erro.message()));
             return false;
         }
     }
@@ -325,7 +327,8 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
             }
         }
     } catch (const AppError& erro) {
-        UiService::instance().informacao(etapa + nome + QStringLiteral("\"!\r\n\r\n") + erro.message());
+        UiService::instance().informacao(etapa + nome + QStringLiteral("\"!\r\n\r\n") +
+                                         MensagemImportacao::ParaUsuario(erro.message()));
         return false;
     }
     return true;
@@ -486,7 +489,7 @@ bool exportaXml(const Exportacao& e, const QString& pasta, bool pacote, Progress
             if (!saida.commit())
                 throw AppError(saida.errorString());
         } catch (const AppError& erro) {
-            registraErroFonte(fonte.descricao, erro.message());
+            registraErroFonte(fonte.descricao, MensagemImportacao::ParaUsuario(erro.message()));
             return false;
         }
     }

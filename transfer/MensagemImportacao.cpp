@@ -35,6 +35,8 @@ QString sentenca(const QString& motor) {
     if (tem("validation error for column"))
         return QStringLiteral(
             "Um valor não é aceito pela coluna de destino (talvez vazio numa coluna obrigatória).");
+    if (tem("attempted update during read-only transaction"))
+        return QStringLiteral("A consulta só pode ler os dados: ela não pode gravar.");
     if (tem("Unable to connect") || tem("Unable to complete network request") || tem("Login failed") ||
         tem("Your user name and password are not defined"))
         return QStringLiteral("Não foi possível conectar com a base de origem.");

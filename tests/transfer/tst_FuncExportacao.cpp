@@ -128,6 +128,10 @@ private Q_SLOTS:
         db_.exec(QStringLiteral("insert into t_detalhe values (10, 1, 'A1', 'd1')"));
         db_.exec(QStringLiteral("insert into t_detalhe values (11, 1, 'A1', 'd2')"));
         db_.exec(QStringLiteral("insert into t_detalhe values (12, 2, 'B''2', 'd3')"));
+        // A table of the database's owner that the programs were given no right on.
+        Database dono(QStringLiteral("dono"));
+        dono.open(base_.owner());
+        dono.exec(QStringLiteral("create table t_reservada (id integer)"));
     }
 
     void init() {
@@ -435,6 +439,41 @@ private Q_SLOTS:
         QVERIFY2(ui_->texts().at(0).startsWith(QStringLiteral("Erro ao processar \"F\"!\r\n\r\n")),
                  qPrintable(ui_->texts().at(0)));
         QVERIFY2(ui_->texts().at(1).contains(QStringLiteral("read-only")), qPrintable(ui_->texts().at(1)));
+        QCOMPARE(db_.scalar(QStringLiteral("select nome from t_mestre where id = 1")).toString(),
+                 QStringLiteral("Caneta;azul"));
+    }
+
+    // What the database refuses reaches the user in the system's words, the engine's text as the detail.
+    void refusalsAreToldInTheSystemsWords_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("frase");
+        const QString semPermissao =
+            QStringLiteral("O usuário do programa não tem permissão de SELECT em T_RESERVADA.");
+        const QString gravacao = QStringLiteral("A consulta só pode ler os dados: ela não pode gravar.");
+        const QString grava = QStringLiteral("update t_mestre set nome = 'x' where id = 1 returning id");
+        QTest::newRow("no right, CSV") << 2 << "select id from t_reservada" << semPermissao;
+        QTest::newRow("no right, data packet") << 0 << "select id from t_reservada" << semPermissao;
+        QTest::newRow("a write, text") << 1 << grava << gravacao;
+        QTest::newRow("a write, XML rows") << 3 << grava << gravacao;
+    }
+
+    void refusalsAreToldInTheSystemsWords() {
+        QFETCH(int, tipo);
+        QFETCH(QString, sql);
+        QFETCH(QString, frase);
+        const bool texto = tipo == 1 || tipo == 2;
+        const qint64 id = exportacao(QStringLiteral("Exp"), tipo, QStringLiteral("saida"),
+                                     QStringLiteral(";"), {QStringLiteral("F|") + sql});
+        if (!texto)
+            ui_->answer(Resposta::Nao);
+        QCOMPARE(FuncExportacao::ExecutaExportacao(false, id, pasta()), 1);
+        const QString mensagem = texto ? ui_->texts().value(0) : FuncExportacao::LogExportacao().value(3);
+        const QString inicio = (texto ? QStringLiteral("Erro ao processar \"F\"!\r\n\r\n") : QString()) +
+                               frase + QStringLiteral("\r\nDetalhe: ");
+        QVERIFY2(mensagem.startsWith(inicio), qPrintable(mensagem));
+        QCOMPARE(ui_->texts().size(), 1);
+        QCOMPARE(arquivos(pasta()), QStringList());
         QCOMPARE(db_.scalar(QStringLiteral("select nome from t_mestre where id = 1")).toString(),
                  QStringLiteral("Caneta;azul"));
     }

@@ -30,6 +30,7 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -301,6 +302,42 @@ private Q_SLOTS:
     }
 
     // Only the statement boxes bring the question on closing; Yes saves what was typed.
+    // A SQL Server source that cannot be reached is told in the system's words, the driver's text as the
+    // detail, by each button that reads the source.
+    void anUnreachableSourceIsToldInTheSystemsWords_data() {
+        QTest::addColumn<int>("botao");
+        QTest::newRow("Testar consulta") << 0;
+        QTest::newRow("Exibir dados") << 1;
+        QTest::newRow("Gerar insert") << 2;
+    }
+
+    void anUnreachableSourceIsToldInTheSystemsWords() {
+        QFETCH(int, botao);
+        // FreeTDS on a closed loopback port.
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost));
+        const QString porta = QString::number(livre.serverPort());
+        livre.close();
+        novo();
+        cad().ComboBox1->setCurrentIndex(DadosConexao::SqlServer);
+        cad().Edit1->setText(QStringLiteral("127.0.0.1"));
+        cad().Edit2->setText(QStringLiteral("sa"));
+        cad().Edit3->setText(QStringLiteral("x"));
+        cad().Edit4->setText(porta);
+        cad().Edit5->setText(QStringLiteral("base"));
+        cad().AdvMemo1->setPlainText(QStringLiteral("select 1"));
+        const std::array<void (TFrmCadImportacao::*)(), 3> botoes{&TFrmCadImportacao::TestarConsultaClick,
+                                                                  &TFrmCadImportacao::Button3Click,
+                                                                  &TFrmCadImportacao::Button13Click};
+        (cad().*botoes.at(size_t(botao)))();
+        QCOMPARE(ui_->texts().size(), 1);
+        QVERIFY2(ui_->texts().at(0).startsWith(QStringLiteral(
+                     "Erro ao executar a consulta!\r\n\r\nNão foi possível conectar com a base "
+                     "de origem.\r\nDetalhe: ")),
+                 qPrintable(ui_->texts().at(0)));
+        cad().editor().cancel();
+    }
+
     void closingAsksAfterAStatementChanged_data() {
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<bool>("pergunta");
