@@ -2,6 +2,7 @@
 
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
@@ -185,6 +186,14 @@ void reportMemory(const QString& what, double ours, double baseline, double goal
                         << QString::number(baseline, 'f', 1) << " MiB, ratio "
                         << QString::number(ratio, 'f', 2) << " (goal at most " << goal << ") "
                         << verdict(ratio, goal) << "\n";
+}
+
+QString load() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("load unknown");
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    return QStringLiteral("load ") + QString::fromLatin1(parts.mid(0, 3).join(' '));
 }
 
 Run runIsql(const TestDatabase& base, const QByteArray& script) {

@@ -52,6 +52,8 @@ Run runMeasured(const QString& program, const QStringList& arguments, const QByt
 // isql-fb running the script on the test database, in its own process (so that this one carries no cache
 // of what it did).
 Run runIsql(const TestDatabase& base, const QByteArray& script);
+// The machine's load averages as /proc/loadavg gives them ("load 1.2 3.4 5.6"), to print beside figures.
+QString load();
 // Like report, for memory in MiB.
 void reportMemory(const QString& what, double ours, double baseline, double goal);
 } // namespace BenchSupport
