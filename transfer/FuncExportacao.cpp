@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <numeric>
 
 namespace FuncExportacao {
@@ -214,7 +215,10 @@ public:
 private:
     bool abreFontes();
     bool gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, int posicao);
-    void gravaLinha(const QList<CampoTabela>& campos, const LinhaTexto& formato, const QVariantList& valores,
+    static bool temNulo(const ConsultaLeitura& consulta, const LinhaTexto& formato);
+    // After a row's line: the lines handed to the file a megabyte at a time, the row counted, the null
+    // fields among its values logged.
+    void fechaLinha(const QList<CampoTabela>& campos, const LinhaTexto& formato, const QVariantList& valores,
                     const QString& fonte, int politica);
     void descarrega();
     bool grava();
@@ -307,13 +311,20 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
     // The master's own blocks and messages name the export, its details' blocks the detail.
     const QString nome = e_.descricao;
     QString etapa = QStringLiteral("Erro ao processar \"");
+    const bool comDetalhes = std::any_of(detalhes_.begin() + posicao + 1, detalhes_.end(),
+                                         [&](const Detalhe& d) { return d.fonte.idMestre == fonte.id; });
     try {
         int linha = 0;
         const LinhaTexto formato(mestre.campos(), e_.separador, formatoLinha(e_));
         while (mestre.proxima()) {
             progresso_.interno(++linha);
-            const QVariantList valores = mestre.linha();
-            gravaLinha(mestre.campos(), formato, valores, nome, fonte.nulos);
+            formato.acrescenta(mestre, pendentes_);
+            // The row's values are built only where they are read: the links and the log of nulls.
+            const QVariantList valores =
+                comDetalhes || temNulo(mestre, formato) ? mestre.linha() : QVariantList();
+            fechaLinha(mestre.campos(), formato, valores, nome, fonte.nulos);
+            if (!comDetalhes)
+                continue;
             for (size_t d = size_t(posicao) + 1; d < detalhes_.size(); ++d) {
                 Detalhe& detalhe = detalhes_[d];
                 if (detalhe.fonte.idMestre != fonte.id)
@@ -321,9 +332,11 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
                 etapa = QStringLiteral("Erro ao filtrar as informações de \"");
                 const QList<int> linhas = detalhe.linhasDe(mestre.campos(), valores);
                 etapa = QStringLiteral("Erro ao processar \"");
-                for (int i : linhas)
-                    gravaLinha(detalhe.campos, *detalhe.formato, detalhe.linhas.at(i),
+                for (int i : linhas) {
+                    detalhe.formato->acrescenta(detalhe.linhas.at(i), pendentes_);
+                    fechaLinha(detalhe.campos, *detalhe.formato, detalhe.linhas.at(i),
                                detalhe.fonte.descricao, detalhe.fonte.nulos);
+                }
             }
         }
     } catch (const AppError& erro) {
@@ -334,17 +347,23 @@ bool ExportacaoTexto::gravaMestre(ConsultaLeitura& mestre, const Fonte& fonte, i
     return true;
 }
 
-void ExportacaoTexto::gravaLinha(const QList<CampoTabela>& campos, const LinhaTexto& formato,
+bool ExportacaoTexto::temNulo(const ConsultaLeitura& consulta, const LinhaTexto& formato) {
+    for (int i = 0; i < consulta.campos().size(); ++i)
+        if (!formato.complementar(i) && consulta.nulo(i))
+            return true;
+    return false;
+}
+
+void ExportacaoTexto::fechaLinha(const QList<CampoTabela>& campos, const LinhaTexto& formato,
                                  const QVariantList& valores, const QString& fonte, int politica) {
-    formato.acrescenta(valores, pendentes_);
     if (pendentes_.size() >= (1 << 20))
         descarrega();
+    ++linhasGravadas_;
     QStringList nulos;
-    for (qsizetype i = 0; i < campos.size(); ++i)
+    for (qsizetype i = 0; i < valores.size(); ++i)
         if (!formato.complementar(int(i)) && valores.at(i).isNull())
             nulos << QStringLiteral("O campo \"") + campos.at(i).nome +
                          QStringLiteral("\" retornou valor nulo ou inválido!");
-    ++linhasGravadas_;
     if (nulos.isEmpty())
         return;
     nulosPorPolitica_[qBound(0, politica, 2)] += int(nulos.size());

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 void digitos(QByteArray& saida, int valor, int largura) {
@@ -20,18 +22,31 @@ void digitos(QByteArray& saida, int valor, int largura) {
         saida.append(buffer[--n]);
 }
 
-void inteiro(QByteArray& saida, qint64 valor) {
-    char buffer[24];
+// units * 10^-escala with a decimal comma and every place ("-0,50", "12"), as the program shows numbers.
+void decimal(QByteArray& saida, qint64 unidades, int escala) {
+    char invertido[48];
     int n = 0;
-    quint64 absoluto = valor < 0 ? quint64(0) - quint64(valor) : quint64(valor);
+    quint64 absoluto = unidades < 0 ? quint64(0) - quint64(unidades) : quint64(unidades);
+    for (int casa = 0; casa < escala; ++casa, absoluto /= 10)
+        invertido[n++] = char('0' + absoluto % 10);
+    if (escala > 0)
+        invertido[n++] = ',';
     do {
-        buffer[n++] = char('0' + absoluto % 10);
+        invertido[n++] = char('0' + absoluto % 10);
         absoluto /= 10;
     } while (absoluto > 0);
-    if (valor < 0)
+    if (unidades < 0)
         saida.append('-');
     while (n > 0)
-        saida.append(buffer[--n]);
+        saida.append(invertido[--n]);
+}
+
+// " hh:mm" of the minutes of a day.
+void horaMinuto(QByteArray& saida, int minutos) {
+    saida.append(' ');
+    digitos(saida, minutos / 60, 2);
+    saida.append(':');
+    digitos(saida, minutos % 60, 2);
 }
 
 // "dd/mm/yyyy"; false for a year that does not have four digits (written the slow way).
@@ -81,14 +96,16 @@ LinhaTexto::LinhaTexto(const QList<CampoTabela>& campos, const QString& separado
     trocados_[1] = separador.at(0).toUpper().unicode();
 }
 
-void LinhaTexto::acrescenta(const QVariantList& valores, QByteArray& saida) const {
+template <typename Escreve> void LinhaTexto::monta(QByteArray& saida, Escreve&& escreve) const {
     const qsizetype ultimo = campos_.size() - 1;
     for (qsizetype i = 0; i <= ultimo; ++i) {
         const Campo& campo = campos_.at(i);
         if (campo.complementar)
             continue;
         const qsizetype antes = saida.size();
-        valor(valores.at(i), campo, saida);
+        escreve(int(i), campo);
+        if (csv_)
+            protege(saida, antes);
         if (saida.size() == antes)
             saida.append(' ');
         if (i < ultimo)
@@ -97,11 +114,47 @@ void LinhaTexto::acrescenta(const QVariantList& valores, QByteArray& saida) cons
     saida.append("\r\n", 2);
 }
 
-void LinhaTexto::valor(const QVariant& v, const Campo& campo, QByteArray& saida) const {
-    const qsizetype inicio = saida.size();
-    escreve(v, campo, saida);
-    if (csv_)
-        protege(saida, inicio);
+void LinhaTexto::acrescenta(const QVariantList& valores, QByteArray& saida) const {
+    monta(saida, [&](int i, const Campo& campo) { escreve(valores.at(i), campo, saida); });
+}
+
+void LinhaTexto::acrescenta(const ConsultaLeitura& consulta, QByteArray& saida) const {
+    monta(saida, [&](int i, const Campo& campo) {
+        if (!escreveBruto(consulta.bruto(i), campo, saida))
+            escreve(consulta.valor(i), campo, saida);
+    });
+}
+
+bool LinhaTexto::escreveBruto(const ConsultaLeitura::Bruto& valor, const Campo& campo,
+                              QByteArray& saida) const {
+    using Tipo = ConsultaLeitura::Bruto::Tipo;
+    switch (valor.tipo) {
+    case Tipo::Nulo:
+        return true;
+    case Tipo::Inteiro:
+        if (valor.escala != qMax(campo.escala, 0))
+            return false;
+        decimal(saida, valor.unidades, valor.escala);
+        return true;
+    case Tipo::Momento:
+        if (!data(saida, valor.dia))
+            return false;
+        if (valor.milissegundos > 0)
+            horaMinuto(saida, valor.milissegundos / 60000);
+        return true;
+    case Tipo::Texto: {
+        const bool ascii =
+            std::all_of(valor.utf8.begin(), valor.utf8.end(), [](char c) { return (c & 0x80) == 0; });
+        if (csv_ && ascii)
+            saida.append(valor.utf8);
+        else
+            texto(QString::fromUtf8(valor.utf8), saida);
+        return true;
+    }
+    case Tipo::Outro:
+        break;
+    }
+    return false;
 }
 
 void LinhaTexto::protege(QByteArray& saida, qsizetype inicio) const {
@@ -130,10 +183,10 @@ void LinhaTexto::escreve(const QVariant& v, const Campo& campo, QByteArray& said
         texto(*static_cast<const QString*>(v.constData()), saida);
         return;
     case QMetaType::LongLong:
-        inteiro(saida, v.toLongLong());
+        decimal(saida, v.toLongLong(), 0);
         return;
     case QMetaType::Int:
-        inteiro(saida, v.toInt());
+        decimal(saida, v.toInt(), 0);
         return;
     case QMetaType::QDate:
         if (data(saida, v.toDate()))
@@ -147,12 +200,8 @@ void LinhaTexto::escreve(const QVariant& v, const Campo& campo, QByteArray& said
             saida.truncate(antes);
             break;
         }
-        if (hora != QTime(0, 0)) {
-            saida.append(' ');
-            digitos(saida, hora.hour(), 2);
-            saida.append(':');
-            digitos(saida, hora.minute(), 2);
-        }
+        if (hora != QTime(0, 0))
+            horaMinuto(saida, hora.hour() * 60 + hora.minute());
         return;
     }
     case QMetaType::Double:

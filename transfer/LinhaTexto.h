@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/CampoTabela.h"
+#include "core/data/ConsultaLeitura.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,8 @@ public:
 
     // Appends the row's line to saida.
     void acrescenta(const QVariantList& valores, QByteArray& saida) const;
+    // The same for the query's current row, read where it stands: the common kinds need no QVariant.
+    void acrescenta(const ConsultaLeitura& consulta, QByteArray& saida) const;
     bool complementar(int campo) const { return campos_.at(campo).complementar; }
 
 private:
@@ -31,7 +34,10 @@ private:
         int escala = -1; // decimal places of a decimal field
     };
 
-    void valor(const QVariant& valor, const Campo& campo, QByteArray& saida) const;
+    // The line from each field's writer, with the blanks, quotes and separators around.
+    template <typename Escreve> void monta(QByteArray& saida, Escreve&& escreve) const;
+    // A value as the database holds it; false for one that only escreve() writes.
+    bool escreveBruto(const ConsultaLeitura::Bruto& valor, const Campo& campo, QByteArray& saida) const;
     void escreve(const QVariant& valor, const Campo& campo, QByteArray& saida) const;
     void texto(QStringView texto, QByteArray& saida) const;
     // Puts the value written from inicio between quotes when the CSV rule asks for it.

@@ -404,6 +404,68 @@ QVariant ConsultaLeitura::valor(int i) const {
     }
 }
 
+bool ConsultaLeitura::nulo(int i) const {
+    return estado_->nulos[size_t(i)] < 0;
+}
+
+ConsultaLeitura::Bruto ConsultaLeitura::bruto(int i) const {
+    const Estado& e = *estado_;
+    const XSQLVAR& coluna = e.colunas()->sqlvar[i];
+    Bruto b;
+    if (e.nulos[size_t(i)] < 0) {
+        b.tipo = Bruto::Tipo::Nulo;
+        return b;
+    }
+    const char* dados = coluna.sqldata;
+    switch (coluna.sqltype & ~1) {
+    case SQL_SHORT: {
+        short v = 0;
+        memcpy(&v, dados, sizeof v);
+        b.unidades = v;
+        break;
+    }
+    case SQL_LONG: {
+        ISC_LONG v = 0;
+        memcpy(&v, dados, sizeof v);
+        b.unidades = v;
+        break;
+    }
+    case SQL_INT64:
+        memcpy(&b.unidades, dados, sizeof b.unidades);
+        break;
+    case SQL_TYPE_DATE: {
+        ISC_DATE v = 0;
+        memcpy(&v, dados, sizeof v);
+        b.tipo = Bruto::Tipo::Momento;
+        b.dia = data(v);
+        return b;
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP v{};
+        memcpy(&v, dados, sizeof v);
+        b.tipo = Bruto::Tipo::Momento;
+        b.dia = data(v.timestamp_date);
+        b.milissegundos = int(v.timestamp_time / 10);
+        return b;
+    }
+    case SQL_VARYING: {
+        const int conjunto = coluna.sqlsubtype & 0xff;
+        if (conjunto != 4 && conjunto != 3)
+            return b;
+        short tamanho = 0;
+        memcpy(&tamanho, dados, sizeof tamanho);
+        b.tipo = Bruto::Tipo::Texto;
+        b.utf8 = QByteArrayView(dados + 2, tamanho);
+        return b;
+    }
+    default:
+        return b;
+    }
+    b.tipo = Bruto::Tipo::Inteiro;
+    b.escala = -coluna.sqlscale;
+    return b;
+}
+
 QString ConsultaLeitura::momentoExato(int i) const {
     const Estado& e = *estado_;
     const XSQLVAR& coluna = e.colunas()->sqlvar[i];

@@ -2,6 +2,8 @@
 
 #include "core/data/CampoTabela.h"
 
+#include <QByteArrayView>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -49,7 +51,21 @@ public:
     // Moves to the next row; false after the last. Raises AppError when the database fails.
     bool proxima();
     QVariant valor(int coluna) const;
+    bool nulo(int coluna) const;
     QVariantList linha() const;
+    // A value as the database holds it, for readers that write many rows as text: what valor() would
+    // build costs more than the writing (a QDateTime's time-zone work, a Decimal's own allocation).
+    struct Bruto {
+        enum class Tipo { Nulo, Inteiro, Momento, Texto, Outro };
+        Tipo tipo = Tipo::Outro;
+        qint64 unidades = 0;    // Inteiro: the value in units of 10^-escala (NUMERIC and DECIMAL too)
+        int escala = 0;         // Inteiro: decimal places
+        QDate dia;              // Momento: a DATE, or a TIMESTAMP's date
+        int milissegundos = -1; // Momento: a TIMESTAMP's time of day as valor() keeps it; -1 for a DATE
+        QByteArrayView utf8;    // Texto: a VARCHAR's bytes, valid until the next row
+    };
+    // The current row's value; Outro for the kinds only valor() reads.
+    Bruto bruto(int coluna) const;
     // A TIME or TIMESTAMP value whose fourth place of a second valor() drops (QTime holds milliseconds,
     // the database ten-thousandths), as the text the database reads back as the same value
     // ("yyyy-MM-dd hh:mm:ss.zzzz", "hh:mm:ss.zzzz"); empty when valor() holds it whole.

@@ -279,6 +279,43 @@ private Q_SLOTS:
         QVERIFY(arquivos(pasta()).size() <= 1); // nothing left under a temporary name
     }
 
+    // A value is written alike whether its row is a master's, read as it comes, or a detail's, read whole.
+    void valuesAreWrittenAsTheProgramShowsThem_data() {
+        QTest::addColumn<QString>("expressao");
+        QTest::addColumn<QByteArray>("campo");
+        QTest::newRow("negative money") << "cast(-0.5 as numeric(18,2))" << QByteArray("-0,50");
+        QTest::newRow("every place") << "cast(-12345678901234.5678 as numeric(18,4))"
+                                     << QByteArray("-12345678901234,5678");
+        QTest::newRow("small decimal") << "cast(0.05 as numeric(4,2))" << QByteArray("0,05");
+        QTest::newRow("smallint") << "cast(-7 as smallint)" << QByteArray("-7");
+        QTest::newRow("lowest bigint")
+            << "cast(-9223372036854775808 as bigint)" << QByteArray("-9223372036854775808");
+        QTest::newRow("under a millisecond is midnight")
+            << "timestamp '2024-02-03 00:00:00.0005'" << QByteArray("03/02/2024");
+        QTest::newRow("a millisecond past midnight")
+            << "timestamp '2024-02-03 00:00:00.0010'" << QByteArray("03/02/2024 00:00");
+        QTest::newRow("time of day") << "timestamp '2024-12-31 23:59:59.9999'"
+                                     << QByteArray("31/12/2024 23:59");
+        QTest::newRow("a date") << "date '1999-12-31'" << QByteArray("31/12/1999");
+        QTest::newRow("a year of three digits") << "date '0900-01-02'" << QByteArray("02/01/0900");
+        QTest::newRow("text beyond ASCII")
+            << "cast('L\u00e1pis;\u00e7' as varchar(10))" << QByteArray("\"L\xe1pis;\xe7\"");
+        QTest::newRow("a quote first") << "cast('\"x\"' as varchar(10))" << QByteArray("\"\"\"x\"\"\"");
+        QTest::newRow("empty text") << "cast('' as varchar(10))" << QByteArray(" ");
+        QTest::newRow("char keeps its blanks") << "cast('ab' as char(4))" << QByteArray("ab  ");
+    }
+
+    void valuesAreWrittenAsTheProgramShowsThem() {
+        QFETCH(QString, expressao);
+        QFETCH(QByteArray, campo);
+        const QString sql = QStringLiteral("select %1 as v, 1 as k from rdb$database").arg(expressao);
+        const qint64 id = exportacao(QStringLiteral("Exp"), 2, QStringLiteral("saida"), QStringLiteral(";"),
+                                     {QStringLiteral("M|") + sql, QStringLiteral("D|") + sql + "|1|K=K"});
+        QCOMPARE(FuncExportacao::ExecutaExportacao(false, id, pasta()), 0);
+        QCOMPARE(le(pasta() + QStringLiteral("/saida.csv")), campo + ";1\r\n" + campo + ";1\r\n");
+        QCOMPARE(ui_->texts(), QStringList());
+    }
+
     void theMessagesOfThePoliciesHaveTheirCaptions() {
         ui_->answer(Resposta::Nao);
         const qint64 id = exportacao(QStringLiteral("Exp"), 2, QStringLiteral("saida"), QStringLiteral(";"),
