@@ -256,6 +256,7 @@ bool ExportacaoTexto::executa() {
         UiService::instance().informacao(erroArquivo + arquivo_->errorString());
         return false;
     }
+    pendentes_.reserve(2 << 20);
     progresso_.externo(0, int(fontes_.size()));
     for (int n = 0; n < fontes_.size(); ++n) {
         progresso_.externo(n + 1, int(fontes_.size()),
@@ -379,7 +380,9 @@ void ExportacaoTexto::fechaLinha(const QList<CampoTabela>& campos, const LinhaTe
 
 void ExportacaoTexto::descarrega() {
     arquivo_->write(pendentes_);
-    pendentes_.clear();
+    // Emptied but kept: a megabyte freed and taken again for every megabyte written costs the system
+    // a mapping each time.
+    pendentes_.resize(0);
 }
 
 // Writes the file unless a source that refuses nulls met one.
