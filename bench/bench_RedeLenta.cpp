@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -207,6 +208,103 @@ void report(const QString& what, const Figures& f, int goal) {
     out << "\n";
 }
 
+void registerWindows(WindowRegistry& windows) {
+    windows.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
+    windows.registra<TFrmLoc>(QStringLiteral("FrmLoc"));
+    windows.registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
+    windows.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    windows.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+}
+
+// The edit window opened from the list as a user does it: a double click on the current row, up to the
+// window shown (and left).
+std::pair<double, int> doubleClick(Proxy& proxy, TFrmInstituicoes& lista, ScriptedUiService& ui) {
+    QTableView* grade = lista.grid();
+    const QRect linha = grade->visualRect(grade->currentIndex());
+    return timed(proxy, [&] {
+        ui.onModal([](QDialog&) { return 0; });
+        // As the window system sends a double click: press, release, double click, release.
+        for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+            EventoMouse::envia(grade->viewport(), tipo, linha.center());
+    });
+}
+
+// The list shown on its current institution, its rows before it placed.
+void showList(TFrmInstituicoes& lista) {
+    lista.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (lista.list().rowsBeforePending() && waited.elapsed() < 60000)
+        QApplication::processEvents();
+    lista.grab();
+}
+
+const QString firstOpenOption = QStringLiteral("--primeira-abertura");
+
+// A fresh program (this benchmark run again with firstOpenOption, the server's port, the database, the
+// delay, the institution and the user): it connects through a proxy of its own, opens the institutions
+// list and opens the edit window by a double click, the first since it started; it prints the seconds
+// and the round trips of the double click.
+int firstOpenInFreshProcess(QApplication& app) {
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(firstOpenOption);
+    if (at < 0 || at + 5 >= args.size())
+        return 2;
+    QTemporaryDir folder;
+    DM1::Caminho = folder.path() + QLatin1Char('/');
+    DM1::Modulo = QStringLiteral("MIREL");
+    DM1::IDInstituicao = args.at(at + 4).toInt();
+    DM1::IDUsuario = args.at(at + 5).toInt();
+    DM1::NomeUsuario = QStringLiteral("admin");
+    TestDatabase::useSecrets();
+    Proxy proxy(args.at(at + 1).toUShort());
+    proxy.delay = args.at(at + 3).toInt();
+    ConnectionSettings remote;
+    remote.server = QStringLiteral("127.0.0.1");
+    remote.port = proxy.port();
+    remote.path = args.at(at + 2);
+    remote.user = Seguranca::usuarioPadrao();
+    remote.password = Seguranca::senhaPadrao();
+    TDM dm;
+    dm.Conecta(remote);
+    ScriptedUiService& ui = ScriptedUiService::install();
+    WindowRegistry& windows = WindowRegistry::instance();
+    registerWindows(windows);
+    auto& lista = windows.get<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
+    showList(lista);
+    const auto [seconds, exchanges] = doubleClick(proxy, lista, ui);
+    const bool opened = ui.pending() == 0;
+    windows.destroiTodas();
+    dm.ZConnection1.close();
+    if (!opened)
+        return 1;
+    QTextStream(stdout) << seconds << ' ' << exchanges << '\n';
+    return 0;
+}
+
+// Runs the first open in a fresh process `turns` times at each delay, in turns.
+Figures measureFirstOpen(quint16 serverPort, const QString& database, qint64 instituicao) {
+    std::vector<double> loopback, delayed, trips;
+    for (int i = 0; i < turns; ++i) {
+        for (const int delay : {0, delayMs}) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {firstOpenOption, QString::number(serverPort), database, QString::number(delay),
+                         QString::number(instituicao), QString::number(DM1::IDUsuario)});
+            if (!child.waitForFinished(300000) || child.exitCode() != 0)
+                throw AppError(QStringLiteral("the fresh program did not open the edit window: ") +
+                               QString::fromLocal8Bit(child.readAllStandardError()));
+            const QStringList figures =
+                QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+            (delay == 0 ? loopback : delayed).push_back(figures.value(0).toDouble());
+            if (delay != 0)
+                trips.push_back(figures.value(1).toInt());
+        }
+    }
+    return {median(loopback), median(delayed), median(trips)};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -216,6 +314,8 @@ int main(int argc, char** argv) {
         qputenv("VORN_SOURCE_DIR", VORN_SOURCE_DIR);
 #endif
     QApplication app(argc, argv);
+    if (app.arguments().contains(firstOpenOption))
+        return firstOpenInFreshProcess(app);
     QTemporaryDir folder;
     DM1::Caminho = folder.path() + QLatin1Char('/');
     DM1::Modulo = QStringLiteral("MIREL");
@@ -270,11 +370,7 @@ int main(int argc, char** argv) {
     const ConnectionSettings remote = base.overTcp(proxy.port());
     ScriptedUiService& ui = ScriptedUiService::install();
     WindowRegistry& windows = WindowRegistry::instance();
-    windows.registra<TFrmConfirmaSenha>(QStringLiteral("FrmConfirmaSenha"));
-    windows.registra<TFrmLoc>(QStringLiteral("FrmLoc"));
-    windows.registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
-    windows.registra<TFrmInstituicoes>(QStringLiteral("FrmInstituicoes"));
-    windows.registra<TFrmCadInstituicao>(QStringLiteral("FrmCadInstituicao"));
+    registerWindows(windows);
 
     // Each path runs once before it is measured: what a connection learns once is learnt.
     // A program connects once, at start-up, with no attachment before it; connecting again (after a
@@ -319,23 +415,14 @@ int main(int argc, char** argv) {
     const Figures deepFigures = measure(proxy, listOn(doMeio, false));
     const Figures placedFigures = measure(proxy, listOn(doMeio, true));
 
-    // The edit window opened from the list as a user does it: a double click on the current row, up to
-    // the window shown (and left).
-    auto doubleClick = [&] {
-        QTableView* grade = lista.grid();
-        const QRect linha = grade->visualRect(grade->currentIndex());
-        return timed(proxy, [&] {
-            ui.onModal([](QDialog&) { return 0; });
-            // As the window system sends a double click: press, release, double click, release.
-            for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
-                EventoMouse::envia(grade->viewport(), tipo, linha.center());
-        });
-    };
-    doubleClick();
+    // The first edit window a program opens costs more than the next ones (what it learns once): measured
+    // apart, each time in a fresh program; then the next ones in this one.
+    const Figures firstClickFigures = measureFirstOpen(quint16(server.port()), base.path(), instituicao);
+    auto click = [&] { return doubleClick(proxy, lista, ui); };
+    click();
     if (ui.pending() != 0)
         throw AppError(QStringLiteral("the double click did not open the edit window"));
-    const Figures clickFigures = measure(proxy, doubleClick);
+    const Figures clickFigures = measure(proxy, click);
     lista.hide();
 
     // The edit window as the list opens it on a row; the save changes one field.
@@ -390,6 +477,10 @@ int main(int argc, char** argv) {
            deepFigures, 4);
     report(QStringLiteral("then the institutions before it counted and put in front of it"), placedFigures,
            0);
+    report(
+        QStringLiteral("edit window opened from the list by a double click on its row, the first since the "
+                       "program started"),
+        firstClickFigures, 5);
     report(QStringLiteral("edit window opened from the list by a double click on its row"), clickFigures, 4);
     report(QStringLiteral("edit window opened on one row (its editor opened, the window run)"), openFigures,
            4);

@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/base/Win1252.h"
+#include "core/data/ConjuntoCaracteres.h"
 #include "core/data/Database.h"
 #include "core/data/StatusFirebird.h"
 
@@ -17,18 +18,6 @@
 namespace {
 
 const QString classeErro = QStringLiteral("EDatabaseError");
-
-// Character sets whose text arrives as several bytes a character (the connection's is UTF8).
-int bytesPorCaractere(short subtipo) {
-    switch (subtipo & 0xff) {
-    case 4: // UTF8
-        return 4;
-    case 3: // UNICODE_FSS
-        return 3;
-    default:
-        return 1;
-    }
-}
 
 QString texto(const char* dados, int tamanho, short subtipo) {
     const int conjunto = subtipo & 0xff;
@@ -80,7 +69,7 @@ CampoTabela campoDe(const XSQLVAR& coluna) {
     case SQL_TEXT:
     case SQL_VARYING:
         campo.tipo = Tipo::Texto;
-        campo.tamanho = coluna.sqllen / bytesPorCaractere(coluna.sqlsubtype);
+        campo.tamanho = coluna.sqllen / ConjuntoCaracteres::bytesPorCaractere(coluna.sqlsubtype);
         break;
     case SQL_SHORT:
         campo.tipo = escalado ? Tipo::Decimal : Tipo::Inteiro16;
@@ -343,7 +332,7 @@ QVariant ConsultaLeitura::valor(int i) const {
     case SQL_TEXT: {
         // A CHAR keeps its blanks up to its size, in characters.
         const QString valor = texto(dados, coluna.sqllen, coluna.sqlsubtype);
-        return valor.left(coluna.sqllen / bytesPorCaractere(coluna.sqlsubtype));
+        return valor.left(coluna.sqllen / ConjuntoCaracteres::bytesPorCaractere(coluna.sqlsubtype));
     }
     case SQL_VARYING: {
         short tamanho = 0;

@@ -422,6 +422,19 @@ void KeptStatement::bind(unsigned int transaction, const QVariantList& values) {
     }
 }
 
+QList<KeptStatement::Column> KeptStatement::columns(unsigned int transaction) {
+    if (handle_ == 0)
+        prepare(transaction);
+    Area& output = descriptors_->output;
+    QList<Column> described;
+    for (int i = 0; i < output.count(); ++i) {
+        const XSQLVAR& var = output.at(i);
+        described.append({QString::fromUtf8(var.sqlname, var.sqlname_length).trimmed(), var.sqltype & ~1,
+                          var.sqlsubtype, var.sqlscale, var.sqllen, (var.sqltype & 1) != 0});
+    }
+    return described;
+}
+
 QVariantList KeptStatement::row(unsigned int transaction) {
     Area& output = descriptors_->output;
     QVariantList values;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -37,6 +38,20 @@ public:
     std::optional<QVariantList> single(ClientTransaction& transaction, const QVariantList& values);
     // The same in another transaction of the connection, by its handle.
     std::optional<QVariantList> single(unsigned int transaction, const QVariantList& values);
+
+    // A column of a select as the server describes it: its client library type, subtype (a text's
+    // character set), scale and length in bytes, and whether it may be null.
+    struct Column {
+        QString name;
+        int type = 0;
+        int subtype = 0;
+        int scale = 0;
+        int length = 0;
+        bool nullable = true;
+    };
+    // The columns, as described when the statement was prepared (now, in the transaction, when it has not
+    // been): no exchange with the server beyond the preparation.
+    QList<Column> columns(unsigned int transaction);
 
 private:
     KeptStatement(unsigned int attachment, QString sql);

@@ -6,6 +6,7 @@
 #include "tests/support/TestDatabase.h"
 #include "warehouse/Estoque.h"
 
+#include <QProcess>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -25,9 +26,11 @@ private:
 
     Database& db() { return *db_; }
     static QString recusa(const std::function<void()>& acao) { return DadosEstoque::recusa(acao); }
-    QString posta(qint64 anterior, qint64 item, qint64 nota, double quantidade) {
+    // A line at the unit value given, or -1 for the average.
+    QString posta(qint64 anterior, qint64 item, qint64 nota, double quantidade, int valor = -1) {
         return recusa([&] {
-            Estoque::SaidaItem(db(), anterior, item, nota, *Decimal::fromDouble(quantidade), Decimal(-1, 0));
+            Estoque::SaidaItem(db(), anterior, item, nota, *Decimal::fromDouble(quantidade),
+                               Decimal(valor, 0));
         });
     }
     qint64 espelho(qint64 nota) {
@@ -70,6 +73,38 @@ private:
                           {espelho(nota)})
                       .toString();
         return partes.join(QLatin1Char('|'));
+    }
+    // The outgoing note's total, as its row and the notes' list state it.
+    QString enviada(qint64 nota) {
+        const QString linha =
+            db().scalar(QStringLiteral("select cast(valor as varchar(30)) from notas_saida where id = ?"),
+                        {nota})
+                .toString();
+        const QString lista =
+            db().scalar(QStringLiteral("select cast(valor as varchar(30)) from cnotas_saida where id = ?"),
+                        {nota})
+                .toString();
+        return linha == lista ? linha : linha + QStringLiteral(" but listed ") + lista;
+    }
+    // The receiving note's total.
+    QString totalRecebido(qint64 nota) { return recebida(nota).section(QLatin1Char('|'), -1); }
+    // Runs a schema script on the test database as its owner, as the run command does; isql-fb's output
+    // when it fails.
+    QString runsAsOwner(const QString& script) {
+        QFile file(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/db/schema/") + script);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read ") + file.fileName();
+        const QByteArray text = file.readAll() + "\nCOMMIT;\nEXECUTE PROCEDURE CONCEDE_DIREITOS;\nCOMMIT;\n";
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"),
+                                               QStringLiteral("-user"), base_->owner().user, base_->path()});
+        isql.write(text);
+        isql.closeWriteChannel();
+        if (!isql.waitForFinished(120000))
+            return QStringLiteral("isql-fb did not end");
+        const QString saida = QString::fromLocal8Bit(isql.readAll());
+        return isql.exitCode() == 0 ? QString() : saida;
     }
 
 private Q_SLOTS:
@@ -251,12 +286,15 @@ private Q_SLOTS:
         };
         posta(0, quantidade);
         QCOMPARE(agora(), valores);
-        // The receiving note states what arrived, whatever unit value the transfer line shows.
+        // The receiving note states what arrived, whatever unit value the transfer line shows, and the
+        // outgoing note states what left.
         QCOMPARE(this->recebida(nota), recebida);
+        QCOMPARE(enviada(nota), totalRecebido(nota));
         // A change moves the difference on both sides; the removal brings everything back.
         posta(p, QStringLiteral("15000"));
         QCOMPARE(agora(), QStringLiteral("50.0000+50.0000"));
         QCOMPARE(this->recebida(nota), QStringLiteral("0.0033|50.00"));
+        QCOMPARE(enviada(nota), QStringLiteral("50.00"));
         db().exec(QStringLiteral("delete from notas_saida where id = ?"), {nota});
         QCOMPARE(agora(), QStringLiteral("100.0000+0.0000"));
     }
@@ -281,6 +319,43 @@ private Q_SLOTS:
         QCOMPARE(dados.valorTotal(dados.cadeira, dados.obras), QStringLiteral("1.0000"));
         // The lines by item: the screw, the chair, the service.
         QCOMPARE(recebida(nota), QStringLiteral("0.0033|0.0001|10.0000|121.00"));
+        // Both notes state the value that moved, not the lines' quantities times their unit values.
+        QCOMPARE(enviada(nota), QStringLiteral("121.00"));
+    }
+
+    // A database made before the outgoing note stated the moved value is brought along by the script the
+    // run command applies, but only with no other attachment open: one attached meanwhile, posting and
+    // committing, keeps the database as it was, and would otherwise read the notes with what it had
+    // learnt of their structure.
+    void anEarlierDatabaseStatesTheMovedValue() {
+        DadosEstoque dados(db());
+        const qint64 entrada = dados.notaEntrada(dados.central);
+        dados.entrada(entrada, dados.parafuso, QStringLiteral("1"), QStringLiteral("100"));
+        dados.entrada(entrada, dados.parafuso, QStringLiteral("29999"), QStringLiteral("0"));
+        const qint64 nota = dados.notaSaida(dados.central, 2, dados.obras);
+        const qint64 segunda = dados.notaSaida(dados.central, 2, dados.obras);
+        QCOMPARE(posta(0, dados.parafuso, nota, 10000, 5), QString());
+        db_->close();
+        QCOMPARE(runsAsOwner(QStringLiteral("0260_notas_saida_total.sql")), QString());
+        db_->open(base_->embedded());
+        QCOMPARE(enviada(nota), QStringLiteral("50000.00"));
+
+        Database outro(QStringLiteral("outro"));
+        outro.open(base_->embedded());
+        Estoque::SaidaItem(outro, 0, dados.parafuso, segunda, Decimal(5000, 0), Decimal(5, 0));
+        QVERIFY(runsAsOwner(QStringLiteral("0486_transferencia_valor_enviado.sql"))
+                    .contains(QStringLiteral("O total das notas de saída só pode ser atualizado com os "
+                                             "outros terminais desconectados!")));
+        QCOMPARE(enviada(nota), QStringLiteral("50000.00"));
+        QCOMPARE(enviada(segunda), QStringLiteral("25000.00"));
+
+        outro.close();
+        db_->close();
+        QCOMPARE(runsAsOwner(QStringLiteral("0486_transferencia_valor_enviado.sql")), QString());
+        db_->open(base_->embedded());
+        QCOMPARE(enviada(nota), QStringLiteral("33.33"));
+        QCOMPARE(enviada(segunda), QStringLiteral("16.67"));
+        QCOMPARE(enviada(segunda), totalRecebido(segunda));
     }
 
 private:
