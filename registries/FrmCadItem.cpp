@@ -65,6 +65,8 @@ TFrmCadItem::TFrmCadItem(QWidget* parent)
     grupo.cancelledValue = QVariant(QMetaType::fromType<int>());
     grupo.backspace = true;
     grupo.digits = true;
+    // The key only opens the list, which shows every group.
+    grupo.typedText = false;
     grupo_ = &addLookup(EditGrupo, SpeedButton1, grupo);
     TFrmCoringa::QuickAdd(*grupo_, SpeedButton2, TFrmCoringa::GruposItens);
 

@@ -3,6 +3,7 @@
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
 #include "core/data/RecordEditor.h"
+#include "core/ui/FieldBinder.h"
 #include "core/ui/Icones.h"
 #include "core/ui/UiService.h"
 #include "core/windows/EditWindow.h"
@@ -58,7 +59,10 @@ void TFrmInstituicoes::newRowDefaults() {
     const bool primeira =
         db.scalar(QStringLiteral("select count(*) from instituicoes where status = 1")).toInt() == 0;
     if (primeira && DM->TConfiguracoes && DM->TConfiguracoes->state() != RecordEditor::State::Inactive) {
-        const QVariant nome = DM->TConfiguracoes->value(QStringLiteral("nome"));
+        // Names never hold a single quote, however the settings' name was typed.
+        const QString configurado = DM->TConfiguracoes->value(QStringLiteral("nome")).toString();
+        const QVariant nome =
+            configurado.isEmpty() ? QVariant() : QVariant(FieldBinder::apostrophesAsAcute(configurado));
         editor.setValue(QStringLiteral("nome"), nome);
         editor.setValue(QStringLiteral("razao"), nome);
         editor.setValue(QStringLiteral("cnpj"), DM->TConfiguracoes->value(QStringLiteral("cnpj")));

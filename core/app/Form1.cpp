@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -114,6 +115,9 @@ TForm1::TForm1(QWidget* parent)
     TeclasJanela::instala(this, [this](QKeyEvent* event) { return tecla(event); });
 
     DesabilitaTudo();
+    // Without a window manager the maximised state alone leaves the window at the size of its
+    // contents, its tool buttons folded away: it is given the screen's room itself.
+    setGeometry(screen()->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     setPainel(0, QStringLiteral("Terminal: ") + DM1::Terminal);
     setPainel(1, QStringLiteral("Servidor: ") + DM1::Servidor);

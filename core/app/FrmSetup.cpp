@@ -15,6 +15,7 @@
 #include "core/richtext/RtfReader.h"
 #include "core/richtext/RtfWriter.h"
 #include "core/security/Acesso.h"
+#include "core/ui/ComboSoLista.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/HeadingPanel.h"
@@ -272,6 +273,7 @@ QWidget* TFrmSetup::montaGerais() {
     DBEdit12->installEventFilter(this);
     ComboBox1 = lista(pagina, QStringLiteral("ComboBox1"),
                       {QStringLiteral("Código"), QStringLiteral("Código de barras"), QStringLiteral("Item")});
+    ComboSoLista::instala(ComboBox1);
     CheckBox3 = marca(pagina, QStringLiteral("CheckBox3"), QStringLiteral("Exibir mensagens de erros"));
     CheckBox4 = marca(pagina, QStringLiteral("CheckBox4"),
                       QStringLiteral("Gerar contas a pagar para notas de entrada"));
@@ -308,6 +310,7 @@ QWidget* TFrmSetup::montaRelatorios() {
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     ComboBox2 = lista(GroupBox2, QStringLiteral("ComboBox2"),
                       {QStringLiteral("Cabeçalho"), QStringLiteral("Rodapé")});
+    ComboSoLista::instala(ComboBox2);
     ToolBar1 = new QToolBar(GroupBox2);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolButton1 = botaoFormato(QStringLiteral("ToolButton1"), QStringLiteral("N"), QStringLiteral("Negrito"),
@@ -361,6 +364,7 @@ QWidget* TFrmSetup::montaRelatorios() {
     ComboBox5 =
         lista(GroupBox3, QStringLiteral("ComboBox5"),
               {QStringLiteral("À esquerda"), QStringLiteral("Ao centro"), QStringLiteral("À direita")});
+    ComboSoLista::instala(ComboBox5);
     Image1 = new QLabel(GroupBox3);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(64, 64);
@@ -837,6 +841,12 @@ bool TFrmSetup::valida() {
         return falha(QStringLiteral("Informe o nome do instituição!"), AbaInstituicao, DBEdit1);
     if (!Funcoes::ValidaCNPJ(DBEdit2->text()) && !Funcoes::ValidaCPF(DBEdit2->text()))
         return falha(QStringLiteral("Informe um CPF \\ CNPJ válido!"), AbaInstituicao, DBEdit2);
+    // The registries refuse a half-typed postal code or phone number: none is stored here either.
+    for (const CampoTexto& campo : camposTexto_) {
+        const QString recusa = FieldBinder::incompleteMask(*campo.campo);
+        if (!recusa.isEmpty())
+            return falha(recusa, AbaInstituicao, campo.campo);
+    }
     if (!validaConexao())
         return false;
     if (CheckBox2->isChecked() && aparado(Edit7).isEmpty())

@@ -1,5 +1,6 @@
 #include "core/dialogs/FrmEvolucao.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -115,11 +116,18 @@ void TFrmEvolucao::reject() {
 }
 
 void TFrmEvolucao::posiciona() {
-    const QScreen* tela = screen();
-    if (!tela)
+    // Over the window whose work it shows: its parent, else the window the user is in, else the screen.
+    const QWidget* dono = parentWidget() != nullptr ? parentWidget()->window() : QApplication::activeWindow();
+    QRect area;
+    if (dono != nullptr && dono != this && dono->isVisible())
+        area = dono->frameGeometry();
+    else if (screen() != nullptr)
+        area = screen()->availableGeometry();
+    else
         return;
-    const QRect area = tela->geometry();
-    move(area.x() + area.width() - frameGeometry().width() - 40, area.y() + 50);
+    QRect moldura = frameGeometry();
+    moldura.moveCenter(area.center());
+    move(moldura.topLeft());
 }
 
 void TFrmEvolucao::mostraAgora() {

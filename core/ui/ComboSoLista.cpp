@@ -1,10 +1,13 @@
 #include "core/ui/ComboSoLista.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 
 ComboSoLista::ComboSoLista(QComboBox* combo) : QObject(combo) {
     combo->installEventFilter(this);
+    // The open list searches by the letters typed too.
+    combo->view()->installEventFilter(this);
 }
 
 void ComboSoLista::instala(QComboBox* combo) {

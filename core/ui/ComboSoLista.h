@@ -5,7 +5,8 @@
 class QComboBox;
 
 // A box whose entry is chosen from its list only: typed characters do nothing (no search by the first
-// letters), while Enter, the arrows and the space keep their work.
+// letters, with or without Alt, in the box or in its open list), while Enter, the arrows and the space
+// keep their work.
 class ComboSoLista : public QObject {
     Q_OBJECT
 

@@ -32,6 +32,11 @@ QString DelegateGrade::cortaTexto(const QString& texto, int largura,
     return linha;
 }
 
+int DelegateGrade::margemTexto(const QWidget* grade) {
+    const QStyle* estilo = grade != nullptr ? grade->style() : QApplication::style();
+    return estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
+}
+
 void DelegateGrade::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
     QStyleOptionViewItem opcao(option);
@@ -54,8 +59,7 @@ void DelegateGrade::initStyleOption(QStyleOptionViewItem* option, const QModelIn
         const QFontMetrics medidas(option->font);
         // The style draws the text inside a margin on each side: measured against the whole cell, a text a
         // few pixels too wide would be clipped by the style without its "...".
-        const QStyle* estilo = option->widget ? option->widget->style() : QApplication::style();
-        const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        const int margem = margemTexto(option->widget);
         option->text = cortaTexto(option->text, option->rect.width() - 2 * margem,
                                   [&medidas](const QString& t) { return medidas.horizontalAdvance(t); });
     }

@@ -20,6 +20,9 @@ public:
     static QString cortaTexto(const QString& texto, int largura,
                               const std::function<int(const QString&)>& mede);
 
+    // The room the style leaves on each side of a cell's text.
+    static int margemTexto(const QWidget* grade);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 

@@ -205,10 +205,20 @@ void FieldBinder::digitsOnly(QLineEdit* campo, int maxDigits) {
 
 void FieldBinder::apostropheToAcute(QLineEdit* campo) {
     connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& text) {
-        QString replaced = text;
-        replaced.replace(QLatin1Char('\''), QChar(0x00B4));
-        replaceEdited(campo, text, replaced, campo->cursorPosition());
+        replaceEdited(campo, text, apostrophesAsAcute(text), campo->cursorPosition());
     });
+}
+
+QString FieldBinder::apostrophesAsAcute(const QString& text) {
+    QString replaced = text;
+    return replaced.replace(QLatin1Char('\''), QChar(0x00B4));
+}
+
+QString FieldBinder::incompleteMask(const QLineEdit& campo) {
+    if (!halfTyped(campo))
+        return {};
+    return QStringLiteral("O valor \"") + campo.text().trimmed() +
+           QStringLiteral("\" está incompleto! Complete-o ou deixe o campo em branco.");
 }
 
 void FieldBinder::trimOnLeave(QLineEdit* campo) {
@@ -326,9 +336,8 @@ QString FieldBinder::read(const Ligacao& ligacao, const QString& text, QVariant&
     const auto* line = qobject_cast<const QLineEdit*>(ligacao.campo);
     // Typed input is never dropped: a field that holds no value of its kind is refused.
     if (line != nullptr && ligacao.formato != Format::Date && ligacao.formato != Format::DateTime &&
-        halfTyped(*line))
-        return QStringLiteral("O valor \"") + trimmed +
-               QStringLiteral("\" está incompleto! Complete-o ou deixe o campo em branco.");
+        !incompleteMask(*line).isEmpty())
+        return incompleteMask(*line);
     const int most = editor_.length(ligacao.coluna);
     if (most > 0 && text.size() > most)
         return RecordEditor::tooLong(text.size(), most);

@@ -58,13 +58,17 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-
     // The shared behaviours, also for fields that are not bound to a column. A digits-only field may
     // also cap the number of digits (-1: no cap).
     static void digitsOnly(QLineEdit* campo, int maxDigits = -1);
     static void trimOnLeave(QLineEdit* campo);
     // Names never hold a single quote: a typed or pasted one becomes the acute accent.
     static void apostropheToAcute(QLineEdit* campo);
+    // The same for a name that was not typed here (taken from the settings).
+    static QString apostrophesAsAcute(const QString& text);
+    // The refusal of a masked field holding fewer digits than its mask asks for; empty when the field
+    // holds none (no value) or all of them.
+    static QString incompleteMask(const QLineEdit& campo);
 
 Q_SIGNALS:
     // The field was left holding a new value, now in the editor.

@@ -1,8 +1,16 @@
 #include "core/ui/LarguraColunas.h"
 
+#include "core/base/ValueText.h"
+#include "core/ui/DelegateGrade.h"
+
+#include <QDateTime>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLocale>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QtMath>
 #include <algorithm>
 
 LarguraColunas::LarguraColunas(QTableView* grade) : QObject(grade), grade_(grade) {
@@ -28,6 +36,26 @@ void LarguraColunas::ajusta(const QList<Coluna>& colunas, [[maybe_unused]] bool 
         titulos->resizeSection(logica, propria);
     }
     estendeLonga();
+}
+
+int LarguraColunas::larguraData(const QTableView& grade, int coluna, bool comHora) {
+    // A date as the column's delegate writes it, every digit the font's widest.
+    const QVariant amostra =
+        comHora ? QVariant(QDateTime(QDate(2000, 12, 28), QTime(20, 28))) : QVariant(QDate(2000, 12, 28));
+    const auto* delegado = qobject_cast<const QStyledItemDelegate*>(grade.itemDelegateForColumn(coluna));
+    if (delegado == nullptr)
+        delegado = qobject_cast<const QStyledItemDelegate*>(grade.itemDelegate());
+    QString texto = delegado != nullptr ? delegado->displayText(amostra, QLocale()) : ValueText::of(amostra);
+    const QFontMetricsF medidas(grade.font());
+    QChar larga = QLatin1Char('0');
+    for (char digito = '1'; digito <= '9'; ++digito)
+        if (medidas.horizontalAdvance(QLatin1Char(digito)) > medidas.horizontalAdvance(larga))
+            larga = QLatin1Char(digito);
+    for (QChar& c : texto)
+        if (c.isDigit())
+            c = larga;
+    return qCeil(medidas.horizontalAdvance(texto)) + 2 * DelegateGrade::margemTexto(&grade) +
+           (grade.showGrid() ? 1 : 0);
 }
 
 void LarguraColunas::estendeLonga() {

@@ -24,6 +24,10 @@ public:
     // the layout and the titles, not from the rows read.
     void ajusta(const QList<Coluna>& colunas, bool soNaTela = false);
 
+    // The width a column needs to show a date (with its time) whole as its delegate writes it in this
+    // grid's font: the widest digits, the style's margins around the text and the grid's line.
+    static int larguraData(const QTableView& grade, int coluna, bool comHora);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include "core/base/DM1.h"
 #include "core/base/Funcoes.h"
 #include "core/base/IniFile.h"
+#include "core/data/CampoLista.h"
 #include "core/data/Database.h"
 #include "core/data/ListModel.h"
 #include "core/data/LockingTransaction.h"
@@ -33,6 +34,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A date column is never narrower than its dates, whatever the layout says and the font draws.
+int layoutWidth(const QTableView& grid, const QSqlField& field, int logical, int width) {
+    if (!CampoLista::data(field))
+        return width;
+    return std::max(
+        width, LarguraColunas::larguraData(grid, logical, field.metaType().id() == QMetaType::QDateTime));
+}
 
 QToolButton* makeButton(QToolBar* bar, const QString& objectName, const QString& caption,
                         Icones::Icone icon) {
@@ -229,7 +238,7 @@ void ListWindow::layColumns(QTableView& grid, ListModel& model, const QList<Colu
         model.setHeaderData(logical, Qt::Horizontal, column.title);
         grid.setColumnHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visual);
-        widths.append({logical, column.width});
+        widths.append({logical, layoutWidth(grid, model.field(logical), logical, column.width)});
     }
     auto* sizes = grid.findChild<LarguraColunas*>(QString(), Qt::FindDirectChildrenOnly);
     if (sizes == nullptr)
@@ -285,6 +294,13 @@ void ListWindow::placeRowsBefore() {
         const int before = list_->placeRowsBefore();
         return ListModel::Moved{0, before};
     });
+}
+
+void ListWindow::readToTheEnd() {
+    // The grid's own move goes to the last row read so far: the list is read whole first.
+    placeRowsBefore();
+    while (list_->canFetchMore())
+        list_->fetchMore();
 }
 
 void ListWindow::placeRowsAgain() {
@@ -510,6 +526,8 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier))
+            readToTheEnd();
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isLetterOrNumber() &&
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {

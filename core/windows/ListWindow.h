@@ -188,6 +188,8 @@ private:
     // Puts them again where they belong when other terminals inserted or deleted some since they were
     // counted.
     void placeRowsAgain();
+    // Reads the rows not read yet, for a move to the list's last row (Ctrl+End).
+    void readToTheEnd();
     // Places the rows as `place` does, keeping the rows in view and the current one.
     void keepingView(const std::function<ListModel::Moved()>& place);
     void scrollToRow(int row, QAbstractItemView::ScrollHint hint);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -394,6 +395,30 @@ private Q_SLOTS:
         QCOMPARE(ui_->texts(), QStringList{});
         QVERIFY(cad().editor().isEdit());
         QCOMPARE(scalar(QStringLiteral("select marcacao from veiculos where id = ?"), {gol_}).toInt(), 900);
+    }
+
+    // The history and the schedules show their dates whole, a time of day included, whatever the font.
+    void theDateColumnShowsTheWholeDate_data() {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("history") << 1;
+        QTest::newRow("schedules") << 2;
+    }
+    void theDateColumnShowsTheWholeDate() {
+        QFETCH(int, modo);
+        const qint64 id = entrada(gol_, revisao_, modo, 1500, 1);
+        db().exec(QStringLiteral("update historico_veiculo set data = ? where id = ?"),
+                  {QDateTime(QDate(2026, 12, 15), QTime(14, 30)), id});
+        DM1::IDVeiculo = gol_;
+        lista().Modo = modo;
+        lista().show();
+        const int coluna = lista().list().fieldIndex(QStringLiteral("data"));
+        // The grid's own measure of the texts the column holds.
+        const QAbstractItemView* grade = lista().grid();
+        QVERIFY(grade->sizeHintForColumn(coluna) > 0);
+        QVERIFY2(lista().grid()->columnWidth(coluna) >= grade->sizeHintForColumn(coluna),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(lista().grid()->columnWidth(coluna))
+                                .arg(grade->sizeHintForColumn(coluna))));
     }
 
     // "Converter [F4]": confirmed, the schedule becomes a history entry and leaves the schedules;

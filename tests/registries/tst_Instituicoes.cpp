@@ -58,7 +58,9 @@ protected:
     QString auditText() const override { return {}; }
 };
 
-const QString configuracaoNome = QStringLiteral("Prefeitura Municipal de Exemplo");
+// The settings' name keeps what was typed there; the institution's name never holds a single quote.
+const QString configuracaoNome = QStringLiteral("Prefeitura Municipal de Pau D'Alho");
+const QString primeiraNome = QStringLiteral("Prefeitura Municipal de Pau D\u00B4Alho");
 const QString configuracaoCnpj = QStringLiteral("11.222.333/0001-81");
 
 } // namespace
@@ -183,8 +185,8 @@ private Q_SLOTS:
         QVERIFY(!lista().hasRows());
         ui_->onModal(checked([this](QDialog& dialog) {
             QCOMPARE(edit(dialog, QStringLiteral("DBEdit0"))->text(), QStringLiteral("1"));
-            QCOMPARE(edit(dialog, QStringLiteral("DBEdit1"))->text(), configuracaoNome);
-            QCOMPARE(edit(dialog, QStringLiteral("DBEdit2"))->text(), configuracaoNome);
+            QCOMPARE(edit(dialog, QStringLiteral("DBEdit1"))->text(), primeiraNome);
+            QCOMPARE(edit(dialog, QStringLiteral("DBEdit2"))->text(), primeiraNome);
             QCOMPARE(edit(dialog, QStringLiteral("DBEdit3"))->text(), configuracaoCnpj);
             QCOMPARE(edit(dialog, QStringLiteral("Edit1"))->text(), QString());
             // A letter typed in the city opens the pick list with it.
@@ -220,14 +222,14 @@ private Q_SLOTS:
             {id});
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toInt(), 1);
-        QCOMPARE(row.value(1).toString(), configuracaoNome);
-        QCOMPARE(row.value(2).toString(), configuracaoNome);
+        QCOMPARE(row.value(1).toString(), primeiraNome);
+        QCOMPARE(row.value(2).toString(), primeiraNome);
         QCOMPARE(row.value(3).toString(), configuracaoCnpj);
         QCOMPARE(row.value(4).toInt(), 4106902);
         QVERIFY(row.value(5).isNull()); // an untouched postal code is no code, not its separators
         QCOMPARE(lastAudit(),
                  QStringLiteral("Cadastrou registro na tabela \"instituicoes\" [Instituições - ") +
-                     configuracaoNome + QLatin1Char(']'));
+                     primeiraNome + QLatin1Char(']'));
         // The list shows it as its current row, and the session value follows.
         QCOMPARE(lista().currentId(), id);
         QCOMPARE(DM1::IDRef, id);
@@ -280,7 +282,7 @@ private Q_SLOTS:
             << "1"
             << "X"
             << ""
-            << "Já existe uma instituição (" + configuracaoNome + ") cadastrada com este mesmo código!"
+            << "Já existe uma instituição (" + primeiraNome + ") cadastrada com este mesmo código!"
             << "DBEdit0";
         QTest::newRow("document of a deleted institution")
             << "41"
@@ -292,7 +294,7 @@ private Q_SLOTS:
             << "42"
             << "X"
             << "11222333000181"
-            << "Já existe uma instituição (" + configuracaoNome + ") cadastrada com este mesmo CNPJ!"
+            << "Já existe uma instituição (" + primeiraNome + ") cadastrada com este mesmo CNPJ!"
             << "DBEdit3";
         // Institutions without a document never clash (two saved here, one more above).
         QTest::newRow("no document") << "43"

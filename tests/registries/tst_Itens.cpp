@@ -21,9 +21,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -395,6 +393,31 @@ private Q_SLOTS:
         lista().ToolButton2Click();
         QCOMPARE(scalar(QStringLiteral("select idtipogrupoitens from itens where id = ?"), {id}).toLongLong(),
                  grupo);
+    }
+
+    // The key that opens the group pick list is no search text: the list opens whole.
+    void theGroupPickListOpensWithoutTheKeyTyped_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("letra") << int(Qt::Key_H);
+        QTest::newRow("algarismo") << int(Qt::Key_5);
+        QTest::newRow("retrocesso") << int(Qt::Key_Backspace);
+    }
+    void theGroupPickListOpensWithoutTheKeyTyped() {
+        QFETCH(int, tecla);
+        db().exec(QStringLiteral("insert into tipo_grupo_itens (descricao) values ('Hidráulica')"));
+        digitaNovo(QStringLiteral("1"), QStringLiteral("Cano"), QStringLiteral("UN"));
+        bool aberta = false;
+        ui_->onModal(checked([&aberta](QDialog& dialog) {
+            auto& loc = static_cast<TFrmLoc&>(dialog);
+            aberta = true;
+            QCOMPARE(loc.TextoInicial, QString());
+            QCOMPARE(loc.Edit1->text(), QString());
+            QCOMPARE(loc.Campo, QStringLiteral("Grupo"));
+            loc.confirma();
+        }));
+        QTest::keyClick(cad().EditGrupo, Qt::Key(tecla));
+        QVERIFY(aberta);
+        QCOMPARE(cad().EditGrupo->text(), QStringLiteral("Hidráulica"));
     }
 
     void theTypeIsChosenFromItsListOnly() {

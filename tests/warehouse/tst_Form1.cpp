@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -109,6 +110,14 @@ private Q_SLOTS:
         QCOMPARE(enabledControls(), QStringList{"ToolButton1"});
         QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
         QVERIFY(form_->windowTitle().endsWith(QStringLiteral(" [Versão : 2.0.0.1]")));
+    }
+
+    // The main window takes the screen's room before it shows, so that it opens so also where no window
+    // manager maximises it.
+    void opensOnTheScreensRoom() {
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(form_->geometry(), form_->screen()->availableGeometry());
+        QVERIFY(form_->windowState() & Qt::WindowMaximized);
     }
 
     void statusPanelsAndClock() {

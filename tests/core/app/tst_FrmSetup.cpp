@@ -14,6 +14,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -218,6 +219,17 @@ private Q_SLOTS:
                                  << "Informe o nome de usuário para logar no servidor!" << 1 << "Edit5";
         QTest::newRow("senha") << "senha"
                                << "Informe a senha de usuário para logar no servidor!" << 1 << "Edit6";
+        // A half-typed postal code or phone number, which the registries refuse too.
+        QTest::newRow("cep pela metade")
+            << "cep"
+            << "O valor \"01.31-\" está incompleto! Complete-o ou deixe o campo em branco." << 0 << "DBEdit7";
+        QTest::newRow("telefone pela metade")
+            << "telefone"
+            << "O valor \"(41) 3350\" está incompleto! Complete-o ou deixe o campo em branco." << 0
+            << "DBEdit8";
+        QTest::newRow("fax só com o DDD")
+            << "fax"
+            << "O valor \"(11)\" está incompleto! Complete-o ou deixe o campo em branco." << 0 << "DBEdit9";
         QTest::newRow("backup") << "backup"
                                 << "Selecione a pasta de destino para os backups automáticos!" << 2
                                 << "Edit7";
@@ -246,6 +258,12 @@ private Q_SLOTS:
             setup.DBEdit1->setText(QStringLiteral("   "));
         } else if (caso == QStringLiteral("cnpj")) {
             setup.DBEdit2->setText(QStringLiteral("11222333000182"));
+        } else if (caso == QStringLiteral("cep")) {
+            setup.DBEdit7->setText(QStringLiteral("0131"));
+        } else if (caso == QStringLiteral("telefone")) {
+            setup.DBEdit8->setText(QStringLiteral("413350"));
+        } else if (caso == QStringLiteral("fax")) {
+            setup.DBEdit9->setText(QStringLiteral("11"));
         } else if (caso == QStringLiteral("servidor")) {
             setup.Edit4->setText(base_->folder() + QStringLiteral("/nao_existe.fdb"));
         } else if (caso == QStringLiteral("porta")) {
@@ -525,6 +543,63 @@ private Q_SLOTS:
         QCOMPARE(setup.Edit5->text(), QStringLiteral("ANA"));
         QCOMPARE(setup.Edit6->text(), QStringLiteral("segredo"));
         QVERIFY(setup.Edit5->isEnabled() && setup.Edit6->isEnabled());
+    }
+
+    // The three lists change by the mouse or the arrows only: a letter, with or without Alt, in the
+    // box or in its open list, chooses nothing.
+    void theListsTakeNoTypedKey_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::addColumn<bool>("aberta");
+        QTest::addColumn<int>("escolha");
+        const int alt = int(Qt::AltModifier);
+        const int nenhum = int(Qt::NoModifier);
+        QTest::newRow("pesquisa de itens, i") << "ComboBox1" << int(Qt::Key_I) << nenhum << false << 0;
+        QTest::newRow("pesquisa de itens, Alt+C") << "ComboBox1" << int(Qt::Key_C) << alt << false << 0;
+        QTest::newRow("pesquisa de itens aberta, i") << "ComboBox1" << int(Qt::Key_I) << nenhum << true << 0;
+        QTest::newRow("pesquisa de itens, seta") << "ComboBox1" << int(Qt::Key_Down) << nenhum << false << 1;
+        QTest::newRow("exibir, r") << "ComboBox2" << int(Qt::Key_R) << nenhum << false << 0;
+        QTest::newRow("exibir, Alt+R") << "ComboBox2" << int(Qt::Key_R) << alt << false << 0;
+        QTest::newRow("brasão, a") << "ComboBox5" << int(Qt::Key_A) << nenhum << false << 0;
+        QTest::newRow("brasão aberta, a") << "ComboBox5" << int(Qt::Key_A) << nenhum << true << 0;
+        QTest::newRow("brasão, seta") << "ComboBox5" << int(Qt::Key_Down) << nenhum << false << 1;
+    }
+    void theListsTakeNoTypedKey() {
+        QFETCH(QString, lista);
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        QFETCH(bool, aberta);
+        QFETCH(int, escolha);
+        DM1::CampoPadrao = QStringLiteral("Código");
+        TFrmSetup& setup = abre();
+        auto* combo = setup.findChild<QComboBox*>(lista);
+        QVERIFY(combo != nullptr);
+        combo->setCurrentIndex(0);
+        setup.PageControl1->setCurrentIndex(lista == QStringLiteral("ComboBox1") ? TFrmSetup::AbaGerais
+                                                                                 : TFrmSetup::AbaRelatorios);
+        combo->setFocus();
+        if (aberta) {
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            QTest::keyClick(combo->view(), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+            QCOMPARE(combo->view()->currentIndex().row(), escolha);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(!combo->view()->isVisible());
+        } else {
+            QTest::keyClick(combo, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        }
+        QCOMPARE(combo->currentIndex(), escolha);
+        // What the search list shows is what the settings keep.
+        setup.Button1Click();
+        QVERIFY(!setup.isVisible());
+        QCOMPARE(
+            IniFile(DM1::arquivoIni()).readString(QStringLiteral("Config"), QStringLiteral("CampoPadrao")),
+            setup.ComboBox1->currentText());
+        QCOMPARE(DM1::CampoPadrao, setup.ComboBox1->currentText());
+        QCOMPARE(DM1::CampoPadrao, lista == QStringLiteral("ComboBox1") && escolha == 1
+                                       ? QStringLiteral("Código de barras")
+                                       : QStringLiteral("Código"));
     }
 
     void theRowIsSavedWithItsAuditRowAndReadBack() {

@@ -71,6 +71,33 @@ private Q_SLOTS:
         QCOMPARE(TFrmEvolucao::encurta(texto, largura, porCaractere), esperado);
     }
 
+    // The window stands in the middle of the window whose work it shows: its parent, else the window the
+    // user is in, else the screen.
+    void centredOnTheWindowItWorksFor_data() {
+        QTest::addColumn<QString>("sobre");
+        QTest::newRow("its parent") << "pai";
+        QTest::newRow("the active window") << "ativa";
+        QTest::newRow("no window") << "tela";
+    }
+    void centredOnTheWindowItWorksFor() {
+        QFETCH(QString, sobre);
+        QWidget outra;
+        outra.setGeometry(QRect(30, 40, 500, 300));
+        if (sobre != QLatin1String("tela")) {
+            outra.show();
+            outra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&outra));
+        }
+        TFrmEvolucao janela(sobre == QLatin1String("pai") ? &outra : nullptr);
+        janela.show();
+        const QRect area =
+            sobre == QLatin1String("tela") ? janela.screen()->availableGeometry() : outra.frameGeometry();
+        const QPoint desvio = janela.frameGeometry().center() - area.center();
+        QVERIFY2(desvio.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("%1, %2").arg(desvio.x()).arg(desvio.y())));
+        janela.close();
+    }
+
     void windowShortensItsTextWhileShown() {
         TFrmEvolucao janela;
         QCOMPARE(janela.windowTitle(), QStringLiteral("Executando..."));
@@ -88,10 +115,6 @@ private Q_SLOTS:
         janela.Barra1->setValue(3);
         janela.show();
         QVERIFY(janela.Timer1->isActive());
-        const QRect tela = janela.screen()->geometry();
-        QCOMPARE(janela.frameGeometry().left(),
-                 tela.left() + tela.width() - janela.frameGeometry().width() - 40);
-        QCOMPARE(janela.frameGeometry().top(), tela.top() + 50);
 
         QTRY_VERIFY(janela.Label1->text() != texto);
         const QString curto = janela.Label1->text();
