@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -71,6 +72,49 @@ PreparedReport pictureReport() {
                       });
 }
 
+// One page in two fonts: a red title in bold italic centred on its line, a blue text alone on its line
+// to the right, a line of a name and a value aligned to the right, and a red picture of 40 x 20 shown at
+// twice its size.
+PreparedReport styledReport() {
+    PreparedReport report;
+    report.fonts << QFont(QStringLiteral("Arial"), 10);
+    QFont title(QStringLiteral("Arial"), 12);
+    title.setBold(true);
+    title.setItalic(true);
+    report.fonts << title;
+    PreparedPage page;
+    page.size = QSizeF(794, 1123);
+    page.items.emplace_back(TextItem{QRectF(38, 40, 718, 20), QStringLiteral("Centrado"), 1, Qt::red,
+                                     Qt::AlignHCenter, 0, false});
+    page.items.emplace_back(TextItem{QRectF(400, 80, 200, 17), QStringLiteral("À direita"), 0, Qt::blue,
+                                     Qt::AlignRight, 0, false});
+    page.items.emplace_back(
+        TextItem{QRectF(38, 120, 200, 17), QStringLiteral("Nome"), 0, Qt::black, Qt::AlignLeft, 0, false});
+    page.items.emplace_back(
+        TextItem{QRectF(400, 120, 150, 17), QStringLiteral("33,0"), 0, Qt::black, Qt::AlignRight, 0, false});
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    page.items.emplace_back(ImageItem{QRectF(38, 160, 80, 40), image, QRectF()});
+    report.pages.push_back(page);
+    return report;
+}
+
+QTextBlock blockWith(const QTextDocument& document, const QString& text) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(text))
+            return block;
+    }
+    return {};
+}
+
+QTextCharFormat formatOf(const QTextBlock& block, const QString& text) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().text().contains(text))
+            return it.fragment().charFormat();
+    }
+    return {};
+}
+
 } // namespace
 
 class TestReportExport : public QObject {
@@ -104,22 +148,60 @@ private Q_SLOTS:
     }
 
     void textIsLaidOnTheCharacterGrid() {
-        // Rows at 16 pixels, columns at 9.6: the title at the top, the rows from 40 pixels down every 20,
-        // the values ending at 550 pixels, the page number from 400 pixels in the footer at 1103.
+        // Columns at 9.6 pixels; each line of texts the whole rows of 16 pixels between its top and the one
+        // above down: the title at the top, the rows from 40 pixels down every 20 (one row each), the values
+        // ending at 550 pixels, the page number from 400 pixels in the footer at 1103.
         const PreparedReport small = ExportFixture::prepared(3);
         const QString file = dir_.filePath(QStringLiteral("curta.txt"));
         ReportExport::write({&small}, file);
-        QStringList expected(70);
+        QStringList expected(68);
         expected[0] = QStringLiteral("Lista de teste");
-        expected[3] = QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25");
-        expected[4] = QStringLiteral("n2") + QString(51, QLatin1Char(' ')) + QStringLiteral("2,50");
-        expected[5] = QStringLiteral("n3") + QString(51, QLatin1Char(' ')) + QStringLiteral("3,75");
-        expected[69] = QString(42, QLatin1Char(' ')) + QStringLiteral("Página 1 de 1");
+        expected[2] = QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25");
+        expected[3] = QStringLiteral("n2") + QString(51, QLatin1Char(' ')) + QStringLiteral("2,50");
+        expected[4] = QStringLiteral("n3") + QString(51, QLatin1Char(' ')) + QStringLiteral("3,75");
+        expected[67] = QString(42, QLatin1Char(' ')) + QStringLiteral("Página 1 de 1");
         const QStringList lines = QString::fromUtf8(contents(file)).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), expected.size() + 1);
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(lines[i], expected[i]);
         QCOMPARE(lines.last(), QString());
+    }
+
+    // Detail rows follow each other one line apart whatever their band's height, until the band leaves
+    // room for a whole blank line or more.
+    void textHasALinePerDetailRow_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("blanks");
+        for (const auto& [height, blanks] :
+             {std::pair{17, 0}, {20, 0}, {24, 0}, {31, 0}, {32, 1}, {40, 1}, {48, 2}})
+            QTest::addRow("band of %d pixels", height) << height << blanks;
+    }
+    void textHasALinePerDetailRow() {
+        QFETCH(int, height);
+        QFETCH(int, blanks);
+        using namespace ReportFixture;
+        auto node = report(794, 1123);
+        ReportNode& detail = band(*node, BandType::Detail, height);
+        control(detail, ObjectKind::DataText, QStringLiteral("NOME"), 0, 0, 200, 17);
+        const auto data = rows(100);
+        ReportLayout layout(*node);
+        layout.setDataset(*node, data.get());
+        const PreparedReport prepared = layout.prepare();
+        const QStringList pages = TextExport::text({&prepared}).split(QLatin1Char('\f'));
+        int row = 0;
+        for (const QString& page : pages) {
+            int previous = -1;
+            const QStringList lines = page.split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                if (lines[i].isEmpty())
+                    continue;
+                QCOMPARE(lines[i], QStringLiteral("n%1").arg(++row));
+                if (previous >= 0)
+                    QCOMPARE(i - previous - 1, blanks);
+                previous = i;
+            }
+        }
+        QCOMPARE(row, 100);
     }
 
     void pdfCanBeSearched() {
@@ -290,7 +372,52 @@ private Q_SLOTS:
         const QString text = document.toPlainText();
         QVERIFY(text.contains(QStringLiteral("Lista de teste")));
         QVERIFY(text.contains(QStringLiteral("Página 1 de")));
-        QVERIFY(text.contains(QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25")));
+        QVERIFY(text.contains(QStringLiteral("n1\t1,25")));
+    }
+
+    // The rich-text file holds the looks of the page: fonts, sizes, bold, italic, colours, alignment,
+    // columns on tab stops and the picture as PNG.
+    void rtfCarriesTheLooksOfThePage() {
+        const PreparedReport report = styledReport();
+        const QByteArray rtf = RtfExport::rtf({&report});
+        QVERIFY2(rtf.contains("Arial;}"), rtf.left(400).constData());
+        QVERIFY2(rtf.contains("\\red255\\green0\\blue0;"), rtf.left(400).constData());
+
+        QTextDocument document;
+        QVERIFY(RtfReader::read(rtf, document));
+        const QTextBlock title = blockWith(document, QStringLiteral("Centrado"));
+        QVERIFY(title.isValid());
+        QCOMPARE(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QTextCharFormat titleFormat = formatOf(title, QStringLiteral("Centrado"));
+        QVERIFY(titleFormat.fontWeight() >= QFont::Bold);
+        QVERIFY(titleFormat.fontItalic());
+        QCOMPARE(titleFormat.fontPointSize(), 12.0);
+        QCOMPARE(titleFormat.foreground().color(), QColor(Qt::red));
+        const QTextBlock right = blockWith(document, QStringLiteral("À direita"));
+        QCOMPARE(right.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        const QTextCharFormat rightFormat = formatOf(right, QStringLiteral("direita"));
+        QCOMPARE(rightFormat.foreground().color(), QColor(Qt::blue));
+        QVERIFY(rightFormat.fontWeight() < QFont::Bold);
+        QCOMPARE(blockWith(document, QStringLiteral("Nome")).text(), QStringLiteral("Nome\t33,0"));
+
+        // The value's right edge, 550 pixels, is a right tab stop 512 pixels from the left margin.
+        const qsizetype row = rtf.indexOf("Nome");
+        const QByteArray paragraph =
+            rtf.mid(rtf.lastIndexOf("\\pard", row), row - rtf.lastIndexOf("\\pard", row));
+        QVERIFY2(paragraph.contains("\\tqr\\tx7680"), paragraph.constData());
+
+        const QRegularExpression pict(
+            QStringLiteral("\\{\\\\pict\\\\pngblip\\\\picw(\\d+)\\\\pich(\\d+)\\\\picwgoal(\\d+)\\\\pichgoal("
+                           "\\d+)\\s*([0-9a-f\\s]+)\\}"));
+        const QRegularExpressionMatch picture = pict.match(QString::fromLatin1(rtf));
+        QVERIFY2(picture.hasMatch(), rtf.right(400).constData());
+        QCOMPARE(picture.captured(3).toInt(), 80 * 15);
+        QCOMPARE(picture.captured(4).toInt(), 40 * 15);
+        QImage image;
+        QVERIFY(image.loadFromData(
+            QByteArray::fromHex(picture.captured(5).simplified().remove(QLatin1Char(' ')).toLatin1())));
+        QCOMPARE(image.size(), QSize(40, 20));
+        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::red));
     }
 
     // Every format holds what the preview draws: a block of rich text (the page header is one) among it,
