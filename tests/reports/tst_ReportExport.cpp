@@ -115,6 +115,70 @@ QTextCharFormat formatOf(const QTextBlock& block, const QString& text) {
     return {};
 }
 
+QByteArray unzipped(const QString& file, const QString& entry) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, entry});
+    unzip.waitForFinished(30000);
+    return unzip.readAllStandardOutput();
+}
+
+// The looks of a spreadsheet's cells, read from its parts: for each text or value, its number format,
+// whether it is bold and italic, and its colour.
+struct CellLook {
+    QString numberFormat;
+    bool bold = false;
+    bool italic = false;
+    QString color;
+};
+
+QHash<QString, CellLook> cellLooks(const QString& file) {
+    QHash<QString, QString> numberFormats; // by id
+    QList<CellLook> fonts;
+    QList<std::pair<int, QString>> styles; // font and number format id of each cell format
+    QXmlStreamReader styleSheet(unzipped(file, QStringLiteral("xl/styles.xml")));
+    bool inCellFormats = false;
+    while (!styleSheet.atEnd()) {
+        const auto token = styleSheet.readNext();
+        const auto attribute = [&](const char* name) {
+            return styleSheet.attributes().value(QLatin1String(name)).toString();
+        };
+        if (token == QXmlStreamReader::EndElement && styleSheet.name() == QLatin1String("cellXfs"))
+            inCellFormats = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (styleSheet.name() == QLatin1String("numFmt"))
+            numberFormats.insert(attribute("numFmtId"), attribute("formatCode"));
+        else if (styleSheet.name() == QLatin1String("font"))
+            fonts << CellLook();
+        else if (styleSheet.name() == QLatin1String("b") && !fonts.isEmpty())
+            fonts.last().bold = true;
+        else if (styleSheet.name() == QLatin1String("i") && !fonts.isEmpty())
+            fonts.last().italic = true;
+        else if (styleSheet.name() == QLatin1String("color") && !fonts.isEmpty())
+            fonts.last().color = attribute("rgb");
+        else if (styleSheet.name() == QLatin1String("cellXfs"))
+            inCellFormats = true;
+        else if (styleSheet.name() == QLatin1String("xf") && inCellFormats)
+            styles << std::pair{attribute("fontId").toInt(), attribute("numFmtId")};
+    }
+    QHash<QString, CellLook> looks;
+    QXmlStreamReader sheet(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    int style = 0;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            style = sheet.attributes().value(QLatin1String("s")).toInt();
+        } else if (sheet.name() == QLatin1String("v") || sheet.name() == QLatin1String("t")) {
+            const auto [font, numberFormat] = styles.value(style);
+            CellLook look = fonts.value(font);
+            look.numberFormat = numberFormats.value(numberFormat, numberFormat);
+            looks.insert(sheet.readElementText(), look);
+        }
+    }
+    return looks;
+}
+
 } // namespace
 
 class TestReportExport : public QObject {
@@ -496,6 +560,43 @@ private Q_SLOTS:
         QCOMPARE(sum, 1.25 * 120 * 121 / 2);
         // The title, 120 lines and a page number for each page.
         QCOMPARE(rows, 1 + 120 + int(prepared_.pages.size()));
+    }
+
+    // Each cell keeps the look of its text: a value its decimals, a title its bold, italic and colour; the
+    // picture goes into the spreadsheet as it printed.
+    void xlsxCarriesTheLooksOfThePage() {
+        const PreparedReport report = styledReport();
+        const QString file = dir_.filePath(QStringLiteral("aparencia.xlsx"));
+        ReportExport::write({&report}, file);
+        const QHash<QString, CellLook> looks = cellLooks(file);
+        QVERIFY2(looks.contains(QStringLiteral("33")), qPrintable(QStringList(looks.keys()).join(u'|')));
+        QCOMPARE(looks.value(QStringLiteral("33")).numberFormat, QStringLiteral("0.0"));
+        const CellLook title = looks.value(QStringLiteral("Centrado"));
+        QVERIFY(title.bold);
+        QVERIFY(title.italic);
+        QCOMPARE(title.color, QStringLiteral("FFFF0000"));
+        QCOMPARE(looks.value(QStringLiteral("À direita")).color, QStringLiteral("FF0000FF"));
+        QVERIFY(!looks.value(QStringLiteral("Nome")).bold);
+        QImage picture;
+        QVERIFY(picture.loadFromData(unzipped(file, QStringLiteral("xl/media/image1.png"))));
+        QCOMPARE(picture.size(), QSize(40, 20));
+        QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::red));
+    }
+
+    void numberFormatsShowTheNumberAsPrinted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("one decimal") << "33,0" << QByteArray("0.0");
+        QTest::newRow("two decimals") << "1,25" << QByteArray("0.00");
+        QTest::newRow("thousands") << "1.234.567,89" << QByteArray("#,##0.00");
+        QTest::newRow("whole thousands") << "1.234" << QByteArray("#,##0");
+        QTest::newRow("whole") << "-3" << QByteArray("0");
+    }
+    void numberFormatsShowTheNumberAsPrinted() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, format);
+        QVERIFY(XlsxExport::number(text).has_value());
+        QCOMPARE(XlsxExport::numberFormat(text), format);
     }
 
     void numbersAreTold_data() {
