@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -65,7 +66,11 @@ Paper paperOf(const QList<const PreparedReport*>& reports) {
 // The pages one after the other into a document, each from the top down, as paragraphs.
 class PageWriter {
 public:
-    PageWriter(QTextDocument& document, const Paper& paper) : cursor(&document), paper(paper) {}
+    // The document is changed in one edit, so that it is not laid out again at each step.
+    PageWriter(QTextDocument& document, const Paper& paper) : cursor(&document), paper(paper) {
+        cursor.beginEditBlock();
+    }
+    ~PageWriter() { cursor.endEditBlock(); }
 
     void write(const PreparedReport& pageReport, const PreparedPage& page) {
         report = &pageReport;
@@ -118,12 +123,18 @@ private:
         format.setRightMargin(qMax(0.0, paper.left + paper.width() - box.right()));
     }
 
-    QTextCharFormat formatOf(const TextItem& text) const {
-        QTextCharFormat format;
-        format.setFont(report->fonts.value(text.font), QTextCharFormat::FontPropertiesAll);
-        if (text.color.isValid())
-            format.setForeground(text.color);
-        return format;
+    // The character format of a text, made once for each font and colour of a report.
+    const QTextCharFormat& formatOf(const TextItem& text) {
+        const auto key = std::tuple{report, text.font, text.color.isValid() ? text.color.rgba() : 0};
+        auto found = charFormats.find(key);
+        if (found == charFormats.end()) {
+            QTextCharFormat format;
+            format.setFont(report->fonts.value(text.font), QTextCharFormat::FontPropertiesAll);
+            if (text.color.isValid())
+                format.setForeground(text.color);
+            found = charFormats.emplace(key, format).first;
+        }
+        return found->second;
     }
 
     static Qt::Alignment horizontal(const TextItem& text) {
@@ -165,10 +176,10 @@ private:
         format.setTabPositions(tabs);
         newBlock(format, line.topo);
         for (std::size_t i = 0; i < line.textos.size(); ++i) {
-            const QTextCharFormat style = formatOf(line.textos[i]);
-            if (tabbed[qsizetype(i)] || i > 0)
-                cursor.insertText(tabbed[qsizetype(i)] ? QStringLiteral("\t") : QStringLiteral(" "), style);
-            cursor.insertText(line.textos[i].text, style);
+            const QString separator = tabbed[qsizetype(i)] ? QStringLiteral("\t")
+                                      : i > 0              ? QStringLiteral(" ")
+                                                           : QString();
+            cursor.insertText(separator + line.textos[i].text, formatOf(line.textos[i]));
         }
     }
 
@@ -221,6 +232,7 @@ private:
     int pictures = 0;
     double bottom = 0; // of what the page holds so far
     std::map<QString, std::unique_ptr<QTextDocument>> documents;
+    std::map<std::tuple<const PreparedReport*, int, QRgb>, QTextCharFormat> charFormats;
 };
 
 } // namespace
@@ -228,12 +240,16 @@ private:
 QByteArray RtfExport::rtf(const QList<const PreparedReport*>& reports) {
     const Paper paper = paperOf(reports);
     QTextDocument document;
+    // Built to be written once: no steps kept to undo.
+    document.setUndoRedoEnabled(false);
     if (!reports.isEmpty() && !reports.first()->fonts.isEmpty())
         document.setDefaultFont(reports.first()->fonts.first());
-    PageWriter writer(document, paper);
-    for (const PreparedReport* report : reports) {
-        for (const PreparedPage& page : report->pages)
-            writer.write(*report, page);
+    {
+        PageWriter writer(document, paper);
+        for (const PreparedReport* report : reports) {
+            for (const PreparedPage& page : report->pages)
+                writer.write(*report, page);
+        }
     }
     RtfWriter::Options options;
     options.section = paper.words();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -77,15 +78,14 @@ class Formats {
 public:
     Formats(const Libxlsxwriter& xlsx, lxw_workbook* workbook) : xlsx(xlsx), workbook(workbook) {}
 
-    lxw_format* of(const TextItem& text, const QFont& font, const QByteArray& numberFormat) {
+    lxw_format* of(const PreparedReport& report, const TextItem& text, const QByteArray& numberFormat) {
         const QColor color = text.color.isValid() ? text.color : QColor(Qt::black);
         const Qt::Alignment alignment = text.alignment & Qt::AlignHorizontal_Mask;
-        const QString key = font.key() + QLatin1Char('|') + color.name() + QLatin1Char('|') +
-                            QString::number(alignment.toInt()) + QLatin1Char('|') +
-                            QString::fromLatin1(numberFormat);
+        const Key key{&report, text.font, color.rgb(), alignment.toInt(), numberFormat};
         auto found = formats.find(key);
         if (found != formats.end())
             return found->second;
+        const QFont font = report.fonts.value(text.font);
         lxw_format* format = xlsx.workbook_add_format(workbook);
         xlsx.format_set_font_name(format, font.family().toUtf8().constData());
         if (font.pointSizeF() > 0)
@@ -108,9 +108,11 @@ public:
     }
 
 private:
+    using Key = std::tuple<const PreparedReport*, int, QRgb, int, QByteArray>;
+
     const Libxlsxwriter& xlsx;
     lxw_workbook* workbook;
-    std::map<QString, lxw_format*> formats;
+    std::map<Key, lxw_format*> formats;
 };
 
 } // namespace
@@ -205,13 +207,13 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
         for (const auto& cells : page.rows) {
             for (const Cell& cell : cells) {
                 const auto column = lxw_col_t(columns.index(cell.anchor));
-                const QFont font = page.report->fonts.value(cell.text.font);
                 if (const std::optional<double> value = number(cell.text.text)) {
-                    xlsx.worksheet_write_number(sheet, row, column, *value,
-                                                formats.of(cell.text, font, numberFormat(cell.text.text)));
+                    xlsx.worksheet_write_number(
+                        sheet, row, column, *value,
+                        formats.of(*page.report, cell.text, numberFormat(cell.text.text)));
                 } else {
                     xlsx.worksheet_write_string(sheet, row, column, cell.text.text.toUtf8().constData(),
-                                                formats.of(cell.text, font, {}));
+                                                formats.of(*page.report, cell.text, {}));
                 }
             }
             ++row;
