@@ -102,13 +102,13 @@ void RtfWriter::writeBlock(const QTextBlock& block) {
         text.remove(QChar::ObjectReplacementCharacter);
         if (!fragment.isValid() || text.isEmpty())
             continue;
-        writeStyle(fragment.charFormat());
+        writeStyle(fragment.charFormatIndex());
         body += escape(text);
         hasText = true;
     }
     // An empty line keeps the size and font it was given.
     if (!hasText)
-        writeStyle(block.charFormat());
+        writeStyle(block.charFormatIndex());
     body += "\\par\r\n";
 }
 
@@ -154,8 +154,12 @@ void RtfWriter::writePicture(const QTextCharFormat& format) {
     body += '}';
 }
 
-void RtfWriter::writeStyle(const QTextCharFormat& format) {
-    const Style style = styleOf(format);
+void RtfWriter::writeStyle(int formatIndex) {
+    // A document holds each of its formats once: the style of each is worked out once.
+    auto found = styles.find(formatIndex);
+    if (found == styles.end())
+        found = styles.insert(formatIndex, styleOf(document.allFormats().at(formatIndex).toCharFormat()));
+    const Style style = *found;
     const bool all = !current.has_value();
     QByteArray words;
     if (all || style.font != current->font)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,7 +51,7 @@ private:
     void writeBlock(const QTextBlock& block);
     void writePlacement(const QTextBlock& block);
     void writePicture(const QTextCharFormat& format);
-    void writeStyle(const QTextCharFormat& format);
+    void writeStyle(int formatIndex);
     Style styleOf(const QTextCharFormat& format);
     int fontIndex(const QString& family);
     int colorIndex(const QColor& color);
@@ -60,6 +61,7 @@ private:
     Options options;
     QStringList fonts;
     QList<QColor> colors;
+    QHash<int, Style> styles;     // by the document's index of their format
     std::optional<Style> current; // what the text written so far is set to; nothing at the start
     QByteArray body;
 };

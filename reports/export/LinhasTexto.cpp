@@ -56,8 +56,10 @@ std::vector<TextItem> daPagina(const PreparedPage& pagina) {
 std::vector<Linha> linhas(std::vector<TextItem> textos) {
     // Half the height of a line of ten points at 96 pixels per inch.
     constexpr double MeiaLinha = 8;
-    std::stable_sort(textos.begin(), textos.end(),
-                     [](const TextItem& a, const TextItem& b) { return a.rect.top() < b.rect.top(); });
+    // Pages are laid out from the top down: most come in order already.
+    const auto acima = [](const TextItem& a, const TextItem& b) { return a.rect.top() < b.rect.top(); };
+    if (!std::is_sorted(textos.begin(), textos.end(), acima))
+        std::stable_sort(textos.begin(), textos.end(), acima);
     std::vector<Linha> resultado;
     for (TextItem& texto : textos) {
         if (texto.text.trimmed().isEmpty())
