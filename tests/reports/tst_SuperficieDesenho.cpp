@@ -808,6 +808,11 @@ private Q_SLOTS:
         QTest::newRow("growing rich text")
             << int(ObjectKind::RichText) << QStringLiteral("Texto rico que cresce. ").repeated(8)
             << QRect(20, 5, 150, 17) << true << int(Qt::AlignLeft) << int(Dock::None);
+        QTest::newRow("rich text in large bold type")
+            << int(ObjectKind::RichText)
+            << QStringLiteral(
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs48\\b Texto grande e em negrito\\par}")
+            << QRect(20, 5, 150, 17) << true << int(Qt::AlignLeft) << int(Dock::None);
         QTest::newRow("growing memo") << int(ObjectKind::Memo) << longo << QRect(10, 2, 120, 17) << true
                                       << int(Qt::AlignLeft) << int(Dock::None);
         QTest::newRow("docked to the left") << int(ObjectKind::Label) << "Lado" << QRect(300, 10, 50, 17)
