@@ -1,10 +1,13 @@
-// The report of 10,000 rows exported to a spreadsheet, a web page and plain text, each against writing the
-// same cells or lines directly: the values straight into the workbook with the same library, the texts
-// straight into an HTML file, the rows as padded lines into a text file.
+// The report of 10,000 rows exported to a spreadsheet, a web page, rich text and plain text, each against
+// writing the same cells or lines directly: the values straight into the workbook with the same library in
+// the report's font and a number format for each column, the texts straight into an HTML file, each text
+// as a placed paragraph in its font into a rich-text file, the rows as padded lines into a text file.
 
 #include "bench/ReportBench.h"
+#include "core/richtext/RtfWriter.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/export/HtmlExport.h"
+#include "reports/export/RtfExport.h"
 #include "reports/export/TextExport.h"
 #include "reports/export/XlsxExport.h"
 #include "tests/support/BenchSupport.h"
@@ -43,20 +46,28 @@ std::vector<const TextItem*> texts(const PreparedReport& prepared) {
     return list;
 }
 
-void plainXlsx(const ReportDataset& rows, const QString& fileName) {
+// The cells in a format of their column's font and number format, made once, as the report's own looks.
+void plainXlsx(const ReportDataset& rows, const QFont& font, const QString& fileName) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format* text = workbook_add_format(workbook);
+    format_set_font_name(text, font.family().toUtf8().constData());
+    format_set_font_size(text, font.pointSizeF());
+    lxw_format* number = workbook_add_format(workbook);
+    format_set_font_name(number, font.family().toUtf8().constData());
+    format_set_font_size(number, font.pointSizeF());
+    format_set_num_format(number, "#,##0.00");
     for (int row = 0; row < rows.rowCount(); ++row) {
         worksheet_write_string(sheet, lxw_row_t(row), 0, rows.value(row, 1).toString().toUtf8().constData(),
-                               nullptr);
+                               text);
         worksheet_write_string(sheet, lxw_row_t(row), 1, rows.value(row, 2).toString().toUtf8().constData(),
-                               nullptr);
-        worksheet_write_number(sheet, lxw_row_t(row), 2, rows.value(row, 3).toDouble(), nullptr);
-        worksheet_write_number(sheet, lxw_row_t(row), 3, rows.value(row, 4).toDouble(), nullptr);
+                               text);
+        worksheet_write_number(sheet, lxw_row_t(row), 2, rows.value(row, 3).toDouble(), number);
+        worksheet_write_number(sheet, lxw_row_t(row), 3, rows.value(row, 4).toDouble(), number);
         worksheet_write_string(sheet, lxw_row_t(row), 4, rows.value(row, 5).toString().toUtf8().constData(),
-                               nullptr);
+                               text);
     }
     workbook_close(workbook);
 }
@@ -70,6 +81,24 @@ void plainHtml(const std::vector<const TextItem*>& items, const QString& fileNam
         out << "<div style=\"position:absolute;left:" << item->rect.left() << "px;top:" << item->rect.top()
             << "px\">" << item->text.toHtmlEscaped() << "</div>\n";
     out << "</body></html>\n";
+}
+
+void plainRtf(const PreparedReport& prepared, const std::vector<const TextItem*>& items,
+              const QString& fileName) {
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly);
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (int i = 0; i < prepared.fonts.size(); ++i)
+        out += "{\\f" + QByteArray::number(i) + "\\fnil " + prepared.fonts[i].family().toUtf8() + ";}";
+    out += "}\n";
+    for (const TextItem* item : items) {
+        const QFont& font = prepared.fonts.at(item->font);
+        out += "\\pard\\li" + QByteArray::number(qRound(item->rect.left() * 15)) + "\\sb" +
+               QByteArray::number(qRound(item->rect.top() * 15)) + "\\f" + QByteArray::number(item->font) +
+               "\\fs" + QByteArray::number(qRound(font.pointSizeF() * 2)) + (font.bold() ? "\\b " : " ") +
+               RtfWriter::escape(item->text) + "\\par\n";
+    }
+    file.write(out + "}\n");
 }
 
 void plainText(const std::vector<const TextItem*>& items, const QString& fileName) {
@@ -96,7 +125,8 @@ int main(int argc, char** argv) {
 
     const double xlsx =
         seconds([&] { XlsxExport::write({&prepared}, dir.filePath(QStringLiteral("a.xlsx"))); });
-    const double xlsxBase = seconds([&] { plainXlsx(*rows, dir.filePath(QStringLiteral("b.xlsx"))); });
+    const double xlsxBase =
+        seconds([&] { plainXlsx(*rows, prepared.fonts.value(0), dir.filePath(QStringLiteral("b.xlsx"))); });
     BenchSupport::report(QStringLiteral("report of 10,000 rows to a spreadsheet, against writing its cells"),
                          xlsx, xlsxBase, 1.5);
     const double html =
@@ -104,6 +134,10 @@ int main(int argc, char** argv) {
     const double htmlBase = seconds([&] { plainHtml(items, dir.filePath(QStringLiteral("b.html"))); });
     BenchSupport::report(QStringLiteral("report of 10,000 rows to a web page, against writing its texts"),
                          html, htmlBase, 1.5);
+    const double rtf = seconds([&] { RtfExport::write({&prepared}, dir.filePath(QStringLiteral("a.rtf"))); });
+    const double rtfBase = seconds([&] { plainRtf(prepared, items, dir.filePath(QStringLiteral("b.rtf"))); });
+    BenchSupport::report(QStringLiteral("report of 10,000 rows to rich text, against writing its texts"), rtf,
+                         rtfBase, 1.5);
     const double text =
         seconds([&] { TextExport::write({&prepared}, dir.filePath(QStringLiteral("a.txt"))); });
     const double textBase = seconds([&] { plainText(items, dir.filePath(QStringLiteral("b.txt"))); });

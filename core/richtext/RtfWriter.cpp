@@ -2,9 +2,12 @@
 
 #include "core/base/Win1252.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -22,13 +25,22 @@ QByteArray codePageEscape(QChar c) {
     return "\\'" + byte.toHex();
 }
 
+// Pixels at 96 per inch in twips.
+QByteArray twips(double pixels) {
+    return number(qRound(pixels * 15));
+}
+
 } // namespace
 
 QByteArray RtfWriter::write(const QTextDocument& document) {
-    RtfWriter writer(document);
+    return write(document, Options());
+}
+
+QByteArray RtfWriter::write(const QTextDocument& document, const Options& options) {
+    RtfWriter writer(document, options);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         writer.writeBlock(block);
-    return writer.header() + writer.body + "}\r\n";
+    return writer.header() + options.section + writer.body + "}\r\n";
 }
 
 QByteArray RtfWriter::escape(const QString& text) {
@@ -60,7 +72,8 @@ QByteArray RtfWriter::escape(const QString& text) {
     return out;
 }
 
-RtfWriter::RtfWriter(const QTextDocument& document) : document(document) {
+RtfWriter::RtfWriter(const QTextDocument& document, const Options& options)
+    : document(document), options(options) {
     // Font 0 is the document's default, the one \deff0 names.
     fonts << document.defaultFont().family();
 }
@@ -74,26 +87,79 @@ void RtfWriter::writeBlock(const QTextBlock& block) {
         body += "\\qc";
     else if (alignment & Qt::AlignRight)
         body += "\\qr";
+    if (options.placement)
+        writePlacement(block);
     body += ' ';
     bool hasText = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
+        if (options.pictures && fragment.isValid() && fragment.charFormat().isImageFormat()) {
+            writePicture(fragment.charFormat());
+            hasText = true;
+            continue;
+        }
         QString text = fragment.text();
         text.remove(QChar::ObjectReplacementCharacter);
         if (!fragment.isValid() || text.isEmpty())
             continue;
-        writeStyle(fragment.charFormat());
+        writeStyle(fragment.charFormatIndex());
         body += escape(text);
         hasText = true;
     }
     // An empty line keeps the size and font it was given.
     if (!hasText)
-        writeStyle(block.charFormat());
+        writeStyle(block.charFormatIndex());
     body += "\\par\r\n";
 }
 
-void RtfWriter::writeStyle(const QTextCharFormat& format) {
-    const Style style = styleOf(format);
+void RtfWriter::writePlacement(const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        body += "\\pagebb";
+    if (format.leftMargin() > 0)
+        body += "\\li" + twips(format.leftMargin());
+    if (format.rightMargin() > 0)
+        body += "\\ri" + twips(format.rightMargin());
+    if (format.topMargin() > 0)
+        body += "\\sb" + twips(format.topMargin());
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+        body += "\\sl-" + twips(format.lineHeight()) + "\\slmult0";
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            body += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            body += "\\tqc";
+        body += "\\tx" + twips(tab.position);
+    }
+}
+
+// The picture as PNG in hexadecimal, at the size the document shows it.
+void RtfWriter::writePicture(const QTextCharFormat& format) {
+    const QTextImageFormat image = format.toImageFormat();
+    const QImage picture =
+        document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    if (picture.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const double width = image.width() > 0 ? image.width() : picture.width();
+    const double height = image.height() > 0 ? image.height() : picture.height();
+    body += "{\\pict\\pngblip\\picw" + number(picture.width()) + "\\pich" + number(picture.height()) +
+            "\\picwgoal" + twips(width) + "\\pichgoal" + twips(height) + "\r\n";
+    const QByteArray hex = png.toHex();
+    for (qsizetype at = 0; at < hex.size(); at += 128)
+        body += hex.mid(at, 128) + "\r\n";
+    body += '}';
+}
+
+void RtfWriter::writeStyle(int formatIndex) {
+    // A document holds each of its formats once: the style of each is worked out once.
+    auto found = styles.find(formatIndex);
+    if (found == styles.end())
+        found = styles.insert(formatIndex, styleOf(document.allFormats().at(formatIndex).toCharFormat()));
+    const Style style = *found;
     const bool all = !current.has_value();
     QByteArray words;
     if (all || style.font != current->font)

@@ -1,6 +1,7 @@
 #include "reports/designer/DesenhoRelatorio.h"
 
 #include "reports/designer/ObjetoDesenho.h"
+#include "reports/engine/ControlGeometry.h"
 #include "reports/engine/ReportLayout.h"
 
 #include <QVariant>
@@ -38,42 +39,59 @@ bool empilha(const ReportNode& objeto) {
     return objeto.isContainer();
 }
 
-int posiciona(const ReportNode& objeto, QWidget* pai, int topo, int esquerda, int largura);
+// A control on its way to the page: its widget and the box it takes in its container.
+struct Controle {
+    const ReportNode* node;
+    ObjetoDesenho* widget;
+    QRectF rect;
+};
 
-// The objects of a container: stacked ones from `topo` down, the others at their place. Returns the bottom
-// of the stack.
-int filhos(const ReportNode& container, QWidget* widget, int topo, int esquerda, int largura) {
+int empilhaContainer(const ReportNode& objeto, QWidget* pai, int topo, int esquerda, int largura);
+
+// The box of a control as the pages place it: its stored place and size, fitted to what it shows when it
+// takes the size of its content.
+QRectF caixaControle(const ReportNode& objeto, const ObjetoDesenho& widget, double largura) {
+    const QRectF caixa = ControlGeometry::designed(objeto, largura);
+    if (!objeto.autoSize || !objeto.isTextControl())
+        return caixa;
+    return widget.caixaAjustada(objeto, caixa, largura);
+}
+
+// The objects of a container of the given size: stacked ones from `topo` down, the others at their place,
+// docked ones against its edges. Returns the bottom of the stack.
+int filhos(const ReportNode& container, QWidget* widget, int topo, int esquerda, int largura, int altura) {
     int y = topo;
     const auto& objetos = container.children();
     QWidget* pai = widget;
+    std::vector<Controle> controles;
     for (std::size_t i = 0; i < objetos.size(); ++i) {
         if (objetos.size() > PorLote && i % PorLote == 0)
             pai = novoLote(widget);
-        y = posiciona(*objetos[i], pai, y, esquerda, largura);
+        const ReportNode& objeto = *objetos[i];
+        if (empilha(objeto)) {
+            y = empilhaContainer(objeto, pai, y, esquerda, largura);
+            continue;
+        }
+        auto* controle = new ObjetoDesenho(objeto, pai);
+        controles.push_back({&objeto, controle, caixaControle(objeto, *controle, largura)});
+    }
+    ControlGeometry::dock(controles, largura, altura);
+    for (const Controle& controle : controles) {
+        const QRect caixa = controle.rect.toRect();
+        controle.widget->setGeometry(QRect(caixa.topLeft(), caixa.size().expandedTo(QSize(1, 1))));
+        filhos(*controle.node, controle.widget, 0, 0, controle.widget->width(), controle.widget->height());
+        ajustaLotes(controle.widget);
     }
     return y;
 }
 
-QSize tamanhoControle(const ReportNode& objeto, const ObjetoDesenho& widget) {
-    QSize tamanho(objeto.width, objeto.height);
-    if (objeto.autoSize && objeto.isTextControl())
-        tamanho = widget.tamanhoTexto().expandedTo(QSize(8, 8));
-    return tamanho.expandedTo(QSize(1, 1));
-}
-
-int posiciona(const ReportNode& objeto, QWidget* pai, int topo, int esquerda, int largura) {
+int empilhaContainer(const ReportNode& objeto, QWidget* pai, int topo, int esquerda, int largura) {
     auto* widget = new ObjetoDesenho(objeto, pai);
-    if (!empilha(objeto)) {
-        widget->setGeometry(QRect(QPoint(objeto.left, objeto.top), tamanhoControle(objeto, *widget)));
-        filhos(objeto, widget, 0, 0, widget->width());
-        ajustaLotes(widget);
-        return topo;
-    }
     int altura = std::max(objeto.height, 1);
     if (objeto.isBandLike()) {
-        filhos(objeto, widget, 0, 0, largura);
+        filhos(objeto, widget, 0, 0, largura, altura);
     } else {
-        const int fundo = filhos(objeto, widget, TituloContainer, 0, largura);
+        const int fundo = filhos(objeto, widget, TituloContainer, 0, largura, 0);
         altura = fundo + FundoContainer;
     }
     widget->setGeometry(esquerda, topo, largura, altura);
@@ -92,7 +110,7 @@ ObjetoDesenho* monta(const ReportNode& relatorio, QWidget* pai) {
     const Margins& m = relatorio.margins;
     const int esquerda = qRound(ReportLayout::pixels(m.left));
     const int largura = qRound(papel.width() - ReportLayout::pixels(m.left + m.right));
-    filhos(relatorio, pagina, qRound(ReportLayout::pixels(m.top)), esquerda, largura);
+    filhos(relatorio, pagina, qRound(ReportLayout::pixels(m.top)), esquerda, largura, pagina->height());
     return pagina;
 }
 

@@ -1,9 +1,12 @@
 #include "reports/designer/ObjetoDesenho.h"
 
 #include "reports/engine/Barcode.h"
+#include "reports/engine/ControlGeometry.h"
 #include "reports/engine/ReportLayout.h"
+#include "reports/engine/TextMeasure.h"
 
 #include <QPainter>
+#include <QTextDocument>
 
 namespace {
 
@@ -25,12 +28,21 @@ QString textoDe(const ReportNode& objeto) {
     case ObjectKind::Barcode:
         return objeto.caption;
     case ObjectKind::Memo:
+    case ObjectKind::RichText:
         return objeto.lines;
     case ObjectKind::SystemInfo:
         return objeto.text;
     default:
         return {};
     }
+}
+
+bool ehMemo(ObjectKind tipo) {
+    return tipo == ObjectKind::Memo || tipo == ObjectKind::DataMemo;
+}
+
+bool ehRico(ObjectKind tipo) {
+    return tipo == ObjectKind::RichText || tipo == ObjectKind::DataRichText;
 }
 
 QRect areaImpressa(const ReportNode& relatorio) {
@@ -66,12 +78,27 @@ ObjetoDesenho::ObjetoDesenho(const ReportNode& objeto, QWidget* parent)
     if (texto_.isEmpty() && !objeto.isContainer() && kind_ != ObjectKind::Report && imagem_.isNull() &&
         kind_ != ObjectKind::Draw)
         texto_ = objeto.name();
+    if (ehRico(kind_)) {
+        documento_ = std::make_unique<QTextDocument>();
+        ControlGeometry::loadRichText(*documento_, texto_, font(), objeto.width);
+    }
 }
 
-QSize ObjetoDesenho::tamanhoTexto() const {
-    const QFontMetrics medidas(font());
-    const QSize texto = medidas.size(0, texto_);
-    return {texto.width() + 2, texto.height()};
+ObjetoDesenho::~ObjetoDesenho() = default;
+
+QRectF ObjetoDesenho::caixaAjustada(const ReportNode& objeto, const QRectF& caixa, double largura) const {
+    QRectF ajustada = caixa;
+    if (documento_) {
+        documento_->setTextWidth(caixa.width());
+        ajustada.setHeight(documento_->size().height());
+    } else if (ehMemo(kind_)) {
+        const QList<TextMeasure::Line> linhas = TextMeasure::wrap(texto_, font(), caixa.width());
+        ajustada.setHeight(linhas.isEmpty() ? 0 : linhas.last().top + linhas.last().height);
+    } else {
+        ajustada = ControlGeometry::fitLine(objeto, caixa, ControlGeometry::lineSize(objeto, font(), texto_),
+                                            largura);
+    }
+    return ajustada;
 }
 
 void ObjetoDesenho::paintEvent(QPaintEvent*) {
@@ -108,7 +135,13 @@ void ObjetoDesenho::pintaControle(QPainter& painter) {
     if (!barras_.isEmpty())
         return pintaCodigo(painter);
     painter.setPen(cor_);
-    painter.drawText(rect(), (alinhamento_ | Qt::AlignTop).toInt(), texto_);
+    if (documento_) {
+        documento_->setTextWidth(width());
+        documento_->drawContents(&painter, rect());
+        return;
+    }
+    const int quebra = ehMemo(kind_) ? int(Qt::TextWordWrap) : 0;
+    painter.drawText(rect(), (alinhamento_ | Qt::AlignTop).toInt() | quebra, texto_);
 }
 
 // The bars fill the box; the text, when it shows, takes a line under them.

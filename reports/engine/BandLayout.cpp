@@ -1,7 +1,6 @@
 #include "reports/engine/BandLayout.h"
 
-#include "core/base/Win1252.h"
-#include "core/richtext/RtfReader.h"
+#include "reports/engine/ControlGeometry.h"
 #include "reports/engine/DisplayMask.h"
 #include "reports/engine/FieldMerge.h"
 #include "reports/engine/LayoutContext.h"
@@ -10,7 +9,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTransform>
 
 #include <cmath>
 
@@ -100,7 +98,7 @@ BandLayout::Content BandLayout::layout(const ReportNode& container, double width
         else if (node.anchorRight)
             box.rect.translate(widthGrowth, 0);
     }
-    placeDocked(boxes, width, height);
+    ControlGeometry::dock(boxes, width, height);
 
     Content content;
     content.height = height;
@@ -109,33 +107,6 @@ BandLayout::Content BandLayout::layout(const ReportNode& container, double width
         emitBox(box, content);
     }
     return content;
-}
-
-void BandLayout::placeDocked(std::vector<Box>& boxes, double width, double height) {
-    double top = 0;
-    double bottom = height;
-    for (Box& box : boxes) {
-        const double h = box.rect.height();
-        if (box.node->dock == Dock::Top) {
-            box.rect = QRectF(0, top, width, h);
-            top += h;
-        } else if (box.node->dock == Dock::Bottom) {
-            box.rect = QRectF(0, bottom - h, width, h);
-            bottom -= h;
-        }
-    }
-    double left = 0;
-    double right = width;
-    for (Box& box : boxes) {
-        const double w = box.rect.width();
-        if (box.node->dock == Dock::Left) {
-            box.rect = QRectF(left, top, w, bottom - top);
-            left += w;
-        } else if (box.node->dock == Dock::Right) {
-            box.rect = QRectF(right - w, top, w, bottom - top);
-            right -= w;
-        }
-    }
 }
 
 void BandLayout::indexNames(const ReportNode& node) {
@@ -188,7 +159,7 @@ void BandLayout::applyHolder(const ReportNode& node, QRectF& rect) {
 BandLayout::Box BandLayout::measure(const ReportNode& node, double containerWidth) {
     Box box;
     box.node = &node;
-    box.rect = QRectF(node.left, node.top, node.width, node.height);
+    box.rect = ControlGeometry::designed(node, containerWidth);
     applyHolder(node, box.rect);
     if (node.dock == Dock::Top || node.dock == Dock::Bottom)
         box.rect = QRectF(0, box.rect.top(), containerWidth, box.rect.height());
@@ -197,21 +168,21 @@ BandLayout::Box BandLayout::measure(const ReportNode& node, double containerWidt
     case ObjectKind::Label:
     case ObjectKind::AngleLabel:
         box.text = node.caption;
-        measureSingleLine(box);
+        measureSingleLine(box, containerWidth);
         break;
     case ObjectKind::DataText: {
         const QVariant value = context.dataValue(node, scale);
         box.text = node.text + DisplayMask::format(node.displayMask, value, scale);
-        measureSingleLine(box);
+        measureSingleLine(box, containerWidth);
         break;
     }
     case ObjectKind::SystemInfo:
         box.text = systemInfoText(node, box.pageNumbers);
-        measureSingleLine(box);
+        measureSingleLine(box, containerWidth);
         break;
     case ObjectKind::DataResult:
         box.text = node.text + context.resultText(node);
-        measureSingleLine(box);
+        measureSingleLine(box, containerWidth);
         break;
     case ObjectKind::Memo:
     case ObjectKind::DataMemo:
@@ -246,29 +217,12 @@ BandLayout::Box BandLayout::measure(const ReportNode& node, double containerWidt
     return box;
 }
 
-void BandLayout::measureSingleLine(Box& box) {
+void BandLayout::measureSingleLine(Box& box, double containerWidth) {
     const ReportNode& node = *box.node;
     if (!node.autoSize)
         return;
-    const Style& s = style(node);
-    QString measured = box.text;
-    measured.replace(PreparedReport::PageNumberMark, QStringLiteral("00"))
-        .replace(PreparedReport::LastPageMark, QStringLiteral("00"));
-    double w = TextMeasure::metrics(s.font).horizontalAdvance(measured);
-    double h = s.lineHeight;
-    if (node.kind() == ObjectKind::AngleLabel && node.angle != 0) {
-        const QRectF turned = QTransform().rotate(-node.angle).mapRect(QRectF(0, 0, w, h));
-        w = turned.width();
-        h = turned.height();
-    }
-    // A fitted box keeps the edge its alignment holds on to.
-    const QRectF designed = box.rect;
-    box.rect.setWidth(w);
-    box.rect.setHeight(h);
-    if (node.alignment & Qt::AlignRight)
-        box.rect.moveRight(designed.right());
-    else if (node.alignment & Qt::AlignHCenter)
-        box.rect.moveLeft(designed.center().x() - w / 2);
+    box.rect = ControlGeometry::fitLine(
+        node, box.rect, ControlGeometry::lineSize(node, style(node).font, box.text), containerWidth);
 }
 
 QString BandLayout::memoText(const ReportNode& node) {
@@ -291,12 +245,7 @@ void BandLayout::measureLines(Box& box, const QString& text) {
 void BandLayout::measureRichText(Box& box, const QString& text) {
     box.rich = true;
     QTextDocument document;
-    document.setDefaultFont(style(*box.node).font);
-    if (FieldMerge::isRichText(text))
-        RtfReader::read(Win1252::fromUnicode(text), document);
-    else
-        document.setPlainText(text);
-    TextMeasure::prepare(document, box.rect.width());
+    ControlGeometry::loadRichText(document, text, style(*box.node).font, box.rect.width());
     // The document lays out its first lines at once and the rest later: its size lays out every line, so
     // that every line has its place.
     const double height = document.size().height();

@@ -59,7 +59,7 @@ private:
     };
 
     Box measure(const ReportNode& node, double containerWidth);
-    void measureSingleLine(Box& box);
+    void measureSingleLine(Box& box, double containerWidth);
     void measureLines(Box& box, const QString& text);
     void measureRichText(Box& box, const QString& text);
     void measureImage(Box& box, const QImage& image);
@@ -68,7 +68,6 @@ private:
     QString systemInfoText(const ReportNode& node, bool& pageNumbers);
     void applyHolder(const ReportNode& node, QRectF& rect);
     void indexNames(const ReportNode& node);
-    void placeDocked(std::vector<Box>& boxes, double width, double height);
     void emitBox(const Box& box, Content& content);
     void emitLines(const Box& box, const Style& style, Content& content);
     void emitRichText(const Box& box, Content& content);

@@ -44,8 +44,11 @@ public:
         painter.setFont(fonts.value(item.font));
         painter.setPen(item.color);
         if (item.angle == 0) {
-            painter.drawText(item.rect,
-                             int(item.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+            // A text wider than its box is cut at the box; one that fits is drawn whole, so that a glyph a
+            // little wider on this device than where it was measured keeps its last pixel.
+            const bool fits = painter.fontMetrics().horizontalAdvance(item.text) <= item.rect.width() + 1;
+            const int clip = fits ? int(Qt::TextDontClip) : 0;
+            painter.drawText(item.rect, int(item.alignment | Qt::AlignTop | Qt::TextSingleLine) | clip,
                              item.text);
             return;
         }
@@ -112,6 +115,8 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedReport& report, i
     painter.save();
     painter.scale(painter.device()->logicalDpiX() / 96.0, painter.device()->logicalDpiY() / 96.0);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Nothing is drawn past the paper's edges.
+    painter.setClipRect(QRectF(QPointF(), prepared.size), Qt::IntersectClip);
     PagePainter draw(painter, report);
     for (const PageItem& item : prepared.items)
         std::visit(draw, item);

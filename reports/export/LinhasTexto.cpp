@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace LinhasTexto {
 
 namespace {
@@ -49,6 +51,29 @@ std::vector<TextItem> daPagina(const PreparedPage& pagina) {
             linhasDoRico(*rico, linhas);
     }
     return linhas;
+}
+
+std::vector<Linha> linhas(std::vector<TextItem> textos) {
+    // Half the height of a line of ten points at 96 pixels per inch.
+    constexpr double MeiaLinha = 8;
+    // Pages are laid out from the top down: most come in order already.
+    const auto acima = [](const TextItem& a, const TextItem& b) { return a.rect.top() < b.rect.top(); };
+    if (!std::is_sorted(textos.begin(), textos.end(), acima))
+        std::stable_sort(textos.begin(), textos.end(), acima);
+    std::vector<Linha> resultado;
+    for (TextItem& texto : textos) {
+        if (texto.text.trimmed().isEmpty())
+            continue;
+        if (resultado.empty() || texto.rect.top() - resultado.back().topo >= MeiaLinha)
+            resultado.push_back({texto.rect.top(), texto.rect.bottom(), {}});
+        Linha& linha = resultado.back();
+        linha.fundo = qMax(linha.fundo, texto.rect.bottom());
+        linha.textos.push_back(std::move(texto));
+    }
+    for (Linha& linha : resultado)
+        std::stable_sort(linha.textos.begin(), linha.textos.end(),
+                         [](const TextItem& a, const TextItem& b) { return a.rect.left() < b.rect.left(); });
+    return resultado;
 }
 
 } // namespace LinhasTexto

@@ -11,4 +11,16 @@ namespace LinhasTexto {
 
 std::vector<TextItem> daPagina(const PreparedPage& pagina);
 
+// Texts that print on one line of the page, left to right.
+struct Linha {
+    double topo = 0;
+    double fundo = 0; // the lowest foot of its texts' boxes
+    std::vector<TextItem> textos;
+};
+
+// Texts grouped into lines from the top of the page down: a text whose top is less than half a line below
+// a line's first text is on that line, so that the texts of one band's row stay together. Blank texts are
+// left out.
+std::vector<Linha> linhas(std::vector<TextItem> textos);
+
 } // namespace LinhasTexto

@@ -6,8 +6,10 @@
 
 class PreparedReport;
 
-// Rich text with one page per page: the lines of each page as the plain-text export lays them out, in a
-// fixed-pitch font so that the columns stay in place.
+// Rich text with one page per page, holding what the pages show: each line of texts as a paragraph at
+// its height on the page, its texts at their places (a lone text by its indents and alignment, several on
+// tab stops that keep their alignment) in their fonts, styles and colours; blocks of rich text with their
+// own formatting; pictures as PNG at their size.
 class RtfExport {
 public:
     static QByteArray rtf(const QList<const PreparedReport*>& reports);

@@ -23,27 +23,31 @@ int startColumn(const TextItem& item) {
     return qMax(0, int(std::lround(left / TextExport::CharWidth)));
 }
 
-// A page as one block of characters, a row per line: the texts are placed first to learn its size, so that
-// it is filled without growing line by line.
+// A page as one block of characters, a row per line of texts: the texts are placed first to learn its
+// size, so that it is filled without growing line by line. A line follows the one above by as many rows as
+// whole rows fit between their tops, so that rows of a band a little taller than a row of characters take
+// one row each and only a real gap leaves blank rows.
 class PageGrid {
 public:
-    explicit PageGrid(const PreparedPage& page) : texts_(LinhasTexto::daPagina(page)) {
+    explicit PageGrid(const PreparedPage& page) {
         std::vector<Placed> placed;
-        placed.reserve(texts_.size());
-        for (const TextItem& item : texts_) {
-            const TextItem* text = &item;
-            if (text->text.trimmed().isEmpty())
-                continue;
-            const Placed place{qMax(0, int(std::lround(text->rect.top() / TextExport::LineHeight))),
-                               startColumn(*text), &text->text};
-            rows_ = qMax(rows_, qsizetype(place.row) + 1);
-            width_ = qMax(width_, place.column + place.text->size());
-            placed.push_back(place);
+        double above = 0;
+        qsizetype row = -1;
+        for (LinhasTexto::Linha& line : LinhasTexto::linhas(LinhasTexto::daPagina(page))) {
+            const double rowsDown = std::floor((line.topo - above) / TextExport::LineHeight + 1e-6);
+            row = row < 0 ? qMax(0.0, rowsDown) : row + qMax(1.0, rowsDown);
+            above = line.topo;
+            for (TextItem& text : line.textos) {
+                const Placed place{row, startColumn(text), std::move(text.text)};
+                width_ = qMax(width_, place.column + place.text.size());
+                placed.push_back(std::move(place));
+            }
         }
+        rows_ = row + 1;
         cells_.fill(QLatin1Char(' '), rows_ * width_);
         for (const Placed& place : placed) {
             QChar* cell = cells_.data() + place.row * width_ + place.column;
-            for (const QChar character : *place.text)
+            for (const QChar character : place.text)
                 *cell++ = character == QLatin1Char('\t') ? QLatin1Char(' ') : character;
         }
     }
@@ -60,12 +64,11 @@ public:
 
 private:
     struct Placed {
-        int row;
-        int column;
-        const QString* text;
+        qsizetype row;
+        qsizetype column;
+        QString text;
     };
 
-    std::vector<TextItem> texts_;
     QString cells_;
     qsizetype rows_ = 0;
     qsizetype width_ = 0;

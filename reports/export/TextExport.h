@@ -7,8 +7,9 @@
 class PreparedReport;
 class QIODevice;
 
-// Plain text for a line printer: the texts of each page put on a grid of characters at 10 per inch and
-// 6 lines per inch, trailing blanks dropped, a form feed between pages.
+// Plain text for a line printer: the texts of each page put on a grid of characters at 10 per inch, a row
+// for each line of texts and blank rows only for the gaps of a row or more between them (at 6 rows per
+// inch), trailing blanks dropped, a form feed between pages.
 class TextExport {
 public:
     static constexpr double CharWidth = 9.6;   // pixels at 96 per inch

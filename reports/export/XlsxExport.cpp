@@ -6,7 +6,9 @@
 #include "reports/export/Libxlsxwriter.h"
 #include "reports/export/LinhasTexto.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryFile>
 
 #include <charconv>
@@ -14,37 +16,49 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
-constexpr double LineTolerance = 4;   // pixels: texts this close in height share a row
 constexpr double ColumnTolerance = 4; // pixels: anchors this close share a column
 
 struct Cell {
     double anchor;
-    QString text;
+    TextItem text;
 };
 
 double anchorOf(const TextItem& item) {
     return (item.alignment & Qt::AlignRight) ? item.rect.right() : item.rect.left();
 }
 
-// The rows of a page: the texts grouped by their top, each row's cells from left to right.
-std::vector<std::vector<Cell>> rowsOf(const PreparedPage& page) {
-    std::map<long, std::vector<Cell>> byTop;
-    for (const TextItem& item : LinhasTexto::daPagina(page)) {
-        const TextItem* text = &item;
-        if (text->text.trimmed().isEmpty())
-            continue;
-        byTop[std::lround(text->rect.top() / LineTolerance)].push_back({anchorOf(*text), text->text});
-    }
+// A page as rows of cells, each row's cells from left to right, and its pictures with the row they start
+// on (counted from the page's first row).
+struct Page {
+    const PreparedReport* report;
     std::vector<std::vector<Cell>> rows;
-    for (auto& [top, cells] : byTop) {
+    std::vector<std::pair<std::size_t, const ImageItem*>> pictures;
+};
+
+Page pageOf(const PreparedReport& report, const PreparedPage& page) {
+    Page result{&report, {}, {}};
+    std::vector<double> tops;
+    for (LinhasTexto::Linha& line : LinhasTexto::linhas(LinhasTexto::daPagina(page))) {
+        std::vector<Cell> cells;
+        for (TextItem& text : line.textos)
+            cells.push_back({anchorOf(text), std::move(text)});
         std::sort(cells.begin(), cells.end(),
                   [](const Cell& a, const Cell& b) { return a.anchor < b.anchor; });
-        rows.push_back(std::move(cells));
+        result.rows.push_back(std::move(cells));
+        tops.push_back(line.topo);
     }
-    return rows;
+    for (const PageItem& item : page.items) {
+        if (const auto* image = std::get_if<ImageItem>(&item)) {
+            const auto row = std::lower_bound(tops.begin(), tops.end(), image->target.top() - 0.5);
+            result.pictures.emplace_back(std::size_t(row - tops.begin()), image);
+        }
+    }
+    return result;
 }
 
 class Columns {
@@ -56,6 +70,49 @@ public:
 
 private:
     std::set<long> anchors;
+};
+
+// The cell formats of a workbook, one for each look: font, size, bold, italic, underline, colour,
+// alignment and number format.
+class Formats {
+public:
+    Formats(const Libxlsxwriter& xlsx, lxw_workbook* workbook) : xlsx(xlsx), workbook(workbook) {}
+
+    lxw_format* of(const PreparedReport& report, const TextItem& text, const QByteArray& numberFormat) {
+        const QColor color = text.color.isValid() ? text.color : QColor(Qt::black);
+        const Qt::Alignment alignment = text.alignment & Qt::AlignHorizontal_Mask;
+        const Key key{&report, text.font, color.rgb(), alignment.toInt(), numberFormat};
+        auto found = formats.find(key);
+        if (found != formats.end())
+            return found->second;
+        const QFont font = report.fonts.value(text.font);
+        lxw_format* format = xlsx.workbook_add_format(workbook);
+        xlsx.format_set_font_name(format, font.family().toUtf8().constData());
+        if (font.pointSizeF() > 0)
+            xlsx.format_set_font_size(format, font.pointSizeF());
+        if (font.bold())
+            xlsx.format_set_bold(format);
+        if (font.italic())
+            xlsx.format_set_italic(format);
+        if (font.underline())
+            xlsx.format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        xlsx.format_set_font_color(format, lxw_color_t(color.rgb() & 0xFFFFFF));
+        if (alignment & Qt::AlignRight)
+            xlsx.format_set_align(format, LXW_ALIGN_RIGHT);
+        else if (alignment & Qt::AlignHCenter)
+            xlsx.format_set_align(format, LXW_ALIGN_CENTER);
+        if (!numberFormat.isEmpty())
+            xlsx.format_set_num_format(format, numberFormat.constData());
+        formats.emplace(key, format);
+        return format;
+    }
+
+private:
+    using Key = std::tuple<const PreparedReport*, int, QRgb, int, QByteArray>;
+
+    const Libxlsxwriter& xlsx;
+    lxw_workbook* workbook;
+    std::map<Key, lxw_format*> formats;
 };
 
 } // namespace
@@ -100,13 +157,24 @@ std::optional<double> XlsxExport::number(const QString& text) {
     return result;
 }
 
+QByteArray XlsxExport::numberFormat(const QString& text) {
+    const QStringView value = QStringView(text).trimmed();
+    const qsizetype comma = value.indexOf(QLatin1Char(','));
+    const qsizetype decimals = comma < 0 ? 0 : value.size() - comma - 1;
+    const bool grouped = value.left(comma < 0 ? value.size() : comma).contains(QLatin1Char('.'));
+    QByteArray format = grouped ? "#,##0" : "0";
+    if (decimals > 0)
+        format += '.' + QByteArray(decimals, '0');
+    return format;
+}
+
 void XlsxExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {
-    std::vector<std::vector<std::vector<Cell>>> pages;
+    std::vector<Page> pages;
     Columns columns;
     for (const PreparedReport* report : reports) {
         for (const PreparedPage& page : report->pages) {
-            pages.push_back(rowsOf(page));
-            for (const auto& row : pages.back())
+            pages.push_back(pageOf(*report, page));
+            for (const auto& row : pages.back().rows)
                 for (const Cell& cell : row)
                     columns.add(cell.anchor);
         }
@@ -130,17 +198,42 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
     if (workbook == nullptr)
         throw AppError(ExportFile::cannotWrite(fileName));
     lxw_worksheet* sheet = xlsx.workbook_add_worksheet(workbook, "Relatório");
+    Formats formats(xlsx, workbook);
+    // The pictures' bytes stay until the workbook is written.
+    std::vector<QByteArray> pictures;
     lxw_row_t row = 0;
-    for (const auto& page : pages) {
-        for (const auto& cells : page) {
+    for (const Page& page : pages) {
+        const lxw_row_t first = row;
+        for (const auto& cells : page.rows) {
             for (const Cell& cell : cells) {
                 const auto column = lxw_col_t(columns.index(cell.anchor));
-                if (const std::optional<double> value = number(cell.text))
-                    xlsx.worksheet_write_number(sheet, row, column, *value, nullptr);
-                else
-                    xlsx.worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), nullptr);
+                if (const std::optional<double> value = number(cell.text.text)) {
+                    xlsx.worksheet_write_number(
+                        sheet, row, column, *value,
+                        formats.of(*page.report, cell.text, numberFormat(cell.text.text)));
+                } else {
+                    xlsx.worksheet_write_string(sheet, row, column, cell.text.text.toUtf8().constData(),
+                                                formats.of(*page.report, cell.text, {}));
+                }
             }
             ++row;
+        }
+        for (const auto& [at, image] : page.pictures) {
+            const QImage picture =
+                image->source.isValid() ? image->image.copy(image->source.toRect()) : image->image;
+            if (picture.isNull())
+                continue;
+            QBuffer buffer(&pictures.emplace_back());
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            lxw_image_options place{};
+            place.x_offset = qMax(0, qRound(image->target.left()));
+            place.x_scale = image->target.width() / picture.width();
+            place.y_scale = image->target.height() / picture.height();
+            xlsx.worksheet_insert_image_buffer_opt(
+                sheet, first + lxw_row_t(at), 0,
+                reinterpret_cast<const unsigned char*>(pictures.back().constData()),
+                std::size_t(pictures.back().size()), &place);
         }
     }
     const lxw_error result = xlsx.workbook_close(workbook);

@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -71,6 +72,113 @@ PreparedReport pictureReport() {
                       });
 }
 
+// One page in two fonts: a red title in bold italic centred on its line, a blue text alone on its line
+// to the right, a line of a name and a value aligned to the right, and a red picture of 40 x 20 shown at
+// twice its size.
+PreparedReport styledReport() {
+    PreparedReport report;
+    report.fonts << QFont(QStringLiteral("Arial"), 10);
+    QFont title(QStringLiteral("Arial"), 12);
+    title.setBold(true);
+    title.setItalic(true);
+    report.fonts << title;
+    PreparedPage page;
+    page.size = QSizeF(794, 1123);
+    page.items.emplace_back(TextItem{QRectF(38, 40, 718, 20), QStringLiteral("Centrado"), 1, Qt::red,
+                                     Qt::AlignHCenter, 0, false});
+    page.items.emplace_back(TextItem{QRectF(400, 80, 200, 17), QStringLiteral("À direita"), 0, Qt::blue,
+                                     Qt::AlignRight, 0, false});
+    page.items.emplace_back(
+        TextItem{QRectF(38, 120, 200, 17), QStringLiteral("Nome"), 0, Qt::black, Qt::AlignLeft, 0, false});
+    page.items.emplace_back(
+        TextItem{QRectF(400, 120, 150, 17), QStringLiteral("33,0"), 0, Qt::black, Qt::AlignRight, 0, false});
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    page.items.emplace_back(ImageItem{QRectF(38, 160, 80, 40), image, QRectF()});
+    report.pages.push_back(page);
+    return report;
+}
+
+QTextBlock blockWith(const QTextDocument& document, const QString& text) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(text))
+            return block;
+    }
+    return {};
+}
+
+QTextCharFormat formatOf(const QTextBlock& block, const QString& text) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().text().contains(text))
+            return it.fragment().charFormat();
+    }
+    return {};
+}
+
+QByteArray unzipped(const QString& file, const QString& entry) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, entry});
+    unzip.waitForFinished(30000);
+    return unzip.readAllStandardOutput();
+}
+
+// The looks of a spreadsheet's cells, read from its parts: for each text or value, its number format,
+// whether it is bold and italic, and its colour.
+struct CellLook {
+    QString numberFormat;
+    bool bold = false;
+    bool italic = false;
+    QString color;
+};
+
+QHash<QString, CellLook> cellLooks(const QString& file) {
+    QHash<QString, QString> numberFormats; // by id
+    QList<CellLook> fonts;
+    QList<std::pair<int, QString>> styles; // font and number format id of each cell format
+    QXmlStreamReader styleSheet(unzipped(file, QStringLiteral("xl/styles.xml")));
+    bool inCellFormats = false;
+    while (!styleSheet.atEnd()) {
+        const auto token = styleSheet.readNext();
+        const auto attribute = [&](const char* name) {
+            return styleSheet.attributes().value(QLatin1String(name)).toString();
+        };
+        if (token == QXmlStreamReader::EndElement && styleSheet.name() == QLatin1String("cellXfs"))
+            inCellFormats = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (styleSheet.name() == QLatin1String("numFmt"))
+            numberFormats.insert(attribute("numFmtId"), attribute("formatCode"));
+        else if (styleSheet.name() == QLatin1String("font"))
+            fonts << CellLook();
+        else if (styleSheet.name() == QLatin1String("b") && !fonts.isEmpty())
+            fonts.last().bold = true;
+        else if (styleSheet.name() == QLatin1String("i") && !fonts.isEmpty())
+            fonts.last().italic = true;
+        else if (styleSheet.name() == QLatin1String("color") && !fonts.isEmpty())
+            fonts.last().color = attribute("rgb");
+        else if (styleSheet.name() == QLatin1String("cellXfs"))
+            inCellFormats = true;
+        else if (styleSheet.name() == QLatin1String("xf") && inCellFormats)
+            styles << std::pair{attribute("fontId").toInt(), attribute("numFmtId")};
+    }
+    QHash<QString, CellLook> looks;
+    QXmlStreamReader sheet(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    int style = 0;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            style = sheet.attributes().value(QLatin1String("s")).toInt();
+        } else if (sheet.name() == QLatin1String("v") || sheet.name() == QLatin1String("t")) {
+            const auto [font, numberFormat] = styles.value(style);
+            CellLook look = fonts.value(font);
+            look.numberFormat = numberFormats.value(numberFormat, numberFormat);
+            looks.insert(sheet.readElementText(), look);
+        }
+    }
+    return looks;
+}
+
 } // namespace
 
 class TestReportExport : public QObject {
@@ -104,22 +212,60 @@ private Q_SLOTS:
     }
 
     void textIsLaidOnTheCharacterGrid() {
-        // Rows at 16 pixels, columns at 9.6: the title at the top, the rows from 40 pixels down every 20,
-        // the values ending at 550 pixels, the page number from 400 pixels in the footer at 1103.
+        // Columns at 9.6 pixels; each line of texts the whole rows of 16 pixels between its top and the one
+        // above down: the title at the top, the rows from 40 pixels down every 20 (one row each), the values
+        // ending at 550 pixels, the page number from 400 pixels in the footer at 1103.
         const PreparedReport small = ExportFixture::prepared(3);
         const QString file = dir_.filePath(QStringLiteral("curta.txt"));
         ReportExport::write({&small}, file);
-        QStringList expected(70);
+        QStringList expected(68);
         expected[0] = QStringLiteral("Lista de teste");
-        expected[3] = QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25");
-        expected[4] = QStringLiteral("n2") + QString(51, QLatin1Char(' ')) + QStringLiteral("2,50");
-        expected[5] = QStringLiteral("n3") + QString(51, QLatin1Char(' ')) + QStringLiteral("3,75");
-        expected[69] = QString(42, QLatin1Char(' ')) + QStringLiteral("Página 1 de 1");
+        expected[2] = QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25");
+        expected[3] = QStringLiteral("n2") + QString(51, QLatin1Char(' ')) + QStringLiteral("2,50");
+        expected[4] = QStringLiteral("n3") + QString(51, QLatin1Char(' ')) + QStringLiteral("3,75");
+        expected[67] = QString(42, QLatin1Char(' ')) + QStringLiteral("Página 1 de 1");
         const QStringList lines = QString::fromUtf8(contents(file)).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), expected.size() + 1);
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(lines[i], expected[i]);
         QCOMPARE(lines.last(), QString());
+    }
+
+    // Detail rows follow each other one line apart whatever their band's height, until the band leaves
+    // room for a whole blank line or more.
+    void textHasALinePerDetailRow_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("blanks");
+        for (const auto& [height, blanks] :
+             {std::pair{17, 0}, {20, 0}, {24, 0}, {31, 0}, {32, 1}, {40, 1}, {48, 2}})
+            QTest::addRow("band of %d pixels", height) << height << blanks;
+    }
+    void textHasALinePerDetailRow() {
+        QFETCH(int, height);
+        QFETCH(int, blanks);
+        using namespace ReportFixture;
+        auto node = report(794, 1123);
+        ReportNode& detail = band(*node, BandType::Detail, height);
+        control(detail, ObjectKind::DataText, QStringLiteral("NOME"), 0, 0, 200, 17);
+        const auto data = rows(100);
+        ReportLayout layout(*node);
+        layout.setDataset(*node, data.get());
+        const PreparedReport prepared = layout.prepare();
+        const QStringList pages = TextExport::text({&prepared}).split(QLatin1Char('\f'));
+        int row = 0;
+        for (const QString& page : pages) {
+            int previous = -1;
+            const QStringList lines = page.split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                if (lines[i].isEmpty())
+                    continue;
+                QCOMPARE(lines[i], QStringLiteral("n%1").arg(++row));
+                if (previous >= 0)
+                    QCOMPARE(i - previous - 1, blanks);
+                previous = i;
+            }
+        }
+        QCOMPARE(row, 100);
     }
 
     void pdfCanBeSearched() {
@@ -290,7 +436,52 @@ private Q_SLOTS:
         const QString text = document.toPlainText();
         QVERIFY(text.contains(QStringLiteral("Lista de teste")));
         QVERIFY(text.contains(QStringLiteral("Página 1 de")));
-        QVERIFY(text.contains(QStringLiteral("n1") + QString(51, QLatin1Char(' ')) + QStringLiteral("1,25")));
+        QVERIFY(text.contains(QStringLiteral("n1\t1,25")));
+    }
+
+    // The rich-text file holds the looks of the page: fonts, sizes, bold, italic, colours, alignment,
+    // columns on tab stops and the picture as PNG.
+    void rtfCarriesTheLooksOfThePage() {
+        const PreparedReport report = styledReport();
+        const QByteArray rtf = RtfExport::rtf({&report});
+        QVERIFY2(rtf.contains("Arial;}"), rtf.left(400).constData());
+        QVERIFY2(rtf.contains("\\red255\\green0\\blue0;"), rtf.left(400).constData());
+
+        QTextDocument document;
+        QVERIFY(RtfReader::read(rtf, document));
+        const QTextBlock title = blockWith(document, QStringLiteral("Centrado"));
+        QVERIFY(title.isValid());
+        QCOMPARE(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QTextCharFormat titleFormat = formatOf(title, QStringLiteral("Centrado"));
+        QVERIFY(titleFormat.fontWeight() >= QFont::Bold);
+        QVERIFY(titleFormat.fontItalic());
+        QCOMPARE(titleFormat.fontPointSize(), 12.0);
+        QCOMPARE(titleFormat.foreground().color(), QColor(Qt::red));
+        const QTextBlock right = blockWith(document, QStringLiteral("À direita"));
+        QCOMPARE(right.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        const QTextCharFormat rightFormat = formatOf(right, QStringLiteral("direita"));
+        QCOMPARE(rightFormat.foreground().color(), QColor(Qt::blue));
+        QVERIFY(rightFormat.fontWeight() < QFont::Bold);
+        QCOMPARE(blockWith(document, QStringLiteral("Nome")).text(), QStringLiteral("Nome\t33,0"));
+
+        // The value's right edge, 550 pixels, is a right tab stop 512 pixels from the left margin.
+        const qsizetype row = rtf.indexOf("Nome");
+        const QByteArray paragraph =
+            rtf.mid(rtf.lastIndexOf("\\pard", row), row - rtf.lastIndexOf("\\pard", row));
+        QVERIFY2(paragraph.contains("\\tqr\\tx7680"), paragraph.constData());
+
+        const QRegularExpression pict(
+            QStringLiteral("\\{\\\\pict\\\\pngblip\\\\picw(\\d+)\\\\pich(\\d+)\\\\picwgoal(\\d+)\\\\pichgoal("
+                           "\\d+)\\s*([0-9a-f\\s]+)\\}"));
+        const QRegularExpressionMatch picture = pict.match(QString::fromLatin1(rtf));
+        QVERIFY2(picture.hasMatch(), rtf.right(400).constData());
+        QCOMPARE(picture.captured(3).toInt(), 80 * 15);
+        QCOMPARE(picture.captured(4).toInt(), 40 * 15);
+        QImage image;
+        QVERIFY(image.loadFromData(
+            QByteArray::fromHex(picture.captured(5).simplified().remove(QLatin1Char(' ')).toLatin1())));
+        QCOMPARE(image.size(), QSize(40, 20));
+        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::red));
     }
 
     // Every format holds what the preview draws: a block of rich text (the page header is one) among it,
@@ -369,6 +560,43 @@ private Q_SLOTS:
         QCOMPARE(sum, 1.25 * 120 * 121 / 2);
         // The title, 120 lines and a page number for each page.
         QCOMPARE(rows, 1 + 120 + int(prepared_.pages.size()));
+    }
+
+    // Each cell keeps the look of its text: a value its decimals, a title its bold, italic and colour; the
+    // picture goes into the spreadsheet as it printed.
+    void xlsxCarriesTheLooksOfThePage() {
+        const PreparedReport report = styledReport();
+        const QString file = dir_.filePath(QStringLiteral("aparencia.xlsx"));
+        ReportExport::write({&report}, file);
+        const QHash<QString, CellLook> looks = cellLooks(file);
+        QVERIFY2(looks.contains(QStringLiteral("33")), qPrintable(QStringList(looks.keys()).join(u'|')));
+        QCOMPARE(looks.value(QStringLiteral("33")).numberFormat, QStringLiteral("0.0"));
+        const CellLook title = looks.value(QStringLiteral("Centrado"));
+        QVERIFY(title.bold);
+        QVERIFY(title.italic);
+        QCOMPARE(title.color, QStringLiteral("FFFF0000"));
+        QCOMPARE(looks.value(QStringLiteral("À direita")).color, QStringLiteral("FF0000FF"));
+        QVERIFY(!looks.value(QStringLiteral("Nome")).bold);
+        QImage picture;
+        QVERIFY(picture.loadFromData(unzipped(file, QStringLiteral("xl/media/image1.png"))));
+        QCOMPARE(picture.size(), QSize(40, 20));
+        QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::red));
+    }
+
+    void numberFormatsShowTheNumberAsPrinted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("one decimal") << "33,0" << QByteArray("0.0");
+        QTest::newRow("two decimals") << "1,25" << QByteArray("0.00");
+        QTest::newRow("thousands") << "1.234.567,89" << QByteArray("#,##0.00");
+        QTest::newRow("whole thousands") << "1.234" << QByteArray("#,##0");
+        QTest::newRow("whole") << "-3" << QByteArray("0");
+    }
+    void numberFormatsShowTheNumberAsPrinted() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, format);
+        QVERIFY(XlsxExport::number(text).has_value());
+        QCOMPARE(XlsxExport::numberFormat(text), format);
     }
 
     void numbersAreTold_data() {

@@ -1,9 +1,11 @@
 #include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportPainter.h"
 #include "reports/engine/TextMeasure.h"
 #include "tests/reports/ReportFixture.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 
 using namespace ReportFixture;
@@ -628,6 +630,66 @@ private Q_SLOTS:
         QCOMPARE(blocks.size(), std::size_t(1));
         QVERIFY(blocks[0]->html.contains(QStringLiteral("n1")));
         QVERIFY(!blocks[0]->html.contains(QStringLiteral("&lt;nome&gt;")));
+    }
+
+    // A label of 120 KB stays on its page: a fitted one is cut to its band's width, and nothing of any
+    // label is painted past the paper's edges, whatever its alignment.
+    void aVeryLongLabelStaysOnItsPage_data() {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<int>("left");
+        QTest::newRow("fitted, left") << int(Qt::AlignLeft) << true << 0;
+        QTest::newRow("fitted, centred") << int(Qt::AlignHCenter) << true << 300;
+        QTest::newRow("fitted, right") << int(Qt::AlignRight) << true << 300;
+        QTest::newRow("fixed, past the right edge") << int(Qt::AlignLeft) << false << 600;
+    }
+    void aVeryLongLabelStaysOnItsPage() {
+        QFETCH(int, alignment);
+        QFETCH(bool, fits);
+        QFETCH(int, left);
+        auto report = ReportFixture::report(794, 1123);
+        report->margins = {10, 10, 10, 10};
+        ReportNode& title = band(*report, BandType::Title, 40);
+        QString text;
+        while (text.size() < 120 * 1024)
+            text += QStringLiteral("Texto muito longo de um rótulo ");
+        ReportNode& label = control(title, ObjectKind::Label, text, left, 0, 400, 17);
+        label.autoSize = fits;
+        label.alignment = Qt::Alignment(alignment);
+        ReportLayout layout(*report);
+        const PreparedReport prepared = layout.prepare();
+
+        const double margin = ReportLayout::pixels(10);
+        const PreparedPage& page = prepared.pages.front();
+        const auto* drawn = std::get_if<TextItem>(&page.items.front());
+        QVERIFY(drawn != nullptr);
+        QCOMPARE(drawn->text, text);
+        if (fits) {
+            QVERIFY2(drawn->rect.left() >= margin - 0.5, qPrintable(QString::number(drawn->rect.left())));
+            QVERIFY2(drawn->rect.right() <= 794 - margin + 0.5,
+                     qPrintable(QString::number(drawn->rect.right())));
+        }
+
+        // The page painted in the middle of an image three pages wide: ink on the page, none beside it.
+        QImage image(3 * 794, 120, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(96 / 0.0254));
+        image.setDotsPerMeterY(qRound(96 / 0.0254));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(794, 0);
+        ReportPainter::paintPage(painter, prepared, 0);
+        painter.end();
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (line[x] != qRgb(255, 255, 255))
+                    ++(x >= 794 && x < 2 * 794 ? inside : outside);
+            }
+        }
+        QVERIFY(inside > 0);
+        QCOMPARE(outside, 0);
     }
 };
 

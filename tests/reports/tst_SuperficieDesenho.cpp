@@ -7,6 +7,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/builder/RelatorioPreparado.h"
+#include "reports/designer/DesenhoRelatorio.h"
 #include "reports/designer/DialogoFonte.h"
 #include "reports/designer/FrmCadRelatorio.h"
 #include "reports/designer/FrmValPropriedade.h"
@@ -15,6 +16,8 @@
 #include "reports/designer/SuperficieDesenho.h"
 #include "reports/designer/ssControlSizer.h"
 #include "reports/designer/ssGrabHandle.h"
+#include "reports/engine/ReportLayout.h"
+#include "tests/reports/ReportFixture.h"
 #include "tests/support/EventoMouse.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
@@ -49,6 +52,20 @@ const QString semContainer =
     QStringLiteral("Selecione uma \"Band\" ou \"DetailGrid\" para adicionar o novo objeto!");
 const QString naoCola = QStringLiteral("O objeto recortado não pode ser colado no objeto selecionado!");
 const QString semValor = QStringLiteral("<sem linha>");
+
+// Where the pages print a report's one control: the box around what it draws on the first page.
+QRect caixaImpressa(const ReportNode& relatorio) {
+    ReportLayout layout(relatorio);
+    const PreparedReport preparado = layout.prepare();
+    QRectF caixa;
+    for (const PageItem& item : preparado.pages.front().items) {
+        if (const auto* texto = std::get_if<TextItem>(&item))
+            caixa |= texto->rect;
+        else if (const auto* rico = std::get_if<RichTextItem>(&item))
+            caixa |= rico->rect;
+    }
+    return caixa.toRect();
+}
 
 } // namespace
 
@@ -766,6 +783,74 @@ private Q_SLOTS:
         QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel2499"));
         pressiona(QPoint(banda->width() - 5, 100));
         QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLBand1"));
+    }
+
+    // The design page places an object where the pages print it, from the same stored properties: a title
+    // docked to the band's foot and centred, a fitted label keeping its right edge, a rich text of fixed
+    // size, a memo growing to its lines, a label docked to the left.
+    void theDesignPagePlacesAsThePagesPrint_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("conteudo");
+        QTest::addColumn<QRect>("caixa"); // left, top, width, height as stored
+        QTest::addColumn<bool>("ajusta");
+        QTest::addColumn<int>("alinhamento");
+        QTest::addColumn<int>("encaixe");
+        const QString longo = QStringLiteral("um texto de memorando longo que quebra em mais linhas");
+        QTest::newRow("title at the foot, centred")
+            << int(ObjectKind::Label) << "Relatório de teste" << QRect(0, 0, 65, 17) << true
+            << int(Qt::AlignHCenter) << int(Dock::Bottom);
+        QTest::newRow("fitted label to the right")
+            << int(ObjectKind::Label) << "Valor" << QRect(100, 4, 200, 17) << true << int(Qt::AlignRight)
+            << int(Dock::None);
+        QTest::newRow("rich text of fixed size")
+            << int(ObjectKind::RichText) << "Texto rico" << QRect(20, 5, 300, 50) << false
+            << int(Qt::AlignLeft) << int(Dock::None);
+        QTest::newRow("growing rich text")
+            << int(ObjectKind::RichText) << QStringLiteral("Texto rico que cresce. ").repeated(8)
+            << QRect(20, 5, 150, 17) << true << int(Qt::AlignLeft) << int(Dock::None);
+        QTest::newRow("rich text in large bold type")
+            << int(ObjectKind::RichText)
+            << QStringLiteral(
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs48\\b Texto grande e em negrito\\par}")
+            << QRect(20, 5, 150, 17) << true << int(Qt::AlignLeft) << int(Dock::None);
+        QTest::newRow("growing memo") << int(ObjectKind::Memo) << longo << QRect(10, 2, 120, 17) << true
+                                      << int(Qt::AlignLeft) << int(Dock::None);
+        QTest::newRow("docked to the left") << int(ObjectKind::Label) << "Lado" << QRect(300, 10, 50, 17)
+                                            << false << int(Qt::AlignLeft) << int(Dock::Left);
+    }
+    void theDesignPagePlacesAsThePagesPrint() {
+        QFETCH(int, tipo);
+        QFETCH(QString, conteudo);
+        QFETCH(QRect, caixa);
+        QFETCH(bool, ajusta);
+        QFETCH(int, alinhamento);
+        QFETCH(int, encaixe);
+        auto relatorio = ReportFixture::report(794, 1123);
+        ReportNode& banda = ReportFixture::band(*relatorio, BandType::Title, 80);
+        ReportNode& objeto = ReportFixture::control(banda, ObjectKind(tipo), conteudo, caixa.left(),
+                                                    caixa.top(), caixa.width(), caixa.height());
+        objeto.autoSize = ajusta;
+        objeto.alignment = Qt::Alignment(alinhamento);
+        objeto.dock = Dock(encaixe);
+
+        std::unique_ptr<ObjetoDesenho> pagina(DesenhoRelatorio::monta(*relatorio, nullptr));
+        const ObjetoDesenho* desenhado = pagina->findChild<ObjetoDesenho*>(objeto.name());
+        QVERIFY(desenhado != nullptr);
+        QCOMPARE(desenhado->texto(), conteudo);
+        const QRect naPagina(desenhado->mapTo(pagina.get(), QPoint(0, 0)), desenhado->size());
+        const QRect impresso = caixaImpressa(*relatorio);
+        QVERIFY2((naPagina.topLeft() - impresso.topLeft()).manhattanLength() <= 1 &&
+                     qAbs(naPagina.width() - impresso.width()) <= 1 &&
+                     qAbs(naPagina.height() - impresso.height()) <= 1,
+                 qPrintable(QStringLiteral("design %1,%2 %3x%4, pages %5,%6 %7x%8")
+                                .arg(naPagina.x())
+                                .arg(naPagina.y())
+                                .arg(naPagina.width())
+                                .arg(naPagina.height())
+                                .arg(impresso.x())
+                                .arg(impresso.y())
+                                .arg(impresso.width())
+                                .arg(impresso.height())));
     }
 
     // A report printed with its header shows the header and the page footer on its design page too.
