@@ -23,20 +23,19 @@ ContagemLeitura::~ContagemLeitura() {
 void ContagemLeitura::conta(const ConnectionSettings& settings, const QString& sql) {
     qint64 registros = -1;
     try {
-        // Connections of the thread's own: the attachment under LEITURA comes through one of the
-        // programs' role, as the window's does.
+        // A connection of the thread's own, attached straight under LEITURA: each attachment is a round
+        // of its own with the engine, and the count needs no other.
         static std::atomic<int> numero{0};
         Database base(QStringLiteral("vorn_contagem_") + QString::number(++numero));
-        base.open(settings);
-        Database* leitura = &base.leitura();
+        base.abreLeitura(settings);
         {
             const QMutexLocker trava(&guarda_);
             if (cancelada_)
                 return;
-            anexo_ = leitura->attachment();
+            anexo_ = base.attachment();
         }
         try {
-            ConsultaLeitura contagem(*leitura,
+            ConsultaLeitura contagem(base,
                                      QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
                                      ConsultaLeitura::Comandos::SoConsultas);
             if (contagem.proxima())
