@@ -187,6 +187,15 @@ void reportMemory(const QString& what, double ours, double baseline, double goal
                         << verdict(ratio, goal) << "\n";
 }
 
+void reportMemoryBound(const QString& what, double ours, double bound) {
+    if (!measured(what, ours, bound))
+        return;
+    QTextStream(stdout) << what << ": ours " << QString::number(ours, 'f', 1) << " MiB, bound "
+                        << QString::number(bound, 'f', 1) << " MiB, ratio "
+                        << QString::number(ours / bound, 'f', 2) << " (goal at most 1) "
+                        << verdict(ours / bound, 1.0) << "\n";
+}
+
 Run runIsql(const TestDatabase& base, const QByteArray& script) {
     return runMeasured(QStringLiteral("isql-fb"),
                        {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()},
