@@ -108,7 +108,11 @@ void TFrmExibeDados::conta() {
 }
 
 void TFrmExibeDados::contou(qint64 registros) {
-    paraContagem();
+    // The count's thread still lets go of its attachment: the window does not wait for it.
+    if (contando_) {
+        contando_->disconnect(this);
+        contando_.release()->terminaSozinha(this);
+    }
     if (!consulta_ || !isVisible())
         return;
     try {
