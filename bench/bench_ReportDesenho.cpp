@@ -3,18 +3,22 @@
 // Then reports of 1,000 and of 10,000 objects (bands of 9 labels): their preview (the report built and its
 // pages laid out) and their design page, the larger against the smaller: building a report takes time in
 // proportion to its objects, so ten times the objects may take at most ten times as long.
-// Last the design page of one band of 100,000 labels, opened and painted, against one band of 10,000.
+// Last the design page of one band of 100,000 labels, opened and painted, against one band of 10,000;
+// the memory it holds once closed, and the peak memory of renaming that report's objects, each against a
+// bound.
 
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/Transaction.h"
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/builder/RelatorioPreparado.h"
+#include "reports/designer/ArquivosRelatorio.h"
 #include "reports/designer/ObjetoDesenho.h"
 #include "reports/designer/SuperficieDesenho.h"
 #include "reports/designer/ssControlSizer.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/EventoMouse.h"
+#include "tests/support/MemoriaProcesso.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -24,6 +28,8 @@
 #include <QMouseEvent>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 namespace {
 
@@ -181,5 +187,34 @@ int main(int argc, char** argv) {
         QStringLiteral("opening and painting the design page of one band of 100,000 labels against one band "
                        "of 10,000"),
         [&] { return banda(cemMil, 100000); }, [&] { return banda(dezMil, 10000); }, 10.0, 1);
+
+    // Memory that the work adds to the process, freed pages given back first (what the program holds,
+    // not what the allocator keeps at hand).
+    auto fecha = [&] {
+        superficie.fecha();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        malloc_trim(0);
+    };
+    fecha();
+    const double antesDesenho = MemoriaProcesso::reiniciaPico();
+    const double abertaSegundos = banda(cemMil, 100000);
+    const double picoDesenho = MemoriaProcesso::picoMiB() - antesDesenho;
+    fecha();
+    const double retida = MemoriaProcesso::reiniciaPico() - antesDesenho;
+    BenchSupport::reportMemoryBound(
+        QStringLiteral("memory held once the design page of one band of 100,000 labels is closed (%1 MiB "
+                       "while it was open)")
+            .arg(picoDesenho, 0, 'f', 1),
+        abertaSegundos < 0 ? -1.0 : qMax(0.0, retida), 32);
+    const double antesNomes = MemoriaProcesso::reiniciaPico();
+    ArquivosRelatorio::CorrigeNomes(cemMil);
+    const bool renomeados =
+        db.scalar(QStringLiteral("select count(*) from relobjetos o join reltipoobjeto t on t.id = o.idtipo "
+                                 "where o.idrelatorio = ? and o.nome <> trim(t.nome) || o.id"),
+                  {cemMil})
+            .toInt() == 0;
+    BenchSupport::reportMemoryBound(
+        QStringLiteral("peak memory of \"Corrigir nomes\" on a report of 100,000 objects"),
+        renomeados ? MemoriaProcesso::picoMiB() - antesNomes : -1.0, 64);
     return BenchSupport::exitCode(true);
 }

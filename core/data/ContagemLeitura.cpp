@@ -21,38 +21,41 @@ ContagemLeitura::~ContagemLeitura() {
 }
 
 void ContagemLeitura::conta(const ConnectionSettings& settings, const QString& sql) {
-    qint64 registros = -1;
+    // A connection of the thread's own, attached straight under LEITURA: each attachment is a round of
+    // its own with the engine, and the count needs no other.
+    static std::atomic<int> numero{0};
+    Database base(QStringLiteral("vorn_contagem_") + QString::number(++numero));
+    const qint64 registros = contaEm(base, settings, sql);
+    // Sent under the lock: once cancela() has marked the count, nothing more is sent. The attachment
+    // goes after the count is out, and the thread touches nothing of this object from here on.
+    const QMutexLocker trava(&guarda_);
+    anexo_ = 0;
+    if (!cancelada_)
+        Q_EMIT contou(registros);
+}
+
+qint64 ContagemLeitura::contaEm(Database& base, const ConnectionSettings& settings, const QString& sql) {
     try {
-        // Connections of the thread's own: the attachment under LEITURA comes through one of the
-        // programs' role, as the window's does.
-        static std::atomic<int> numero{0};
-        Database base(QStringLiteral("vorn_contagem_") + QString::number(++numero));
-        base.open(settings);
-        Database* leitura = &base.leitura();
+        base.abreLeitura(settings);
         {
             const QMutexLocker trava(&guarda_);
             if (cancelada_)
-                return;
-            anexo_ = leitura->attachment();
+                return -1;
+            anexo_ = base.attachment();
         }
-        try {
-            ConsultaLeitura contagem(*leitura,
-                                     QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
-                                     ConsultaLeitura::Comandos::SoConsultas);
-            if (contagem.proxima())
-                registros = contagem.valor(0).toLongLong();
-        } catch (const AppError&) {
-            registros = -1;
-        }
-        const QMutexLocker trava(&guarda_);
-        anexo_ = 0;
+        ConsultaLeitura contagem(base, QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
+                                 ConsultaLeitura::Comandos::SoConsultas);
+        return contagem.proxima() ? contagem.valor(0).toLongLong() : -1;
     } catch (const AppError&) {
-        registros = -1;
+        return -1;
     }
-    // Sent under the lock: once cancela() has marked the count, nothing more is sent.
-    const QMutexLocker trava(&guarda_);
-    if (!cancelada_)
-        Q_EMIT contou(registros);
+}
+
+void ContagemLeitura::terminaSozinha(QObject* dono) {
+    setParent(dono);
+    connect(tarefa_.get(), &QThread::finished, this, &QObject::deleteLater);
+    if (tarefa_->isFinished())
+        deleteLater();
 }
 
 void ContagemLeitura::cancela() {

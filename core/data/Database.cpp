@@ -309,19 +309,21 @@ Database& Database::leitura() {
         throw AppError(QStringLiteral("Sem conexão com o banco de dados."), errorClass);
     if (leitura_ == nullptr)
         leitura_ = std::make_unique<Database>(connectionName_ + QStringLiteral("_leitura"));
-    if (!leitura_->isOpen()) {
-        leitura_->attach(settings_, papelLeitura);
-        // A user who does not hold the role attaches without one, with the rights of its own.
-        if (leitura_->scalar(QStringLiteral("select current_role from rdb$database")).toString().trimmed() !=
-            papelLeitura) {
-            leitura_->close();
-            throw AppError(
-                QStringLiteral("O usuário do banco de dados não tem o papel ") + papelLeitura +
-                    QStringLiteral(", com que as consultas escritas pelos usuários são executadas."),
-                errorClass);
-        }
-    }
+    if (!leitura_->isOpen())
+        leitura_->abreLeitura(settings_);
     return *leitura_;
+}
+
+void Database::abreLeitura(const ConnectionSettings& settings) {
+    attach(settings, papelLeitura);
+    // A user who does not hold the role attaches without one, with the rights of its own.
+    if (scalar(QStringLiteral("select current_role from rdb$database")).toString().trimmed() !=
+        papelLeitura) {
+        close();
+        throw AppError(QStringLiteral("O usuário do banco de dados não tem o papel ") + papelLeitura +
+                           QStringLiteral(", com que as consultas escritas pelos usuários são executadas."),
+                       errorClass);
+    }
 }
 
 Database* Database::leituraAberta() const {

@@ -57,6 +57,9 @@ public:
     // moved (a read-only transaction does not stop a sequence). Attached at first use, detached with
     // this connection; AppError when it cannot attach or the user does not hold the role.
     Database& leitura();
+    // Attaches this connection straight under the role LEITURA, as leitura() attaches its own: work in
+    // another thread that runs SQL users wrote needs only that attachment. AppError as leitura().
+    void abreLeitura(const ConnectionSettings& settings);
     // That attachment when it is open, else null: part of this program, not another user.
     Database* leituraAberta() const;
     // Detaches it (it attaches again at its next use): work that needs the database alone, and a logoff.

@@ -15,6 +15,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+const int esperaPintura = 300; // ms
+
+} // namespace
+
 TFrmExibeDados::TFrmExibeDados(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
@@ -39,6 +45,7 @@ TFrmExibeDados::TFrmExibeDados(QWidget* parent)
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmExibeDados::ordena);
     connect(Button1, &QPushButton::clicked, this, &TFrmExibeDados::reject);
+    DBGrid1->viewport()->installEventFilter(this);
     contagem_.setSingleShot(true);
     connect(&contagem_, &QTimer::timeout, this, &TFrmExibeDados::conta);
 }
@@ -68,11 +75,24 @@ void TFrmExibeDados::showEvent(QShowEvent* event) {
     if (consulta_ && !consulta_->readError().isEmpty())
         QMetaObject::invokeMethod(
             this, [this] { falhou(consulta_ ? consulta_->readError() : QString()); }, Qt::QueuedConnection);
-    else
-        contagem_.start(0);
+    else {
+        aguardaPintura_ = true;
+        contagem_.start(esperaPintura);
+    }
+}
+
+bool TFrmExibeDados::eventFilter(QObject* objeto, QEvent* evento) {
+    if (aguardaPintura_ && evento->type() == QEvent::Paint && objeto == DBGrid1->viewport()) {
+        aguardaPintura_ = false;
+        // Started once this paint is done.
+        if (contagem_.isActive())
+            contagem_.start(0);
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFrmExibeDados::conta() {
+    aguardaPintura_ = false;
     if (!consulta_ || !isVisible())
         return;
     contando_ = contador_ ? contador_() : nullptr;
@@ -88,7 +108,11 @@ void TFrmExibeDados::conta() {
 }
 
 void TFrmExibeDados::contou(qint64 registros) {
-    paraContagem();
+    // The count's thread still lets go of its attachment: the window does not wait for it.
+    if (contando_) {
+        contando_->disconnect(this);
+        contando_.release()->terminaSozinha(this);
+    }
     if (!consulta_ || !isVisible())
         return;
     try {

@@ -46,6 +46,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void ordena(int coluna);
@@ -57,7 +58,9 @@ private:
     QPointer<ListModel> consulta_;
     Contador contador_;
     std::unique_ptr<ContagemLeitura> contando_;
-    // The count runs once the first rows are on screen.
+    // The count runs once the first rows are painted: its attachment would take the processor from that
+    // first screen. A grid that is not painted gets its count a moment after the window shows.
     QTimer contagem_;
+    bool aguardaPintura_ = false;
     QMetaObject::Connection falha_;
 };

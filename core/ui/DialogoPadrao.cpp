@@ -68,6 +68,11 @@ QTableView* grade(QWidget* janela, FiltroLista& lista) {
 
 void ajustaLarguras(QTableView* grade) {
     const int maxima = 300;
+    // Measured on the rows that fit in the grid: measuring the hundreds read ahead of the first screen
+    // would hold that screen back.
+    const int linhas =
+        grade->viewport()->height() / qMax(1, grade->verticalHeader()->defaultSectionSize()) + 1;
+    grade->horizontalHeader()->setResizeContentsPrecision(linhas);
     grade->resizeColumnsToContents();
     for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
         if (grade->columnWidth(coluna) > maxima)

@@ -26,7 +26,7 @@ QHBoxLayout* rodape(std::initializer_list<QPushButton*> botoes);
 QDateEdit* seletorData(QWidget* janela, const QString& nome);
 // A read-only grid over the list, one row at a time, painted as the generic windows paint theirs.
 QTableView* grade(QWidget* janela, FiltroLista& lista);
-// Widths from the rows read so far, none wider than a readable start.
+// Widths from the rows that fit in the grid, none wider than a readable start.
 void ajustaLarguras(QTableView* grade);
 
 } // namespace DialogoPadrao

@@ -251,17 +251,30 @@ void SuperficieDesenho::abre(qint64 idRelatorio) {
 void SuperficieDesenho::fecha() {
     sizer_->setControl(nullptr);
     copia_ = 0;
+    // The window stays for its next report: what it drew of this one goes, a widget and rows per object.
+    descartaPagina();
+    modelo_.reset();
+    vazio_.reset();
+    objetos_.close();
+    propriedades_.close();
+    selecionado_ = {};
+}
+
+void SuperficieDesenho::descartaPagina() {
+    if (pagina_ == nullptr)
+        return;
+    // Later: the old page may be the one whose mouse event is being handled.
+    pagina_->hide();
+    pagina_->setParent(nullptr);
+    pagina_->deleteLater();
+    pagina_ = nullptr;
 }
 
 void SuperficieDesenho::reconstroi() {
     sizer_->setControl(nullptr);
-    if (pagina_ != nullptr) {
-        // Later: the old page may be the one whose mouse event is being handled.
-        pagina_->hide();
-        pagina_->setParent(nullptr);
-        pagina_->deleteLater();
-        pagina_ = nullptr;
-    }
+    descartaPagina();
+    // The old model goes before the new one is built, not after: a report of many objects is held once.
+    modelo_.reset();
     modelo_ = FuncRelatorios::GeraRelatorio(FuncRelatorios::NomeDesenho, idRelatorio_, false);
     const ReportNode* raiz =
         modelo_ != nullptr && modelo_->modelo != nullptr ? modelo_->modelo->report.get() : nullptr;
@@ -531,6 +544,8 @@ void SuperficieDesenho::GeraObjetos() {
     }
     const ReportNode* raiz =
         modelo_ != nullptr && modelo_->modelo != nullptr ? modelo_->modelo->report.get() : vazio_.get();
+    if (raiz == nullptr)
+        return;
     const int n = int(campos.size());
     const double util = ReportLayout::paperSize(*raiz).width() -
                         ReportLayout::pixels(raiz->margins.left + raiz->margins.right) - (12 * n - 24);

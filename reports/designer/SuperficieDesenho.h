@@ -34,7 +34,8 @@ public:
 
     // Opens the report: the page drawn, the objects loaded, the view at the page's corner.
     void abre(qint64 idRelatorio);
-    // The window closes: the sizer lets go and the copy is forgotten.
+    // The window closes: the sizer lets go, the copy is forgotten and the page, its objects and their
+    // lists are let go until the next abre().
     void fecha();
 
     void CarregarObjetos();
@@ -76,6 +77,7 @@ private:
     QAction* acao(const QString& nome, const QString& texto, void (SuperficieDesenho::*comando)());
     void botao(QToolBar* barra, QAction* acao, Icones::Icone icone);
     void reconstroi();
+    void descartaPagina();
     void instalaFiltros(QWidget* widget);
     // Draws the page again, reloads the objects and selects `nome` (the report's own object when empty).
     void atualiza(QString nome);

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -851,6 +852,26 @@ private Q_SLOTS:
                                 .arg(impresso.y())
                                 .arg(impresso.width())
                                 .arg(impresso.height())));
+    }
+
+    // Closing lets go of the report: its page, a widget per object, and the lists of its objects and
+    // properties go until the next report opens; that one is drawn whole.
+    void closingLetsGoOfTheReport() {
+        bandaComRotulo();
+        abre();
+        QVERIFY(widget(QStringLiteral("RLLabel1")) != nullptr);
+        QVERIFY(superficie_->DBGrid6()->model()->rowCount() > 0);
+        const QPointer<ObjetoDesenho> pagina = superficie_->RLReport1();
+        superficie_->fecha();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(superficie_->RLReport1(), nullptr);
+        QVERIFY(superficie_->findChildren<ObjetoDesenho*>().isEmpty());
+        QVERIFY(pagina.isNull());
+        QCOMPARE(superficie_->RxDBLookupCombo1()->count(), 0);
+        QCOMPARE(superficie_->DBGrid6()->model()->rowCount(), 0);
+        superficie_->abre(relatorio_);
+        QVERIFY(widget(QStringLiteral("RLLabel1")) != nullptr);
+        QCOMPARE(superficie_->RxDBLookupCombo1()->count(), 3);
     }
 
     // A report printed with its header shows the header and the page footer on its design page too.

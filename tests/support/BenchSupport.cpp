@@ -196,6 +196,15 @@ QString load() {
     return QStringLiteral("load ") + QString::fromLatin1(parts.mid(0, 3).join(' '));
 }
 
+void reportMemoryBound(const QString& what, double ours, double bound) {
+    if (!measured(what, ours, bound))
+        return;
+    QTextStream(stdout) << what << ": ours " << QString::number(ours, 'f', 1) << " MiB, bound "
+                        << QString::number(bound, 'f', 1) << " MiB, ratio "
+                        << QString::number(ours / bound, 'f', 2) << " (goal at most 1) "
+                        << verdict(ours / bound, 1.0) << "\n";
+}
+
 Run runIsql(const TestDatabase& base, const QByteArray& script) {
     return runMeasured(QStringLiteral("isql-fb"),
                        {QStringLiteral("-q"), QStringLiteral("-user"), base.embedded().user, base.path()},

@@ -56,4 +56,6 @@ Run runIsql(const TestDatabase& base, const QByteArray& script);
 QString load();
 // Like report, for memory in MiB.
 void reportMemory(const QString& what, double ours, double baseline, double goal);
+// Memory in MiB against a bound of its own, as the ratio of the two (goal at most 1).
+void reportMemoryBound(const QString& what, double ours, double bound);
 } // namespace BenchSupport

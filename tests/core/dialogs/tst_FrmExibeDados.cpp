@@ -95,6 +95,36 @@ private Q_SLOTS:
         QCOMPARE(consulta.data(consulta.index(0, 1)).toString(), QStringLiteral("Registro 600"));
     }
 
+    // The count shows without the window waiting for the count's attachment to go; that attachment and
+    // the count's object go by themselves afterwards.
+    void theCountGoesAfterItShows() {
+        const auto anexos = [this] {
+            return db_
+                .scalar(QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0"))
+                .toInt();
+        };
+        const int antes = anexos();
+        ListModel consulta;
+        consulta.open(db_, QStringLiteral("select id, nome from registros order by id"));
+        TFrmExibeDados janela;
+        janela.setDataSet(&consulta, [this] {
+            return std::make_unique<ContagemLeitura>(db_.settings(),
+                                                     QStringLiteral("select id from registros"));
+        });
+        QString contagem;
+        bool sozinha = false;
+        ui_->onModal([&](QDialog&) {
+            if (QTest::qWaitFor([&] { return !janela.Label1->text().isEmpty(); }))
+                contagem = janela.Label1->text();
+            sozinha = QTest::qWaitFor([&] { return janela.findChildren<ContagemLeitura*>().isEmpty(); }) &&
+                      QTest::qWaitFor([&] { return anexos() == antes; });
+            return 0;
+        });
+        UiService::instance().executaModal(janela);
+        QCOMPARE(contagem, QStringLiteral("600 registros retornados..."));
+        QVERIFY(sozinha);
+    }
+
     // A row that the database cannot give, read as the grid scrolls, is no shorter result: the window says
     // "Consulta inválida!" with the reason and closes.
     void aRowThatFailsClosesTheWindowWithTheReason() {
