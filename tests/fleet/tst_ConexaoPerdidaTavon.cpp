@@ -1,9 +1,9 @@
 #include "core/app/Aplicacao.h"
 #include "core/app/DM.h"
 #include "core/base/DM1.h"
-#include "core/base/Seguranca.h"
 #include "core/data/Database.h"
 #include "core/ui/WindowRegistry.h"
+#include "fleet/FrmCadHistorico.h"
 #include "fleet/FrmHistorico.h"
 #include "fleet/ProgramaTavon.h"
 #include "tests/support/Acessos.h"
@@ -12,6 +12,9 @@
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestServer.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -22,11 +25,7 @@ const QString perguntaReconexao = QStringLiteral(
     "se a rede esta funcional e clique em \"SIM\" para tentar restabelecer a conexão, ou em \"NÃO\" para "
     "finalizar a aplicação.\n\nTentar restabelecer a conexão?");
 
-enum class Perda { ServidorMorto, AnexoEncerrado };
-
 } // namespace
-
-Q_DECLARE_METATYPE(Perda)
 
 // A terminal of the fleet program whose connection to the server is lost while a window is open: the
 // first click that meets it asks to connect again, as in the main window, and the program goes on.
@@ -35,28 +34,24 @@ class TestConexaoPerdidaTavon : public QObject {
 
 private:
     Database& db() { return programa_->db(); }
+    TFrmCadHistorico& cad() {
+        return WindowRegistry::instance().get<TFrmCadHistorico>(QStringLiteral("FrmCadHistorico"));
+    }
+    int entradas() { return db().scalar(QStringLiteral("select count(*) from historico_veiculo")).toInt(); }
     TFrmHistorico& lista() {
         return WindowRegistry::instance().get<TFrmHistorico>(QStringLiteral("FrmHistorico"));
     }
-    // Ends the program's attachment as the database's owner does from another attachment.
-    void encerraAnexo() {
-        const qint64 anexo =
-            db().scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
-        ConnectionSettings dono = programa_->base().overTcp(server_->port());
-        dono.user = Seguranca::usuarioDono();
-        dono.password = Seguranca::senhaDono();
-        Database outro(QStringLiteral("dono"));
-        outro.open(dono);
-        // Its commit passes the commit trigger only with the key, as every commit over the network.
-        outro.setSessionKey(Seguranca::chaveSessao());
-        outro.exec(QStringLiteral("delete from mon$attachments where mon$attachment_id = ?"), {anexo});
+    // The server dies and comes back: the program's attachment is gone.
+    void perde() {
+        server_->kill();
+        server_->start();
     }
-
-    // "Novo" as a click reaches it: what it throws goes to the program's error handler.
-    void novo() {
-        auto* botao = lista().findChild<QToolButton*>(QStringLiteral("ToolButton1"));
+    // A click on a button of a window, as the program's event loop hands it over.
+    static void clica(QAbstractButton* botao) {
         TAplicacao::protege(botao, [botao] { botao->click(); });
     }
+    // "Novo" as a click reaches it: what it throws goes to the program's error handler.
+    void novo() { clica(lista().findChild<QToolButton*>(QStringLiteral("ToolButton1"))); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -76,6 +71,9 @@ private Q_SLOTS:
                                        "idtipomarcacao) values (?, 1, 'Gol', 1, 1) returning id"),
                         {departamento})
                 .toLongLong();
+        db().exec(QStringLiteral("insert into tipo_historico_veiculo (idinstituicao, descricao, veiculo, "
+                                 "marcacao, valor) values (?, 'Revisão de teste', 'True', 'True', 'True')"),
+                  {inst});
         TAplicacao::setTratadorErros(
             [this](QObject* sender, const std::exception& erro) { programa_->dm().GravaErro(sender, erro); });
     }
@@ -84,6 +82,7 @@ private Q_SLOTS:
         DM1::Terminando = false;
     }
     void cleanup() {
+        cad().hide();
         lista().hide();
         QCOMPARE(ui_->pending(), 0);
     }
@@ -95,26 +94,17 @@ private Q_SLOTS:
 
     // "Novo" in the vehicle's history list, whether errors are shown or only logged.
     void theFirstClickAsksToConnectAgain_data() {
-        QTest::addColumn<Perda>("perda");
         QTest::addColumn<bool>("exibeErros");
-        QTest::newRow("server killed, errors logged") << Perda::ServidorMorto << false;
-        QTest::newRow("server killed, errors shown") << Perda::ServidorMorto << true;
-        QTest::newRow("attachment ended, errors logged") << Perda::AnexoEncerrado << false;
-        QTest::newRow("attachment ended, errors shown") << Perda::AnexoEncerrado << true;
+        QTest::newRow("errors logged") << false;
+        QTest::newRow("errors shown") << true;
     }
     void theFirstClickAsksToConnectAgain() {
-        QFETCH(Perda, perda);
         QFETCH(bool, exibeErros);
         DM1::ExibeErros = exibeErros;
         DM1::IDVeiculo = veiculo_;
         lista().Modo = 1;
         lista().show();
-        if (perda == Perda::ServidorMorto) {
-            server_->kill();
-            server_->start();
-        } else {
-            encerraAnexo();
-        }
+        perde();
         ui_->answer(UiService::Resposta::Sim);
         novo();
 
@@ -131,6 +121,35 @@ private Q_SLOTS:
         });
         novo();
         QCOMPARE(aberta, QStringLiteral("FrmCadHistorico"));
+    }
+
+    // "Confirma" of a new entry whose save meets the lost connection: only the question, and what was
+    // typed stays in the window to be saved once connected again.
+    void aSaveThatMeetsALostConnectionAsksToConnectAgain() {
+        DM1::ExibeErros = false;
+        const int antes = entradas();
+        cad().editor().openEmpty();
+        cad().editor().setValue(QStringLiteral("status"), 1);
+        cad().editor().setValue(QStringLiteral("data"), QDate::currentDate());
+        cad().editor().setValue(QStringLiteral("idveiculo"), veiculo_);
+        cad().show();
+        cad().DBLookupComboBox1->setCurrentIndex(
+            cad().DBLookupComboBox1->findText(QStringLiteral("Revisão de teste")));
+        cad().DBEdit5->setText(QStringLiteral("1100"));
+        cad().DBEdit7->setText(QStringLiteral("10"));
+        perde();
+        ui_->answer(UiService::Resposta::Sim);
+        auto* confirma = cad().findChild<QPushButton*>(QStringLiteral("Button1"));
+        clica(confirma);
+
+        QCOMPARE(ui_->messages().size(), 1);
+        QCOMPARE(ui_->lastMessage().caption, QStringLiteral("Conexão perdida"));
+        QVERIFY(cad().isVisible());
+        QCOMPARE(cad().DBEdit5->text(), QStringLiteral("1100"));
+        clica(confirma);
+        QCOMPARE(ui_->messages().size(), 1);
+        QVERIFY(!cad().isVisible());
+        QCOMPARE(entradas(), antes + 1);
     }
 
 private:

@@ -25,7 +25,6 @@ public:
 
     Database& db();
     TDM& dm() { return *dm_; }
-    TestDatabase& base() { return base_; }
     WindowRegistry& janelas();
 
 private:
