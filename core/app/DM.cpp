@@ -206,6 +206,12 @@ void TDM::GravaErro(QObject* sender, const std::exception& erro) {
         // A log that cannot be written shows nothing; the connection question still comes, or the
         // program would go on without its database.
         const bool gravado = escreveLog(sender, classeDe(erro), mensagem);
+        // A lost connection is met by whatever window asks the database first: each of them only asks to
+        // connect again, with no error box before it that tells the engine's text.
+        if (ConexaoPerdida(mensagem) && ZConnection1.isOpen()) {
+            perguntaReconexao();
+            return;
+        }
         // A save or a deletion that failed is told whatever ExibeErros says.
         const auto* appError = dynamic_cast<const AppError*>(&erro);
         const bool avisa = appError != nullptr && appError->avisaUsuario();
@@ -214,8 +220,6 @@ void TDM::GravaErro(QObject* sender, const std::exception& erro) {
                 (gravado ? QStringLiteral("Houve uma falha no sistema! Um arquivo de log foi gerado.\n\n")
                          : QString()) +
                 Funcoes::ExtraiMensagem(mensagem));
-        if (ConexaoPerdida(mensagem) && ZConnection1.isOpen())
-            perguntaReconexao();
     } catch (...) {
         // The error handler must not fail in its turn.
     }

@@ -7,6 +7,7 @@
 #include "core/data/LockingTransaction.h"
 
 #include <QFile>
+#include <atomic>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -57,6 +58,12 @@ bool registroTomado(Database& db) {
     }
 }
 
+// A connection of each record's own: a second job that is refused must not close the first one's.
+QString nomeConexao() {
+    static std::atomic<int> numero{0};
+    return QStringLiteral("ManutencaoPendente_") + QString::number(++numero);
+}
+
 } // namespace
 
 void ManutencaoPendente::ocupado() {
@@ -81,8 +88,7 @@ QString ManutencaoPendente::caminho(const QString& pathBanco) {
     return Backup::CaminhoNoServidor(pathBanco, QStringLiteral("manutencao_") + pathBanco.mid(barra + 1));
 }
 
-ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& copia)
-    : db_(QStringLiteral("ManutencaoPendente")) {
+ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& copia) : db_(nomeConexao()) {
     const ConnectionSettings registro = conexao(FuncDB::ConexaoDono());
     // The lock is taken before the record can be read, so that no start takes a new job for a dead one.
     if (registro.inProcess()) {
@@ -91,31 +97,53 @@ ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& cop
             ocupado();
     }
     try {
-        try {
-            Database::create(registro);
-        } catch (const AppError&) {
-            // The record of another job is there: said in words, not the server's about the file.
-            if (le(FuncDB::ConexaoDono()))
-                ocupado();
-            throw;
-        }
-        db_.open(registro);
-        db_.exec(QStringLiteral("create table manutencao (etapa smallint not null, backup varchar(2000), "
-                                "copia varchar(2000), terminal varchar(300))"));
-        db_.exec(QStringLiteral("create table trava (id integer not null primary key)"));
-        // A terminal without the owner account reads the record too, and tries its lock.
-        db_.exec(QStringLiteral("grant select on manutencao to public"));
-        db_.exec(QStringLiteral("grant select, insert on trava to public"));
+        abre(registro);
         if (!registro.inProcess()) {
             trava_ = std::make_unique<LockingTransaction>(db_, esperaTrava);
-            trava_->exec(QStringLiteral("insert into trava values (1)"));
+            try {
+                trava_->exec(QStringLiteral("insert into trava values (1)"));
+            } catch (const AppError& erro) {
+                // The other job's row, still uncommitted when the wait ran out.
+                if (Database::isConflict(erro) ||
+                    Database::isUniqueViolation(erro, QStringLiteral("TRAVA_UNICA")))
+                    ocupado();
+                throw;
+            }
         }
+        // Under the lock: a row there is a job's that died and that a start has not mended yet.
+        if (db_.scalar(QStringLiteral("select count(*) from manutencao")).toInt() > 0)
+            ocupado();
         db_.exec(QStringLiteral("insert into manutencao values (0, ?, ?, ?)"),
                  {backup, copia, DM1::Terminal});
     } catch (const AppError&) {
         solta();
         throw;
     }
+}
+
+void ManutencaoPendente::abre(const ConnectionSettings& registro) {
+    // The record's database stays between jobs: making and dropping one, with every page forced to the
+    // disk, would cost each job more than its record.
+    try {
+        db_.open(registro);
+        return;
+    } catch (const AppError&) {
+        // Not made yet (the first job here, or a record that a start removed).
+    }
+    try {
+        Database::create(registro);
+    } catch (const AppError&) {
+        // Another job made it meanwhile.
+        db_.open(registro);
+        return;
+    }
+    db_.open(registro);
+    db_.exec(QStringLiteral("create table manutencao (etapa smallint not null, backup varchar(2000), "
+                            "copia varchar(2000), terminal varchar(300))"));
+    db_.exec(QStringLiteral("create table trava (id integer not null constraint trava_unica primary key)"));
+    // A terminal without the owner account reads the record too, and tries its lock.
+    db_.exec(QStringLiteral("grant select on manutencao to public"));
+    db_.exec(QStringLiteral("grant select, insert on trava to public"));
 }
 
 ManutencaoPendente::~ManutencaoPendente() {
@@ -136,8 +164,8 @@ void ManutencaoPendente::passaA(Etapa etapa) {
 
 void ManutencaoPendente::apaga() {
     const bool proprio = arquivoTrava_ >= 0;
+    db_.exec(QStringLiteral("delete from manutencao"));
     solta();
-    apagaDeixado();
     if (proprio)
         QFile::remove(QFile::decodeName(arquivoTrava(conexao(FuncDB::ConexaoDono()))));
 }

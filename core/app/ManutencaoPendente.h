@@ -11,8 +11,9 @@ class LockingTransaction;
 
 // The record of work on the whole database under way (a restore, the maintenance, a forced shutdown),
 // kept beside the database on its server as a small database of its own ("manutencao_" + the database's
-// name), so that a terminal of any computer finds it through the server. Written before the first step
-// that leaves the database shut down or half replaced, and removed once it is back. While the job runs
+// name), so that a terminal of any computer finds it through the server. Its row is written before the
+// first step that leaves the database shut down or half replaced, and deleted once it is back; the small
+// database stays for the next job. While the job runs
 // its process holds the record's lock, which dies with the process: a terminal that can take the lock
 // knows the job was left behind. The engine in this program (no server) holds a lock on a file beside the
 // record instead, which the kernel drops with the process, a process that died but was not yet reaped too.
@@ -56,6 +57,8 @@ public:
     static QString caminho(const QString& pathBanco);
 
 private:
+    // Attaches to the record's database, made with its tables when it is not there yet.
+    void abre(const ConnectionSettings& registro);
     static ConnectionSettings conexao(const ConnectionSettings& conta);
     // Raises the refusal of a job while another one's record is there.
     [[noreturn]] static void ocupado();

@@ -16,14 +16,20 @@ struct Programa;
 class ProgramaEmTeste {
 public:
     explicit ProgramaEmTeste(const Programa& programa);
+    // The same program attached through the test's server at that port with the session key, as a
+    // terminal of another computer.
+    ProgramaEmTeste(const Programa& programa, int porta);
     ~ProgramaEmTeste();
     ProgramaEmTeste(const ProgramaEmTeste&) = delete;
     ProgramaEmTeste& operator=(const ProgramaEmTeste&) = delete;
 
     Database& db();
+    TDM& dm() { return *dm_; }
     WindowRegistry& janelas();
 
 private:
+    void prepara(const Programa& programa, const ConnectionSettings& conexao);
+
     QTemporaryDir folder_;
     TestDatabase base_;
     std::unique_ptr<TDM> dm_;

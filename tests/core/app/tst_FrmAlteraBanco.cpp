@@ -241,7 +241,7 @@ private Q_SLOTS:
         QString terceiro;
         bool marcado = true;
         ui.aoPedirSenha = [&] {
-            marcado = QFileInfo::exists(ManutencaoPendente::caminho(base_->path()));
+            marcado = ManutencaoPendente::le(FuncDB::ConexaoDono()).has_value();
             try {
                 Database db(QStringLiteral("terceiro"));
                 db.open(base_->overTcp(server_->port()));

@@ -159,7 +159,7 @@ private Q_SLOTS:
         // The log says what happened, not the server's words for the refused shutdown.
         QVERIFY(log().contains(ui_->lastMessage().text));
         QVERIFY2(!log().contains(QStringLiteral("shutdown"), Qt::CaseInsensitive), qPrintable(log()));
-        QVERIFY(!QFileInfo::exists(registro()));
+        QVERIFY(!registrado());
     }
 
     // The program's own read-only attachment (opened by a report, "Exibir dados" or an export) is not
@@ -190,11 +190,7 @@ private Q_SLOTS:
     // The backup proven in a copy beside the database, then put in its place: by the engine here as soon as
     // the copy is proven, through a server by a restore over it. The database is online, holding the backup's
     // rows, for everyone while the log still waits for "Fechar".
-    void aRealBackupComesBack_data() {
-        QTest::addColumn<bool>("tcp");
-        QTest::newRow("server") << true;
-        QTest::newRow("engine here") << false;
-    }
+    void aRealBackupComesBack_data() { porConexao(); }
     void aRealBackupComesBack() {
         QFETCH(bool, tcp);
         conecta(tcp);
@@ -229,7 +225,7 @@ private Q_SLOTS:
         DM->ZConnection1.commit();
         QCOMPARE(contaPessoas(), 2);
         QVERIFY(!QFileInfo::exists(copia()));
-        QVERIFY(!QFileInfo::exists(registro()));
+        QVERIFY(!registrado());
     }
 
     void aBadBackupLeavesTheDatabase_data() {
@@ -280,11 +276,7 @@ private Q_SLOTS:
     // A terminal that attaches after the count of users and commits while the maintenance works (at each
     // window it shows: the backup, the copy, the replace): every row whose commit went through is in the
     // database afterwards, or the maintenance replaced nothing and said so.
-    void noCommittedRowIsLost_data() {
-        QTest::addColumn<bool>("tcp");
-        QTest::newRow("server") << true;
-        QTest::newRow("engine here") << false;
-    }
+    void noCommittedRowIsLost_data() { porConexao(); }
     void noCommittedRowIsLost() {
         QFETCH(bool, tcp);
         conecta(tcp);
@@ -321,7 +313,7 @@ private Q_SLOTS:
         QVERIFY2(feita || !ui_->texts().isEmpty(), "nothing replaced and nothing said");
         QVERIFY(DM->ZConnection1.isOpen());
         QVERIFY(!QFileInfo::exists(copia()));
-        QVERIFY(!QFileInfo::exists(registro()));
+        QVERIFY(!registrado());
     }
 
     // The shutdown before a maintenance or restore waits for nobody and ends nobody's work: with another
@@ -381,7 +373,7 @@ private Q_SLOTS:
             QVERIFY(ui_->texts().isEmpty());
             QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
             QVERIFY(QFileInfo::exists(copia()));
-            QVERIFY(QFileInfo::exists(registro()));
+            QVERIFY(registrado());
             marca->apaga();
             FbService(base_->owner()).online(base_->path());
             return;
@@ -392,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(log().contains(aviso));
         QCOMPARE(contaPessoas(), 1);
         QVERIFY(!QFileInfo::exists(copia()));
-        QVERIFY(!QFileInfo::exists(registro()));
+        QVERIFY(!registrado());
     }
 
     // A process that was killed but not yet reaped by its parent still has a number that answers: the lock
@@ -472,7 +464,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
         QVERIFY(QFileInfo::exists(copia()));
         QVERIFY(QFileInfo::exists(temporario));
-        QVERIFY(QFileInfo::exists(registro()));
+        QVERIFY(registrado());
 
         ui_->clear();
         ui_->answer(UiService::Resposta::Sim);
@@ -485,7 +477,7 @@ private Q_SLOTS:
                            "interrompida")));
         QCOMPARE(contaPessoas(), 59999);
         QVERIFY(!QFileInfo::exists(copia()));
-        QVERIFY(!QFileInfo::exists(registro()));
+        QVERIFY(!registrado());
     }
 
     // The server killed while the copy is being proven: nothing was replaced, but the database cannot be
@@ -506,30 +498,47 @@ private Q_SLOTS:
         outroTerminal();
         QVERIFY(Manutencao::RecuperaInterrompida());
         QCOMPARE(contaPessoas(), 59999);
-        QVERIFY(!QFileInfo::exists(registro()));
+        QVERIFY(!registrado());
     }
 
     // A second job while the record of another is there: refused in words, the database untouched and
     // online, the other's record kept.
-    void aSecondJobWaitsForTheFirst_data() {
-        QTest::addColumn<bool>("tcp");
-        QTest::newRow("server") << true;
-        QTest::newRow("engine here") << false;
-    }
+    void aSecondJobWaitsForTheFirst_data() { porConexao(); }
     void aSecondJobWaitsForTheFirst() {
         QFETCH(bool, tcp);
         conecta(tcp);
         const QString backup = fazBackup();
-        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois do backup')"));
         auto outro = std::make_unique<ManutencaoPendente>();
-        QVERIFY(!Manutencao::RestauraBanco(backup, false));
-        QVERIFY2(ui_->lastMessage().text.startsWith(QStringLiteral(
-                     "Não foi possível iniciar a restauração do backup: Outro trabalho no banco de dados")),
-                 qPrintable(ui_->lastMessage().text));
-        QCOMPARE(contaPessoas(), 2);
-        QVERIFY(DM->ZConnection1.isOpen());
-        QVERIFY(QFileInfo::exists(registro()));
+        recusadaPorOutroTrabalho(backup);
+        QVERIFY(registrado());
         outro->apaga();
+    }
+
+    // The record's small database stays between jobs: the next job takes it as it is, and a job that died
+    // leaves its row there, which refuses a new job in words until a start mends it.
+    void theRecordStaysForTheNextJob_data() { porConexao(); }
+    void theRecordStaysForTheNextJob() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        const QString backup = fazBackup();
+        for (int vez = 1; vez <= 2; ++vez) {
+            DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (?, 'depois do backup')"),
+                                  {vez + 1});
+            for (int janela = 0; janela < (tcp ? 2 : 1); ++janela)
+                ui_->onModal(fechaSozinha());
+            QVERIFY2(Manutencao::RestauraBanco(backup, false),
+                     qPrintable(ui_->texts().join(QLatin1Char('\n'))));
+            QCOMPARE(contaPessoas(), 1);
+            QVERIFY(QFileInfo::exists(registro()));
+            QVERIFY(!registrado());
+        }
+        // A job that died.
+        std::make_unique<ManutencaoPendente>(backup).reset();
+        recusadaPorOutroTrabalho(backup);
+        QCOMPARE(ManutencaoPendente::le(FuncDB::ConexaoDono())->backup, backup);
+        DM->ZConnection1.close();
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QVERIFY(!registrado());
     }
 
     // A copy that cannot be made: the maintenance says why, to the user and in the log, and the database is
@@ -548,7 +557,7 @@ private Q_SLOTS:
         QVERIFY(!motivo.trimmed().isEmpty());
         QVERIFY(log().contains(motivo));
         QCOMPARE(contaPessoas(), 1);
-        QVERIFY(!QFileInfo::exists(registro()));
+        QVERIFY(!registrado());
     }
 
     // Declined, or refused by the server (its message shown): the database stays open to everyone.
@@ -578,6 +587,25 @@ private:
     static ScriptedUiService::ModalHandler fechaSozinha() {
         return ScriptedUiService::checked(
             [](QDialog& janela) { QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 60000); });
+    }
+
+    // A restore while another job's record is there: refused in words, the database untouched and online.
+    void recusadaPorOutroTrabalho(const QString& backup) {
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois do backup')"));
+        ui_->clear();
+        QVERIFY(!Manutencao::RestauraBanco(backup, false));
+        QVERIFY2(ui_->lastMessage().text.startsWith(QStringLiteral(
+                     "Não foi possível iniciar a restauração do backup: Outro trabalho no banco de dados")),
+                 qPrintable(ui_->lastMessage().text));
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(DM->ZConnection1.isOpen());
+    }
+
+    // The rows of a test run through the server and by the engine here.
+    static void porConexao() {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("server") << true;
+        QTest::newRow("engine here") << false;
     }
 
     void conecta(bool tcp) {
@@ -611,8 +639,10 @@ private:
         DM1::Terminando = false;
     }
 
-    // The record of the job beside the database.
+    // The record's database beside the database.
     QString registro() const { return ManutencaoPendente::caminho(base_->path()); }
+    // Whether a job's record is there, read as a start reads it.
+    static bool registrado() { return ManutencaoPendente::le(FuncDB::ConexaoDono()).has_value(); }
 
     // A start on another terminal: a program folder that holds nothing of the job.
     void outroTerminal() { DM1::Caminho = outraPasta_.path() + QLatin1Char('/'); }
