@@ -32,19 +32,23 @@ void ComandoImportacao::descreve() {
     for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
         lugares << QStringLiteral("?");
     const auto tipos = banco_.describeParameters(ligada_->comLugares(lugares));
+    descrito_ = tipos.has_value();
     parametros_.clear();
     for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
         parametros_ << ParametroImportacao(tipos ? tipos->value(i) : Database::Parameter{});
 }
 
+void ComandoImportacao::analisa() {
+    if (analisado_)
+        return;
+    ligada_ = mescla_.liga(texto_);
+    if (ligada_)
+        descreve();
+    analisado_ = true;
+}
+
 QSqlQuery& ComandoImportacao::roda() {
-    // The tokens are known once the first record and check row stand.
-    if (!analisado_) {
-        ligada_ = mescla_.liga(texto_);
-        if (ligada_)
-            descreve();
-        analisado_ = true;
-    }
+    analisa();
     if (ligada_) {
         const QVariantList lidos = mescla_.parametros(*ligada_);
         QVariantList valores;
@@ -96,4 +100,15 @@ int ComandoImportacao::consulta(QStringList& campos, QVariantList& primeira) {
     if (q.lastError().isValid())
         Database::raise(q.lastError());
     return linhas;
+}
+
+QString ComandoImportacao::script() {
+    analisa();
+    if (!ligada_ || !descrito_)
+        return mescla_.mescla(texto_);
+    const QVariantList lidos = mescla_.parametros(*ligada_);
+    QStringList literais;
+    for (qsizetype i = 0; i < lidos.size(); ++i)
+        literais << parametros_.at(i).literal(lidos.at(i), ligada_->nomes.at(i), ligada_->entreAspas.at(i));
+    return ligada_->comLugares(literais);
 }
