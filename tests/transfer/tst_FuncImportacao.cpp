@@ -1166,6 +1166,56 @@ t.close()
             QCOMPARE(q.value(0).isNull() ? QStringLiteral("(null)") : q.value(0).toString(), gravado);
     }
 
+    // A value alone in the select list of "insert into T (...) select ..." reaches the column it fills as
+    // that column's type, in a run and in the script "Gerar Script" writes.
+    void aSelectedValueTakesItsColumnsType_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QByteArray>("valor"); // as the CSV file holds it
+        QTest::addColumn<QString>("gravado");  // id|d|ts|c
+        QTest::newRow("day below 12, quoted")
+            << "insert into tipos (id, d, c) select <ID>, '<V>', 'c' from rdb$database"
+            << QByteArray("03/02/2024") << "1|2024-02-03||c";
+        QTest::newRow("day above 12, bare")
+            << "insert into tipos (id, d, c) select <ID>, <V>, 'c' from rdb$database"
+            << QByteArray("31/12/1999") << "1|1999-12-31||c";
+        QTest::newRow("beside places nothing types")
+            << "insert into tipos (id, d, c) select <ID>, <V>, 'c' from rdb$database where <ID> = <ID>"
+            << QByteArray("03/02/2024") << "1|2024-02-03||c";
+        QTest::newRow("date and time, quoted names")
+            << "INSERT INTO \"TIPOS\" (\"ID\", C, \"TS\") SELECT <ID>, 'c', '<V>' FROM RDB$DATABASE"
+            << QByteArray("03/02/2024 14:05") << "1||2024-02-03 14:05:00.0000|c";
+        QTest::newRow("after a function with a comma and a FROM of its own")
+            << "insert into tipos (id, c, d)\nselect <ID>, substring('a, b' from 1 for 1), <V>\nfrom "
+               "rdb$database "
+               "where 1 = 1"
+            << QByteArray("03/02/2024") << "1|2024-02-03||a";
+    }
+
+    void aSelectedValueTakesItsColumnsType() {
+        QFETCH(QString, comando);
+        QFETCH(QByteArray, valor);
+        QFETCH(QString, gravado);
+        const QString arquivo = pasta_.filePath("selecionado.csv");
+        grava(arquivo, "id;v\n1;" + valor + "\n");
+        const QString tipos = QStringLiteral(
+            "select id, cast(d as varchar(20)), cast(ts as varchar(30)), c from tipos order by id");
+        db_.exec(QStringLiteral("delete from tipos"));
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {"", "", "1"}, {"", "", comando});
+        ui_->answer(Resposta::Nao); // were the log offered
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), 1);
+        QVERIFY2(FuncImportacao::LogImportacao().isEmpty(),
+                 qPrintable(FuncImportacao::LogImportacao().join('\n')));
+        QCOMPARE(linhasDe(tipos), QStringList{gravado});
+
+        db_.exec(QStringLiteral("delete from tipos"));
+        ui_->clear();
+        ui_->choose(pasta_.path());
+        QVERIFY(FuncImportacao::GeraScriptImportacao(id, {comando + ';'}));
+        QCOMPARE(ui_->texts(), QStringList{"Arquivo gerado com sucesso."});
+        FuncDB::ExecutaScript(QString::fromUtf8(le(pasta_.filePath("Teste.sql"))), db_);
+        QCOMPARE(linhasDe(tipos), QStringList{gravado});
+    }
+
     // A CSV that cannot be read whole imports nothing and says why.
     void aBrokenCsvImportsNothing() {
         const QString arquivo = pasta_.filePath("quebrado.csv");
