@@ -1,8 +1,10 @@
 #include "transfer/ComandoImportacao.h"
 
+#include "core/app/LiteralSql.h"
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 ComandoImportacao::ComandoImportacao(Database& banco, const MesclaImportacao& mescla, const QString& texto)
@@ -25,26 +27,103 @@ int larguraPara(const QVariantList& valores) {
     return qMin(largura, ParametroImportacao::larguraMaxima);
 }
 
+// Whether a FROM at the position ends the select list: the word alone.
+bool from(const QString& texto, qsizetype i) {
+    const auto palavra = [&](qsizetype j) {
+        return j >= 0 && j < texto.size() && (texto.at(j).isLetterOrNumber() || texto.at(j) == u'_');
+    };
+    return texto.mid(i, 4).compare(QStringLiteral("from"), Qt::CaseInsensitive) == 0 && !palavra(i - 1) &&
+           !palavra(i + 4);
+}
+
+// The items of the select list that starts at the position, up to its FROM; none when it has no FROM of
+// its own.
+std::optional<QStringList> itensDoSelect(const QString& texto, qsizetype inicio) {
+    QStringList itens;
+    QString item;
+    int nivel = 0;
+    for (qsizetype i = inicio; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (FuncDB::Trecho(texto, i) == FuncDB::TrechoSQL::Codigo) {
+            if (nivel == 0 && from(texto, i)) {
+                itens << item.trimmed();
+                return itens;
+            }
+            if (c == u'(')
+                ++nivel;
+            else if (c == u')')
+                --nivel;
+            else if (c == u',' && nivel == 0) {
+                itens << item.trimmed();
+                item.clear();
+                continue;
+            }
+        }
+        item += c;
+    }
+    return std::nullopt;
+}
+
+// "insert into T (a, b) select <X>, <Y> from ...": the database cannot type a place that stands alone in
+// the select list, and a date sent there as text would be read month first. Such a place takes the type
+// of the column it fills, by position; the others stay untyped. None for any other statement.
+std::optional<QList<Database::Parameter>> tiposPeloDestino(const Database& banco,
+                                                           const MesclaImportacao::Ligada& ligada) {
+    // Each place marked by a character of its own, which no statement of ours holds.
+    constexpr char16_t primeira = 0xE000;
+    static const QRegularExpression marcas(QStringLiteral("[\\x{E000}-\\x{F8FF}]"));
+    if (ligada.nomes.size() > 0x1000 || ligada.partes.join(QString()).contains(marcas))
+        return std::nullopt;
+    QStringList lugares;
+    for (qsizetype i = 0; i < ligada.nomes.size(); ++i)
+        lugares << QString(QChar(char16_t(primeira + i)));
+    const QString texto = ligada.comLugares(lugares);
+    static const QRegularExpression insercao(
+        QStringLiteral("^\\s*insert\\s+into\\s+(\"[^\"]+\"|[\\w$]+)\\s*\\(([^()']*)\\)\\s*select\\s"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = insercao.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto itens = itensDoSelect(texto, m.capturedEnd());
+    const auto colunas = banco.describeColumnTypes(QStringLiteral("select ") + m.captured(2) +
+                                                   QStringLiteral(" from ") + m.captured(1));
+    if (!itens || !colunas || itens->size() != colunas->size())
+        return std::nullopt;
+    QList<Database::Parameter> tipos(ligada.nomes.size());
+    for (qsizetype k = 0; k < itens->size(); ++k) {
+        const QString& item = itens->at(k);
+        if (item.size() == 1 && marcas.match(item).hasMatch())
+            tipos[item.at(0).unicode() - primeira] = colunas->at(k);
+    }
+    return tipos;
+}
+
 } // namespace
 
 void ComandoImportacao::descreve() {
     QStringList lugares;
     for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
         lugares << QStringLiteral("?");
-    const auto tipos = banco_.describeParameters(ligada_->comLugares(lugares));
+    auto tipos = banco_.describeParameters(ligada_->comLugares(lugares));
+    if (!tipos)
+        tipos = tiposPeloDestino(banco_, *ligada_);
+    descrito_ = tipos.has_value();
     parametros_.clear();
     for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
         parametros_ << ParametroImportacao(tipos ? tipos->value(i) : Database::Parameter{});
 }
 
+void ComandoImportacao::analisa() {
+    if (analisado_)
+        return;
+    ligada_ = mescla_.liga(texto_);
+    if (ligada_)
+        descreve();
+    analisado_ = true;
+}
+
 QSqlQuery& ComandoImportacao::roda() {
-    // The tokens are known once the first record and check row stand.
-    if (!analisado_) {
-        ligada_ = mescla_.liga(texto_);
-        if (ligada_)
-            descreve();
-        analisado_ = true;
-    }
+    analisa();
     if (ligada_) {
         const QVariantList lidos = mescla_.parametros(*ligada_);
         QVariantList valores;
@@ -96,4 +175,15 @@ int ComandoImportacao::consulta(QStringList& campos, QVariantList& primeira) {
     if (q.lastError().isValid())
         Database::raise(q.lastError());
     return linhas;
+}
+
+QString ComandoImportacao::script() {
+    analisa();
+    if (!ligada_ || !descrito_)
+        return mescla_.mescla(texto_);
+    const QVariantList lidos = mescla_.parametros(*ligada_);
+    QStringList literais;
+    for (qsizetype i = 0; i < lidos.size(); ++i)
+        literais << parametros_.at(i).literal(lidos.at(i), ligada_->nomes.at(i), ligada_->entreAspas.at(i));
+    return ligada_->comLugares(literais);
 }

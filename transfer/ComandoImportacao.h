@@ -22,9 +22,15 @@ public:
     int executa();
     // Runs the check query: the rows it returned; its fields, and its first row when it has one.
     int consulta(QStringList& campos, QVariantList& primeira);
+    // The statement as a script states it for a later run: each value written in the form its place's
+    // type reads as meant (ParametroImportacao::literal); merged as text when its tokens do not each
+    // stand alone or the database cannot describe it. AppError for a value its place cannot take.
+    QString script();
 
 private:
     QSqlQuery& roda();
+    // Finds the tokens and their places' types, once the first record and check row stand.
+    void analisa();
     // The placeholders' types, as the database describes the statement with bare ones.
     void descreve();
 
@@ -32,6 +38,7 @@ private:
     const MesclaImportacao& mescla_;
     QString texto_;
     bool analisado_ = false;
+    bool descrito_ = false; // the database told each place's type
     std::optional<MesclaImportacao::Ligada> ligada_;
     QList<ParametroImportacao> parametros_;
     QSqlQuery preparada_;

@@ -228,6 +228,19 @@ int executaRegistros(const Definicao& d, const ArquivoTabela& tabela) {
     return contagem;
 }
 
+// The records left out of a script, for its closing message: the first few with their reasons.
+QString recusadosNoScript(const QStringList& recusados) {
+    constexpr int mostrados = 10;
+    if (recusados.isEmpty())
+        return {};
+    QString texto = quebra + QStringLiteral("%1 registro(s) não entraram no script:").arg(recusados.size());
+    for (const QString& linha : recusados.mid(0, mostrados))
+        texto += QStringLiteral("\r\n") + linha;
+    if (recusados.size() > mostrados)
+        texto += QStringLiteral("\r\n... e mais %1.").arg(recusados.size() - mostrados);
+    return texto;
+}
+
 } // namespace
 
 const DadosConexao& LeDadosConexao(const QString& descritor) {
@@ -356,23 +369,24 @@ bool GeraScriptImportacao(qint64 id, const QStringList& linhas) {
         return false;
     const ArquivoTabela& tabela = *lida;
     QByteArray script;
+    QStringList recusados;
     {
         ProgressoExportacao progresso;
-        const QString comando = linhas.join(QLatin1Char('\n'));
+        // Each value as its place's type reads it, so that the script run later stores what the import
+        // would (a date of the file never read month first). The statement's own lines end as the file's
+        // do; a value's line breaks go in as they are.
+        ComandoImportacao comando(banco(), mescla, linhas.join(QStringLiteral("\r\n")));
         const int total = tabela.linhas();
         for (int n = 1; n <= total; ++n) {
             progresso.passo(n, total,
                             QStringLiteral("Gerando script para o registro %1 de %2...").arg(n).arg(total));
             registro(tabela, n - 1);
-            QStringList saida;
             try {
-                saida = mescla.mescla(comando).split(QLatin1Char('\n'));
-            } catch (const AppError&) {
-                continue; // a record whose statement cannot be built has no place in the script
+                script += (comando.script() + QStringLiteral("\r\n\r\nCOMMIT;\r\n\r\n")).toUtf8();
+            } catch (const AppError& erro) {
+                // A record whose statement cannot be built has no place in the script; the user learns why.
+                recusados << QStringLiteral("Registro %1: %2").arg(n).arg(erro.message());
             }
-            saida << QString() << QStringLiteral("COMMIT;") << QString();
-            for (const QString& linha : std::as_const(saida))
-                script += (linha + QStringLiteral("\r\n")).toUtf8();
         }
     }
     const auto pasta = ui.selecionarPasta(
@@ -385,7 +399,7 @@ bool GeraScriptImportacao(qint64 id, const QStringList& linhas) {
         ui.informacao(QStringLiteral("Erro ao gerar o arquivo!") + quebra + arquivo.errorString());
         return false;
     }
-    ui.informacao(QStringLiteral("Arquivo gerado com sucesso."));
+    ui.informacao(QStringLiteral("Arquivo gerado com sucesso.") + recusadosNoScript(recusados));
     return true;
 }
 

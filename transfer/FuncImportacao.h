@@ -39,8 +39,10 @@ bool ValidaConsultaImportacao(int tipo, const QString& descritor, const QString&
 // Reaches the source; erro stays empty on success.
 void TestaConexaoOrigem(const QString& descritor, const QString& consulta, QString& erro);
 
-// Writes the statement merged for every source record of the definition, each followed by COMMIT, into
-// descricao + ".sql" in a folder the user picks. True when the file was written.
+// Writes the statement with the values of every source record of the definition, each value in the form
+// its place's type reads as meant and each statement followed by COMMIT, into descricao + ".sql" in a
+// folder the user picks. A record whose statement cannot be built (a date that is no date) is left out
+// and named in the closing message. True when the file was written.
 bool GeraScriptImportacao(qint64 id, const QStringList& linhas);
 
 // The folder the user last picked for a source file that was not found (with its "/").

@@ -121,6 +121,31 @@ QVariant ParametroImportacao::valor(const QVariant& valor, const QString& nome) 
     }
 }
 
+QString ParametroImportacao::literal(const QVariant& valor, const QString& nome, bool entreAspas) const {
+    // Untyped places take the value as a merged statement does.
+    if (!tipado()) {
+        if (valor.isNull())
+            return QStringLiteral("NULL");
+        return entreAspas ? QLatin1Char('\'') + FuncDB::ValorSQL(valor, true) + QLatin1Char('\'')
+                          : FuncDB::ValorSQL(valor, false);
+    }
+    const QVariant forma = this->valor(valor, nome);
+    if (forma.isNull())
+        return QStringLiteral("NULL");
+    const QString texto = forma.toString();
+    const QString citado = FuncDB::ValorSQL(texto, false);
+    if (entreAspas)
+        return citado;
+    static const QRegularExpression numeral(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const bool numerica =
+        tipo_.kind == Kind::Integer || tipo_.kind == Kind::Exact || tipo_.kind == Kind::Float;
+    if (numerica && numeral.match(texto).hasMatch())
+        // In parentheses when signed: after a minus, a bare "-5" would open a comment.
+        return texto.front().isDigit() || texto.front() == u'.' ? texto
+                                                                : QLatin1Char('(') + texto + QLatin1Char(')');
+    return QStringLiteral("cast(") + citado + QStringLiteral(" as ") + tipo_.sql + QLatin1Char(')');
+}
+
 QVariant ParametroImportacao::momento(const QVariant& valor, const QString& nome) const {
     Partes p;
     switch (valor.typeId()) {

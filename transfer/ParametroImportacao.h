@@ -24,6 +24,10 @@ public:
     // The value to bind; nome is the token's field, for the message when a value cannot be what its
     // place takes (AppError: the record is refused, never stored as something else).
     QVariant valor(const QVariant& valor, const QString& nome) const;
+    // The value written into the statement's text for a script run later, in the same form: NULL, or the
+    // value's text quoted (entreAspas: the token was '<X>'); a bare token of a typed place is cast to its
+    // type, a number standing as itself. Same AppError as valor.
+    QString literal(const QVariant& valor, const QString& nome, bool entreAspas) const;
 
 private:
     QVariant momento(const QVariant& valor, const QString& nome) const;

@@ -425,19 +425,27 @@ void Database::setSessionKey(const QString& key) {
     }
 }
 
-std::optional<QList<Database::Parameter>> Database::describeParameters(const QString& sql) const {
+std::optional<QList<Database::Parameter>> Database::describeTypes(const QString& sql, bool input) const {
     QSqlQuery query(handle());
     if (!query.prepare(sql))
         return std::nullopt;
     const auto statement = statementOf(query);
-    const auto area = statement ? describedArea(*statement, true) : std::nullopt;
+    const auto area = statement ? describedArea(*statement, input) : std::nullopt;
     if (!area)
         return std::nullopt;
-    const auto* params = reinterpret_cast<const XSQLDA*>(area->data());
+    const auto* vars = reinterpret_cast<const XSQLDA*>(area->data());
     QList<Parameter> described;
-    for (short i = 0; i < params->sqld; ++i)
-        described << parameterOf(params->sqlvar[i]);
+    for (short i = 0; i < vars->sqld; ++i)
+        described << parameterOf(vars->sqlvar[i]);
     return described;
+}
+
+std::optional<QList<Database::Parameter>> Database::describeParameters(const QString& sql) const {
+    return describeTypes(sql, true);
+}
+
+std::optional<QList<Database::Parameter>> Database::describeColumnTypes(const QString& sql) const {
+    return describeTypes(sql, false);
 }
 
 bool Database::isUniqueViolation(const AppError& error, const QString& constraint) {

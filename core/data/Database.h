@@ -105,6 +105,8 @@ public:
     // Each placeholder's type; none when the statement does not prepare (a placeholder whose type
     // nothing around it tells, a syntax error).
     std::optional<QList<Parameter>> describeParameters(const QString& sql) const;
+    // The type of each column a query gives, in the same terms; none when it does not prepare.
+    std::optional<QList<Parameter>> describeColumnTypes(const QString& sql) const;
 
     // Compiles a statement without running it, as the database reads it (no placeholders of ours).
     enum class CompileError { None, Syntax, Other };
@@ -126,6 +128,8 @@ public:
 
 private:
     QSqlQuery run(const QString& sql, const QVariantList& params) const;
+    // The placeholders' (input) or the columns' types of a statement as prepared.
+    std::optional<QList<Parameter>> describeTypes(const QString& sql, bool input) const;
     static bool isRead(const QString& sql);
     // A column of a select as the database describes it: its name, and its decimal places when the
     // driver would read it as a double (-1 otherwise).

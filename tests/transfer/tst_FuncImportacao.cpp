@@ -1,3 +1,4 @@
+#include "core/app/FuncDB.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
@@ -17,6 +18,7 @@
 
 #include <QClipboard>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -29,6 +31,11 @@ using Resposta = UiService::Resposta;
 const QString perguntaLog = QStringLiteral("Foram encontrados erros durante a importação e estes erros foram "
                                            "salvos em um log! Gostaria de salvar o log "
                                            "de erro?");
+const QString colunasVolta = QStringLiteral("id, texto, dia, momento, hora, duplo, valor, longo");
+// The insert "Gerar consulta" proposes for the program's own CSV export of table volta.
+const QString insereVolta = QStringLiteral(
+    "insert into volta_dest (id, texto, dia, momento, hora, duplo, valor, longo) values (<ID>, "
+    "'<TEXTO>', '<DIA>', '<MOMENTO>', '<HORA>', '<DUPLO>', '<VALOR>', '<LONGO>')");
 const QString insere = QStringLiteral(
     "insert into destino (id, codigo, nome, valor, dia) values (<ID>, '<CODIGO>', '<nome>', <VALOR>, <DIA>)");
 
@@ -59,6 +66,14 @@ QString arquivoDescritor(int tipo, const QString& arquivo) {
     d.tipo = tipo;
     d.banco = arquivo;
     return d.texto();
+}
+
+QVariant umDia(int ano, int mes, int dia) {
+    return QDate(ano, mes, dia);
+}
+
+QVariant umMomento(int ano, int mes, int dia, int hora, int minuto) {
+    return QDateTime(QDate(ano, mes, dia), QTime(hora, minuto));
 }
 
 // A table's rows as "a|b|c" lines, nulls empty.
@@ -147,6 +162,73 @@ private:
     }
 
     QString origemFirebird() const { return descritor(3, fonte_.embedded()); }
+
+    // Table volta with one row per value (the column set to it, the others to a default), sent out by the
+    // program's own CSV export: the file's path; empty when the export failed.
+    QString exportaVolta(const QString& coluna, const QVariantList& valores) {
+        db_.exec(QStringLiteral("delete from volta"));
+        db_.exec(QStringLiteral("delete from volta_dest"));
+        for (int i = 0; i < valores.size(); ++i) {
+            db_.exec(
+                QStringLiteral("insert into volta values (?, 'padrão', '2000-01-01', '2000-01-01 10:00', "
+                               "'10:00', 1.5, 2.5, 'longo')"),
+                {i + 1});
+            db_.exec(QStringLiteral("update volta set %1 = ? where id = ?").arg(coluna),
+                     {valores.at(i), i + 1});
+        }
+        const QString nome =
+            QStringLiteral("volta%1").arg(QTest::currentDataTag()).remove(QRegularExpression("\\W"));
+        const QVariant exportacao = db_.scalar(
+            QStringLiteral(
+                "insert into exportacoes (modulo, descricao, idtipoarquivo, nomearquivo, separador) "
+                "values ('MIREL', ?, 2, ?, ';') returning id"),
+            {nome, nome});
+        const QString cabecalho =
+            QStringLiteral("select 'ID' as a, 'TEXTO' as b, 'DIA' as c, 'MOMENTO' as d, "
+                           "'HORA' as e, 'DUPLO' as f, 'VALOR' as g, 'LONGO' as h from "
+                           "rdb$database");
+        int ordem = 0;
+        for (const QString& sql :
+             {cabecalho, QStringLiteral("select ") + colunasVolta + " from volta order by id"})
+            db_.exec(
+                QStringLiteral("insert into itens_exportacao (idexportacao, ordem, descricao, sql, nulos) "
+                               "values (?, ?, ?, ?, 0)"),
+                {exportacao, ++ordem, QStringLiteral("F%1").arg(ordem), sql});
+        const bool nulos =
+            std::any_of(valores.cbegin(), valores.cend(), [](const QVariant& v) { return v.isNull(); });
+        if (nulos)
+            ui_->answer(Resposta::Nao); // the log of null fields
+        if (FuncExportacao::ExecutaExportacao(false, exportacao.toLongLong(), pasta_.path()) !=
+            (nulos ? 1 : 0))
+            return {};
+        ui_->clear();
+        return pasta_.filePath(nome + ".csv");
+    }
+
+    // The rows of a query as "a|b|c" lines, nulls empty.
+    QStringList linhasDe(const QString& sql) {
+        QStringList todas;
+        QSqlQuery q = db_.exec(sql);
+        while (q.next()) {
+            QStringList valores;
+            for (int c = 0; c < q.record().count(); ++c)
+                valores << q.value(c).toString();
+            todas << valores.join(QLatin1Char('|'));
+        }
+        return todas;
+    }
+
+    // A column of a volta table, row by row, as text ((null) for NULL).
+    QStringList valoresDe(const QString& tabela, const QString& coluna) {
+        const QString lida = coluna == QStringLiteral("longo")
+                                 ? coluna
+                                 : QStringLiteral("cast(%1 as varchar(60))").arg(coluna);
+        QStringList lidos;
+        QSqlQuery q = db_.exec(QStringLiteral("select %1 from %2 order by id").arg(lida, tabela));
+        while (q.next())
+            lidos << (q.value(0).isNull() ? QStringLiteral("(null)") : q.value(0).toString());
+        return lidos;
+    }
 
     QStringList destino() {
         QSqlQuery q = db_.exec(QStringLiteral(
@@ -871,20 +953,17 @@ t.close()
     void theProgramsOwnCsvReadsBack_data() {
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QVariantList>("valores"); // one record each
-        const auto dia = [](int a, int m, int d) { return QVariant(QDate(a, m, d)); };
-        const auto momento = [](int a, int m, int d, int h, int min) {
-            return QVariant(QDateTime(QDate(a, m, d), QTime(h, min)));
-        };
         QTest::newRow("leading double quote") << "texto" << QVariantList{"\"x\"", "\"abc", "def\""};
         QTest::newRow("embedded quotes") << "texto" << QVariantList{"a \"b\" c", "a\"\"b"};
         QTest::newRow("separators") << "texto" << QVariantList{"a;b", "a,b", ";", "a\tb"};
         QTest::newRow("line breaks") << "texto" << QVariantList{"um\r\ndois", "um\ndois\rtres", "\r\n"};
         QTest::newRow("Latin letters and blanks") << "texto" << QVariantList{"ação", "  dois  "};
         QTest::newRow("dates, day above and below 12")
-            << "dia" << QVariantList{dia(2024, 2, 3), dia(1999, 12, 31), dia(2024, 12, 1)};
+            << "dia" << QVariantList{umDia(2024, 2, 3), umDia(1999, 12, 31), umDia(2024, 12, 1)};
         QTest::newRow("timestamps") << "momento"
-                                    << QVariantList{momento(2024, 2, 3, 14, 5), momento(1999, 12, 31, 23, 59),
-                                                    momento(2024, 2, 3, 0, 0)};
+                                    << QVariantList{umMomento(2024, 2, 3, 14, 5),
+                                                    umMomento(1999, 12, 31, 23, 59),
+                                                    umMomento(2024, 2, 3, 0, 0)};
         QTest::newRow("time") << "hora" << QVariantList{QTime(14, 5), QTime(0, 0)};
         QTest::newRow("tiny and huge doubles")
             << "duplo" << QVariantList{1.0e-300, -1.7976931348623157e308, 0.1, 12345.678, -2.5e-7};
@@ -899,66 +978,82 @@ t.close()
     void theProgramsOwnCsvReadsBack() {
         QFETCH(QString, coluna);
         QFETCH(QVariantList, valores);
-        const QString colunas = QStringLiteral("id, texto, dia, momento, hora, duplo, valor, longo");
-        db_.exec(QStringLiteral("delete from volta"));
-        db_.exec(QStringLiteral("delete from volta_dest"));
-        for (int i = 0; i < valores.size(); ++i) {
-            db_.exec(
-                QStringLiteral("insert into volta values (?, 'padrão', '2000-01-01', '2000-01-01 10:00', "
-                               "'10:00', 1.5, 2.5, 'longo')"),
-                {i + 1});
-            db_.exec(QStringLiteral("update volta set %1 = ? where id = ?").arg(coluna),
-                     {valores.at(i), i + 1});
-        }
-        const QString nome =
-            QStringLiteral("volta%1").arg(QTest::currentDataTag()).remove(QRegularExpression("\\W"));
-        const QVariant exportacao = db_.scalar(
-            QStringLiteral(
-                "insert into exportacoes (modulo, descricao, idtipoarquivo, nomearquivo, separador) "
-                "values ('MIREL', ?, 2, ?, ';') returning id"),
-            {nome, nome});
-        const QString cabecalho =
-            QStringLiteral("select 'ID' as a, 'TEXTO' as b, 'DIA' as c, 'MOMENTO' as d, "
-                           "'HORA' as e, 'DUPLO' as f, 'VALOR' as g, 'LONGO' as h from "
-                           "rdb$database");
-        int ordem = 0;
-        for (const QString& sql :
-             {cabecalho, QStringLiteral("select ") + colunas + " from volta order by id"})
-            db_.exec(
-                QStringLiteral("insert into itens_exportacao (idexportacao, ordem, descricao, sql, nulos) "
-                               "values (?, ?, ?, ?, 0)"),
-                {exportacao, ++ordem, QStringLiteral("F%1").arg(ordem), sql});
-        const bool nulos =
-            std::any_of(valores.cbegin(), valores.cend(), [](const QVariant& v) { return v.isNull(); });
-        if (nulos)
-            ui_->answer(Resposta::Nao); // the log of null fields
-        QCOMPARE(FuncExportacao::ExecutaExportacao(false, exportacao.toLongLong(), pasta_.path()),
-                 nulos ? 1 : 0);
-
+        const QString arquivo = exportaVolta(coluna, valores);
+        QVERIFY(!arquivo.isEmpty());
         const qint64 id =
-            definicao(arquivoDescritor(8, pasta_.filePath(nome + ".csv")), {}, {}, {"", "", "1"},
-                      {"", "",
-                       "insert into volta_dest (" + colunas +
-                           ") values (<ID>, '<TEXTO>', '<DIA>', '<MOMENTO>', '<HORA>', '<DUPLO>', '<VALOR>', "
-                           "'<LONGO>')"});
+            definicao(arquivoDescritor(8, arquivo), {}, {}, {"", "", "1"}, {"", "", insereVolta});
         ui_->answer(Resposta::Nao); // were the log offered
         const int contagem = FuncImportacao::ExecutaImportacao(id);
         QVERIFY2(FuncImportacao::LogImportacao().isEmpty(),
                  qPrintable(FuncImportacao::LogImportacao().join('\n')));
         QCOMPARE(contagem, int(valores.size()));
-        const QString lida = coluna == QStringLiteral("longo")
-                                 ? coluna
-                                 : QStringLiteral("cast(%1 as varchar(60))").arg(coluna);
-        const auto todos = [&](const QString& tabela) {
-            QStringList lidos;
-            QSqlQuery q = db_.exec(QStringLiteral("select %1 from %2 order by id").arg(lida, tabela));
-            while (q.next())
-                lidos << (q.value(0).isNull() ? QStringLiteral("(null)") : q.value(0).toString());
-            return lidos;
-        };
-        const QStringList enviados = todos(QStringLiteral("volta"));
+        const QStringList enviados = valoresDe(QStringLiteral("volta"), coluna);
         QCOMPARE(enviados.size(), valores.size());
-        QCOMPARE(todos(QStringLiteral("volta_dest")), enviados);
+        QCOMPARE(valoresDe(QStringLiteral("volta_dest"), coluna), enviados);
+    }
+
+    // The script "Gerar Script" writes for the program's own CSV, run later by the programs' script runner,
+    // stores every value as it went out: a date is never read month first.
+    void aScriptStoresTheValuesOfTheProgramsOwnCsv_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariantList>("valores"); // one record each
+        QTest::newRow("dates, day above and below 12")
+            << "dia"
+            << QVariantList{umDia(2024, 2, 3), umDia(1999, 12, 31), umDia(2024, 12, 1), umDia(1, 1, 1)};
+        QTest::newRow("timestamps") << "momento"
+                                    << QVariantList{umMomento(2024, 2, 3, 14, 5),
+                                                    umMomento(1999, 12, 31, 23, 59),
+                                                    umMomento(2024, 2, 3, 0, 0)};
+        QTest::newRow("time") << "hora" << QVariantList{QTime(14, 5), QTime(0, 0)};
+        QTest::newRow("NULL date") << "dia" << QVariantList{QVariant(QMetaType::fromType<QDate>())};
+        QTest::newRow("tiny, huge and negative doubles")
+            << "duplo" << QVariantList{1.0e-300, -1.7976931348623157e308, 0.1, -12345.678, -2.5e-7};
+        QTest::newRow("decimals") << "valor"
+                                  << QVariantList{Decimal::fromText("-12345678901234.5678")->toVariant(),
+                                                  Decimal::fromText("0.0001")->toVariant()};
+        QTest::newRow("quotes, separators and line breaks")
+            << "texto"
+            << QVariantList{"\"x\"", "O'Brien '' --", "a;b", "um\r\ndois", "um\ndois\rtres", "ação"};
+    }
+
+    void aScriptStoresTheValuesOfTheProgramsOwnCsv() {
+        QFETCH(QString, coluna);
+        QFETCH(QVariantList, valores);
+        const QString arquivo = exportaVolta(coluna, valores);
+        QVERIFY(!arquivo.isEmpty());
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {}, {});
+        ui_->choose(pasta_.path());
+        QVERIFY(FuncImportacao::GeraScriptImportacao(id, {insereVolta + ';'}));
+        QCOMPARE(ui_->texts(), QStringList{"Arquivo gerado com sucesso."});
+        try {
+            FuncDB::ExecutaScript(QString::fromUtf8(le(pasta_.filePath("Teste.sql"))), db_);
+        } catch (const AppError& erro) {
+            QFAIL(qPrintable(erro.message()));
+        }
+        const QStringList enviados = valoresDe(QStringLiteral("volta"), coluna);
+        QCOMPARE(enviados.size(), valores.size());
+        QCOMPARE(valoresDe(QStringLiteral("volta_dest"), coluna), enviados);
+    }
+
+    // A record whose value its place cannot take is left out of the script and named, the others stay in.
+    void aScriptLeavesOutWhatIsNoDate() {
+        db_.exec(QStringLiteral("delete from tipos"));
+        const QString arquivo = pasta_.filePath("script.csv");
+        grava(arquivo, "id;v\n1;03/02/2024 14:05\n2;12/31/1999\n3;31/12/1999\n4;\n");
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {}, {});
+        ui_->choose(pasta_.path());
+        QVERIFY(FuncImportacao::GeraScriptImportacao(
+            id, {"insert into tipos (id, d, ts, c)", "values (<ID>, '<V>', <V>, 'c');"}));
+        QCOMPARE(
+            ui_->texts(),
+            QStringList{"Arquivo gerado com sucesso.\r\n\r\n1 registro(s) não entraram no script:\r\n"
+                        "Registro 2: O valor \"12/31/1999\" de <V> não é uma data (dd/mm/aaaa, com ou sem "
+                        "a hora): o registro não foi gravado."});
+        FuncDB::ExecutaScript(QString::fromUtf8(le(pasta_.filePath("Teste.sql"))), db_);
+        QCOMPARE(linhasDe(QStringLiteral(
+                     "select id, cast(d as varchar(20)), cast(ts as varchar(30)) from tipos order by id")),
+                 QStringList({"1|2024-02-03|2024-02-03 14:05:00.0000",
+                              "3|1999-12-31|1999-12-31 00:00:00.0000", "4||"}));
     }
 
     // A value from a file reaches its column as the value it is, whatever path the statement takes; what
@@ -980,14 +1075,11 @@ t.close()
         QCOMPARE(FuncImportacao::ExecutaImportacao(id), 4);
         QVERIFY2(FuncImportacao::LogImportacao().isEmpty(),
                  qPrintable(FuncImportacao::LogImportacao().join('\n')));
-        QStringList gravados;
-        QSqlQuery q = db_.exec(QStringLiteral(
-            "select id, cast(t as varchar(20)), cast(ts as varchar(30)) from momentos order by id"));
-        while (q.next())
-            gravados << q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString();
-        QCOMPARE(gravados, QStringList({"1|14:05:06.1234|2024-02-03 23:59:59.9999",
-                                        "2|08:00:00.5000|2024-02-03 10:00:00.0010",
-                                        "3|00:00:00.0000|1999-12-31 00:00:00.0000", "4||"}));
+        QCOMPARE(linhasDe(QStringLiteral(
+                     "select id, cast(t as varchar(20)), cast(ts as varchar(30)) from momentos order by id")),
+                 QStringList({"1|14:05:06.1234|2024-02-03 23:59:59.9999",
+                              "2|08:00:00.5000|2024-02-03 10:00:00.0010",
+                              "3|00:00:00.0000|1999-12-31 00:00:00.0000", "4||"}));
     }
 
     void valuesReachTheirColumnsAsMeant_data() {
@@ -1072,6 +1164,56 @@ t.close()
         QCOMPARE(q.next(), erro.isEmpty());
         if (erro.isEmpty())
             QCOMPARE(q.value(0).isNull() ? QStringLiteral("(null)") : q.value(0).toString(), gravado);
+    }
+
+    // A value alone in the select list of "insert into T (...) select ..." reaches the column it fills as
+    // that column's type, in a run and in the script "Gerar Script" writes.
+    void aSelectedValueTakesItsColumnsType_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QByteArray>("valor"); // as the CSV file holds it
+        QTest::addColumn<QString>("gravado");  // id|d|ts|c
+        QTest::newRow("day below 12, quoted")
+            << "insert into tipos (id, d, c) select <ID>, '<V>', 'c' from rdb$database"
+            << QByteArray("03/02/2024") << "1|2024-02-03||c";
+        QTest::newRow("day above 12, bare")
+            << "insert into tipos (id, d, c) select <ID>, <V>, 'c' from rdb$database"
+            << QByteArray("31/12/1999") << "1|1999-12-31||c";
+        QTest::newRow("beside places nothing types")
+            << "insert into tipos (id, d, c) select <ID>, <V>, 'c' from rdb$database where <ID> = <ID>"
+            << QByteArray("03/02/2024") << "1|2024-02-03||c";
+        QTest::newRow("date and time, quoted names")
+            << "INSERT INTO \"TIPOS\" (\"ID\", C, \"TS\") SELECT <ID>, 'c', '<V>' FROM RDB$DATABASE"
+            << QByteArray("03/02/2024 14:05") << "1||2024-02-03 14:05:00.0000|c";
+        QTest::newRow("after a function with a comma and a FROM of its own")
+            << "insert into tipos (id, c, d)\nselect <ID>, substring('a, b' from 1 for 1), <V>\nfrom "
+               "rdb$database "
+               "where 1 = 1"
+            << QByteArray("03/02/2024") << "1|2024-02-03||a";
+    }
+
+    void aSelectedValueTakesItsColumnsType() {
+        QFETCH(QString, comando);
+        QFETCH(QByteArray, valor);
+        QFETCH(QString, gravado);
+        const QString arquivo = pasta_.filePath("selecionado.csv");
+        grava(arquivo, "id;v\n1;" + valor + "\n");
+        const QString tipos = QStringLiteral(
+            "select id, cast(d as varchar(20)), cast(ts as varchar(30)), c from tipos order by id");
+        db_.exec(QStringLiteral("delete from tipos"));
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {"", "", "1"}, {"", "", comando});
+        ui_->answer(Resposta::Nao); // were the log offered
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), 1);
+        QVERIFY2(FuncImportacao::LogImportacao().isEmpty(),
+                 qPrintable(FuncImportacao::LogImportacao().join('\n')));
+        QCOMPARE(linhasDe(tipos), QStringList{gravado});
+
+        db_.exec(QStringLiteral("delete from tipos"));
+        ui_->clear();
+        ui_->choose(pasta_.path());
+        QVERIFY(FuncImportacao::GeraScriptImportacao(id, {comando + ';'}));
+        QCOMPARE(ui_->texts(), QStringList{"Arquivo gerado com sucesso."});
+        FuncDB::ExecutaScript(QString::fromUtf8(le(pasta_.filePath("Teste.sql"))), db_);
+        QCOMPARE(linhasDe(tipos), QStringList{gravado});
     }
 
     // A CSV that cannot be read whole imports nothing and says why.
