@@ -1,7 +1,11 @@
 // Start-up of Mirel up to its main window shown (offscreen, embedded database, a configured settings
-// row) against a bare Qt program that opens the same database and shows an empty window. Each is a
-// process of its own, run in turns; the medians are compared.
+// row, the record of database jobs that every installation holds after its first backup) against a bare
+// Qt program that opens the same database and shows an empty window. Each is a process of its own, run in
+// turns; the medians are compared.
 
+#include "core/app/ManutencaoPendente.h"
+#include "core/base/DM1.h"
+#include "core/base/Seguranca.h"
 #include "core/data/Database.h"
 #include "tests/support/BenchSupport.h"
 #include "tests/support/TestDatabase.h"
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <algorithm>
 #include <vector>
 
@@ -18,6 +23,19 @@ namespace {
 double mediana(std::vector<double> tempos) {
     std::sort(tempos.begin(), tempos.end());
     return tempos.at(tempos.size() / 2);
+}
+
+// The record of database jobs beside the database, as a backup or maintenance leaves it: made by a job
+// that began and ended. Each start reads it.
+bool criaRegistroDeTrabalhos(const QString& banco, const QString& arvore) {
+    const std::optional<Segredos> segredos = Seguranca::leSegredos(arvore + QStringLiteral("/segredos.ini"));
+    if (!segredos)
+        return false;
+    Seguranca::defineSegredos(*segredos);
+    DM1::Servidor.clear();
+    DM1::PathBanco = banco;
+    ManutencaoPendente().apaga();
+    return QFile::exists(ManutencaoPendente::caminho(banco));
 }
 
 } // namespace
@@ -54,6 +72,8 @@ int main(int argc, char** argv) {
         db.open(conexao);
         db.exec(QStringLiteral("insert into configuracoes (modulo, nome) values ('MIREL', 'Prefeitura')"));
     }
+    if (!criaRegistroDeTrabalhos(banco, arvore.path()))
+        return 1;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -73,5 +93,8 @@ int main(int argc, char** argv) {
         return 1;
     BenchSupport::report(QStringLiteral("Mirel start-up to its main window, against a bare Qt program"),
                          mediana(nossos), mediana(base_), 1.5);
+    // The baseline is nothing but a process's fixed cost: start, the engine, one attachment, a window.
+    QTextStream(stdout) << "  fixed cost of the baseline's process (start, attach, an empty window, leave): "
+                        << QString::number(mediana(base_), 'f', 3) << " s, " << BenchSupport::load() << "\n";
     return BenchSupport::exitCode(true);
 }

@@ -8,6 +8,7 @@
 #include "core/data/StatusFirebird.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
+#include "core/platform/IcuDoMotor.h"
 #include "core/platform/SinalTermino.h"
 
 #include <QDir>
@@ -256,6 +257,12 @@ void Database::prepareEngine(const QString& programFolder) {
 
 namespace {
 
+// The engine in this process finds the installed ICU at its first try (see IcuDoMotor).
+void preparaMotor(const ConnectionSettings& settings) {
+    if (settings.inProcess())
+        IcuDoMotor::prepara(qEnvironmentVariable("FIREBIRD"));
+}
+
 // The attach or create block of the settings' account, with the extra items given as tag and value.
 QByteArray accountBlock(const ConnectionSettings& settings,
                         const QList<QPair<char, QByteArray>>& extra = {}) {
@@ -273,6 +280,7 @@ QByteArray accountBlock(const ConnectionSettings& settings,
 } // namespace
 
 void Database::drop(const ConnectionSettings& settings) {
+    preparaMotor(settings);
     const QByteArray dpb = accountBlock(settings);
     const QByteArray name = settings.databaseName().toUtf8();
     ISC_STATUS_ARRAY status{};
@@ -289,6 +297,7 @@ void Database::drop(const ConnectionSettings& settings) {
 }
 
 void Database::create(const ConnectionSettings& settings) {
+    preparaMotor(settings);
     const QByteArray dpb =
         accountBlock(settings, {{char(isc_dpb_set_db_charset), QByteArrayLiteral("UTF8")}});
     const QByteArray name = settings.databaseName().toUtf8();
@@ -337,6 +346,7 @@ void Database::fechaLeitura() {
 
 void Database::attach(const ConnectionSettings& settings, const QString& role) {
     close();
+    preparaMotor(settings);
     described_.clear();
     TableLayouts::forget(*this);
     KeptStatement::forget(*this);

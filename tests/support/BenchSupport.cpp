@@ -3,6 +3,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace BenchSupport {
@@ -29,6 +31,48 @@ void prepareEnvironment() {
 
 namespace {
 bool unmeasured = false;
+
+// The isql-fb processes started since the last figure was printed, by their arguments: the figure is
+// followed by the fixed cost of such a process (start, attach, one statement, leave), measured apart, so
+// that a reader sees how much of a baseline that starts processes is not the work compared.
+QList<QStringList> isqlStarted;
+bool measuringFixedCost = false;
+
+void noteProcess(const QString& program, const QStringList& arguments) {
+    if (!measuringFixedCost && QFileInfo(program).fileName() == QLatin1String("isql-fb") &&
+        !isqlStarted.contains(arguments))
+        isqlStarted.append(arguments);
+}
+
+// The arguments without a script or output file of their own: the statement comes on standard input.
+QStringList withoutFiles(QStringList arguments) {
+    for (qsizetype i = 0; i + 1 < arguments.size();) {
+        const QString option = arguments.at(i).toLower();
+        if (option == QLatin1String("-i") || option == QLatin1String("-input") ||
+            option == QLatin1String("-o") || option == QLatin1String("-output"))
+            arguments.remove(i, 2);
+        else
+            ++i;
+    }
+    return arguments;
+}
+
+void reportFixedCosts() {
+    const QList<QStringList> started = std::exchange(isqlStarted, {});
+    for (const QStringList& arguments : started) {
+        measuringFixedCost = true;
+        std::vector<double> seconds;
+        for (int i = 0; i < turns(5); ++i)
+            seconds.push_back(runMeasured(QStringLiteral("isql-fb"), withoutFiles(arguments),
+                                          "select 1 from rdb$database;\n")
+                                  .seconds);
+        measuringFixedCost = false;
+        QTextStream(stdout)
+            << "  fixed cost of one isql-fb process as this benchmark starts it (start, attach, "
+               "select 1 from rdb$database, leave): "
+            << QString::number(median(seconds), 'f', 3) << " s, " << load() << "\n";
+    }
+}
 } // namespace
 
 bool quick() {
@@ -56,6 +100,7 @@ double peakMemoryMiB() {
 }
 
 double runSeconds(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    noteProcess(program, arguments);
     QElapsedTimer timer;
     timer.start();
     QProcess process;
@@ -105,6 +150,8 @@ void report(const QString& what, double ours, double baseline, double goal) {
     else
         out << " (no goal)";
     out << ", peak memory " << QString::number(peakMemoryMiB(), 'f', 1) << " MiB\n";
+    out.flush();
+    reportFixedCosts();
 }
 
 double median(std::vector<double> values) {
@@ -135,6 +182,7 @@ void reportAlternating(const QString& what, const std::function<double()>& ours,
 }
 
 Run runMeasured(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    noteProcess(program, arguments);
     // fork and wait4 rather than QProcess: wait4 gives this child's own peak memory.
     std::vector<QByteArray> texts{program.toLocal8Bit()};
     for (const QString& argument : arguments)
