@@ -32,9 +32,9 @@ void prepareEnvironment() {
 namespace {
 bool unmeasured = false;
 
-// The isql-fb processes started since the last figure was printed, by their arguments: the figure is
-// followed by the fixed cost of such a process (start, attach, one statement, leave), measured apart, so
-// that a reader sees how much of a baseline that starts processes is not the work compared.
+// The isql-fb processes a benchmark started, by their arguments: its figures are followed by the fixed cost
+// of such a process (start, attach, one statement, leave), measured apart, so that a reader sees how much of
+// a baseline that starts processes is not the work compared.
 QList<QStringList> isqlStarted;
 bool measuringFixedCost = false;
 
@@ -88,6 +88,7 @@ int turns(int full) {
 }
 
 int exitCode(bool checked) {
+    reportFixedCosts();
     if (!checked)
         QTextStream(stderr) << "the benchmark's own check failed\n";
     return checked && !unmeasured ? 0 : 1;
@@ -150,8 +151,6 @@ void report(const QString& what, double ours, double baseline, double goal) {
     else
         out << " (no goal)";
     out << ", peak memory " << QString::number(peakMemoryMiB(), 'f', 1) << " MiB\n";
-    out.flush();
-    reportFixedCosts();
 }
 
 double median(std::vector<double> values) {
