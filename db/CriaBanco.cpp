@@ -26,6 +26,16 @@ QString insideDoubleQuotes(QString name) {
     return name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
 }
 
+// The text without the blanks (spaces only) before and after it, as the database's TRIM gives it.
+QString semBrancosEmVolta(const QString& text) {
+    qsizetype first = 0, end = text.size();
+    while (first < end && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (end > first && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(first, end - first);
+}
+
 QString option(const QStringList& args, const QString& name) {
     const qsizetype at = args.indexOf(name);
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
@@ -68,8 +78,10 @@ bool buildScript(const QString& target, const QString& folder, const Segredos& s
         return false;
     }
     // The commit trigger holds only the session key's digest: its source is readable by every attachment.
+    // It leaves out the blanks around the key an attachment sets, so the digest is of the key without them.
     const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(segredos.chaveSessao.toUtf8(), QCryptographicHash::Sha256).toHex());
+        QCryptographicHash::hash(semBrancosEmVolta(segredos.chaveSessao).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
     out << "SET NAMES UTF8;\n";
     out << "CREATE DATABASE " << quoted(target) << " USER " << quoted(segredos.usuarioDono)
         << " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252;\n";

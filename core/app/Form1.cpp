@@ -413,7 +413,7 @@ void TForm1::ToolButton1Click() {
     if (ui.confirmacao(QStringLiteral("Fazer logoff do sistema?"), UiService::Resposta::Nao) ==
         UiService::Resposta::Nao)
         return;
-    Acesso::GravaAcesso(QStringLiteral("Efetuou logoff do sistema"));
+    // A logoff writes no audit row; leaving the program does.
     saiDoSistema();
 }
 

@@ -132,16 +132,13 @@ void TFrmSenha::Button1Click() {
     escolheInstituicao();
     int idUsuario = 0;
     if (!senhaConfere(idUsuario)) {
-        // The audit trail keeps the login typed, never the password.
-        const QString login = QStringLiteral(" - Usuário: ") + Edit1->text();
+        // A wrong password writes no audit row: only a login does.
         if (++tentativas_ < 3) {
-            Acesso::GravaAcesso(QStringLiteral("Senha inválida!") + login);
             ui.informacao(QStringLiteral("Senha inválida! Talvez o \"CAPS LOCK\" esteja ligado!"));
             Edit2->setFocus();
             Edit2->selectAll();
             return;
         }
-        Acesso::GravaAcesso(QStringLiteral("Você não tem acesso a este sistema!") + login);
         ui.erro(QStringLiteral("Você não tem acesso a este sistema!"));
         DM->ZConnection1.close();
         reject();

@@ -11,7 +11,9 @@
    attachment of its own under the role LEITURA, which may only read: SELECT on every table and view,
    execution of the selectable procedures and of the functions their queries call, and nothing that writes.
    It has no use of any sequence, since a read-only transaction does not stop NEXT VALUE FOR or GEN_ID.
-   CONCEDE_DIREITOS grants it too, and gives the role to every user that holds PROGRAMAS. */
+   CONCEDE_DIREITOS grants it too, and gives the role to every user that holds PROGRAMAS.
+   Neither role gets any right on CHAVE_PROVADA, the marks of the attachments that proved the session key:
+   the commit trigger alone writes them (0487_marca_da_chave_so_do_gatilho.sql). */
 
 SET TERM ^ ;
 
@@ -29,6 +31,7 @@ DECLARE tipo VARCHAR(40);
 DECLARE nome VARCHAR(63) CHARACTER SET UNICODE_FSS;
 BEGIN
   FOR SELECT 'ALL ON TABLE', RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+        AND RDB$RELATION_NAME <> 'CHAVE_PROVADA'
       UNION ALL
       SELECT 'EXECUTE ON PROCEDURE', RDB$PROCEDURE_NAME FROM RDB$PROCEDURES
       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL
@@ -46,6 +49,7 @@ BEGIN
   DO
     EXECUTE STATEMENT 'GRANT ' || tipo || ' "' || REPLACE(TRIM(nome), '"', '""') || '" TO ROLE PROGRAMAS';
   FOR SELECT 'SELECT ON TABLE', RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0
+        AND RDB$RELATION_NAME <> 'CHAVE_PROVADA'
       UNION ALL
       SELECT 'EXECUTE ON PROCEDURE', RDB$PROCEDURE_NAME FROM RDB$PROCEDURES
       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL AND RDB$PROCEDURE_TYPE = 1

@@ -1,10 +1,9 @@
 /* The commit trigger compares the SHA-256 of the session key an attachment sets with the digest written
-   here when the database is made: neither the trigger's source nor any table holds the key itself, which
+   into it when the database is made: neither the trigger's source nor any table holds the key itself, which
    any attachment that may only read could otherwise see. The digest is worked out once per attachment;
-   after that a per-attachment mark of the key proven (its HASH, in a temporary table) lets the commits
-   through. ${CHAVE_SESSAO_SHA256} is replaced by the SHA-256 of the installation's session key, in lower-case
-   hex, when a database is made; a database made before this script is brought up to date by running it,
-   with that digest put in, as the owner. */
+   after that a per-attachment mark of the key proven (its HASH, in the temporary table below) lets the
+   commits through. The trigger itself comes with 0487_marca_da_chave_so_do_gatilho.sql. A database made
+   before this script is brought up to date by running it as the owner. */
 
 SET TERM ^ ;
 
@@ -101,33 +100,6 @@ END^
 
 SET TERM ; ^
 
-/* The keys this attachment proved, by their HASH: each attachment sees only its own rows. */
+/* The keys this attachment proved, by their HASH: each attachment sees only its own rows, and they go
+   with it. */
 CREATE GLOBAL TEMPORARY TABLE CHAVE_PROVADA (MARCA BIGINT NOT NULL PRIMARY KEY) ON COMMIT PRESERVE ROWS;
-
-SET TERM ^ ;
-
-RECREATE TRIGGER DEFAULT2 ACTIVE ON TRANSACTION COMMIT POSITION 0
-AS
-DECLARE CHAVE VARCHAR(255) CHARACTER SET UTF8;
-BEGIN
-  IF (RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') IS NULL) THEN EXIT;
-  CHAVE = RDB$GET_CONTEXT('USER_SESSION', 'CHAVE');
-  IF (CHAVE IS NOT NULL) THEN
-  BEGIN
-    IF (EXISTS(SELECT 1 FROM CHAVE_PROVADA WHERE MARCA = HASH(:CHAVE))) THEN EXIT;
-    IF (SHA256(CHAVE) = '${CHAVE_SESSAO_SHA256}') THEN
-    BEGIN
-      /* A transaction that may not write still commits: the key is then worked out again next time. */
-      BEGIN
-        INSERT INTO CHAVE_PROVADA (MARCA) VALUES (HASH(:CHAVE));
-        WHEN ANY DO
-        BEGIN
-        END
-      END
-      EXIT;
-    END
-  END
-  EXCEPTION E_DEFAULT 'ACESSO NEGADO!';
-END^
-
-SET TERM ; ^

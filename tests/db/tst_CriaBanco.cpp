@@ -134,7 +134,9 @@ private Q_SLOTS:
     }
 
     // Every table, view, procedure, function, sequence and exception of the scripts, whichever script
-    // made it, reaches the programs through their role; granting stays the owner's.
+    // made it, reaches the programs through their role; granting stays the owner's. The marks of the
+    // attachments that proved the session key are the one exception: the commit trigger trusts them, so it
+    // alone may write them, and no role may touch them.
     void theProgramsUserHoldsEveryObjectThroughItsRole() {
         TestDatabase base;
         Database dono(QStringLiteral("dono"));
@@ -145,13 +147,13 @@ private Q_SLOTS:
         QSqlQuery q = dono.exec(QStringLiteral(
             "select trim(o.nome) from ("
             " select rdb$relation_name nome, 'S' direito from rdb$relations where coalesce(rdb$system_flag, "
-            "0) = 0"
+            "0) = 0 and rdb$relation_name <> 'CHAVE_PROVADA'"
             " union all select rdb$relation_name, 'I' from rdb$relations where coalesce(rdb$system_flag, 0) "
-            "= 0"
+            "= 0 and rdb$relation_name <> 'CHAVE_PROVADA'"
             " union all select rdb$relation_name, 'U' from rdb$relations where coalesce(rdb$system_flag, 0) "
-            "= 0"
+            "= 0 and rdb$relation_name <> 'CHAVE_PROVADA'"
             " union all select rdb$relation_name, 'D' from rdb$relations where coalesce(rdb$system_flag, 0) "
-            "= 0"
+            "= 0 and rdb$relation_name <> 'CHAVE_PROVADA'"
             " union all select rdb$procedure_name, 'X' from rdb$procedures where coalesce(rdb$system_flag, "
             "0) = 0"
             "   and rdb$procedure_name <> 'CONCEDE_DIREITOS'"
@@ -166,6 +168,14 @@ private Q_SLOTS:
         while (q.next())
             semDireito << q.value(0).toString();
         QCOMPARE(semDireito, QStringList{});
+        QStringList comDireito;
+        q = dono.exec(QStringLiteral(
+            "select distinct trim(p.rdb$user) || ':' || p.rdb$user_type from rdb$user_privileges p join "
+            "rdb$relations r on r.rdb$relation_name = p.rdb$relation_name where r.rdb$relation_name = "
+            "'CHAVE_PROVADA' and p.rdb$user <> r.rdb$owner_name"));
+        while (q.next())
+            comDireito << q.value(0).toString();
+        QCOMPARE(comDireito, QStringList{QStringLiteral("DEFAULT2:2")}); // the commit trigger alone
 
         // The programs' user reads every table and view as the programs attach.
         QStringList relacoes;
@@ -177,7 +187,10 @@ private Q_SLOTS:
         Database programa(QStringLiteral("programa"));
         programa.open(base.embedded());
         for (const QString& relacao : relacoes)
-            programa.exec(QStringLiteral("select first 0 * from \"%1\"").arg(relacao));
+            if (relacao != QStringLiteral("CHAVE_PROVADA"))
+                programa.exec(QStringLiteral("select first 0 * from \"%1\"").arg(relacao));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 programa.exec(QStringLiteral("select first 0 * from chave_provada")));
         QVERIFY_THROWS_EXCEPTION(AppError,
                                  programa.exec(QStringLiteral("execute procedure concede_direitos")));
     }

@@ -198,18 +198,15 @@ private Q_SLOTS:
         QCOMPARE(form_->ToolButton1->text(), QStringLiteral("Login [F1]"));
     }
 
-    void logoffIsAuditedAndLeavesNoUserBehind() {
+    void logoffWritesNoAuditRowAndLeavesNoUserBehind() {
         loginAs(QStringLiteral("ana"), QStringLiteral("segredo"));
         ui_->answer(UiService::Resposta::Nao); // no institution yet: do not register one now
         form_->ToolButton1Click();
         QCOMPARE(form_->painel(2), QStringLiteral("Usuário: ana"));
-        const int antes = audit(QStringLiteral("Efetuou logoff do sistema"));
+        const int antes = db().scalar(QStringLiteral("select count(*) from acessos")).toInt();
         ui_->answer(UiService::Resposta::Sim);
         form_->ToolButton1Click();
-        QCOMPARE(audit(QStringLiteral("Efetuou logoff do sistema")), antes + 1);
-        QCOMPARE(
-            db().scalar(QStringLiteral("select first 1 usuario from acessos order by id desc")).toString(),
-            QStringLiteral("ana"));
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from acessos")).toInt(), antes);
         QCOMPARE(form_->painel(2), QString());
         QCOMPARE(DM1::NomeUsuario, QString());
         QCOMPARE(DM1::IDUsuario, 0);

@@ -8,6 +8,7 @@
 #include "core/data/FbService.h"
 #include "core/security/Acesso.h"
 #include "core/ui/WindowRegistry.h"
+#include "tests/support/AnexoDireto.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -16,60 +17,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <ibase.h>
-
 namespace {
-
-// An attachment made through the client library itself, sending the process name the test chooses:
-// any client over TCP may send an empty one, which our own connections never do.
-class AnexoDireto {
-public:
-    AnexoDireto(const ConnectionSettings& conexao, const QByteArray& processo) {
-        QByteArray dpb(1, char(isc_dpb_version1));
-        const auto item = [&dpb](char tag, const QByteArray& valor) {
-            dpb.append(tag).append(char(valor.size())).append(valor);
-        };
-        item(isc_dpb_user_name, conexao.user.toUtf8());
-        item(isc_dpb_password, conexao.password.toUtf8());
-        item(isc_dpb_process_name, processo);
-        // With the programs' rights: only the key may stand in the way.
-        item(isc_dpb_sql_role_name, QByteArrayLiteral("PROGRAMAS"));
-        const QByteArray nome = conexao.databaseName().toUtf8();
-        if (isc_attach_database(status_, 0, nome.constData(), &db_, short(dpb.size()), dpb.constData()))
-            QFAIL(qPrintable(erro()));
-    }
-    ~AnexoDireto() {
-        if (db_)
-            isc_detach_database(status_, &db_);
-    }
-    // Runs the statement in a transaction of its own and commits it: the database's message when the
-    // commit is refused, empty when it went through.
-    QString confirma(const QByteArray& sql) {
-        isc_tr_handle tr = 0;
-        if (isc_start_transaction(status_, &tr, 1, &db_, 0, nullptr) ||
-            isc_dsql_execute_immediate(status_, &db_, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
-            return erro();
-        if (!isc_commit_transaction(status_, &tr))
-            return {};
-        const QString mensagem = erro();
-        ISC_STATUS_ARRAY outro;
-        isc_rollback_transaction(outro, &tr);
-        return mensagem;
-    }
-
-private:
-    QString erro() {
-        QStringList linhas;
-        const ISC_STATUS* cursor = status_;
-        char texto[1024];
-        while (fb_interpret(texto, sizeof texto, &cursor) > 0)
-            linhas << QString::fromUtf8(texto);
-        return linhas.join(QLatin1Char('\n'));
-    }
-
-    ISC_STATUS_ARRAY status_{};
-    isc_db_handle db_ = 0;
-};
 
 const QString falhaConexao = QStringLiteral("Houve uma falha ao conectar ao banco de dados! Verifique as "
                                             "configurações do sistema e tente novamente.");
@@ -237,6 +185,7 @@ private Q_SLOTS:
         usa(base_->overTcp(server.port()));
         QVERIFY(FuncDB::ConectaBanco());
         AnexoDireto semNome(base_->overTcp(server.port()), QByteArray());
+        QVERIFY2(semNome.falha().isEmpty(), qPrintable(semNome.falha()));
         QCOMPARE(
             dm_->ZConnection1
                 .scalar(QStringLiteral("select count(*) from mon$attachments where mon$remote_protocol is "
@@ -254,6 +203,60 @@ private Q_SLOTS:
                              {QStringLiteral("Invasor")})
                      .toInt(),
                  0);
+    }
+
+    // Over TCP a commit passes only once its attachment set the installation's key (blanks around it
+    // left out): the marks of a proven key are the commit trigger's alone, so the programs' role cannot
+    // write one for a key of its own, in the transaction it commits or before it.
+    void overTcpOnlyTheKeyItselfLetsAnAttachmentCommit_data() {
+        QTest::addColumn<QByteArrayList>("passos"); // before the write, in its transaction; %CHAVE% the key
+        QTest::addColumn<bool>("grava");
+        const QByteArray define = "execute procedure setavariavel('CHAVE', ";
+        QTest::newRow("the key") << QByteArrayList{define + "'%CHAVE%')"} << true;
+        QTest::newRow("the key with blanks after it") << QByteArrayList{define + "'%CHAVE%   ')"} << true;
+        QTest::newRow("the key with blanks before it") << QByteArrayList{define + "'  %CHAVE%')"} << true;
+        QTest::newRow("the key and one more character") << QByteArrayList{define + "'%CHAVE%x')"} << false;
+        QTest::newRow("an empty key") << QByteArrayList{define + "'')"} << false;
+        QTest::newRow("a key of its own with its mark written")
+            << QByteArrayList{define + "'x')", "insert into chave_provada (marca) values (hash('x'))"}
+            << false;
+        QTest::newRow("a key of its own with its mark merged")
+            << QByteArrayList{define + "'x')", "update or insert into chave_provada (marca) values "
+                                               "(hash('x')) matching (marca)"}
+            << false;
+        QTest::newRow("the mark of a key of its own written before")
+            << QByteArrayList{"insert into chave_provada (marca) values (hash('x'))", define + "'x')"}
+            << false;
+    }
+    void overTcpOnlyTheKeyItselfLetsAnAttachmentCommit() {
+        QFETCH(QByteArrayList, passos);
+        QFETCH(bool, grava);
+        TestServer server;
+        usa(base_->overTcp(server.port()));
+        QVERIFY(FuncDB::ConectaBanco());
+        AnexoDireto anexo(base_->overTcp(server.port()));
+        QVERIFY2(anexo.falha().isEmpty(), qPrintable(anexo.falha()));
+        QByteArray chave = Seguranca::chaveSessao().toUtf8();
+        chave.replace('\'', "''");
+        for (QByteArray& passo : passos)
+            passo.replace("%CHAVE%", chave);
+        const auto conta = [this](const QString& nome) {
+            return dm_->ZConnection1
+                .scalar(QStringLiteral("select count(*) from configuracoes where nome = ?"), {nome})
+                .toInt();
+        };
+
+        const QString mensagens =
+            anexo.confirma(passos << "insert into configuracoes (modulo, nome) values ('TAVON', 'Frota')");
+        QCOMPARE(conta(QStringLiteral("Frota")), grava ? 1 : 0);
+        QVERIFY2(grava ? mensagens.isEmpty() : mensagens.contains(QStringLiteral("ACESSO NEGADO!")),
+                 qPrintable(mensagens));
+        // The attachment's next transactions fare alike.
+        const QString depois =
+            anexo.confirma("insert into configuracoes (modulo, nome) values ('VARUDEVUVU', 'Bens')");
+        QVERIFY2(grava ? depois.isEmpty() : depois.contains(QStringLiteral("ACESSO NEGADO!")),
+                 qPrintable(depois));
+        QCOMPARE(conta(QStringLiteral("Bens")), grava ? 1 : 0);
     }
 
     // Each start of a program only proves itself: a program with a key of its own (another
@@ -368,7 +371,7 @@ private Q_SLOTS:
         DM1::NomeUsuario = QStringLiteral("ana");
         Acesso::GravaAcesso(QStringLiteral("Efetuou login no sistema"));
         DM1::NomeUsuario.clear();
-        Acesso::GravaAcesso(QStringLiteral("Efetuou logoff do sistema"));
+        Acesso::GravaAcesso(QStringLiteral("Gerou backup"));
         QSqlQuery linhas = dm.ZConnection1.exec(
             QStringLiteral("select terminal, coalesce(usuario, '<null>') from acessos order by id"));
         QStringList vistas;

@@ -218,13 +218,12 @@ private Q_SLOTS:
         QCOMPARE(logged.count(), 0);
     }
 
-    // Each miss leaves its audit row with the login typed (never the password); the third says that
-    // the program ends.
-    void failedLoginsAreAudited() {
+    // Misses write no audit row, the third neither, though it ends the program: only a login does.
+    void failedLoginsWriteNoAuditRow() {
         setInstitutions({});
         DM1::NomeUsuario.clear();
         frm_->show();
-        const int antes = db().scalar(QStringLiteral("select max(id) from acessos")).toInt();
+        const int antes = db().scalar(QStringLiteral("select count(*) from acessos")).toInt();
         type(QStringLiteral("ana"), QStringLiteral("errada"));
         frm_->Button1Click();
         type(QStringLiteral("ninguem"), QStringLiteral("errada"));
@@ -232,19 +231,7 @@ private Q_SLOTS:
         frm_->Button1Click();
         QVERIFY(!db().isOpen()); // the third miss ends the program
         db().open(base_.embedded());
-        QSqlQuery linhas = db().exec(
-            QStringLiteral(
-                "select descricao, coalesce(usuario, ''), modulo from acessos where id > ? order by id"),
-            {antes});
-        QStringList descricoes;
-        while (linhas.next()) {
-            descricoes << linhas.value(0).toString();
-            QCOMPARE(linhas.value(1).toString(), QString());
-            QCOMPARE(linhas.value(2).toString(), QStringLiteral("MIREL"));
-        }
-        QCOMPARE(descricoes,
-                 (QStringList{"Senha inválida! - Usuário: ana", "Senha inválida! - Usuário: ninguem",
-                              "Você não tem acesso a este sistema! - Usuário: ninguem"}));
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from acessos")).toInt(), antes);
     }
 
     // An unknown login is refused after the same work as a known one with a wrong password, so the
