@@ -527,10 +527,10 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
         if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) {
-            readToTheEnd();
             // The last row in the same column: the grid's own move also goes to the last column,
-            // taking the names out of view.
+            // taking the names out of view. Taken first: placing the rows before moves the current one.
             const QModelIndex atual = DBGrid1->currentIndex();
+            readToTheEnd();
             const QAbstractItemModel* modelo = DBGrid1->model();
             if (atual.isValid() && modelo->rowCount() > 0) {
                 DBGrid1->setCurrentIndex(modelo->index(modelo->rowCount() - 1, atual.column()));
