@@ -17,9 +17,6 @@ constexpr qint64 chave = 10000000;
 ItemDocumentoWindow::Texts textos() {
     ItemDocumentoWindow::Texts texts = TFrmCadItemNotaSaida::textosSaida();
     texts.noItem = QStringLiteral("Informe o item a ser dada a saída!");
-    // The note keeps one line per item: a new line of an item it has takes that line's place.
-    texts.repeatedSelect =
-        QStringLiteral("select id from itens_nota_saida where idnotasaida = ? and iditem = ?");
     texts.repeatedQuestion = QStringLiteral(
         "ATENÇÃO: o item \"%1\" já foi lançado neste histórico! A quantidade informada substituirá a "
         "quantidade já lançada. Confirma?");

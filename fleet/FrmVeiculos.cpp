@@ -58,11 +58,18 @@ TFrmVeiculos::TFrmVeiculos(QWidget* parent)
 }
 
 void TFrmVeiculos::ToolButton4Click() {
-    comandoPrincipal(QStringLiteral("Histricos1"));
+    abreEntradas(QStringLiteral("Histricos1"));
 }
 
 void TFrmVeiculos::ToolButton7Click() {
-    comandoPrincipal(QStringLiteral("Agenda1"));
+    abreEntradas(QStringLiteral("Agenda1"));
+}
+
+void TFrmVeiculos::abreEntradas(const QString& comando) {
+    // With no vehicle chosen there yet, the entries window would start empty: it starts on this row.
+    if (DM1::IDVeiculo <= 0)
+        DM1::IDVeiculo = currentId();
+    comandoPrincipal(comando);
 }
 
 ListWindow::Query TFrmVeiculos::query() const {

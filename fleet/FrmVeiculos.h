@@ -6,7 +6,7 @@ class QAbstractItemDelegate;
 
 // The active vehicles and equipment of the current institution. "Histórico [F4]" and "Agenda [F5]" run
 // the main window's commands, with the main menu's access levels; the entries window they open starts
-// on the vehicle last chosen there, not on this list's row.
+// on the vehicle last chosen there, and on this list's row while none was chosen there.
 class TFrmVeiculos : public ListWindow {
     Q_OBJECT
 
@@ -25,5 +25,7 @@ protected:
     void newRowDefaults() override;
 
 private:
+    void abreEntradas(const QString& comando);
+
     QAbstractItemDelegate* direita_;
 };

@@ -327,8 +327,10 @@ bool TFrmCadFuncionario::falha(const QString& message, QWidget* focus) {
 void TFrmCadFuncionario::guardaCaixas() {
     const QString sexo = EditSexo->text().left(1).toUpper();
     editor().setValue(QStringLiteral("sexo"), sexo.isEmpty() ? QVariant() : QVariant(sexo));
-    // -1: none chosen.
-    editor().setValue(QStringLiteral("idestadocivil"), ComboBox1->currentIndex());
+    // -1: none chosen, for a new row; a stored row the user left without one keeps what it holds.
+    const int estadoCivil = ComboBox1->currentIndex();
+    if (estadoCivil >= 0 || editor().isInsert())
+        editor().setValue(QStringLiteral("idestadocivil"), estadoCivil);
 }
 
 bool TFrmCadFuncionario::validate() {

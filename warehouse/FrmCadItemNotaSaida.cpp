@@ -32,6 +32,12 @@ ItemDocumentoWindow::Texts TFrmCadItemNotaSaida::textosSaida() {
     texts.valueLabel = QStringLiteral("Valor:");
     texts.noItem = QStringLiteral("Informe o item a ser feita a saída!");
     texts.noQuantity = QStringLiteral("Informe a quantidade da saída!");
+    // The note keeps one line per item: a new line of an item it has takes that line's place.
+    texts.repeatedSelect =
+        QStringLiteral("select id from itens_nota_saida where idnotasaida = ? and iditem = ?");
+    texts.repeatedQuestion = QStringLiteral(
+        "ATENÇÃO: o item \"%1\" já foi lançado nesta nota de saída! A quantidade informada substituirá a "
+        "quantidade já lançada. Confirma?");
     texts.proposesValue = false;
     return texts;
 }

@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
 #include "core/data/KeptStatement.h"
+#include "core/data/RollbackUndo.h"
 #include "core/data/StatusFirebird.h"
 
 #include <QHash>
@@ -81,8 +82,11 @@ void ClientTransaction::commit() {
         raise(status);
     }
     handle_ = 0;
-    const QMutexLocker lock(&guard);
-    underWay.remove(&db_);
+    {
+        const QMutexLocker lock(&guard);
+        underWay.remove(&db_);
+    }
+    RollbackUndo::ended(db_, true);
 }
 
 void ClientTransaction::rollback() {
@@ -92,9 +96,13 @@ void ClientTransaction::rollback() {
         isc_rollback_transaction(ignored, &transaction);
         handle_ = 0;
     }
-    const QMutexLocker lock(&guard);
-    if (underWay.value(&db_) == this)
+    {
+        const QMutexLocker lock(&guard);
+        if (underWay.value(&db_) != this)
+            return;
         underWay.remove(&db_);
+    }
+    RollbackUndo::ended(db_, false);
 }
 
 void ClientTransaction::exec(const QString& sql, const QVariantList& params) {

@@ -5,6 +5,7 @@
 #include "core/data/ClientTransaction.h"
 #include "core/data/KeptReadTransaction.h"
 #include "core/data/KeptStatement.h"
+#include "core/data/RollbackUndo.h"
 #include "core/data/StatusFirebird.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
@@ -383,6 +384,7 @@ void Database::close() {
     if (db.isOpen()) {
         if (inTransaction_)
             db.rollback();
+        RollbackUndo::ended(*this, false);
         detach(db);
         db.close();
     }
@@ -705,6 +707,7 @@ void Database::commit() {
     // After a commit the handle is spent and the driver only lets it go.
     db.rollback();
     inTransaction_ = false;
+    RollbackUndo::ended(*this, refusal.isEmpty());
     if (!refusal.isEmpty())
         throw AppError(refusal, errorClass);
 }
@@ -712,6 +715,7 @@ void Database::commit() {
 void Database::rollback() {
     ++generation_;
     inTransaction_ = false;
+    RollbackUndo::ended(*this, false);
     QSqlDatabase db = handle();
     if (!db.rollback())
         throw AppError(messageOf(db.lastError()), errorClass);

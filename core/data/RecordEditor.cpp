@@ -8,6 +8,7 @@
 #include "core/data/Database.h"
 #include "core/data/KeptReadTransaction.h"
 #include "core/data/KeptStatement.h"
+#include "core/data/RollbackUndo.h"
 #include "core/data/TableLayouts.h"
 #include "core/data/Transaction.h"
 
@@ -218,6 +219,7 @@ qint64 RecordEditor::post() {
     if (state_ != State::Insert && state_ != State::Edit)
         throw AppError(QStringLiteral("O registro da tabela ") + table_ +
                        QStringLiteral(" não está em edição."));
+    keepForRollback();
     // A save of its own, or one inside a save held by its own handle, runs a statement kept on the
     // connection, which takes and gives decimals exactly; inside a transaction of the driver the driver
     // runs it, and decimals travel as text.
@@ -266,6 +268,20 @@ qint64 RecordEditor::post() {
     query.finish();
     transaction.commit();
     return id();
+}
+
+void RecordEditor::keepForRollback() {
+    if (ClientTransaction::current(db_) == nullptr && !db_.inTransaction())
+        return;
+    RollbackUndo::keep(db_, [alive = std::weak_ptr<bool>(alive_), this, table = table_, original = original_,
+                             current = current_, assigned = assigned_, state = state_] {
+        if (alive.expired() || table_ != table)
+            return;
+        original_ = original;
+        current_ = current;
+        assigned_ = assigned;
+        state_ = state;
+    });
 }
 
 QString RecordEditor::tooLong(qsizetype length, int most) {

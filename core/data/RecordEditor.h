@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -43,6 +44,9 @@ public:
     // Deletes the stored row the editor is on; afterwards it holds no row.
     void remove();
     // Writes the row and takes it back as stored (defaults and triggers fill columns); returns its id.
+    // Inside a transaction that is under way the row stands as stored for the rest of it (rows that go
+    // with it take its id), and a rollback puts the editor back as it was before the post, with every
+    // value assigned and no id of an insert that is gone.
     // A text longer than its column is refused with the system's message (AppError), before the
     // database is asked.
     qint64 post();
@@ -80,6 +84,8 @@ private:
     QString statementText(const QByteArray& shape, bool kept) const;
     int idIndex() const;
     [[noreturn]] void missingColumn(const QString& column) const;
+    // Inside a transaction under way, what the post is about to change, to be put back on its rollback.
+    void keepForRollback();
     QSqlQuery& statement(const QString& sql);
 
     Database& db_;
@@ -100,4 +106,6 @@ private:
     // The statement's text by the columns written (one byte a column, the path and kind last).
     QHash<QByteArray, QString> texts_;
     int generation_ = -1;
+    // Gone with the editor: a transaction that ends after it leaves it alone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

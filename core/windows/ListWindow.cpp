@@ -526,8 +526,17 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
-        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier))
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) {
+            // The last row in the same column: the grid's own move also goes to the last column,
+            // taking the names out of view. Taken first: placing the rows before moves the current one.
+            const QModelIndex atual = DBGrid1->currentIndex();
             readToTheEnd();
+            const QAbstractItemModel* modelo = DBGrid1->model();
+            if (atual.isValid() && modelo->rowCount() > 0) {
+                DBGrid1->setCurrentIndex(modelo->index(modelo->rowCount() - 1, atual.column()));
+                return true;
+            }
+        }
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isLetterOrNumber() &&
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {

@@ -1,3 +1,4 @@
+#include "core/app/Form1.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
@@ -5,6 +6,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "fleet/FrmCadHistorico.h"
 #include "fleet/FrmHistorico.h"
+#include "fleet/FrmVeiculos.h"
 #include "fleet/ProgramaTavon.h"
 #include "tests/support/Acessos.h"
 #include "tests/support/ProgramaEmTeste.h"
@@ -419,6 +421,43 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2")
                                 .arg(lista().grid()->columnWidth(coluna))
                                 .arg(grade->sizeHintForColumn(coluna))));
+    }
+
+    // "Histórico [F4]" and "Agenda [F5]" of the vehicle list open the entries of the vehicle last chosen
+    // there; with none chosen yet, of the vehicle the user stands on.
+    void fromTheVehicleList_data() {
+        QTest::addColumn<bool>("agenda");
+        QTest::addColumn<bool>("golAntes"); // Gol chosen in the entries window before
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("history, none chosen") << false << false << "Uno";
+        QTest::newRow("schedules, none chosen") << true << false << "Uno";
+        QTest::newRow("history, Gol chosen before") << false << true << "Gol";
+    }
+    void fromTheVehicleList() {
+        QFETCH(bool, agenda);
+        QFETCH(bool, golAntes);
+        QFETCH(QString, mostrado);
+        entrada(uno_, revisao_, 2, 1500, 10);
+        DM1::IDVeiculo = golAntes ? gol_ : 0;
+        // The commands run through the main window's menu, enabled as after a login.
+        WindowRegistry::instance().get<TForm1>(QStringLiteral("Form1")).HabilitaTudo();
+        auto& veiculos = WindowRegistry::instance().get<TFrmVeiculos>(QStringLiteral("FrmVeiculos"));
+        veiculos.show();
+        veiculos.grid()->selectRow(veiculos.list().locate(QStringLiteral("id"), uno_));
+        QCOMPARE(veiculos.currentId(), uno_);
+        QString escolhido;
+        int linhas = -1;
+        ui_->onModal(ScriptedUiService::checked([&](QDialog&) {
+            escolhido = lista().DBLookupComboBox1->currentText();
+            linhas = lista().list().rowCount();
+        }));
+        if (agenda)
+            veiculos.ToolButton7Click();
+        else
+            veiculos.ToolButton4Click();
+        veiculos.hide();
+        QCOMPARE(escolhido, mostrado);
+        QCOMPARE(linhas, 1);
     }
 
     // "Converter [F4]": confirmed, the schedule becomes a history entry and leaves the schedules;

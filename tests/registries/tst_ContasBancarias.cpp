@@ -10,6 +10,7 @@
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadFuncionario.h"
 #include "registries/FrmFuncionarios.h"
+#include "tests/support/ErroParaUsuario.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -282,6 +283,68 @@ private Q_SLOTS:
         QCOMPARE(pagamentos(primeira), QStringLiteral("FALSE"));
         QCOMPARE(pagamentos(daAna), QStringLiteral("TRUE"));
         QCOMPARE(contas().contaAtual(), segunda);
+    }
+
+    // A save that meets another terminal's hold on the owner's other account is rolled back whole: the
+    // window stays with everything typed, and once the other ends the next Confirma stores all of it.
+    void aSaveRetriedAfterAConflictStoresEverythingTyped_data() {
+        QTest::addColumn<bool>("nova");
+        QTest::newRow("change") << false;
+        QTest::newRow("new account") << true;
+    }
+    void aSaveRetriedAfterAConflictStoresEverythingTyped() {
+        QFETCH(bool, nova);
+        const qint64 primeira =
+            contaDe(ana_, 1, QStringLiteral("1"), 1, QStringLiteral("1111-1"), QStringLiteral("True"));
+        const qint64 segunda = contaDe(ana_, 1, QStringLiteral("1"), 1, QStringLiteral("2222-2"));
+        Database outro(QStringLiteral("terminalB"));
+        outro.open(base_.embedded());
+        outro.beginTransaction();
+        outro.exec(QStringLiteral("update contas_funcionario set agencia = agencia where id = ?"),
+                   {primeira});
+        altera(ana_);
+        contas().DBGrid1->selectRow(contas().lista().locate(QStringLiteral("id"), segunda));
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+            if (nova)
+                preenche(janela, 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("3333-3"), true);
+            else {
+                conta().DBEdit3->setText(QStringLiteral("2222-9"));
+                conta().DBCheckBox1->setChecked(true);
+            }
+            QVERIFY(!RecusadoParaUsuario([this] { conta().Button1Click(); }));
+            QCOMPARE(ui_->texts(),
+                     QStringList{QStringLiteral("Outro terminal está alterando este mesmo registro. "
+                                                "Aguarde um instante e confirme novamente.")});
+            QVERIFY(conta().isVisible());
+            QCOMPARE(conta().DBEdit3->text(), nova ? QStringLiteral("3333-3") : QStringLiteral("2222-9"));
+            QVERIFY(conta().DBCheckBox1->isChecked());
+            outro.commit();
+            conta().Button1Click();
+            QVERIFY(!conta().isVisible());
+        }));
+        if (nova)
+            contas().ButtonAdicionar->click();
+        else
+            contas().ButtonAlterar->click();
+        const QString numero = nova ? QStringLiteral("3333-3") : QStringLiteral("2222-9");
+        QCOMPARE(scalar(QStringLiteral("select upper(pagamentos) from contas_funcionario where conta = ?"),
+                        {numero})
+                     .toString(),
+                 QStringLiteral("TRUE"));
+        QCOMPARE(scalar(QStringLiteral("select upper(pagamentos) from contas_funcionario where id = ?"),
+                        {primeira})
+                     .toString(),
+                 QStringLiteral("FALSE"));
+        QCOMPARE(
+            scalar(QStringLiteral("select count(*) from contas_funcionario where idfuncionario = ?"), {ana_})
+                .toInt(),
+            nova ? 3 : 2);
+        // One audit row, of the save that went through.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from acessos where descricao containing ?"),
+                        {QStringLiteral("Conta bancária para funcionario - Conta: ") + numero +
+                         QStringLiteral(" - Funcionario: Ana")})
+                     .toInt(),
+                 1);
     }
 
     void deletingAnAccountAsksWithNoAsItsDefault() {

@@ -482,6 +482,32 @@ private Q_SLOTS:
         QCOMPARE(row.value(1).toInt(), -1);
     }
 
+    // A marital status the user never chose is not written: a stored employee without one keeps none,
+    // and the audit row of the change lists only what changed.
+    void anUntouchedMaritalStatusIsNotWritten() {
+        equipe();
+        altera(ana_);
+        QCOMPARE(cad().ComboBox1->currentIndex(), -1);
+        auto* rg = cad().findChild<QLineEdit*>(QStringLiteral("DBEdit5"));
+        QVERIFY(rg != nullptr);
+        rg->setText(QStringLiteral("998877"));
+        cad().Button1Click();
+        QVERIFY(!cad().isVisible());
+        QVERIFY(
+            scalar(QStringLiteral("select idestadocivil from funcionarios where id = ?"), {ana_}).isNull());
+        QCOMPARE(scalar(QStringLiteral("select rg from funcionarios where id = ?"), {ana_}).toString(),
+                 QStringLiteral("998877"));
+        QVERIFY2(lastAudit().contains(QStringLiteral("Campo: RG")), qPrintable(lastAudit()));
+        QVERIFY2(!lastAudit().contains(QStringLiteral("IDESTADOCIVIL"), Qt::CaseInsensitive),
+                 qPrintable(lastAudit()));
+        // Chosen afterwards, it is written.
+        altera(ana_);
+        cad().ComboBox1->setCurrentIndex(2);
+        cad().Button1Click();
+        QCOMPARE(
+            scalar(QStringLiteral("select idestadocivil from funcionarios where id = ?"), {ana_}).toInt(), 2);
+    }
+
     void theCpfBoxOnLeaving_data() {
         QTest::addColumn<bool>("existente");
         QTest::addColumn<QString>("digitado");

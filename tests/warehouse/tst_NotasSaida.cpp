@@ -170,6 +170,38 @@ private Q_SLOTS:
                  QStringLiteral("Saída de item - \"Parafuso\" - Quantidade: 8"));
     }
 
+    // A new line of an item the note already has takes that line's place only once the user said so
+    // (No as default); No leaves the line and the stock as they were, and the window open.
+    void aNewLineOfAnItemOnTheNoteAsksFirst_data() {
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<QString>("linhaDepois");
+        QTest::addColumn<QString>("estoqueDepois");
+        QTest::newRow("no") << false << "2.0000:2.0000"
+                            << "6.0000";
+        QTest::newRow("yes") << true << "1.0000:2.0000"
+                             << "7.0000";
+    }
+    void aNewLineOfAnItemOnTheNoteAsksFirst() {
+        QFETCH(bool, sim);
+        QFETCH(QString, linhaDepois);
+        QFETCH(QString, estoqueDepois);
+        const qint64 nota = notaSaida();
+        posta(nota, dados().parafuso, 2);
+        abreLinha(nota, dados().parafuso, true);
+        ui_->answer(sim ? UiService::Resposta::Sim : UiService::Resposta::Nao);
+        digita(QStringLiteral("1"));
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral(
+                                   "ATENÇÃO: o item \"Parafuso\" já foi lançado nesta nota de saída! A "
+                                   "quantidade informada substituirá a quantidade já lançada. Confirma?")});
+        QCOMPARE(ui_->lastMessage().defaultButton, UiService::Resposta::Nao);
+        QCOMPARE(item().isVisible(), !sim);
+        QCOMPARE(linha(nota, dados().parafuso), linhaDepois);
+        QCOMPARE(dados().quantidade(dados().parafuso, dados().central), estoqueDepois);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from itens_nota_saida where idnotasaida = ?"), {nota})
+                     .toInt(),
+                 1);
+    }
+
     // The database decides: a posting it refuses (the note closed on another terminal meanwhile) shows
     // its reason, leaves the window open and writes no audit row.
     void postingRefusedByTheDatabase() {

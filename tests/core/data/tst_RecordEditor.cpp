@@ -1,6 +1,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/base/ValueText.h"
+#include "core/data/ClientTransaction.h"
 #include "core/data/Database.h"
 #include "core/data/RecordEditor.h"
 #include "core/data/Transaction.h"
@@ -173,6 +174,74 @@ private Q_SLOTS:
             editor.post();
         }
         QCOMPARE(db_.scalar(QStringLiteral("select count(*) from cargos")).toInt(), before);
+    }
+
+    // The editor takes its row as stored only when the save's transaction commits: rolled back, it is
+    // where it was before the post, with everything assigned (and no id of an insert that is gone), and
+    // its next post writes all of it.
+    void aRolledBackSaveLeavesTheEditorAsItWas_data() {
+        QTest::addColumn<bool>("nova");
+        QTest::addColumn<bool>("propria"); // a transaction held by its own handle, or the driver's
+        QTest::newRow("new row, own handle") << true << true;
+        QTest::newRow("new row, driver") << true << false;
+        QTest::newRow("change, own handle") << false << true;
+        QTest::newRow("change, driver") << false << false;
+    }
+    void aRolledBackSaveLeavesTheEditorAsItWas() {
+        QFETCH(bool, nova);
+        QFETCH(bool, propria);
+        RecordEditor editor(db_, QStringLiteral("cargos"));
+        editor.openEmpty();
+        editor.setValue(QStringLiteral("nome"), QStringLiteral("Antes"));
+        qint64 id = editor.post();
+        if (nova)
+            editor.openEmpty();
+        editor.setValue(QStringLiteral("nome"), QStringLiteral("Digitado"));
+        editor.setValue(QStringLiteral("salario"), 10);
+        const RecordEditor::State estado = editor.state();
+        const QStringList alteradas = editor.changedColumns();
+        const auto salvaERecusa = [&](auto& transacao) {
+            const qint64 dada = editor.post();
+            QVERIFY(dada > 0);
+            // Inside the save the row is there as written: rows that go with it take its id.
+            QCOMPARE(editor.id(), dada);
+            QCOMPARE(editor.state(), RecordEditor::State::Browse);
+            Q_UNUSED(transacao);
+        };
+        if (propria) {
+            ClientTransaction transacao(db_);
+            salvaERecusa(transacao);
+        } else {
+            Transaction transacao(db_);
+            salvaERecusa(transacao);
+        }
+        QCOMPARE(editor.state(), estado);
+        QCOMPARE(editor.id(), nova ? 0 : id);
+        QCOMPARE(editor.changedColumns(), alteradas);
+        QCOMPARE(editor.value(QStringLiteral("nome")).toString(), QStringLiteral("Digitado"));
+        QCOMPARE(editor.originalValue(QStringLiteral("nome")).toString(),
+                 nova ? QString() : QStringLiteral("Antes"));
+        const int antes = db_.scalar(QStringLiteral("select count(*) from cargos")).toInt();
+        id = editor.post();
+        QCOMPARE(editor.state(), RecordEditor::State::Browse);
+        QCOMPARE(db_.scalar(QStringLiteral("select nome || '/' || salario from cargos where id = ?"), {id})
+                     .toString(),
+                 QStringLiteral("Digitado/10.00"));
+        QCOMPARE(db_.scalar(QStringLiteral("select count(*) from cargos")).toInt(), antes + (nova ? 1 : 0));
+    }
+
+    // Committed, the editor keeps the row as stored.
+    void aCommittedSaveKeepsTheStoredRow() {
+        RecordEditor editor(db_, QStringLiteral("cargos"));
+        editor.openEmpty();
+        editor.setValue(QStringLiteral("nome"), QStringLiteral("Confirmado"));
+        ClientTransaction transacao(db_);
+        const qint64 id = editor.post();
+        transacao.commit();
+        QCOMPARE(editor.state(), RecordEditor::State::Browse);
+        QCOMPARE(editor.id(), id);
+        QCOMPARE(editor.originalValue(QStringLiteral("nome")).toString(), QStringLiteral("Confirmado"));
+        QVERIFY(editor.changedColumns().isEmpty());
     }
 
     void blobsAndQuotesRoundTrip() {

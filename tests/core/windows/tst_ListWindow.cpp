@@ -347,7 +347,7 @@ private Q_SLOTS:
     }
 
     // Ctrl+End goes to the list's last row, also beyond the rows read so far and in a list opened on a
-    // row deep in its order.
+    // row deep in its order; it stays in its column, the first columns in view.
     void ctrlEndGoesToTheLastRow_data() {
         QTest::addColumn<int>("place"); // of the row the list opens on
         QTest::newRow("opened at the top") << 0;
@@ -367,9 +367,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&lista));
         QCOMPARE(lista.currentId(), ids.at(place));
         lista.grid()->setFocus();
+        const int coluna = lista.grid()->currentIndex().column();
         QTest::keyClick(lista.grid(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(lista.currentId(), ids.last());
         QCOMPARE(lista.grid()->currentIndex().row(), int(ids.size()) - 1);
+        QCOMPARE(lista.grid()->currentIndex().column(), coluna);
+        QCOMPARE(lista.grid()->horizontalScrollBar()->value(), 0);
         lista.hide();
     }
 
