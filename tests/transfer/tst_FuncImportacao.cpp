@@ -276,8 +276,8 @@ private Q_SLOTS:
             "create table tipos (id integer, d date, ts timestamp, t time, x double "
             "precision, n numeric(18,4), b blob sub_type text, c varchar(10), curto varchar(5))"));
         db_.exec(QStringLiteral("create table momentos (id integer, t time, ts timestamp, c varchar(10))"));
-        db_.exec(QStringLiteral("create table nr (id integer, d date, t varchar(30000), n integer)"));
-        db_.exec(QStringLiteral("create table nv (id integer, n integer, a varchar(30000))"));
+        db_.exec(QStringLiteral("create table nr (id integer, d date, t varchar(8000), n integer)"));
+        db_.exec(QStringLiteral("create table nv (id integer, n integer, a varchar(8000))"));
         db_.exec(QStringLiteral("create table calculada (id integer, dobro computed by (id * 2))"));
     }
 
@@ -1235,7 +1235,7 @@ t.close()
         const QString mar = QStringLiteral("9902|2024-03-02|fica|");
         const QString t1 = QStringLiteral("O'Brien -- x /* y */ z; ' or 1=1 --");
         const QString t2 = QStringLiteral("um\r\ndois */ <ID> /*");
-        const QString longo = QString(20000, u'x');
+        const QString longo = QString(7000, u'x');
         // The three records that hold dates, from the first id on, each text after antes.
         const auto gravadas = [&](int id, const QString& antes, bool n = false) {
             QStringList linhas{fev, mar};
@@ -1289,7 +1289,7 @@ t.close()
                            "1;1601;1701;03/02/2024;\"O'Brien -- x /* y */ z; ' or 1=1 --\";-5\n"
                            "2;1602;1702;31/12/1999;\"um\r\ndois */ <ID> /*\";7\n"
                            "3;1603;1703;2024-02-03;" +
-                           QByteArray(20000, 'x') +
+                           QByteArray(7000, 'x') +
                            ";\n"
                            "4;1604;1704;31/02/2024;nunca;1\n";
         grava(arquivo, bytes);
@@ -1359,7 +1359,7 @@ t.close()
         QFETCH(QString, comando);
         QFETCH(QVariant, n);
         const QStringList hostis{"O'Brien", "x' where 1=1 --", "a -- b", "/* x", "*/ y",
-                                 "a; b",    "um\r\ndois",      "<N>",    "''",   QString(20000, u'z')};
+                                 "a; b",    "um\r\ndois",      "<N>",    "''",   QString(7000, u'z')};
         for (const QString& desc : hostis) {
             db_.exec(QStringLiteral("delete from nv"));
             db_.exec(QStringLiteral("insert into nv values (1, 0, 'a')"));

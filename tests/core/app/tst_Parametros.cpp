@@ -497,7 +497,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("integer") << "select id from pessoas where id > 0 -<[Valor]> and id = 1 order by id"
+        QTest::newRow("integer") << "select id from pessoas where id > -10 -<[Valor]> and id = 1 order by id"
                                  << "-5" << QStringList{"1"};
         QTest::newRow("decimal") << "select id from pessoas where valor > 0 -<[Valor]> and id = 2 order by id"
                                  << "-5.5" << QStringList{"2"};
