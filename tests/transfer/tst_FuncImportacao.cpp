@@ -1238,13 +1238,13 @@ t.close()
         const QString longo = QString(7000, u'x');
         // The three records that hold dates, from the first id on, each text after antes.
         const auto gravadas = [&](int id, const QString& antes, bool n = false) {
-            QStringList linhas{fev, mar};
+            QStringList linhas;
             const QStringList dias{"2024-02-03", "1999-12-31", "2024-02-03"};
             const QStringList textos{t1, t2, longo};
             for (int i = 0; i < 3; ++i)
                 linhas << QStringLiteral("%1|%2|").arg(id + i).arg(dias.at(i)) + antes + textos.at(i) + "|" +
                               (n ? QString::number(i + 1) : QString());
-            return linhas;
+            return linhas << fev << mar;
         };
         QTest::newRow("each token alone in its quotes")
             << "insert into nr (id, d, t) values (<ID2>, '<D>', '<T>')" << gravadas(1601, {}) << 3;
@@ -1252,17 +1252,17 @@ t.close()
             << "insert into nr (id, d, t) values (<ID2>, '<D>', 'lote <T>')" << gravadas(1601, "lote ") << 3;
         QTest::newRow("two tokens and quotes in one literal")
             << "insert into nr (id, d, t) values (<ID2>, '<D>', '<ID>''s <T> (<D>)')"
-            << QStringList{fev, mar, "1601|2024-02-03|1's " + t1 + " (03/02/2024)|",
+            << QStringList{"1601|2024-02-03|1's " + t1 + " (03/02/2024)|",
                            "1602|1999-12-31|2's " + t2 + " (31/12/1999)|",
-                           "1603|2024-02-03|3's " + longo + " (2024-02-03)|"}
+                           "1603|2024-02-03|3's " + longo + " (2024-02-03)|", fev, mar}
             << 3;
         QTest::newRow("an aliased select item")
             << "insert into nr (id, d, t) select <ID3>, '<D>' as D, 'lote <T>' t from rdb$database"
             << gravadas(1701, "lote ") << 3;
         QStringList uniao = gravadas(1701, "lote ");
-        uniao.insert(2, "1603|2024-02-03|a|");
-        uniao.insert(2, "1602|1999-12-31|a|");
-        uniao.insert(2, "1601|2024-02-03|a|");
+        uniao.prepend("1603|2024-02-03|a|");
+        uniao.prepend("1602|1999-12-31|a|");
+        uniao.prepend("1601|2024-02-03|a|");
         QTest::newRow("both branches of a union")
             << "insert into nr (id, d, t) select <ID2>, '<D>', 'a' from rdb$database union all select "
                "<ID3>, '<D>', 'lote <T>' from rdb$database"
