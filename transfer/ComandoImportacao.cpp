@@ -13,6 +13,9 @@ ComandoImportacao::ComandoImportacao(Database& banco, const MesclaImportacao& me
 
 namespace {
 
+// The most places described one by one when the database cannot describe a statement at once.
+constexpr qsizetype maisDescritos = 256;
+
 // Parameters grow by fours from 64 characters to the widest varchar the database takes, so that a few
 // preparations serve a whole run; a longer text makes them blobs (0).
 int larguraPara(const QVariantList& valores) {
@@ -34,6 +37,41 @@ bool from(const QString& texto, qsizetype i) {
     };
     return texto.mid(i, 4).compare(QStringLiteral("from"), Qt::CaseInsensitive) == 0 && !palavra(i - 1) &&
            !palavra(i + 4);
+}
+
+// Whether the word at the position is the one given, alone.
+bool palavra(const QString& texto, qsizetype i, QLatin1String qual) {
+    const auto letra = [&](qsizetype j) {
+        return j >= 0 && j < texto.size() && (texto.at(j).isLetterOrNumber() || texto.at(j) == u'_');
+    };
+    return texto.mid(i, qual.size()).compare(qual, Qt::CaseInsensitive) == 0 && !letra(i - 1) &&
+           !letra(i + qual.size());
+}
+
+// Where each further select of a union starts (after its SELECT), from the position on, at the level of
+// the first; none when a UNION is not followed by a SELECT.
+std::optional<QList<qsizetype>> selectsDaUniao(const QString& texto, qsizetype inicio) {
+    static const QRegularExpression uniao(QStringLiteral("\\Gunion(\\s+(all|distinct))?\\s+select\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QList<qsizetype> inicios;
+    int nivel = 0;
+    for (qsizetype i = inicio; i < texto.size(); ++i) {
+        if (FuncDB::Trecho(texto, i) != FuncDB::TrechoSQL::Codigo)
+            continue;
+        const QChar c = texto.at(i);
+        if (c == u'(')
+            ++nivel;
+        else if (c == u')')
+            --nivel;
+        else if (nivel == 0 && palavra(texto, i, QLatin1String("union"))) {
+            const auto m = uniao.match(texto, i);
+            if (!m.hasMatch())
+                return std::nullopt;
+            inicios << m.capturedEnd();
+            i = m.capturedEnd() - 1;
+        }
+    }
+    return inicios;
 }
 
 // The items of the select list that starts at the position, up to its FROM; none when it has no FROM of
@@ -64,14 +102,18 @@ std::optional<QStringList> itensDoSelect(const QString& texto, qsizetype inicio)
     return std::nullopt;
 }
 
-// "insert into T (a, b) select <X>, <Y> from ...": the database cannot type a place that stands alone in
-// the select list, and a date sent there as text would be read month first. Such a place takes the type
-// of the column it fills, by position; the others stay untyped. None for any other statement.
+// "insert into T (a, b) select <X>, <Y> as b from ... union all select ...": the database cannot type a
+// place that stands alone in a select list, and a date sent there as text would be read month first.
+// Such a place, in each select of the union, takes the type of the column it fills, by position; the
+// others stay untyped. None for any other statement.
 std::optional<QList<Database::Parameter>> tiposPeloDestino(const Database& banco,
                                                            const MesclaImportacao::Ligada& ligada) {
     // Each place marked by a character of its own, which no statement of ours holds.
     constexpr char16_t primeira = 0xE000;
     static const QRegularExpression marcas(QStringLiteral("[\\x{E000}-\\x{F8FF}]"));
+    static const QRegularExpression sozinha(
+        QStringLiteral("^([\\x{E000}-\\x{F8FF}])(\\s+(as\\s+)?([\\w$]+|\"[^\"]+\"))?$"),
+        QRegularExpression::CaseInsensitiveOption);
     if (ligada.nomes.size() > 0x1000 || ligada.partes.join(QString()).contains(marcas))
         return std::nullopt;
     QStringList lugares;
@@ -84,16 +126,19 @@ std::optional<QList<Database::Parameter>> tiposPeloDestino(const Database& banco
     const auto m = insercao.match(texto);
     if (!m.hasMatch())
         return std::nullopt;
-    const auto itens = itensDoSelect(texto, m.capturedEnd());
     const auto colunas = banco.describeColumnTypes(QStringLiteral("select ") + m.captured(2) +
                                                    QStringLiteral(" from ") + m.captured(1));
-    if (!itens || !colunas || itens->size() != colunas->size())
+    const auto uniao = selectsDaUniao(texto, m.capturedEnd());
+    if (!colunas || !uniao)
         return std::nullopt;
     QList<Database::Parameter> tipos(ligada.nomes.size());
-    for (qsizetype k = 0; k < itens->size(); ++k) {
-        const QString& item = itens->at(k);
-        if (item.size() == 1 && marcas.match(item).hasMatch())
-            tipos[item.at(0).unicode() - primeira] = colunas->at(k);
+    for (const qsizetype inicio : QList<qsizetype>{m.capturedEnd()} + *uniao) {
+        const auto itens = itensDoSelect(texto, inicio);
+        if (!itens || itens->size() != colunas->size())
+            return std::nullopt;
+        for (qsizetype k = 0; k < itens->size(); ++k)
+            if (const auto lugar = sozinha.match(itens->at(k)); lugar.hasMatch())
+                tipos[lugar.captured(1).at(0).unicode() - primeira] = colunas->at(k);
     }
     return tipos;
 }
@@ -101,24 +146,37 @@ std::optional<QList<Database::Parameter>> tiposPeloDestino(const Database& banco
 } // namespace
 
 void ComandoImportacao::descreve() {
-    QStringList lugares;
-    for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
-        lugares << QStringLiteral("?");
-    auto tipos = banco_.describeParameters(ligada_->comLugares(lugares));
-    if (!tipos)
-        tipos = tiposPeloDestino(banco_, *ligada_);
-    descrito_ = tipos.has_value();
+    const qsizetype n = ligada_->nomes.size();
+    auto tipos = banco_.describeParameters(ligada_->comLugares(QStringList(n, QStringLiteral("?"))));
+    if (!tipos) {
+        // One place the database cannot type (alone in a select list, say) leaves the others typed: each
+        // described on its own, the others NULL; a place alone in the select list of an insert takes the
+        // type of its column.
+        const auto destino = tiposPeloDestino(banco_, *ligada_);
+        tipos.emplace(n);
+        for (qsizetype i = 0; i < n && i < maisDescritos; ++i) {
+            if (destino && destino->at(i).kind != Database::Parameter::Kind::Other) {
+                (*tipos)[i] = destino->at(i);
+                continue;
+            }
+            QStringList lugares(n, QStringLiteral("NULL"));
+            lugares[i] = QStringLiteral("?");
+            if (const auto um = banco_.describeParameters(ligada_->comLugares(lugares));
+                um && um->size() == 1)
+                (*tipos)[i] = um->first();
+        }
+    }
     parametros_.clear();
-    for (qsizetype i = 0; i < ligada_->nomes.size(); ++i)
-        parametros_ << ParametroImportacao(tipos ? tipos->value(i) : Database::Parameter{});
+    for (qsizetype i = 0; i < n; ++i)
+        // Part of a longer literal, a value is text whatever the literal meets.
+        parametros_ << ParametroImportacao(ligada_->noTexto.at(i) ? Database::Parameter{} : tipos->value(i));
 }
 
 void ComandoImportacao::analisa() {
     if (analisado_)
         return;
     ligada_ = mescla_.liga(texto_);
-    if (ligada_)
-        descreve();
+    descreve();
     analisado_ = true;
 }
 
@@ -179,11 +237,11 @@ int ComandoImportacao::consulta(QStringList& campos, QVariantList& primeira) {
 
 QString ComandoImportacao::script() {
     analisa();
-    if (!ligada_ || !descrito_)
-        return mescla_.mescla(texto_);
-    const QVariantList lidos = mescla_.parametros(*ligada_);
+    const MesclaImportacao::Ligada ligada = ligada_ ? *ligada_ : mescla_.liga(texto_);
+    const QVariantList lidos = mescla_.parametros(ligada);
     QStringList literais;
     for (qsizetype i = 0; i < lidos.size(); ++i)
-        literais << parametros_.at(i).literal(lidos.at(i), ligada_->nomes.at(i), ligada_->entreAspas.at(i));
-    return ligada_->comLugares(literais);
+        literais << parametros_.at(i).literal(lidos.at(i), ligada.nomes.at(i),
+                                              ligada.entreAspas.at(i) || ligada.noTexto.at(i));
+    return ligada.comLugares(literais);
 }

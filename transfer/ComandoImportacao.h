@@ -10,9 +10,9 @@
 class Database;
 
 // A statement of an import run on this database for every source record, with the values that stand in
-// the merge. One whose tokens each stand alone is prepared once and run with its values bound, each in the
-// form the type of its place takes (ParametroImportacao); one that will not prepare so is merged as text
-// each time.
+// the merge. It is prepared once and run with every value bound, each in the form the type of its place
+// takes (ParametroImportacao), also a token inside a longer literal; only a statement that takes no
+// parameters at all (a block of procedure code, say) is merged as text each time.
 class ComandoImportacao {
 public:
     ComandoImportacao(Database& banco, const MesclaImportacao& mescla, const QString& texto);
@@ -23,22 +23,22 @@ public:
     // Runs the check query: the rows it returned; its fields, and its first row when it has one.
     int consulta(QStringList& campos, QVariantList& primeira);
     // The statement as a script states it for a later run: each value written in the form its place's
-    // type reads as meant (ParametroImportacao::literal); merged as text when its tokens do not each
-    // stand alone or the database cannot describe it. AppError for a value its place cannot take.
+    // type reads as meant (ParametroImportacao::literal), a token inside a longer literal as a text joined
+    // to it. AppError for a value its place cannot take.
     QString script();
 
 private:
     QSqlQuery& roda();
     // Finds the tokens and their places' types, once the first record and check row stand.
     void analisa();
-    // The placeholders' types, as the database describes the statement with bare ones.
+    // The placeholders' types, as the database describes the statement with bare ones, else each place
+    // on its own.
     void descreve();
 
     Database& banco_;
     const MesclaImportacao& mescla_;
     QString texto_;
     bool analisado_ = false;
-    bool descrito_ = false; // the database told each place's type
     std::optional<MesclaImportacao::Ligada> ligada_;
     QList<ParametroImportacao> parametros_;
     QSqlQuery preparada_;

@@ -121,6 +121,8 @@ TFrmCadImportacao::TFrmCadImportacao(QWidget* parent)
     Edit1 = lineEdit(QStringLiteral("Edit1"), origem);
     Edit2 = lineEdit(QStringLiteral("Edit2"), origem);
     Edit3 = lineEdit(QStringLiteral("Edit3"), origem);
+    // Masked: the source's password is a secret, and a secret is never shown on screen. It is still
+    // typed, kept and tried as it is; only the screen hides it.
     Edit3->setEchoMode(QLineEdit::Password);
     Edit4 = lineEdit(QStringLiteral("Edit4"), origem);
     Edit5 = lineEdit(QStringLiteral("Edit5"), origem);

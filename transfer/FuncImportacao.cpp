@@ -1,8 +1,10 @@
 #include "transfer/FuncImportacao.h"
 
+#include "core/app/LiteralSql.h"
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/data/Database.h"
+#include "core/data/SqlScript.h"
 #include "core/security/Acesso.h"
 #include "core/ui/UiService.h"
 #include "transfer/ComandoImportacao.h"
@@ -228,6 +230,21 @@ int executaRegistros(const Definicao& d, const ArquivoTabela& tabela) {
     return contagem;
 }
 
+// The statement ended as the script runner reads it: with ";" unless its terminator already ends it
+// (blanks and comments after it count for nothing), on a line of its own after a closing line comment.
+QString terminado(const QString& comando) {
+    const QString fim = QStringLiteral("\r\nfim");
+    const auto lidos = SqlScript::divide(comando + fim);
+    if (lidos && !lidos->isEmpty() && lidos->last() == fim.trimmed())
+        return comando;
+    QString texto = comando;
+    while (!texto.isEmpty() && texto.back().isSpace())
+        texto.chop(1);
+    return texto + (FuncDB::Trecho(texto, texto.size()) == FuncDB::TrechoSQL::Comentario
+                        ? QStringLiteral("\r\n;")
+                        : QStringLiteral(";"));
+}
+
 // The records left out of a script, for its closing message: the first few with their reasons.
 QString recusadosNoScript(const QStringList& recusados) {
     constexpr int mostrados = 10;
@@ -382,7 +399,7 @@ bool GeraScriptImportacao(qint64 id, const QStringList& linhas) {
                             QStringLiteral("Gerando script para o registro %1 de %2...").arg(n).arg(total));
             registro(tabela, n - 1);
             try {
-                script += (comando.script() + QStringLiteral("\r\n\r\nCOMMIT;\r\n\r\n")).toUtf8();
+                script += (terminado(comando.script()) + QStringLiteral("\r\n\r\nCOMMIT;\r\n\r\n")).toUtf8();
             } catch (const AppError& erro) {
                 // A record whose statement cannot be built has no place in the script; the user learns why.
                 recusados << QStringLiteral("Registro %1: %2").arg(n).arg(erro.message());

@@ -26,6 +26,15 @@ QString sentenca(const QString& motor) {
             .arg(m.captured(1), m.captured(3));
     if (tem("conversion error from string"))
         return QStringLiteral("Um valor não pôde ser convertido para o tipo da coluna de destino.");
+    if (tem("divide by zero"))
+        return QStringLiteral("O comando divide um número por zero.");
+    if (tem("expression evaluation not supported"))
+        return QStringLiteral(
+            "O comando faz uma conta ou comparação que o banco não calcula com estes valores "
+            "(por exemplo, um texto somado a um número).");
+    if (tem("attempted update of read-only column"))
+        return QStringLiteral(
+            "O comando grava numa coluna calculada ou só de leitura, que não recebe valores.");
     if (tem("numeric overflow") || tem("numeric value is out of range"))
         return QStringLiteral("Um número é maior do que a coluna de destino admite.");
     if (tem("violation of PRIMARY or UNIQUE KEY") || tem("in unique index"))

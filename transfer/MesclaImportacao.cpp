@@ -28,6 +28,40 @@ bool sozinhoEntreAspas(const QString& comando, qsizetype de, qsizetype fim) {
            !FuncDB::EntreAspas(comando, de - 1) && !(aspa(de - 2) && FuncDB::EntreAspas(comando, de - 2));
 }
 
+// A text literal of a statement: its opening and its closing quote.
+struct Literal {
+    qsizetype abre;
+    qsizetype fecha;
+};
+
+// The statement's text literals, in order, read as FuncDB::Trecho reads them: a doubled quote stays
+// inside; quoted names and comments hold none. One never closed ends with the statement.
+QList<Literal> literaisDe(const QString& comando) {
+    QList<Literal> literais;
+    const qsizetype n = comando.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = comando.at(i);
+        const QChar seguinte = i + 1 < n ? comando.at(i + 1) : QChar();
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n && !(comando.at(j) == u'\'' && (j + 1 >= n || comando.at(j + 1) != u'\'')))
+                j += comando.at(j) == u'\'' ? 2 : 1;
+            literais << Literal{i, j};
+            i = j;
+        } else if (c == u'"') {
+            const qsizetype fim = comando.indexOf(u'"', i + 1);
+            i = fim < 0 ? n : fim;
+        } else if (c == u'-' && seguinte == u'-') {
+            const qsizetype fim = comando.indexOf(u'\n', i);
+            i = fim < 0 ? n : fim;
+        } else if (c == u'/' && seguinte == u'*') {
+            const qsizetype fim = comando.indexOf(QStringLiteral("*/"), i + 2);
+            i = fim < 0 ? n : fim + 1;
+        }
+    }
+    return literais;
+}
+
 } // namespace
 
 void MesclaImportacao::conferencia(const QStringList& campos, const QVariantList& valores) {
@@ -129,30 +163,68 @@ QString MesclaImportacao::mescla(const QString& comando) const {
     return texto;
 }
 
-std::optional<MesclaImportacao::Ligada> MesclaImportacao::liga(const QString& comando) const {
-    Ligada ligada;
-    qsizetype copiado = 0;
-    bool isolados = true;
+MesclaImportacao::Ligada MesclaImportacao::liga(const QString& comando) const {
+    struct Token {
+        qsizetype de;
+        qsizetype fim;
+        QString nome;
+    };
+    QList<Token> tokens;
     percorre(comando, [&](qsizetype de, qsizetype tamanho, const QString& nome) {
-        const bool aspas = FuncDB::EntreAspas(comando, de);
-        qsizetype inicio = de;
-        qsizetype fim = de + tamanho;
-        if (aspas) {
-            // Only a literal that is the token alone: '<X>'.
-            isolados = isolados && sozinhoEntreAspas(comando, de, fim);
-            --inicio;
-            ++fim;
-        }
-        if (!isolados)
-            return;
-        ligada.partes << comando.mid(copiado, inicio - copiado);
+        tokens << Token{de, de + tamanho, nome};
+    });
+    const QList<Literal> literais = literaisDe(comando);
+    Ligada ligada;
+    QString parte; // the statement's text since the last parameter
+    const auto parametro = [&](const QString& nome, bool aspas, bool texto) {
+        ligada.partes << parte;
+        parte.clear();
         ligada.nomes << nome;
         ligada.entreAspas << aspas;
-        copiado = fim;
-    });
-    if (!isolados)
-        return std::nullopt;
-    ligada.partes << comando.mid(copiado);
+        ligada.noTexto << texto;
+    };
+    qsizetype copiado = 0;
+    qsizetype proximoLiteral = 0;
+    for (qsizetype t = 0; t < tokens.size();) {
+        const Token& token = tokens.at(t);
+        while (proximoLiteral < literais.size() && literais.at(proximoLiteral).fecha < token.de)
+            ++proximoLiteral;
+        const bool dentro = proximoLiteral < literais.size() && literais.at(proximoLiteral).abre < token.de;
+        if (!dentro) {
+            parte += QStringView(comando).mid(copiado, token.de - copiado);
+            parametro(token.nome, false, false);
+            copiado = token.fim;
+            ++t;
+            continue;
+        }
+        const Literal& literal = literais.at(proximoLiteral);
+        parte += QStringView(comando).mid(copiado, literal.abre - copiado);
+        copiado = literal.fecha + 1;
+        if (literal.abre == token.de - 1 && literal.fecha == token.fim) {
+            parametro(token.nome, true, false);
+            ++t;
+            continue;
+        }
+        // A longer literal: its text around each token joined to the token's value.
+        parte += QLatin1Char('(');
+        qsizetype depois = literal.abre + 1;
+        for (; t < tokens.size() && tokens.at(t).de < literal.fecha; ++t) {
+            const QStringView pedaco = QStringView(comando).mid(depois, tokens.at(t).de - depois);
+            if (!pedaco.isEmpty())
+                parte += QLatin1Char('\'') + pedaco.toString() + QStringLiteral("' || ");
+            parametro(tokens.at(t).nome, false, true);
+            depois = tokens.at(t).fim;
+            parte += QStringLiteral(" || ");
+        }
+        const QStringView resto = QStringView(comando).mid(depois, literal.fecha - depois);
+        if (resto.isEmpty())
+            parte.chop(4);
+        else
+            parte += QLatin1Char('\'') + resto.toString() + QLatin1Char('\'');
+        parte += QLatin1Char(')');
+    }
+    parte += QStringView(comando).mid(copiado);
+    ligada.partes << parte;
     ligada.sql = ligada.comLargura(larguraMaxima);
     return ligada;
 }
@@ -175,7 +247,9 @@ QVariantList MesclaImportacao::parametros(const Ligada& ligada) const {
         const auto achado = valor(nome);
         if (!achado)
             semValor(nome);
-        valores << *achado;
+        // Part of a text, a null is no text at all: as the merge writes it, empty.
+        const bool texto = ligada.noTexto.at(valores.size());
+        valores << (texto && achado->isNull() ? QVariant(QStringLiteral("")) : *achado);
     }
     return valores;
 }

@@ -182,7 +182,9 @@ ArquivoTabela OrigemCsv::tabela(const QString& arquivo) {
         QVariantList valores;
         for (qsizetype c = 0; c < campos.size(); ++c) {
             const QString valor = linha.value(c);
-            valores << (valor.isEmpty() ? QVariant() : QVariant(valor));
+            // A file has no nulls: a blank field is an empty text, which a date or number place
+            // takes as NULL (ParametroImportacao) and a text column as it is.
+            valores << QVariant(valor.isEmpty() ? QStringLiteral("") : valor);
         }
         tabela.adiciona(std::move(valores));
     }

@@ -48,6 +48,13 @@ QString revela(QString texto) {
     return texto.replace(menorOculto, QLatin1Char('<')).replace(maiorOculto, QLatin1Char('>'));
 }
 
+// A number as SQL writes it: in brackets when signed and not inside quotes, since after a minus of the
+// statement a bare "-5" would open a comment ("10 --5") that hides the rest of the line.
+QString numeroSQL(const QString& numero, bool entreAspas) {
+    const bool sinal = numero.startsWith(QLatin1Char('-')) || numero.startsWith(QLatin1Char('+'));
+    return sinal && !entreAspas ? QLatin1Char('(') + numero + QLatin1Char(')') : numero;
+}
+
 QString dataEntreAspas(const QDate& data) {
     return QLatin1Char('\'') + data.toString(formatoData) + QLatin1Char('\'');
 }
@@ -83,8 +90,13 @@ QString textoDeFora(const QString& texto, bool aspas) {
         if (dia.isValid())
             return ValorSQL(dia, aspas);
     }
-    if (numeros.match(texto).hasMatch())
-        return texto;
+    if (numeros.match(texto).hasMatch()) {
+        if (aspas)
+            return texto;
+        // Each signed number of the list in brackets (numeroSQL).
+        static const QRegularExpression comSinal(QStringLiteral("([+-]\\d+(?:\\.\\d+)?)"));
+        return QString(texto).replace(comSinal, QStringLiteral("(\\1)"));
+    }
     return ValorSQL(texto, aspas);
 }
 
@@ -216,6 +228,12 @@ void substituiSePresente(QString& texto, const QString& token, const QString& va
         texto = Funcoes::SubstituiTexto(texto, token, valor);
 }
 
+// A session number, signed or not, written as its place reads it (numeroSQL).
+void substituiNumero(QString& texto, const QString& token, qint64 numero) {
+    if (texto.contains(token))
+        substitui(texto, token, [&](bool aspas) { return ValorSQL(numero, aspas); });
+}
+
 QString areaDeTransferencia() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
@@ -251,7 +269,7 @@ void valoresDaSessao(QString& texto, bool teste) {
                   [&](bool aspas) { return textoDeFora(copiado, aspas); });
     }
     substituiSePresente(texto, QStringLiteral("<MODULO>"), DM1::Modulo);
-    substituiSePresente(texto, QStringLiteral("<IDREF>"), QString::number(teste ? 1 : DM1::IDRef));
+    substituiNumero(texto, QStringLiteral("<IDREF>"), teste ? 1 : DM1::IDRef);
     if (teste)
         substituiSePresente(texto, QStringLiteral("<VALREF>"), QStringLiteral("1"));
     else
@@ -262,7 +280,7 @@ void valoresDaSessao(QString& texto, bool teste) {
     ids += idsDoPrograma();
     ids += {{"<IDFUNCIONARIO>", DM1::IDFuncionario}, {"<IDINSTITUICAO>", DM1::IDInstituicao}};
     for (const auto& [token, id] : ids)
-        substituiSePresente(texto, QLatin1String(token), QString::number(teste ? 1 : id));
+        substituiNumero(texto, QLatin1String(token), teste ? 1 : id);
 }
 
 bool data(QString& texto, bool teste) {
@@ -396,7 +414,7 @@ QString ValorSQL(const QVariant& valor, bool entreAspas) {
     if (valor.isNull())
         return entreAspas ? QString() : QStringLiteral("NULL");
     if (Decimal::holds(valor))
-        return valor.value<Decimal>().toText();
+        return numeroSQL(valor.value<Decimal>().toText(), entreAspas);
     QString texto;
     switch (valor.typeId()) {
     case QMetaType::Short:
@@ -407,12 +425,18 @@ QString ValorSQL(const QVariant& valor, bool entreAspas) {
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return valor.toString();
+        return numeroSQL(valor.toString(), entreAspas);
     case QMetaType::Float:
     case QMetaType::Double:
         // The shortest text that reads back as the same double: fixed notation would write 1e-300 as
-        // three hundred digits, which the database does not read as that number.
-        return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
+        // three hundred digits, which the database does not read as that number. Infinity and NaN are no
+        // numbers SQL writes: as texts they fail where a number is due, never read as a name.
+        if (!qIsFinite(valor.toDouble()))
+            texto = QString::number(valor.toDouble());
+        else
+            return numeroSQL(QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest),
+                             entreAspas);
+        break;
     case QMetaType::QDate:
         texto = valor.toDate().toString(formatoData);
         break;

@@ -8,6 +8,7 @@
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
+#include "transfer/ComandoImportacao.h"
 #include "transfer/DadosConexao.h"
 #include "transfer/FuncExportacao.h"
 #include "transfer/FuncImportacao.h"
@@ -275,6 +276,9 @@ private Q_SLOTS:
             "create table tipos (id integer, d date, ts timestamp, t time, x double "
             "precision, n numeric(18,4), b blob sub_type text, c varchar(10), curto varchar(5))"));
         db_.exec(QStringLiteral("create table momentos (id integer, t time, ts timestamp, c varchar(10))"));
+        db_.exec(QStringLiteral("create table nr (id integer, d date, t varchar(8000), n integer)"));
+        db_.exec(QStringLiteral("create table nv (id integer, n integer, a varchar(8000))"));
+        db_.exec(QStringLiteral("create table calculada (id integer, dobro computed by (id * 2))"));
     }
 
     void init() {
@@ -315,7 +319,7 @@ private Q_SLOTS:
         QTest::newRow("null, also alone in its quotes")
             << "values (<VAZIO>, '<VAZIO>', '<VAZIO> ', 'a''<VAZIO>')" << QVariantList()
             << "values (NULL, NULL, ' ', 'a''')"
-            << "";
+            << "values (" + p + ", " + p + ", (" + p + " || ' '), ('a''' || " + p + "))";
         QTest::newRow("a token in a comment or a quoted name stays as written")
             << "update t set a = '<NOME>' where id = <ID> -- origem: <NOME>\n/* <NOME> */ and \"<NOME>\" = 1"
             << QVariantList()
@@ -329,10 +333,10 @@ private Q_SLOTS:
         QTest::newRow("a value holding a token is not read again")
             << "values ('<TOKEN>', <ID>)" << QVariantList() << "values ('<ID>', 7)"
             << "values (" + p + ", " + p + ")";
-        QTest::newRow("a token inside a longer literal is merged as text")
+        QTest::newRow("a token inside a longer literal is joined to its text")
             << "where nome like '%<NOME>%' and id = <ID>" << QVariantList()
             << "where nome like '%O''Brien%' and id = 7"
-            << "";
+            << "where nome like ('%' || " + p + " || '%') and id = " + p;
         QTest::newRow("comparisons and unknown names inside a literal stay")
             << "where a<b and c>d and x = '<NADA>'" << QVariantList() << "where a<b and c>d and x = '<NADA>'"
             << "where a<b and c>d and x = '<NADA>'";
@@ -352,8 +356,7 @@ private Q_SLOTS:
         if (!conferencia.isEmpty())
             mescla.conferencia({"ID"}, conferencia.first().isNull() ? QVariantList() : conferencia);
         QCOMPARE(mescla.mescla(comando), mesclado);
-        const auto ligada = mescla.liga(comando);
-        QCOMPARE(ligada ? ligada->sql : QString(), ligado);
+        QCOMPARE(mescla.liga(comando).sql, ligado);
     }
 
     // A statement that would need a value nobody gave is refused with the token, never run with NULL.
@@ -379,9 +382,8 @@ private Q_SLOTS:
         mescla.registro({1, QStringLiteral("Ana")});
         mescla.conferencia({"IDDESTINO", "CODIGO"}, {5, 6});
         const auto ligada = mescla.liga(comando); // prepared while the check had a row
-        QVERIFY(ligada);
         mescla.conferencia({"IDDESTINO"}, {});
-        QVERIFY_THROWS_EXCEPTION(AppError, mescla.parametros(*ligada));
+        QVERIFY_THROWS_EXCEPTION(AppError, mescla.parametros(ligada));
         try {
             mescla.mescla(comando);
             QFAIL("built");
@@ -1126,6 +1128,11 @@ t.close()
             << "";
         QTest::newRow("blank into a number") << "x" << alone << QByteArray(" ") << "(null)"
                                              << "";
+        QTest::newRow("blank into a text is an empty text") << "curto" << alone << QByteArray("") << ""
+                                                            << "";
+        QTest::newRow("quoted blank into a text is an empty text")
+            << "curto" << alone << QByteArray("\"\"") << ""
+            << "";
         QTest::newRow("tiny double") << "x"
                                      << "<ID>, <V>, 'c'" << QByteArray("1e-300") << "1.000000000000000e-300"
                                      << "";
@@ -1214,6 +1221,187 @@ t.close()
         QCOMPARE(ui_->texts(), QStringList{"Arquivo gerado com sucesso."});
         FuncDB::ExecutaScript(QString::fromUtf8(le(pasta_.filePath("Teste.sql"))), db_);
         QCOMPARE(linhasDe(tipos), QStringList{gravado});
+    }
+
+    // Every value of a CSV reaches the database bound, whatever form the statement has: a date is never
+    // read month first, a text never becomes SQL, in a run and in the script "Gerar Script" writes, run
+    // by the programs' script runner.
+    void everyFormOfStatementTakesItsValuesAsMeant_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QStringList>("gravado"); // id|d|t|n of table nr after the run
+        QTest::addColumn<int>("contagem");
+        // Rows of nr before the run.
+        const QString fev = QStringLiteral("9901|2024-02-03|fica|");
+        const QString mar = QStringLiteral("9902|2024-03-02|fica|");
+        const QString t1 = QStringLiteral("O'Brien -- x /* y */ z; ' or 1=1 --");
+        const QString t2 = QStringLiteral("um\r\ndois */ <ID> /*");
+        const QString longo = QString(7000, u'x');
+        // The three records that hold dates, from the first id on, each text after antes.
+        const auto gravadas = [&](int id, const QString& antes, bool n = false) {
+            QStringList linhas;
+            const QStringList dias{"2024-02-03", "1999-12-31", "2024-02-03"};
+            const QStringList textos{t1, t2, longo};
+            for (int i = 0; i < 3; ++i)
+                linhas << QStringLiteral("%1|%2|").arg(id + i).arg(dias.at(i)) + antes + textos.at(i) + "|" +
+                              (n ? QString::number(i + 1) : QString());
+            return linhas << fev << mar;
+        };
+        QTest::newRow("each token alone in its quotes")
+            << "insert into nr (id, d, t) values (<ID2>, '<D>', '<T>')" << gravadas(1601, {}) << 3;
+        QTest::newRow("a token inside a literal")
+            << "insert into nr (id, d, t) values (<ID2>, '<D>', 'lote <T>')" << gravadas(1601, "lote ") << 3;
+        QTest::newRow("two tokens and quotes in one literal")
+            << "insert into nr (id, d, t) values (<ID2>, '<D>', '<ID>''s <T> (<D>)')"
+            << QStringList{"1601|2024-02-03|1's " + t1 + " (03/02/2024)|",
+                           "1602|1999-12-31|2's " + t2 + " (31/12/1999)|",
+                           "1603|2024-02-03|3's " + longo + " (2024-02-03)|", fev, mar}
+            << 3;
+        QTest::newRow("an aliased select item")
+            << "insert into nr (id, d, t) select <ID3>, '<D>' as D, 'lote <T>' t from rdb$database"
+            << gravadas(1701, "lote ") << 3;
+        QStringList uniao = gravadas(1701, "lote ");
+        uniao.prepend("1603|2024-02-03|a|");
+        uniao.prepend("1602|1999-12-31|a|");
+        uniao.prepend("1601|2024-02-03|a|");
+        QTest::newRow("both branches of a union")
+            << "insert into nr (id, d, t) select <ID2>, '<D>', 'a' from rdb$database union all select "
+               "<ID3>, '<D>', 'lote <T>' from rdb$database"
+            << uniao << 3;
+        QTest::newRow("arithmetic on a value")
+            << "insert into nr (id, d, t, n) values (<ID2>+8000, '<D>', 'lote <T>', <ID3> - 1700)"
+            << gravadas(9601, "lote ", true) << 3;
+        QTest::newRow("ending in a line comment")
+            << "insert into nr (id, d, t)\nvalues (<ID2>, '<D>', '<T>') -- <T>" << gravadas(1601, {}) << 3;
+        QTest::newRow("a delete's conditions")
+            << "delete from nr where d = '<D>' and id in (9901, 9902) and t <> 'x<T>'" << QStringList{mar}
+            << 1;
+        QTest::newRow("a minus before a negative number")
+            << "update nr set n = 10 -<N>, t = '<T> (importado)' where id = 9902 and <ID> = 1"
+            << QStringList{fev, "9902|2024-03-02|" + t1 + " (importado)|15"} << 1;
+    }
+
+    void everyFormOfStatementTakesItsValuesAsMeant() {
+        QFETCH(QString, comando);
+        QFETCH(QStringList, gravado);
+        QFETCH(int, contagem);
+        const QString arquivo = pasta_.filePath("nr.csv");
+        QByteArray bytes = "ID;ID2;ID3;D;T;N\n"
+                           "1;1601;1701;03/02/2024;\"O'Brien -- x /* y */ z; ' or 1=1 --\";-5\n"
+                           "2;1602;1702;31/12/1999;\"um\r\ndois */ <ID> /*\";7\n"
+                           "3;1603;1703;2024-02-03;" +
+                           QByteArray(7000, 'x') +
+                           ";\n"
+                           "4;1604;1704;31/02/2024;nunca;1\n";
+        grava(arquivo, bytes);
+        const auto prepara = [&] {
+            db_.exec(QStringLiteral("delete from nr"));
+            db_.exec(QStringLiteral("insert into nr (id, d, t) values (9901, '2024-02-03', 'fica')"));
+            db_.exec(QStringLiteral("insert into nr (id, d, t) values (9902, '2024-03-02', 'fica')"));
+        };
+        const QString lidas = QStringLiteral(
+            "select id, cast(d as varchar(10)), t, cast(n as varchar(11)) from nr order by id");
+        const QString recusa = QStringLiteral(
+            "O valor \"31/02/2024\" de <D> não é uma data (dd/mm/aaaa, com ou sem a hora): o registro não "
+            "foi gravado.");
+        const bool data = comando.contains(QStringLiteral("<D>"));
+
+        prepara();
+        const qint64 id = definicao(arquivoDescritor(8, arquivo), {}, {}, {"1", "1", "1"},
+                                    {comando.startsWith("update") ? comando : QString(),
+                                     comando.startsWith("delete") ? comando : QString(),
+                                     comando.startsWith("insert") ? comando : QString()});
+        ui_->answer(Resposta::Nao); // the log
+        QCOMPARE(FuncImportacao::ExecutaImportacao(id), contagem);
+        QCOMPARE(linhasDe(lidas), gravado);
+        const QStringList log = FuncImportacao::LogImportacao();
+        if (data) {
+            QCOMPARE(log.value(0), QStringLiteral("Registro: 4"));
+            QCOMPARE(log.value(4), recusa);
+        }
+        QCOMPARE(log.size(), data ? 6 : 0);
+
+        prepara();
+        ui_->clear();
+        ui_->choose(pasta_.path());
+        QVERIFY(FuncImportacao::GeraScriptImportacao(id, comando.split(QLatin1Char('\n'))));
+        QCOMPARE(ui_->texts(),
+                 QStringList{QStringLiteral("Arquivo gerado com sucesso.") +
+                             (data ? QStringLiteral("\r\n\r\n1 registro(s) não entraram no script:\r\n"
+                                                    "Registro 4: ") +
+                                         recusa
+                                   : QString())});
+        try {
+            FuncDB::ExecutaScript(QString::fromUtf8(le(pasta_.filePath("Teste.sql"))), db_);
+        } catch (const AppError& erro) {
+            QFAIL(qPrintable(erro.message()));
+        }
+        QCOMPARE(linhasDe(lidas), gravado);
+    }
+
+    // A typed number of a source, bound or written into the text of a statement that takes no parameters:
+    // a negative one after a minus stays a number, and no text of the source leaves the literal it
+    // stands in; only the row the statement names changes.
+    void aValueWrittenIntoTheTextStaysAValue_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QVariant>("n");
+        const QString atualiza =
+            QStringLiteral("update nv set n = 10 -<N>, a = '<DESC> (importado)' where id = 1");
+        const QString bloco = QStringLiteral("execute block as begin ") + atualiza + QStringLiteral("; end");
+        const QVariant decimal = Decimal::fromText(QStringLiteral("-5.00"))->toVariant();
+        for (const auto& [nome, comando] : {std::pair{"bound", atualiza}, std::pair{"text", bloco}}) {
+            QTest::addRow("%s, integer", nome) << comando << QVariant(-5);
+            QTest::addRow("%s, decimal", nome) << comando << decimal;
+            QTest::addRow("%s, double", nome) << comando << QVariant(-5.0);
+        }
+    }
+
+    void aValueWrittenIntoTheTextStaysAValue() {
+        QFETCH(QString, comando);
+        QFETCH(QVariant, n);
+        const QStringList hostis{"O'Brien", "x' where 1=1 --", "a -- b", "/* x", "*/ y",
+                                 "a; b",    "um\r\ndois",      "<N>",    "''",   QString(7000, u'z')};
+        for (const QString& desc : hostis) {
+            db_.exec(QStringLiteral("delete from nv"));
+            db_.exec(QStringLiteral("insert into nv values (1, 0, 'a')"));
+            db_.exec(QStringLiteral("insert into nv values (2, 0, 'b')"));
+            db_.exec(QStringLiteral("insert into nv values (3, 0, 'c')"));
+            MesclaImportacao mescla;
+            mescla.origem({"N", "DESC"});
+            mescla.registro({n, desc});
+            QVERIFY(mescla.mescla(comando).contains(QStringLiteral("10 -(-5")));
+            const int mudadas = ComandoImportacao(db_, mescla, comando).executa();
+            if (comando.startsWith(QStringLiteral("update")))
+                QCOMPARE(mudadas, 1);
+            QCOMPARE(linhasDe(QStringLiteral("select id, n, a from nv order by id")),
+                     (QStringList{"1|15|" + desc + " (importado)", "2|0|b", "3|0|c"}));
+        }
+    }
+
+    // What the database refuses is told in the system's words first, with its own text as the detail.
+    void aFailureIsToldInTheSystemsWords_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("text in arithmetic") << "insert into nr (id) values ('abc' + <ID2>)"
+                                            << "O comando faz uma conta ou comparação que o banco não "
+                                               "calcula com estes valores (por exemplo, "
+                                               "um texto somado a um número).";
+        QTest::newRow("a computed column")
+            << "insert into calculada (id, dobro) values (<ID2>, <ID3>)"
+            << "O comando grava numa coluna calculada ou só de leitura, que não recebe valores.";
+        QTest::newRow("division by zero") << "insert into nr (id) values (<ID2> / 0)"
+                                          << "O comando divide um número por zero.";
+    }
+
+    void aFailureIsToldInTheSystemsWords() {
+        QFETCH(QString, comando);
+        QFETCH(QString, frase);
+        const QString arquivo = pasta_.filePath("falha.csv");
+        grava(arquivo, "ID;ID2;ID3\n1;1601;1701\n");
+        QVERIFY(!FuncImportacao::ValidaConsultaImportacao(8, arquivoDescritor(8, arquivo), {}, false, comando,
+                                                          {}));
+        const QString inicio =
+            QStringLiteral("Erro ao executar a validação da consulta!\r\n\r\n") + frase + "\r\nDetalhe: ";
+        QVERIFY2(ui_->texts().value(0).startsWith(inicio), qPrintable(ui_->texts().value(0)));
     }
 
     // A CSV that cannot be read whole imports nothing and says why.

@@ -311,6 +311,13 @@ private Q_SLOTS:
         QTest::newRow("Gerar insert") << 2;
     }
 
+    // The source's password is typed masked: a secret is never shown on screen.
+    void theSourcesPasswordIsMasked() {
+        novo();
+        QCOMPARE(cad().Edit3->echoMode(), QLineEdit::Password);
+        cad().editor().cancel();
+    }
+
     void anUnreachableSourceIsToldInTheSystemsWords() {
         QFETCH(int, botao);
         // FreeTDS on a closed loopback port.

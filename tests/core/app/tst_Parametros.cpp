@@ -97,7 +97,12 @@ private Q_SLOTS:
             << QVariant(-1.7976931348623157e308) << true << "-1.7976931348623157e+308";
         QTest::newRow("exact decimal")
             << Decimal::fromText(QStringLiteral("-9999999999999.9999"))->toVariant() << false
-            << "-9999999999999.9999";
+            << "(-9999999999999.9999)";
+        // After a minus of the statement a bare -5 would open a comment: signed numbers go in brackets.
+        QTest::newRow("negative integer") << QVariant(-5) << false << "(-5)";
+        QTest::newRow("negative integer between quotes") << QVariant(qint64(-5)) << true << "-5";
+        QTest::newRow("negative double") << QVariant(-2.5e-7) << false << "(-2.5e-07)";
+        QTest::newRow("infinity is no name") << QVariant(qInf()) << false << "'inf'";
         QTest::newRow("date") << QVariant(QDate(1994, 3, 7)) << false << "'1994-03-07'";
         QTest::newRow("date between quotes") << QVariant(QDate(1994, 3, 7)) << true << "1994-03-07";
         QTest::newRow("timestamp") << QVariant(QDateTime(QDate(2020, 12, 31), QTime(10, 30))) << false
@@ -478,6 +483,39 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << "''"
                                << "";
+        QTest::newRow("negative number") << "-5"
+                                         << "(-5)"
+                                         << "-5";
+        QTest::newRow("list with negative numbers") << "1, -2,+3.5"
+                                                    << "1, (-2),(+3.5)"
+                                                    << "1, -2,+3.5";
+    }
+
+    // A typed answer never drops the conditions of its line: a negative number after a minus stays a
+    // number, read by the database itself.
+    void aNegativeAnswerAfterAMinusKeepsTheLine_data() {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("integer") << "select id from pessoas where id > -10 -<[Valor]> and id = 1 order by id"
+                                 << "-5" << QStringList{"1"};
+        QTest::newRow("decimal") << "select id from pessoas where valor > 0 -<[Valor]> and id = 2 order by id"
+                                 << "-5.5" << QStringList{"2"};
+        QTest::newRow("list") << "select id from pessoas where id in (0 -<[Valor]>) and id = 1"
+                              << "-1, -2" << QStringList{"1"};
+    }
+
+    void aNegativeAnswerAfterAMinusKeepsTheLine() {
+        QFETCH(QString, modelo);
+        QFETCH(QString, resposta);
+        QFETCH(QStringList, ids);
+        ui_->type(resposta);
+        const QString sql = FuncDB::SubstituiParametros({modelo}, false).join(QLatin1Char('\n'));
+        QSqlQuery q = dm_.ZConnection1.exec(sql);
+        QStringList lidos;
+        while (q.next())
+            lidos << q.value(0).toString();
+        QCOMPARE(lidos, ids);
     }
 
     void labelAnswers() {
