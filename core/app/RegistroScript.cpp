@@ -23,8 +23,10 @@ void garanteTabela(Database& db) {
     }
 }
 
-const QString linha = QStringLiteral(
-    "select EXECUCAO, BLOCO, COMANDOS, CONCLUIDO, PACOTE from SCRIPTS_ALTERACAO where DIGESTO = ?");
+// The time as text of its own length: read as text of a number's length it would not fit.
+const QString linha =
+    QStringLiteral("select EXECUCAO, BLOCO, COMANDOS, cast(CONCLUIDO as varchar(30)), PACOTE from "
+                   "SCRIPTS_ALTERACAO where DIGESTO = ?");
 
 } // namespace
 
