@@ -96,8 +96,10 @@ int programaComScript(int argc, char** argv) {
         return 3;
     TFrmAlteraBanco janela;
     janela.Arquivo = QString::fromLocal8Bit(argv[3]);
+    // Ticks until the script ran: a tick may find the list of users held by the other program's work.
     ui.onModal([&janela](QDialog& dialogo) {
-        janela.Timer1Timer();
+        while (janela.isVisible())
+            janela.Timer1Timer();
         return dialogo.result();
     });
     ui.executaModal(janela);
@@ -650,10 +652,10 @@ private Q_SLOTS:
             "dados\\.|O script deste pacote já foi executado em .*)$"));
         for (const auto& programa : programas) {
             QVERIFY(programa->waitForFinished(300000));
-            QCOMPARE(programa->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(programa->exitCode(), 0);
             const QStringList ditos =
                 QString::fromUtf8(programa->readAllStandardOutput()).split(QStringLiteral("\n|\n"));
+            QCOMPARE(programa->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(programa->exitCode() == 0, qPrintable(ditos.join(QLatin1Char('|'))));
             QCOMPARE(ditos.constFirst(), chegou);
             for (const QString& dito : ditos.mid(1))
                 QVERIFY2(permitido.match(dito).hasMatch(), qPrintable(dito));
