@@ -662,7 +662,7 @@ private Q_SLOTS:
         }
         QCOMPARE(conta("t where id = 1"), 1);
         QCOMPARE(conta(QStringLiteral("t where val = %1").arg(blocos).toUtf8().constData()), 1);
-        QCOMPARE(conta("rdb$relations where rdb$relation_name starting with 'T' and rdb$relation_name "
+        QCOMPARE(conta("rdb$relations where rdb$relation_name starting with 'T' and trim(rdb$relation_name) "
                        "similar to 'T[0-9]+'"),
                  blocos);
     }
