@@ -135,10 +135,12 @@ QString texto(const QByteArray& bytes) {
     return utf8.hasError() ? Win1252::toUnicode(bytes) : lido;
 }
 
+// A message that cannot be unpacked raises the reason shown, for the log.
 bool mostraMensagem(const QString& pacote) {
-    const QString nome = Pacotes::DescompactaArquivo(pacote, false);
+    QString motivo;
+    const QString nome = Pacotes::DescompactaArquivo(pacote, false, &motivo);
     if (nome.isEmpty())
-        return false;
+        throw AppError(motivo);
     const QString arquivo = QDir(DM1::Caminho).filePath(nome);
     const QByteArray bytes = conteudo(arquivo);
     QFile::remove(arquivo);

@@ -17,7 +17,8 @@
 namespace EntradaPacotes {
 
 // Reads a package (its full path) into the database; false when it did not (the reader shows its own
-// messages).
+// messages). A reader that cannot read the package at all raises AppError with the reason: the package is
+// refused with it in the log.
 using Leitor = std::function<bool(const QString& pacote)>;
 
 // Registers the reader of a kind, given as the inner file's extension in lower case with its dot

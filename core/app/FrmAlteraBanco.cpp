@@ -2,6 +2,7 @@
 
 #include "core/app/DM.h"
 #include "core/app/FuncDB.h"
+#include "core/app/LinhaLog.h"
 #include "core/app/Manutencao.h"
 #include "core/app/ManutencaoPendente.h"
 #include "core/app/Pacotes.h"
@@ -56,33 +57,23 @@ void concedeDireitos(Database& db) {
     }
 }
 
-// Each block of a script that committed is written down in the same transaction as its last statement, by
-// the script's digest and the block's number: a script cut off (the program killed, the server gone) and
-// taken again at the next start goes on after its last committed block, and none runs twice.
-const QString tabelaBlocos = QStringLiteral("BLOCOS_SCRIPT");
-
-// A database made before the table came gets it here, as the owner that runs the scripts.
-void garanteTabelaBlocos(Database& db) {
-    if (db.scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = ?"),
-                  {tabelaBlocos})
-            .toInt() > 0)
-        return;
-    db.exec(QStringLiteral("CREATE TABLE BLOCOS_SCRIPT (DIGESTO CHAR(64) NOT NULL, BLOCO INTEGER NOT NULL, "
-                           "EXECUTADO TIMESTAMP DEFAULT CURRENT_TIMESTAMP, "
-                           "CONSTRAINT PK_BLOCOS_SCRIPT PRIMARY KEY (DIGESTO, BLOCO))"));
+// The SHA-256 of bytes, in hex.
+QString digesto(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-bool blocoExecutado(Database& db, const QString& digesto, int bloco) {
-    return db.scalar(QStringLiteral("select count(*) from BLOCOS_SCRIPT where DIGESTO = ? and BLOCO = ?"),
-                     {digesto, bloco})
-               .toInt() > 0;
+QString digestoDoArquivo(const QString& caminho) {
+    QFile arquivo(caminho);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return arquivo.open(QIODevice::ReadOnly) && hash.addData(&arquivo)
+               ? QString::fromLatin1(hash.result().toHex())
+               : QString();
 }
 
-FuncDB::FimScript registraBloco(const QString& digesto, int bloco) {
-    return [digesto, bloco](LockingTransaction& transacao) {
-        transacao.exec(QStringLiteral("insert into BLOCOS_SCRIPT (DIGESTO, BLOCO) values (?, ?)"),
-                       {digesto, bloco});
-    };
+// Said and logged: a script that runs nothing would otherwise leave without a word.
+void avisa(const QString& texto) {
+    LinhaLog::registra(texto);
+    UiService::instance().informacao(texto);
 }
 
 } // namespace
@@ -129,20 +120,44 @@ QString TFrmAlteraBanco::TextoDoBloco(const QString& texto) {
     return linha.size() > 53 ? linha.left(50) + QStringLiteral("...") : linha;
 }
 
+bool TFrmAlteraBanco::AplicaPacote(const QString& pacote) {
+    TFrmAlteraBanco janela;
+    janela.Arquivo = pacote;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        janela.CarregaScript();
+    } catch (const AppError&) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (janela.script_.blocos.isEmpty()) {
+        avisa(QStringLiteral("O script de alteração do banco de dados não tem nenhum COMMIT: nenhum "
+                             "comando dele foi executado."));
+        return true;
+    }
+    UiService::instance().executaModal(janela);
+    return janela.Executou;
+}
+
 void TFrmAlteraBanco::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (DM1::Terminando || podeFechar_)
         return;
     Executou = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool carregado = carregaScript();
-    QApplication::restoreOverrideCursor();
-    if (!carregado) {
-        // Nothing to run: the user closes the window.
-        podeFechar_ = true;
-        setWindowFlag(Qt::WindowCloseButtonHint, true);
-        show();
-        return;
+    if (!carregado_) {
+        try {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            CarregaScript();
+            QApplication::restoreOverrideCursor();
+        } catch (const AppError&) {
+            // Nothing to run: the user closes the window.
+            QApplication::restoreOverrideCursor();
+            podeFechar_ = true;
+            setWindowFlag(Qt::WindowCloseButtonHint, true);
+            show();
+            return;
+        }
     }
     Label1->setText(aguardando);
     UiService::instance().informacao(QStringLiteral("Algumas alterações no banco de dados são necessárias!"));
@@ -150,31 +165,53 @@ void TFrmAlteraBanco::showEvent(QShowEvent* event) {
     Timer1->start();
 }
 
-bool TFrmAlteraBanco::carregaScript() {
+void TFrmAlteraBanco::CarregaScript() {
+    carregado_ = false;
+    Button1->setEnabled(false);
     // The package stays where it is until the script has run.
-    nomeScript_ = Pacotes::DescompactaArquivo(Arquivo, false);
+    QString motivo;
+    nomeScript_ = Pacotes::DescompactaArquivo(Arquivo, false, &motivo);
     if (nomeScript_.isEmpty())
-        return false;
+        throw AppError(motivo);
     QFile arquivo(DM1::Caminho + nomeScript_);
     // The script in clear text is for this account only while it lies in the folder.
     arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray conteudo = arquivo.readAll();
-    digesto_ = QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
+    const bool aberto = arquivo.open(QIODevice::ReadOnly);
+    const QByteArray conteudo = aberto ? arquivo.readAll() : QByteArray();
+    arquivo.close();
+    // Read whole into memory: the copy in the folder is not needed any more.
+    QFile::remove(DM1::Caminho + nomeScript_);
+    if (!aberto) {
+        motivo = QStringLiteral("O script \"") + nomeScript_ + QStringLiteral("\" não pôde ser lido: ") +
+                 arquivo.errorString();
+        UiService::instance().informacao(motivo);
+        throw AppError(motivo);
+    }
+    digesto_ = digesto(conteudo);
+    digestoPacote_ = digestoDoArquivo(Arquivo);
     const QString texto = Win1252::toUnicode(conteudo);
     QStringList linhas = texto.split(QLatin1Char('\n'));
     for (QString& linha : linhas)
         if (linha.endsWith(QLatin1Char('\r')))
             linha.chop(1);
     script_ = ScriptAlteracao::le(linhas);
+    if (!script_.erro.isEmpty()) {
+        motivo = QStringLiteral("O script de alteração do banco de dados não pôde ser lido: ") + script_.erro;
+        UiService::instance().informacao(motivo);
+        throw AppError(motivo);
+    }
     CheckBox1->setChecked(script_.espera != ScriptAlteracao::Espera::Nenhuma);
     CheckBox1->setEnabled(script_.espera != ScriptAlteracao::Espera::Obrigatoria);
-    return true;
+    Button1->setEnabled(true);
+    carregado_ = true;
 }
 
 void TFrmAlteraBanco::Timer1Timer() {
     Timer1->setInterval(5000);
+    if (!carregado_) {
+        Timer1->stop();
+        return;
+    }
     // Only a closed connection is made again: the whole connection routine each tick would redo its
     // start-up work every few seconds.
     if (!DM->ZConnection1.isOpen() && !FuncDB::ConectaBanco()) {
@@ -211,6 +248,9 @@ void TFrmAlteraBanco::Timer1Timer() {
 }
 
 void TFrmAlteraBanco::Button1Click() {
+    // Nobody is shut out for a script that is not there to run.
+    if (!carregado_)
+        return;
     Timer1->stop();
     DM->ZConnection1.close();
     // Written down before the shutdown: should this program die before the database is back online, the
@@ -244,34 +284,99 @@ void TFrmAlteraBanco::Button1Click() {
 }
 
 void TFrmAlteraBanco::AlteraBanco() {
+    if (!carregado_)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     barra->setMaximum(script_.linhas);
     int falhas = 0;
+    int porOutro = 0;
     QStringList emUso;
+    bool chegouAoFim = false;
     {
         Database db(QStringLiteral("AlteraBanco"));
-        for (int numero = 0; numero < script_.blocos.size(); ++numero) {
-            const ScriptAlteracao::Bloco& bloco = script_.blocos.at(numero);
-            barra->setValue(bloco.linha + 1);
-            Label1->setText(TextoDoBloco(bloco.texto));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (bloco.texto.isEmpty() || jaExecutado(db, numero))
-                continue;
-            if (bloco.protegido && !senhaConfere()) {
-                UiService::instance().informacao(
-                    QStringLiteral("Senha incorreta! O script não será executado!"));
-                continue;
+        RegistroScript registro(digesto_, digestoPacote_);
+        std::optional<RegistroScript::Inicio> inicio;
+        try {
+            conecta(db);
+            inicio = registro.inicia(db);
+        } catch (const AppError& erro) {
+            // Where the script stands cannot be known: nothing runs, the package waits for the next start.
+            registra(QStringLiteral("O script de alteração do banco de dados não foi executado:\n") +
+                     erro.message());
+            UiService::instance().informacao(
+                QStringLiteral("O script de alteração do banco de dados não pôde ser executado: ") +
+                erro.message());
+        }
+        if (inicio == RegistroScript::Inicio::JaExecutado) {
+            chegouAoFim = true;
+            avisa(QStringLiteral("O script deste pacote já foi executado em ") +
+                  registro.concluido().toString(QStringLiteral("dd/MM/yyyy hh:mm")) +
+                  QStringLiteral("; nenhum bloco foi executado de novo."));
+        } else if (inicio) {
+            bool encerrada = false;
+            for (int numero = registro.posicao().bloco; numero < script_.blocos.size(); ++numero) {
+                const ScriptAlteracao::Bloco& bloco = script_.blocos.at(numero);
+                if (encerrada) {
+                    ++porOutro;
+                    continue;
+                }
+                barra->setValue(bloco.linha + 1);
+                Label1->setText(TextoDoBloco(bloco.texto));
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                // Run whole already: before a cut, or by another program taking the script at once.
+                const RegistroScript::Posicao posicao = registro.posicao();
+                if (posicao.bloco > numero) {
+                    ++porOutro;
+                    continue;
+                }
+                if (posicao.bloco == numero && posicao.comandos >= bloco.comandos.size())
+                    continue;
+                if (bloco.protegido && !senhaConfere()) {
+                    UiService::instance().informacao(
+                        QStringLiteral("Senha incorreta! O script não será executado!"));
+                    continue;
+                }
+                switch (executaBloco(db, registro, numero)) {
+                case Falha::Nenhuma:
+                    break;
+                case Falha::ObjetoEmUso:
+                    emUso << TextoDoBloco(bloco.texto);
+                    ++falhas;
+                    break;
+                case Falha::Outra:
+                    ++falhas;
+                    break;
+                case Falha::OutroPrograma:
+                    ++porOutro;
+                    break;
+                case Falha::Encerrada:
+                    ++porOutro;
+                    encerrada = true;
+                    break;
+                }
             }
-            const Falha falha = executaBloco(db, bloco.texto, numero);
-            if (falha != Falha::Nenhuma)
-                ++falhas;
-            if (falha == Falha::ObjetoEmUso)
-                emUso << TextoDoBloco(bloco.texto);
+            try {
+                if (!db.isOpen())
+                    conecta(db);
+                // Ended here, or by another program first: either way it ran to its end.
+                if (!encerrada)
+                    registro.conclui(db);
+                chegouAoFim = true;
+            } catch (const AppError& erro) {
+                // Not written as ended: the next start takes the script again where it stands.
+                registra(erro.message());
+            }
         }
         concedeDireitos(db);
     }
-    Executou = true;
+    Executou = chegouAoFim;
     QApplication::restoreOverrideCursor();
+    informaFim(falhas, emUso, porOutro);
+    termina();
+}
+
+void TFrmAlteraBanco::informaFim(int falhas, const QStringList& emUso, int porOutro) {
+    QStringList partes;
     if (falhas > 0) {
         QString texto = QString::number(falhas) +
                         QStringLiteral(" bloco(s) do script não foram executados. Verifique o log de erros.");
@@ -280,9 +385,14 @@ void TFrmAlteraBanco::AlteraBanco() {
                 QStringLiteral("\r\n\r\nUm objeto do banco de dados está em uso por outro usuário; o bloco "
                                "\"") +
                 bloco + QStringLiteral("\" não foi executado.");
-        UiService::instance().informacao(texto);
+        partes << texto;
     }
-    termina();
+    if (porOutro > 0)
+        partes << QString::number(porOutro) +
+                      QStringLiteral(" bloco(s) do script foram executados por outro programa conectado ao "
+                                     "banco de dados.");
+    if (!partes.isEmpty())
+        UiService::instance().informacao(partes.join(QStringLiteral("\r\n\r\n")));
 }
 
 bool TFrmAlteraBanco::senhaConfere() {
@@ -298,34 +408,44 @@ bool TFrmAlteraBanco::senhaConfere() {
     return libcrypto().CRYPTO_memcmp(esperado.constData(), dado.constData(), size_t(esperado.size())) == 0;
 }
 
-bool TFrmAlteraBanco::jaExecutado(Database& db, int numero) {
-    try {
-        if (!db.isOpen()) {
-            conecta(db);
-            garanteTabelaBlocos(db);
-        }
-        return blocoExecutado(db, digesto_, numero);
-    } catch (const AppError& erro) {
-        // Not known to have run: the block runs, and its own record decides whether it commits.
-        registra(erro.message());
-        return false;
-    }
-}
-
-TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, const QString& texto, int numero) {
+TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, RegistroScript& registro, int numero) {
+    const QStringList& comandos = script_.blocos.at(numero).comandos;
     QString motivo;
     Falha falha = Falha::Outra;
-    for (int tentativa = 0; tentativa <= tentativasExtras; ++tentativa) {
+    for (int tentativa = 0; tentativa <= tentativasExtras;) {
+        // A new attempt goes on after what committed.
+        const RegistroScript::Posicao posicao = registro.posicao();
+        if (posicao.bloco > numero || (posicao.bloco == numero && posicao.comandos >= comandos.size()))
+            return Falha::OutroPrograma;
+        const int feitos = posicao.bloco == numero ? posicao.comandos : 0;
+        FuncDB::Marcas marcas;
+        marcas.abre = [&registro](LockingTransaction& transacao) { registro.confere(transacao); };
+        marcas.grava = [&registro, numero, feitos](LockingTransaction& transacao, int mais) {
+            registro.grava(transacao, {numero, feitos + mais});
+        };
+        marcas.gravou = [&registro, numero, feitos](int mais) { registro.gravou({numero, feitos + mais}); };
         if (tentativa > 0)
             QThread::msleep(100);
         try {
             if (!db.isOpen())
                 conecta(db);
-            FuncDB::ExecutaScript(texto, db, registraBloco(digesto_, numero));
+            FuncDB::ExecutaComandos(comandos.mid(feitos), db, marcas);
             return Falha::Nenhuma;
+        } catch (const RegistroScript::OutroPrograma&) {
+            // Another program runs the same script: it goes on where that one left it.
+            try {
+                if (!registro.retoma(db))
+                    return Falha::Encerrada;
+            } catch (const AppError& erro) {
+                motivo = erro.message();
+                ++tentativa;
+            }
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            continue;
         } catch (const AppError& erro) {
             motivo = erro.message();
         }
+        ++tentativa;
         // An object another attachment uses stays in use for longer than the pauses between attempts,
         // and each attempt would wait the whole lock time-out again.
         if (ObjetoEmUso(motivo)) {
@@ -333,8 +453,8 @@ TFrmAlteraBanco::Falha TFrmAlteraBanco::executaBloco(Database& db, const QString
             break;
         }
     }
-    registra(QStringLiteral("Bloco do script de alteração do banco de dados não executado:\n") + texto +
-             QStringLiteral("\n") + motivo);
+    registra(QStringLiteral("Bloco do script de alteração do banco de dados não executado:\n") +
+             script_.blocos.at(numero).texto + QStringLiteral("\n") + motivo);
     return falha;
 }
 
@@ -345,9 +465,6 @@ bool TFrmAlteraBanco::ObjetoEmUso(const QString& mensagem) {
 
 void TFrmAlteraBanco::termina() {
     Timer1->stop();
-    // The unpacked script goes either way: a script that did not run is unpacked again from its package.
-    if (!nomeScript_.isEmpty())
-        QFile::remove(DM1::Caminho + nomeScript_);
     podeFechar_ = true;
     done(Executou ? QDialog::Accepted : QDialog::Rejected);
     podeFechar_ = false;

@@ -34,14 +34,12 @@ Kind kindOf(const QString& statement) {
     static const QRegularExpression data(
         QStringLiteral("^(insert|update|delete|merge|select|with|execute\\s+(procedure|block))\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression commit(QStringLiteral("^commit(\\s+work)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression rollback(QStringLiteral("^rollback(\\s+work)?$"),
                                              QRegularExpression::CaseInsensitiveOption);
     // Settings of the script tool itself, which the database does not take.
     static const QRegularExpression client(QStringLiteral("^set\\s+(autoddl|names|sql\\s+dialect)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
-    if (commit.match(statement).hasMatch())
+    if (SqlScript::commit(statement))
         return Kind::Commit;
     if (rollback.match(statement).hasMatch())
         return Kind::Rollback;
@@ -61,15 +59,7 @@ bool hasSyntaxError(const Database& db, const QString& statement) {
 // limit the script would wait for as long as that program does.
 constexpr int esperaBloqueio = 5;
 
-// The last statement whose transaction commits something of the script: a data change or a definition.
-int lastWork(const QStringList& statements) {
-    for (int i = int(statements.size()) - 1; i >= 0; --i)
-        if (const Kind kind = kindOf(statements.at(i)); kind == Kind::Data || kind == Kind::Definition)
-            return i;
-    return -1;
-}
-
-bool run(Database& db, const QStringList& statements, const FimScript& fim = {}) {
+bool run(Database& db, const QStringList& statements, const Marcas& marcas = {}) {
     // A script that commits on its way (a definition commits as it runs) is checked whole first, so that
     // nothing of it runs when a statement cannot compile. One that does not runs in one transaction,
     // which a failing statement undoes whole: checking it first would only compile everything twice.
@@ -87,15 +77,21 @@ bool run(Database& db, const QStringList& statements, const FimScript& fim = {})
     // A transaction begins only for a statement to run in: an empty one would still be committed.
     std::unique_ptr<LockingTransaction> transaction;
     const auto current = [&]() -> LockingTransaction& {
-        if (!transaction)
+        if (!transaction) {
             transaction = std::make_unique<LockingTransaction>(db, esperaBloqueio);
+            if (marcas.abre)
+                marcas.abre(*transaction);
+        }
         return *transaction;
     };
-    // What fim writes commits in the transaction of the script's last work, with it or not at all.
-    const int last = lastWork(statements);
-    const auto finish = [&](int i) {
-        if (fim && i == last)
-            fim(current());
+    int gravados = 0;
+    const auto commit = [&](int feitos) {
+        if (marcas.grava)
+            marcas.grava(*transaction, feitos);
+        transaction->commit();
+        gravados = feitos;
+        if (marcas.gravou)
+            marcas.gravou(feitos);
     };
     for (int i = 0; i < statements.size(); ++i) {
         const QString& statement = statements.at(i);
@@ -110,24 +106,23 @@ bool run(Database& db, const QStringList& statements, const FimScript& fim = {})
                 current().select(statement);
             else
                 current().exec(statement);
-            finish(i);
             continue;
         case Kind::Definition:
             current().exec(statement);
-            finish(i);
-            current().commit();
+            commit(i + 1);
             break;
         case Kind::Commit:
             if (transaction)
-                transaction->commit();
+                commit(i + 1);
             break;
         }
         transaction.reset();
     }
-    if (fim && last < 0)
-        fim(current());
-    if (transaction)
-        transaction->commit();
+    const int total = int(statements.size());
+    if (transaction || (marcas.grava && gravados < total)) {
+        current();
+        commit(total);
+    }
     return true;
 }
 
@@ -345,13 +340,17 @@ bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao)
     return ran;
 }
 
-void ExecutaScript(const QString& script, Database& db, const FimScript& fim) {
+void ExecutaScript(const QString& script, Database& db) {
     QString motivo;
     const auto statements = SqlScript::divide(script, &motivo);
     if (!statements)
         throw AppError(motivo);
+    ExecutaComandos(*statements, db);
+}
+
+void ExecutaComandos(const QStringList& comandos, Database& db, const Marcas& marcas) {
     try {
-        if (!run(db, *statements, fim))
+        if (!run(db, comandos, marcas))
             throw AppError(QStringLiteral("Erro de sintaxe no script."));
     } catch (const AppError&) {
         if (db.isOpen() && db.inTransaction())

@@ -49,11 +49,21 @@ QString MensagemSemContaDono();
 bool ExecutaScript(const QStringList& linhas);
 bool ExecutaScript(const QStringList& linhas, const ConnectionSettings& conexao);
 // The same on the caller's connection, which holds the session key: raises AppError with the reason when
-// the script did not run to the end. The caller then calls ConcedeDireitos once for all it ran. fim, when
-// given, writes in the transaction of the script's last statement before it commits: what it writes
-// commits with the script's last work or not at all.
-using FimScript = std::function<void(LockingTransaction&)>;
-void ExecutaScript(const QString& script, Database& db, const FimScript& fim = {});
+// the script did not run to the end. The caller then calls ConcedeDireitos once for all it ran.
+void ExecutaScript(const QString& script, Database& db);
+
+// What a caller keeps of a script's work, in the script's own transactions: abre runs first in each of
+// them, before its statements (to take what the caller writes); grava last, before each commit, with how
+// many of the statements commit with it (from the first; each definition commits as it runs, so what grava
+// writes commits with it or not at all); gravou once that commit went through. grava also runs once at
+// the end, in a transaction of its own, when the last statements committed nothing.
+struct Marcas {
+    std::function<void(LockingTransaction&)> abre;
+    std::function<void(LockingTransaction&, int feitos)> grava;
+    std::function<void(int feitos)> gravou;
+};
+// The statements of a script, as SqlScript reads them, run as ExecutaScript runs a script.
+void ExecutaComandos(const QStringList& comandos, Database& db, const Marcas& marcas = {});
 // What scripts run as the owner made reaches the programs' role (nothing when db is not the owner's).
 void ConcedeDireitos(Database& db);
 

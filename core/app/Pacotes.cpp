@@ -148,7 +148,7 @@ bool CompactaArquivo(const QString& origem, const QString& pacote, bool apagaOri
     return true;
 }
 
-QString DescompactaArquivo(const QString& pacote, bool apagaPacote) {
+QString DescompactaArquivo(const QString& pacote, bool apagaPacote, QString* motivo) {
     QString nome;
     try {
         LeitorPacote leitor(pacote);
@@ -158,6 +158,8 @@ QString DescompactaArquivo(const QString& pacote, bool apagaPacote) {
     } catch (const AppError& erro) {
         // A package that could not be unpacked is kept, and no name tells the caller to read a file.
         mostraFalha(erro.message());
+        if (motivo)
+            *motivo = erro.message();
         return {};
     }
     if (apagaPacote)

@@ -27,8 +27,9 @@ constexpr qint64 LimiteArquivo = 64 * 1024 * 1024;
 // Unpacks the package's file into the program folder (DM1::Caminho) and returns its name; with
 // apagaPacote the package is deleted afterwards. Only the first entry is taken, and only when its name is
 // a plain file name (a folder, "..", a root or a drive is refused), it is encrypted with the package
-// password and it holds at most LimiteArquivo bytes. Empty when nothing was unpacked.
-QString DescompactaArquivo(const QString& pacote, bool apagaPacote);
+// password and it holds at most LimiteArquivo bytes. Empty when nothing was unpacked, the reason shown
+// then also in motivo when given.
+QString DescompactaArquivo(const QString& pacote, bool apagaPacote, QString* motivo = nullptr);
 
 // Unpacks as DescompactaArquivo does (the package is kept), for a caller that reads the file at once and
 // then deletes it: the file's bytes come back in bytes, so that they are not read again, and the copy in

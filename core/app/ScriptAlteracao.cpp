@@ -1,6 +1,9 @@
 #include "core/app/ScriptAlteracao.h"
 
-#include <QRegularExpression>
+#include "core/data/SqlScript.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,11 +30,32 @@ bool protegido(const QString& texto) {
            algum({"DEFAULT ", "PROTEGEBANCO ", "DEFAULT2 "});
 }
 
-// The block as it runs: COMMIT, a statement of its own, left to the run (each block is committed).
-QString semCommit(const QString& texto) {
-    static const QRegularExpression commit(QStringLiteral("\\bCOMMIT\\b\\s*;?"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return QString(texto).remove(commit).trimmed();
+// The lines that are read, one text, and where each of them began in the script.
+struct Texto {
+    QString sql;
+    std::vector<qsizetype> inicios;
+    std::vector<int> linhas;
+
+    // The script's line that holds the position.
+    int linhaDe(qsizetype posicao) const {
+        const auto depois = std::upper_bound(inicios.begin(), inicios.end(), posicao);
+        return depois == inicios.begin() ? 0 : linhas.at(std::size_t(depois - inicios.begin() - 1));
+    }
+};
+
+Texto lidas(const QStringList& linhas, int primeira) {
+    Texto texto;
+    for (int i = primeira; i < linhas.size(); ++i) {
+        const QString& linha = linhas.at(i);
+        const QString limpa = linha.trimmed();
+        if (limpa.isEmpty() || limpa.startsWith(QLatin1Char('/')))
+            continue;
+        texto.inicios.push_back(texto.sql.size());
+        texto.linhas.push_back(i);
+        texto.sql += linha;
+        texto.sql += QLatin1Char('\n');
+    }
+    return texto;
 }
 
 } // namespace
@@ -44,18 +68,22 @@ ScriptAlteracao ScriptAlteracao::le(const QStringList& linhas) {
         script.espera = esperaDa(linhas.first());
         primeira = 1;
     }
+    const Texto texto = lidas(linhas, primeira);
+    const auto comandos = SqlScript::comandos(texto.sql, &script.erro);
+    if (!comandos)
+        return script;
+    qsizetype inicio = 0;
     QStringList bloco;
-    for (int i = primeira; i < linhas.size(); ++i) {
-        const QString& linha = linhas.at(i);
-        const QString limpa = linha.trimmed();
-        if (limpa.isEmpty() || limpa.startsWith(QLatin1Char('/')))
+    for (const SqlScript::Comando& comando : *comandos) {
+        if (!SqlScript::commit(comando.texto)) {
+            bloco << comando.texto;
             continue;
-        bloco << linha;
-        if (!linha.toUpper().contains(QLatin1String("COMMIT")))
-            continue;
-        const QString texto = bloco.join(QLatin1Char('\n'));
-        script.blocos.append({semCommit(texto), protegido(texto), i});
+        }
+        const QString textoBloco = texto.sql.mid(inicio, comando.inicio - inicio).trimmed();
+        if (!bloco.isEmpty())
+            script.blocos.append({textoBloco, bloco, protegido(textoBloco), texto.linhaDe(comando.fim - 1)});
         bloco.clear();
+        inicio = comando.fim;
     }
     return script;
 }

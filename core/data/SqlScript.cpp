@@ -29,12 +29,27 @@ std::optional<QString> newTerminator(const QString& statement) {
 
 } // namespace
 
-std::optional<QStringList> divide(const QString& script, QString* error) {
-    QStringList statements;
+std::optional<QList<Comando>> comandos(const QString& script, QString* error) {
+    QList<Comando> statements;
     QString terminator = QStringLiteral(";");
     qsizetype start = 0;
     qsizetype i = 0;
     const qsizetype n = script.size();
+    // The statement from start to end, trimmed, with where it lies.
+    const auto add = [&](qsizetype end, qsizetype after) {
+        const QString raw = script.mid(start, end - start);
+        const QString statement = raw.trimmed();
+        if (const auto term = newTerminator(statement)) {
+            terminator = *term;
+            return;
+        }
+        if (onlyComments(statement))
+            return;
+        qsizetype lead = 0;
+        while (lead < raw.size() && raw.at(lead).isSpace())
+            ++lead;
+        statements.append({statement, start + lead, after});
+    };
     while (i < n) {
         const QChar c = script.at(i);
         if (c == u'\'' || c == u'"') {
@@ -63,21 +78,31 @@ std::optional<QStringList> divide(const QString& script, QString* error) {
             continue;
         }
         if (QStringView(script).mid(i, terminator.size()) == terminator) {
-            const QString statement = script.mid(start, i - start).trimmed();
+            add(i, i + terminator.size());
             i += terminator.size();
             start = i;
-            if (const auto term = newTerminator(statement))
-                terminator = *term;
-            else if (!onlyComments(statement))
-                statements << statement;
             continue;
         }
         ++i;
     }
-    const QString rest = script.mid(start).trimmed();
-    if (!rest.isEmpty() && !onlyComments(rest) && !newTerminator(rest))
-        statements << rest;
+    add(n, n);
     return statements;
+}
+
+std::optional<QStringList> divide(const QString& script, QString* error) {
+    const auto lidos = comandos(script, error);
+    if (!lidos)
+        return std::nullopt;
+    QStringList statements;
+    for (const Comando& comando : *lidos)
+        statements << comando.texto;
+    return statements;
+}
+
+bool commit(const QString& statement) {
+    static const QRegularExpression commit(QStringLiteral("^commit(\\s+work)?(\\s+retain(\\s+snapshot)?)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return commit.match(statement).hasMatch();
 }
 
 } // namespace SqlScript

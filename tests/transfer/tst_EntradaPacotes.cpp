@@ -9,6 +9,7 @@
 #include "core/security/Assinatura.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ChavesTeste.h"
+#include "tests/support/PacoteComNome.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -226,6 +227,20 @@ private Q_SLOTS:
         QCOMPARE(ui_->texts(), QStringList{FuncDB::MensagemSemContaDono()});
         QCOMPARE(naPasta(), (QStringList{"MIREL.zip", "MIREL.zip.manifesto", "MIREL.zip.sig"}));
         QVERIFY(log().contains(QStringLiteral("Pacote \"MIREL.zip\" não recebido: Esta função precisa")));
+    }
+
+    // A message whose name would leave the folder is refused with the reason the user was shown.
+    void aMessageThatCannotBeUnpackedLogsWhy() {
+        const QString p = QDir(pasta()).filePath(QStringLiteral("Aviso.zip"));
+        QVERIFY(pacoteComNome(p, "../Aviso.msg", "oi", Seguranca::senhaPacote().toUtf8()));
+        assina(p);
+        EntradaPacotes::ProcessaPacotes();
+        const QString motivo = QStringLiteral("O pacote traz um nome de arquivo inválido: \"../Aviso.msg\".");
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Erro ao gerar o arquivo!\r\n\r\n") + motivo});
+        QCOMPARE(naPasta(QStringLiteral("RECUSADOS")),
+                 (QStringList{"Aviso.zip", "Aviso.zip.manifesto", "Aviso.zip.sig"}));
+        QVERIFY2(log().contains(motivo), qPrintable(log()));
+        QVERIFY(!QFileInfo::exists(QDir(pasta()).filePath(QStringLiteral("../Aviso.msg"))));
     }
 
     // Without a configured key nothing is taken in.

@@ -14,18 +14,24 @@
 #include "core/data/Database.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ChavesTeste.h"
+#include "tests/support/PacoteComNome.h"
 #include "tests/support/ProgramaConectado.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +49,64 @@ public:
         return ScriptedUiService::inputSenha(titulo, prompt);
     }
 };
+
+// A release key of the test's own, configured as the programs' key while the object lives.
+class ComChave {
+public:
+    explicit ComChave(const QString& pasta) : chaves_(novoParDeChaves()) {
+        const QString publica = pasta + QStringLiteral("/release_pub.pem");
+        QFile pem(publica);
+        if (pem.open(QIODevice::WriteOnly))
+            pem.write(chaves_.publica);
+        pem.close();
+        qputenv("VORN_CHAVE_PUBLICA", QFile::encodeName(publica));
+    }
+    ~ComChave() { qunsetenv("VORN_CHAVE_PUBLICA"); }
+    ComChave(const ComChave&) = delete;
+    ComChave& operator=(const ComChave&) = delete;
+    const QByteArray& privada() const { return chaves_.privada; }
+
+private:
+    ParDeChaves chaves_;
+};
+
+const char* const comoPrograma = "--programa-com-script";
+
+// The test program started again as a program of its own that takes the script package of an
+// installation: argv holds the installation's root, the package and the server's port. The parent
+// kills it at the moment it tests.
+int programaComScript(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    const QString raiz = QString::fromLocal8Bit(argv[2]);
+    Segredos segredos = TestDatabase::useSecrets();
+    segredos.senhaScript = senhaScript;
+    Seguranca::defineSegredos(segredos);
+    DM1::Modulo = QStringLiteral("MIREL");
+    DM1::Caminho = raiz + QStringLiteral("/MIREL/");
+    DM1::Servidor = QStringLiteral("127.0.0.1");
+    DM1::Porta = QString::fromLocal8Bit(argv[4]).toInt();
+    DM1::PathBanco = raiz + QStringLiteral("/VORN.FDB");
+    DM1::UsuarioBanco = Seguranca::usuarioPadrao();
+    DM1::SenhaBanco = Seguranca::senhaPadrao();
+    ScriptedUiService& ui = ScriptedUiService::install();
+    TDM dm;
+    if (!FuncDB::ConectaBanco())
+        return 3;
+    TFrmAlteraBanco janela;
+    janela.Arquivo = QString::fromLocal8Bit(argv[3]);
+    // Ticks until the script ran: a tick may find the list of users held by the other program's work.
+    ui.onModal([&janela](QDialog& dialogo) {
+        while (janela.isVisible())
+            janela.Timer1Timer();
+        return dialogo.result();
+    });
+    ui.executaModal(janela);
+    // What it told its user, for the parent.
+    QTextStream(stdout) << ui.texts().join(QStringLiteral("\n|\n")) << Qt::flush;
+    return janela.Executou ? 0 : 1;
+}
 
 } // namespace
 
@@ -104,6 +168,95 @@ private Q_SLOTS:
         QCOMPARE(marcas, protegidos);
     }
 
+    // The statements of each block as the database takes them: COMMIT closes a block only as a statement
+    // of its own; the line that holds it is where the progress bar stands.
+    void readsTheStatementsByTheSqlRules_data() {
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QList<QStringList>>("blocos");
+        QTest::addColumn<QList<int>>("linhasDosBlocos");
+        QTest::newRow("COMMIT in a string")
+            << QStringList{"INSERT INTO T VALUES (1, 'COMMIT', 0);", "COMMIT;"}
+            << QList<QStringList>{{"INSERT INTO T VALUES (1, 'COMMIT', 0)"}} << QList<int>{1};
+        QTest::newRow("COMMIT in a comment, the statement on two lines")
+            << QStringList{"UPDATE H5_DADOS SET val = val + 7   /* not yet COMMITted */", "WHERE id = 7;",
+                           "COMMIT;"}
+            << QList<
+                   QStringList>{{"UPDATE H5_DADOS SET val = val + 7   /* not yet COMMITted */\nWHERE id = 7"}}
+            << QList<int>{2};
+        QTest::newRow("COMMIT in a line comment and a quoted name")
+            << QStringList{"-- COMMIT later", "CREATE TABLE \"COMMIT\" (id integer);", "commit work;"}
+            << QList<QStringList>{{"-- COMMIT later\nCREATE TABLE \"COMMIT\" (id integer)"}} << QList<int>{2};
+        QTest::newRow("statements and COMMIT on one line")
+            << QStringList{"UPDATE A SET X = 1; UPDATE B SET Y = 2; COMMIT; UPDATE C SET Z = 3;", "COMMIT"}
+            << QList<QStringList>{{"UPDATE A SET X = 1", "UPDATE B SET Y = 2"}, {"UPDATE C SET Z = 3"}}
+            << QList<int>{0, 1};
+        QTest::newRow("SET TERM carries over")
+            << QStringList{"SET TERM ^ ;",
+                           "CREATE PROCEDURE P AS BEGIN EXIT; COMMIT; END^",
+                           "COMMIT^",
+                           "SET TERM ; ^",
+                           "EXECUTE PROCEDURE P;",
+                           "COMMIT;"}
+            << QList<QStringList>{{"CREATE PROCEDURE P AS BEGIN EXIT; COMMIT; END"}, {"EXECUTE PROCEDURE P"}}
+            << QList<int>{2, 5};
+        QTest::newRow("a COMMIT alone closes nothing empty")
+            << QStringList{"COMMIT;", "DELETE FROM A;", "COMMIT;", "COMMIT;"}
+            << QList<QStringList>{{"DELETE FROM A"}} << QList<int>{2};
+    }
+    void readsTheStatementsByTheSqlRules() {
+        QFETCH(QStringList, linhas);
+        QFETCH(QList<QStringList>, blocos);
+        QFETCH(QList<int>, linhasDosBlocos);
+        const ScriptAlteracao script = ScriptAlteracao::le(linhas);
+        QCOMPARE(script.erro, QString());
+        QList<QStringList> lidos;
+        QList<int> onde;
+        for (const auto& bloco : script.blocos) {
+            lidos << bloco.comandos;
+            onde << bloco.linha;
+        }
+        QCOMPARE(lidos, blocos);
+        QCOMPARE(onde, linhasDosBlocos);
+    }
+
+    // A script that cannot be read runs nothing; one without a COMMIT says that it ran nothing, and its
+    // package counts as read: no window, nobody waits.
+    void aScriptThatRunsNothingSaysWhy_data() {
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("lido");
+        QTest::newRow("no COMMIT")
+            << QStringList{"ALTER TABLE pessoas ADD idade INTEGER;"}
+            << "O script de alteração do banco de dados não tem nenhum COMMIT: nenhum comando dele foi "
+               "executado."
+            << true;
+        QTest::newRow("a string never closed")
+            << QStringList{"INSERT INTO pessoas VALUES (2, 'aberto);", "COMMIT;"}
+            << "O script de alteração do banco de dados não pôde ser lido: Texto entre aspas sem fechamento."
+            << false;
+    }
+    void aScriptThatRunsNothingSaysWhy() {
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, texto);
+        QFETCH(bool, lido);
+        conecta(false);
+        const QString pacote = empacota(linhas);
+        bool aceito = false;
+        try {
+            aceito = TFrmAlteraBanco::AplicaPacote(pacote);
+            QVERIFY(lido);
+        } catch (const AppError& erro) {
+            QVERIFY(!lido);
+            QCOMPARE(erro.message(), texto);
+        }
+        QCOMPARE(aceito, lido);
+        QCOMPARE(ui_->texts(), QStringList{texto});
+        QCOMPARE(conta("pessoas"), 1);
+        QCOMPARE(
+            conta("rdb$relation_fields where rdb$relation_name = 'PESSOAS' and rdb$field_name = 'IDADE'"), 0);
+        QVERIFY(!QFileInfo::exists(DM1::Caminho + QStringLiteral("MIREL.sql")));
+    }
+
     // A column added, a protected block run only with the installation's password, a failing block logged
     // and counted while the blocks after it still run.
     void runsTheScriptBlockByBlock_data() {
@@ -144,10 +297,9 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(DM1::Caminho + QStringLiteral("MIREL.sql")));
     }
 
-    // A script cut off after some of its blocks committed (here at its password, declined) is taken again
-    // at the next start: only the blocks that did not commit run, so a committed update is not applied
-    // twice and a column already added is not counted as a failure.
-    void aScriptTakenAgainRunsOnlyItsUncommittedBlocks() {
+    // Once a script ran to its end, the same package taken again (by a program that came late) runs nothing
+    // and says so, while the script sent again in a new package runs again.
+    void aScriptSentAgainRunsAgainAndItsOwnPackageDoesNot() {
         conecta(false);
         {
             Database dono(QStringLiteral("dono"));
@@ -155,28 +307,31 @@ private Q_SLOTS:
             dono.exec(QStringLiteral("create table t (id integer, val numeric(18,2))"));
             dono.exec(QStringLiteral("insert into t values (2, 2.50)"));
         }
-        const QStringList linhas{"UPDATE t SET val = val + 100 WHERE id = 2;",
-                                 "COMMIT;",
-                                 "ALTER TABLE pessoas ADD idade INTEGER;",
-                                 "COMMIT;",
-                                 "DROP TRIGGER DEFAULT2 ;",
-                                 "COMMIT;"};
-        for (const QString& senha : {QStringLiteral("errada"), senhaScript}) {
+        const QStringList linhas{"UPDATE t SET val = val + 100 WHERE id = 2;", "COMMIT;"};
+        const QString copia = base_->folder() + QStringLiteral("/copia.zip");
+        QVERIFY(QFile::copy(empacota(linhas), copia));
+        const auto toma = [&](const QString& pacote, const char* valor, int mensagens) {
             ui_->clear();
             TFrmAlteraBanco janela;
-            prepara(janela, empacota(linhas), [&] { janela.Timer1Timer(); });
-            ui_->type(senha);
+            prepara(janela, pacote, [&] { janela.Timer1Timer(); });
             mostra(janela);
-            QVERIFY(janela.Executou);
-            QCOMPARE(conta("t where id = 2 and val = 102.50"), 1);
-            QCOMPARE(conta("blocos_script"), senha == senhaScript ? 3 : 2);
-        }
-        QCOMPARE(ui_->texts(), QStringList{chegou});
-        QCOMPARE(conta("rdb$triggers where rdb$trigger_name = 'DEFAULT2'"), 0);
+            QVERIFY2(janela.Executou, qPrintable(ui_->texts().join(QLatin1Char('|'))));
+            QCOMPARE(conta((QByteArray("t where id = 2 and val = ") + valor).constData()), 1);
+            QCOMPARE(ui_->texts().size(), mensagens);
+            // Ended: its position goes.
+            QCOMPARE(conta("scripts_alteracao where bloco is null and concluido is not null"), 1);
+        };
+        toma(base_->folder() + QStringLiteral("/MIREL.zip"), "102.50", 1);
+        toma(copia, "102.50", 2);
+        QVERIFY2(
+            ui_->texts().constLast().startsWith(QStringLiteral("O script deste pacote já foi executado em ")),
+            qPrintable(ui_->texts().constLast()));
+        toma(empacota(linhas), "202.50", 1);
     }
 
-    // A block is written down only with its last statement: a block that fails is not, and runs again.
-    void aFailedBlockIsNotWrittenDown() {
+    // A block that fails after its definition committed is tried again after that definition: what the
+    // log tells is why the block fails, not that its table is already there.
+    void aFailedBlockIsTriedAgainAfterWhatCommitted() {
         conecta(false);
         TFrmAlteraBanco janela;
         prepara(janela,
@@ -185,7 +340,10 @@ private Q_SLOTS:
                 [&] { janela.Timer1Timer(); });
         mostra(janela);
         QCOMPARE(conta("rdb$relations where rdb$relation_name = 'PRIMEIRA'"), 1);
-        QCOMPARE(conta("blocos_script"), 0);
+        QCOMPARE(ui_->texts().constLast(),
+                 QStringLiteral("1 bloco(s) do script não foram executados. Verifique o log de erros."));
+        QVERIFY2(log().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")), qPrintable(log()));
+        QVERIFY2(!log().contains(QStringLiteral("PRIMEIRA")), qPrintable(log()));
     }
 
     void aConnectionLostWhileWaitingKeepsThePackage() {
@@ -337,25 +495,176 @@ private Q_SLOTS:
     // which deletes a package once its script ran.
     void theIntakeRunsScriptPackages() {
         conecta(false);
-        const ParDeChaves chaves = novoParDeChaves();
-        const QString publica = base_->folder() + QStringLiteral("/release_pub.pem");
-        QFile pem(publica);
-        QVERIFY(pem.open(QIODevice::WriteOnly));
-        pem.write(chaves.publica);
-        pem.close();
-        qputenv("VORN_CHAVE_PUBLICA", QFile::encodeName(publica));
+        ComChave chave(base_->folder());
         const QString pacote = DM1::Caminho + QStringLiteral("MIREL.zip");
         QVERIFY(QFile::rename(empacota({"ALTER TABLE pessoas ADD idade INTEGER;", "COMMIT;"}), pacote));
-        assinaPacote(pacote, chaves.privada);
+        assinaPacote(pacote, chave.privada());
         ui_->onModal([](QDialog& janela) {
             qobject_cast<TFrmAlteraBanco*>(&janela)->Timer1Timer();
             return janela.result();
         });
         EntradaPacotes::ProcessaPacotes();
-        qunsetenv("VORN_CHAVE_PUBLICA");
         QCOMPARE(
             conta("rdb$relation_fields where rdb$relation_name = 'PESSOAS' and rdb$field_name = 'IDADE'"), 1);
         QCOMPARE(QDir(DM1::Caminho).entryList({QStringLiteral("MIREL.*")}, QDir::Files), QStringList{});
+    }
+
+    // COMMIT closes a block only as a statement of its own: inside a string or a comment it is text, and a
+    // statement that goes on over several lines runs whole.
+    void aCommitInsideAStringOrACommentClosesNoBlock() {
+        conecta(false);
+        {
+            Database dono(QStringLiteral("dono"));
+            dono.open(base_->owner());
+            dono.exec(QStringLiteral("create table t (id integer, texto varchar(20), n integer)"));
+            dono.exec(QStringLiteral("create table h5_dados (id integer, val integer)"));
+            dono.exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 5002) do "
+                                     "begin insert into h5_dados values (:i, 0); i = i + 1; end end"));
+        }
+        const QString pacote = empacota({"INSERT INTO T VALUES (1, 'COMMIT', 0);", "COMMIT;",
+                                         "UPDATE H5_DADOS SET val = val + 7   /* not yet COMMITted */",
+                                         "WHERE id = 7;", "COMMIT;"});
+        TFrmAlteraBanco janela;
+        prepara(janela, pacote, [&] { janela.Timer1Timer(); });
+        mostra(janela);
+        QVERIFY(janela.Executou);
+        QCOMPARE(ui_->texts(), QStringList{chegou});
+        QCOMPARE(conta("t where id = 1 and texto = 'COMMIT' and n = 0"), 1);
+        QCOMPARE(conta("h5_dados where val <> 0"), 1);
+        QCOMPARE(conta("h5_dados where id = 7 and val = 7"), 1);
+    }
+
+    // A package whose script cannot be unpacked is refused before any window opens: nobody is shut out,
+    // the package goes aside with the reason the user was shown in the log.
+    void aScriptThatCannotBeUnpackedIsRefusedBeforeAnyWindow_data() {
+        QTest::addColumn<QByteArray>("nome");
+        QTest::newRow("a folder above") << QByteArray("../MIREL.sql");
+        QTest::newRow("a Windows folder") << QByteArray("scripts\\MIREL.sql");
+    }
+    void aScriptThatCannotBeUnpackedIsRefusedBeforeAnyWindow() {
+        QFETCH(QByteArray, nome);
+        conecta(true);
+        outroAnexo();
+        const QString pacote = DM1::Caminho + QStringLiteral("MIREL.zip");
+        QVERIFY(pacoteComNome(pacote, nome, "ALTER TABLE pessoas ADD idade INTEGER;\r\nCOMMIT;\r\n",
+                              Seguranca::senhaPacote().toUtf8()));
+        ComChave chave(base_->folder());
+        assinaPacote(pacote, chave.privada());
+        // What a user would do with a window left waiting: shut the others out.
+        ui_->onModal([](QDialog& janela) {
+            qobject_cast<TFrmAlteraBanco*>(&janela)->Button1->click();
+            return janela.result();
+        });
+        ui_->answer(UiService::Resposta::Sim);
+        EntradaPacotes::ProcessaPacotes();
+        const QString motivo = QStringLiteral("O pacote traz um nome de arquivo inválido: \"") +
+                               QString::fromUtf8(nome) + QStringLiteral("\".");
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral("Erro ao gerar o arquivo!\r\n\r\n") + motivo});
+        QCOMPARE(ui_->pending(), 2);
+        ui_->clear();
+        QCOMPARE(outro_->scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 1);
+        QCOMPARE(QDir(DM1::Caminho).entryList({QStringLiteral("MIREL.zip*")}, QDir::Files), QStringList{});
+        QCOMPARE(QDir(DM1::Caminho + QStringLiteral("RECUSADOS")).entryList(QDir::Files),
+                 (QStringList{"MIREL.zip", "MIREL.zip.manifesto", "MIREL.zip.sig"}));
+        QVERIFY2(log().contains(motivo), qPrintable(log()));
+    }
+
+    // The program killed as soon as the definition that opens a block committed, while the block's update
+    // waits: at the next start the block goes on after that definition, so the update is applied once, and
+    // the package goes only once its script ran to its end.
+    void aBlockCutOffAfterItsDefinitionGoesOnAfterIt() {
+        conecta(true);
+        {
+            Database dono(QStringLiteral("dono"));
+            dono.open(base_->owner());
+            dono.exec(QStringLiteral("create table h5_big (id integer, val integer)"));
+            dono.exec(QStringLiteral("create table h5_dados (id integer, val integer)"));
+            dono.exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 1000) do "
+                                     "begin insert into h5_big values (:i, 0); insert into h5_dados "
+                                     "values (:i, 0); i = i + 1; end end"));
+        }
+        const QString pacote = DM1::Caminho + QStringLiteral("MIREL.zip");
+        QVERIFY(QFile::rename(empacota({"PRIORIDADE 0;", "CREATE TABLE H5_NOVA (id integer);",
+                                        "UPDATE H5_BIG SET val = val + 1;", "COMMIT;",
+                                        "UPDATE H5_DADOS SET val = val + 10 WHERE id = 4;", "COMMIT;"}),
+                              pacote));
+        ComChave chave(base_->folder());
+        assinaPacote(pacote, chave.privada());
+        // A row of H5_BIG held by another transaction keeps the update waiting after the definition.
+        ConnectionSettings dono = base_->owner();
+        dono.server = QStringLiteral("127.0.0.1");
+        dono.port = server_->port();
+        Database trava(QStringLiteral("trava"));
+        trava.open(dono);
+        trava.beginTransaction();
+        trava.exec(QStringLiteral("update h5_big set val = val where id = 1"));
+        QProcess programa;
+        programa.setProcessChannelMode(QProcess::ForwardedChannels);
+        iniciaPrograma(programa, pacote);
+        QVERIFY(programa.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(conta("rdb$relations where rdb$relation_name = 'H5_NOVA'") == 1, 60000);
+        const qint64 pid = programa.processId();
+        programa.kill();
+        QVERIFY(programa.waitForFinished());
+        trava.rollback();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            conta(QStringLiteral("mon$attachments where mon$remote_pid = %1").arg(pid).toUtf8().constData()),
+            0, 30000);
+        QCOMPARE(conta("h5_big where val <> 0"), 0);
+        QCOMPARE(conta("h5_dados where val <> 0"), 0);
+        QVERIFY(QFileInfo::exists(pacote));
+
+        // The next start.
+        ui_->onModal([](QDialog& janela) {
+            qobject_cast<TFrmAlteraBanco*>(&janela)->Timer1Timer();
+            return janela.result();
+        });
+        EntradaPacotes::ProcessaPacotes();
+        QCOMPARE(ui_->texts(), QStringList{chegou});
+        QCOMPARE(conta("h5_big where val = 1"), 1000);
+        QCOMPARE(conta("h5_dados where val <> 0"), 1);
+        QCOMPARE(conta("h5_dados where id = 4 and val = 10"), 1);
+        QCOMPARE(QDir(DM1::Caminho).entryList({QStringLiteral("MIREL.*")}, QDir::Files), QStringList{});
+    }
+
+    // Two programs taking one script at once run each block once; each says what it did not run itself.
+    void twoProgramsTakingOneScriptRunEachBlockOnce() {
+        conecta(true);
+        {
+            Database dono(QStringLiteral("dono"));
+            dono.open(base_->owner());
+            dono.exec(QStringLiteral("create table t (id integer, val integer)"));
+            dono.exec(QStringLiteral("insert into t values (1, 0)"));
+        }
+        QStringList linhas{"PRIORIDADE 0;"};
+        const int blocos = 40;
+        for (int i = 0; i < blocos; ++i)
+            linhas << QStringLiteral("UPDATE t SET val = val + 1 WHERE id = 1;")
+                   << QStringLiteral("CREATE TABLE t%1 (id integer);").arg(i) << QStringLiteral("COMMIT;");
+        const QString pacote = empacota(linhas);
+        std::vector<std::unique_ptr<QProcess>> programas;
+        for (int i = 0; i < 2; ++i) {
+            programas.push_back(std::make_unique<QProcess>());
+            iniciaPrograma(*programas.back(), pacote);
+        }
+        const QRegularExpression permitido(QStringLiteral(
+            "^(\\d+ bloco\\(s\\) do script foram executados por outro programa conectado ao banco de "
+            "dados\\.|O script deste pacote já foi executado em .*)$"));
+        for (const auto& programa : programas) {
+            QVERIFY(programa->waitForFinished(300000));
+            const QStringList ditos =
+                QString::fromUtf8(programa->readAllStandardOutput()).split(QStringLiteral("\n|\n"));
+            QCOMPARE(programa->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(programa->exitCode() == 0, qPrintable(ditos.join(QLatin1Char('|'))));
+            QCOMPARE(ditos.constFirst(), chegou);
+            for (const QString& dito : ditos.mid(1))
+                QVERIFY2(permitido.match(dito).hasMatch(), qPrintable(dito));
+        }
+        QCOMPARE(conta("t where id = 1"), 1);
+        QCOMPARE(conta(QStringLiteral("t where val = %1").arg(blocos).toUtf8().constData()), 1);
+        QCOMPARE(conta("rdb$relations where rdb$relation_name starting with 'T' and trim(rdb$relation_name) "
+                       "similar to 'T[0-9]+'"),
+                 blocos);
     }
 
     void initTestCase() { JanelasManutencao::registra(WindowRegistry::instance()); }
@@ -384,6 +693,14 @@ private:
         const ConnectionSettings c = tcp ? base_->overTcp(server_->port()) : base_->embedded();
         programa_->conecta(c);
         ui_->clear();
+    }
+
+    // This test program started again as a program that takes the package, over the server.
+    void iniciaPrograma(QProcess& programa, const QString& pacote) {
+        programa.start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(comoPrograma), base_->folder(), pacote,
+                        QString::number(server_->port()), QStringLiteral("-platform"),
+                        QStringLiteral("offscreen")});
     }
 
     void outroAnexo() {
@@ -436,5 +753,12 @@ private:
     std::unique_ptr<Database> outro_;
 };
 
-QTEST_MAIN(TestFrmAlteraBanco)
+int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], comoPrograma) == 0)
+        return programaComScript(argc, argv);
+    QApplication app(argc, argv);
+    TestFrmAlteraBanco teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_FrmAlteraBanco.moc"

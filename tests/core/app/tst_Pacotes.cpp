@@ -1,6 +1,7 @@
 #include "core/app/Pacotes.h"
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
+#include "tests/support/PacoteComNome.h"
 #include "tests/support/ScriptedUiService.h"
 
 #include <QProcess>
@@ -38,16 +39,7 @@ bool seteZip(const QStringList& argumentos, const QString& pasta) {
 
 // A package written with libzip itself, its one entry under any name (encrypted with the right password).
 void pacoteComNome(const QString& pacote, const QByteArray& nome) {
-    int erro = 0;
-    zip_t* arquivo = zip_open(QFile::encodeName(pacote).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    QVERIFY(arquivo);
-    zip_source_t* fonte = zip_source_buffer(arquivo, conteudo.constData(), zip_uint64_t(conteudo.size()), 0);
-    const zip_int64_t indice = zip_file_add(arquivo, nome.constData(), fonte, ZIP_FL_ENC_UTF_8);
-    QVERIFY(indice >= 0);
-    QCOMPARE(
-        zip_file_set_encryption(arquivo, zip_uint64_t(indice), ZIP_EM_AES_256, senha.toUtf8().constData()),
-        0);
-    QCOMPARE(zip_close(arquivo), 0);
+    QVERIFY(::pacoteComNome(pacote, nome, conteudo, senha.toUtf8()));
 }
 
 } // namespace
