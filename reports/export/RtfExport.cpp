@@ -20,11 +20,13 @@
 
 namespace {
 
-// The paper of the first page and the margins around what the pages hold, in pixels at 96 per inch.
+// The paper of the first page and the margins around what the pages hold, in pixels at 96 per inch: the
+// foot's margin leaves room for the lowest text of any page, the page footer among them.
 struct Paper {
     QSizeF size{794, 1123};
     double left = 0;
     double top = 0;
+    double bottom = 0;
 
     double width() const { return size.width() - 2 * left; }
 
@@ -34,7 +36,7 @@ struct Paper {
         if (size.width() > size.height())
             words += "\\landscape";
         return words + "\\margl" + twips(left) + "\\margr" + twips(left) + "\\margt" + twips(top) +
-               "\\margb" + twips(top) + "\r\n";
+               "\\margb" + twips(bottom) + "\r\n";
     }
 };
 
@@ -60,6 +62,14 @@ Paper paperOf(const QList<const PreparedReport*>& reports) {
         paper.left = qBound(0.0, content.left(), paper.size.width() / 4);
         paper.top = qBound(0.0, content.top(), paper.size.height() / 4);
     }
+    double lowest = paper.top;
+    for (const PreparedReport* report : reports) {
+        for (const PreparedPage& page : report->pages) {
+            for (const PageItem& item : page.items)
+                lowest = qMax(lowest, boxOf(item).bottom());
+        }
+    }
+    paper.bottom = qBound(0.0, paper.size.height() - lowest, paper.top);
     return paper;
 }
 
