@@ -281,8 +281,8 @@ private Q_SLOTS:
                    << check(QStringLiteral("Descrição"), QStringLiteral("string"), QString(), name(row))
                    << check(QStringLiteral("Data"), QStringLiteral("date"), day(row).toString(Qt::ISODate),
                             QString())
-                   << check(QStringLiteral("Valor"), QStringLiteral("float"), QString::number(amount(row)),
-                            QString())
+                   << check(QStringLiteral("Valor"), QStringLiteral("float"),
+                            QString::number(amount(row), 'g', 15), QString())
                    << check(QStringLiteral("Estoque mín."), QStringLiteral("float"),
                             QString::number(stock(row)), QString());
         }
