@@ -70,20 +70,20 @@ PreparedReport stockReport(std::unique_ptr<ReportDataset>& data) {
     using namespace ReportFixture;
     using Kind = ReportDataset::FieldKind;
     auto node = report(794, 1123);
+    node->margins = {10, 10, 10, 10};
     ReportNode& title = band(*node, BandType::Title, 110);
-    control(title, ObjectKind::Label, QStringLiteral("Estoque de itens"), 38, 0, 400, 20);
-    control(title, ObjectKind::Image, QString(), 38, 25, 80, 40).picture = png();
+    control(title, ObjectKind::Label, QStringLiteral("Estoque de itens"), 0, 0, 400, 20);
+    control(title, ObjectKind::Image, QString(), 0, 25, 80, 40).picture = png();
     control(title, ObjectKind::RichText,
-            QStringLiteral("{\\rtf1\\ansi Itens em {\\b negrito} e {\\i it\\'e1lico}\\par}"), 38, 75, 700,
-            20);
+            QStringLiteral("{\\rtf1\\ansi Itens em {\\b negrito} e {\\i it\\'e1lico}\\par}"), 0, 75, 700, 20);
     ReportNode& header = band(*node, BandType::ColumnHeader, 20);
     const std::vector<std::tuple<QString, QString, int, int, bool>> columns{
-        {QStringLiteral("Código"), QStringLiteral("CODIGO"), 38, 170, false},
-        {QStringLiteral("EAN"), QStringLiteral("EAN"), 210, 110, false},
-        {QStringLiteral("Descrição"), QStringLiteral("NOME"), 325, 150, false},
-        {QStringLiteral("Data"), QStringLiteral("DATA"), 480, 80, false},
-        {QStringLiteral("Valor"), QStringLiteral("VALOR"), 565, 90, true},
-        {QStringLiteral("Estoque mín."), QStringLiteral("ESTOQUE"), 665, 90, true},
+        {QStringLiteral("Código"), QStringLiteral("CODIGO"), 0, 170, false},
+        {QStringLiteral("EAN"), QStringLiteral("EAN"), 172, 110, false},
+        {QStringLiteral("Descrição"), QStringLiteral("NOME"), 287, 150, false},
+        {QStringLiteral("Data"), QStringLiteral("DATA"), 442, 80, false},
+        {QStringLiteral("Valor"), QStringLiteral("VALOR"), 527, 90, true},
+        {QStringLiteral("Estoque mín."), QStringLiteral("ESTOQUE"), 627, 90, true},
     };
     ReportNode& detail = band(*node, BandType::Detail, 20);
     for (const auto& [caption, field, left, width, right] : columns) {
@@ -98,9 +98,9 @@ PreparedReport stockReport(std::unique_ptr<ReportDataset>& data) {
     QString rtf = QStringLiteral("{\\rtf1\\ansi ");
     for (int line = 1; line <= RichLines; ++line)
         rtf += richLine(line) + QStringLiteral("\\par ");
-    control(summary, ObjectKind::RichText, rtf + QLatin1Char('}'), 38, 0, 700, 20).autoSize = true;
+    control(summary, ObjectKind::RichText, rtf + QLatin1Char('}'), 0, 0, 700, 20).autoSize = true;
     ReportNode& footer = band(*node, BandType::Footer, 20);
-    ReportNode& page = control(footer, ObjectKind::SystemInfo, QString(), 565, 0, 190, 17);
+    ReportNode& page = control(footer, ObjectKind::SystemInfo, QString(), 527, 0, 190, 17);
     page.info = InfoKind::PagePreview;
     page.alignment = Qt::AlignRight;
 

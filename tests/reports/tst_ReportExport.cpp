@@ -832,6 +832,24 @@ private Q_SLOTS:
         QCOMPARE(TextExport::text({&loaded}), TextExport::text({&prepared_, &prepared_}));
     }
 
+    // A saved report keeps what each text printed as, so that its spreadsheet holds the same values.
+    void preparedFileKeepsWhatEachValueIs() {
+        const PreparedReport report = styledReport();
+        const PreparedReport loaded = PreparedReportFile::load(PreparedReportFile::save({&report}));
+        QList<ValueKind> kinds;
+        QList<ValueKind> loadedKinds;
+        for (const PageItem& item : report.pages.front().items) {
+            if (const auto* text = std::get_if<TextItem>(&item))
+                kinds << text->kind;
+        }
+        for (const PageItem& item : loaded.pages.front().items) {
+            if (const auto* text = std::get_if<TextItem>(&item))
+                loadedKinds << text->kind;
+        }
+        QVERIFY(kinds.contains(ValueKind::Number));
+        QCOMPARE(loadedKinds, kinds);
+    }
+
     void damagedPreparedFileIsRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("other file") << QByteArray("%PDF-1.4 something");
