@@ -173,15 +173,20 @@ BandLayout::Box BandLayout::measure(const ReportNode& node, double containerWidt
     case ObjectKind::DataText: {
         const QVariant value = context.dataValue(node, scale);
         box.text = node.text + DisplayMask::format(node.displayMask, value, scale);
+        box.kind = node.text.isEmpty() ? DisplayMask::kindOf(value) : ValueKind::Text;
         measureSingleLine(box, containerWidth);
         break;
     }
     case ObjectKind::SystemInfo:
         box.text = systemInfoText(node, box.pageNumbers);
+        if (node.text.isEmpty() && node.info == InfoKind::Date)
+            box.kind = ValueKind::Date;
         measureSingleLine(box, containerWidth);
         break;
     case ObjectKind::DataResult:
-        box.text = node.text + context.resultText(node);
+        box.text = node.text + context.resultText(node, box.kind);
+        if (!node.text.isEmpty())
+            box.kind = ValueKind::Text;
         measureSingleLine(box, containerWidth);
         break;
     case ObjectKind::Memo:
@@ -347,7 +352,7 @@ void BandLayout::emitBox(const Box& box, Content& content) {
             const Style& s = style(node);
             items.emplace_back(TextItem{box.rect, box.text, s.index, s.color, node.alignment,
                                         node.kind() == ObjectKind::AngleLabel ? node.angle : 0,
-                                        box.pageNumbers});
+                                        box.pageNumbers, box.kind});
         }
     }
     switch (node.kind()) {

@@ -47,6 +47,7 @@ private:
         const ReportNode* node = nullptr;
         QRectF rect;
         QString text;
+        ValueKind kind = ValueKind::Text; // of a text that is a value alone, without words before it
         bool pageNumbers = false;
         QList<TextMeasure::Line> lines;
         bool rich = false;

@@ -257,6 +257,19 @@ QString DisplayMask::formatDateTime(const QString& mask, const QDateTime& value)
     return out;
 }
 
+ValueKind DisplayMask::kindOf(const QVariant& value) {
+    if (isNumber(value))
+        return ValueKind::Number;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return ValueKind::Date;
+    default:
+        return ValueKind::Text;
+    }
+}
+
 bool DisplayMask::isNumber(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Short:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/engine/PreparedReport.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -23,6 +25,8 @@ public:
     static QString format(const QString& mask, const QVariant& value, int scale = -1);
     // True for the values that number masks format: integers and numbers with decimals.
     static bool isNumber(const QVariant& value);
+    // What a value prints as: a number, a date (or time), or text.
+    static ValueKind kindOf(const QVariant& value);
 
 private:
     struct Digits {

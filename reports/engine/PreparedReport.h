@@ -16,6 +16,10 @@
 
 // What a prepared page holds: drawing orders in pixels at 96 per inch from the paper's top left corner.
 
+// What a text shows: a number or a date as the data gave it (printed through its mask), or any other text,
+// so that a file that holds values keeps each as the type it printed as.
+enum class ValueKind : quint8 { Text, Number, Date };
+
 // One line of text, aligned inside its box (and turned about the box's centre by its angle).
 struct TextItem {
     QRectF rect;
@@ -25,6 +29,7 @@ struct TextItem {
     Qt::Alignment alignment = Qt::AlignLeft;
     double angle = 0;
     bool pageNumbers = false; // the text holds page number marks, filled in once the pages are counted
+    ValueKind kind = ValueKind::Text;
 };
 
 // Rich text laid out at the width of its box; the box shows the part of it from `offset` down.

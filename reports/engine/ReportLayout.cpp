@@ -394,7 +394,8 @@ void ReportLayout::flushPending() {
     pendingPage_.clear();
 }
 
-QString ReportLayout::resultText(const ReportNode& control) {
+QString ReportLayout::resultText(const ReportNode& control, ValueKind& kind) {
+    kind = ValueKind::Text;
     const Result* result = resultOf_.value(&control);
     if (result == nullptr)
         return {};
@@ -402,6 +403,7 @@ QString ReportLayout::resultText(const ReportNode& control) {
     QVariant current;
     if (control.result == ResultKind::Simple)
         current = dataValue(control, scale);
+    kind = result->totals.kindOf(control.result, current);
     return result->totals.text(control.result, control.displayMask, current, scale);
 }
 

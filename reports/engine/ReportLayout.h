@@ -88,7 +88,7 @@ private:
 
     // Data of controls.
     QVariant dataValue(const ReportNode& control, int& scale) override;
-    QString resultText(const ReportNode& control) override;
+    QString resultText(const ReportNode& control, ValueKind& kind) override;
     const ReportDataset* mergeData(const ReportNode& control, int& row) override;
     int recordNumber(const ReportNode& control) override;
     int carbonCopy() const override { return carbonCopy_; }

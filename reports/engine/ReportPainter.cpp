@@ -4,6 +4,7 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/engine/TextMeasure.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
@@ -69,7 +70,13 @@ public:
         }
         painter.save();
         painter.translate(item.rect.left(), item.rect.top() - item.offset);
-        document->drawContents(&painter, QRectF(0, item.offset, item.rect.width(), item.rect.height()));
+        const QRectF shown(0, item.offset, item.rect.width(), item.rect.height());
+        painter.setClipRect(shown, Qt::IntersectClip);
+        // The lines that only touch the box's edges belong to the slices above and below: drawn here
+        // behind the clip, a PDF would still hold their text, found by search on the wrong page.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = shown.adjusted(0, 0.5, 0, -0.5);
+        document->documentLayout()->draw(&painter, context);
         painter.restore();
     }
 

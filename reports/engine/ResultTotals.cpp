@@ -87,3 +87,26 @@ QString ResultTotals::text(ResultKind kind, const QString& mask, const QVariant&
     }
     return {};
 }
+
+ValueKind ResultTotals::kindOf(ResultKind kind, const QVariant& current) const {
+    switch (kind) {
+    case ResultKind::Count:
+    case ResultKind::Sum:
+    case ResultKind::Average:
+        return ValueKind::Number;
+    case ResultKind::Min:
+        return DisplayMask::kindOf(min_);
+    case ResultKind::Max:
+        return DisplayMask::kindOf(max_);
+    case ResultKind::First:
+        return DisplayMask::kindOf(first_);
+    case ResultKind::Last:
+        return DisplayMask::kindOf(last_);
+    case ResultKind::Simple:
+        return DisplayMask::kindOf(current);
+    case ResultKind::FirstText:
+    case ResultKind::LastText:
+        break;
+    }
+    return ValueKind::Text;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/engine/PreparedReport.h"
 #include "reports/engine/ReportNode.h"
 
 #include <QVariant>
@@ -13,6 +14,8 @@ public:
     void add(const QVariant& value, int scale);
     // What the result shows: its kind of figure, with the mask (figures of texts as they are).
     QString text(ResultKind kind, const QString& mask, const QVariant& current, int currentScale) const;
+    // The kind of value that text prints.
+    ValueKind kindOf(ResultKind kind, const QVariant& current) const;
 
     int count() const { return count_; }
     QVariant sum() const;

@@ -13,14 +13,14 @@
 namespace {
 
 constexpr quint32 Mark = 0x52505254; // "RPRT"
-constexpr quint16 Version = 1;
+constexpr quint16 Version = 2;       // 2: each text's kind of value
 
 enum Kind : quint8 { Text, RichText, Image, Line, Shape, Barcode };
 
 void put(QDataStream& out, const PageItem& item) {
     if (const auto* it = std::get_if<TextItem>(&item))
         out << quint8(Text) << it->rect << it->text << qint32(it->font) << it->color << qint32(it->alignment)
-            << it->angle << it->pageNumbers;
+            << it->angle << it->pageNumbers << quint8(it->kind);
     else if (const auto* it = std::get_if<RichTextItem>(&item))
         out << quint8(RichText) << it->rect << it->html << it->offset;
     else if (const auto* it = std::get_if<ImageItem>(&item))
@@ -33,7 +33,7 @@ void put(QDataStream& out, const PageItem& item) {
         out << quint8(Barcode) << it->rect << it->bars;
 }
 
-PageItem take(QDataStream& in) {
+PageItem take(QDataStream& in, quint16 version) {
     quint8 kind = 0;
     in >> kind;
     switch (kind) {
@@ -42,6 +42,10 @@ PageItem take(QDataStream& in) {
         qint32 font = 0;
         qint32 alignment = 0;
         in >> it.rect >> it.text >> font >> it.color >> alignment >> it.angle >> it.pageNumbers;
+        quint8 value = 0;
+        if (version >= 2)
+            in >> value;
+        it.kind = ValueKind(qMin<quint8>(value, quint8(ValueKind::Date)));
         it.font = font;
         it.alignment = Qt::Alignment(alignment);
         return it;
@@ -153,7 +157,7 @@ PreparedReport PreparedReportFile::loadReport(const QByteArray& bytes) {
         quint32 items = 0;
         in >> page.size >> items;
         for (quint32 i = 0; i < items && in.status() == QDataStream::Ok; ++i)
-            page.items.push_back(take(in));
+            page.items.push_back(take(in, version));
         report.pages.push_back(std::move(page));
     }
     if (in.status() != QDataStream::Ok || !fontsKnown(report))

@@ -20,11 +20,18 @@
 
 namespace {
 
-// The paper of the first page and the margins around what the pages hold, in pixels at 96 per inch.
+// How much higher than it printed the last line of a page (its footer) may go: a word processor lays out
+// rich text and pictures a little taller than the page did, and the footer must not be pushed onto a page
+// of its own.
+constexpr double FootSlack = 24;
+
+// The paper of the first page and the margins around what the pages hold, in pixels at 96 per inch: the
+// foot's margin leaves room for the lowest text of any page, the page footer among them.
 struct Paper {
     QSizeF size{794, 1123};
     double left = 0;
     double top = 0;
+    double bottom = 0;
 
     double width() const { return size.width() - 2 * left; }
 
@@ -34,7 +41,7 @@ struct Paper {
         if (size.width() > size.height())
             words += "\\landscape";
         return words + "\\margl" + twips(left) + "\\margr" + twips(left) + "\\margt" + twips(top) +
-               "\\margb" + twips(top) + "\r\n";
+               "\\margb" + twips(bottom) + "\r\n";
     }
 };
 
@@ -60,6 +67,14 @@ Paper paperOf(const QList<const PreparedReport*>& reports) {
         paper.left = qBound(0.0, content.left(), paper.size.width() / 4);
         paper.top = qBound(0.0, content.top(), paper.size.height() / 4);
     }
+    double lowest = paper.top;
+    for (const PreparedReport* report : reports) {
+        for (const PreparedPage& page : report->pages) {
+            for (const PageItem& item : page.items)
+                lowest = qMax(lowest, boxOf(item).bottom());
+        }
+    }
+    paper.bottom = qBound(0.0, paper.size.height() - lowest, paper.top);
     return paper;
 }
 
@@ -89,7 +104,8 @@ public:
         auto block = blocks.begin();
         while (line != lines.end() || block != blocks.end()) {
             if (block == blocks.end() || (line != lines.end() && line->topo <= block->first)) {
-                writeLine(*line++);
+                const bool last = line + 1 == lines.end() && block == blocks.end();
+                writeLine(*line++, last ? FootSlack : 0);
             } else {
                 if (const auto* rich = std::get_if<RichTextItem>(block->second))
                     writeRichText(*rich);
@@ -141,22 +157,24 @@ private:
         return text.alignment & Qt::AlignHorizontal_Mask;
     }
 
-    void writeLine(const LinhasTexto::Linha& line) {
+    // A line placed `above` pixels higher than it printed, when there is room.
+    void writeLine(const LinhasTexto::Linha& line, double above = 0) {
+        const double top = qMax(bottom, line.topo - above);
         QTextBlockFormat format;
         format.setLineHeight(line.fundo - line.topo, QTextBlockFormat::FixedHeight);
         if (line.textos.size() == 1) {
             indent(format, line.textos.front().rect);
             format.setAlignment(horizontal(line.textos.front()));
-            newBlock(format, line.topo);
+            newBlock(format, top);
             cursor.insertText(line.textos.front().text, formatOf(line.textos.front()));
         } else {
-            writeColumns(format, line);
+            writeColumns(format, line, top);
         }
         bottom = line.fundo;
     }
 
     // Texts side by side, each after a tab to a stop at its left edge, centre or right edge.
-    void writeColumns(QTextBlockFormat& format, const LinhasTexto::Linha& line) {
+    void writeColumns(QTextBlockFormat& format, const LinhasTexto::Linha& line, double top) {
         QList<QTextOption::Tab> tabs;
         QList<bool> tabbed;
         double last = 0;
@@ -174,7 +192,7 @@ private:
             tabbed << stop;
         }
         format.setTabPositions(tabs);
-        newBlock(format, line.topo);
+        newBlock(format, top);
         for (std::size_t i = 0; i < line.textos.size(); ++i) {
             const QString separator = tabbed[qsizetype(i)] ? QStringLiteral("\t")
                                       : i > 0              ? QStringLiteral(" ")

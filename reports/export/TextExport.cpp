@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,8 +38,17 @@ public:
             const double rowsDown = std::floor((line.topo - above) / TextExport::LineHeight + 1e-6);
             row = row < 0 ? qMax(0.0, rowsDown) : row + qMax(1.0, rowsDown);
             above = line.topo;
-            for (TextItem& text : line.textos) {
-                const Placed place{row, startColumn(text), std::move(text.text)};
+            // From left to right, each text at least one blank after the one before it, so that no text
+            // runs into or over its neighbour's.
+            std::vector<Placed> onLine;
+            for (TextItem& text : line.textos)
+                onLine.push_back({row, startColumn(text), std::move(text.text)});
+            std::stable_sort(onLine.begin(), onLine.end(),
+                             [](const Placed& a, const Placed& b) { return a.column < b.column; });
+            qsizetype free = 0;
+            for (Placed& place : onLine) {
+                place.column = qMax(place.column, free);
+                free = place.column + place.text.size() + 1;
                 width_ = qMax(width_, place.column + place.text.size());
                 placed.push_back(std::move(place));
             }

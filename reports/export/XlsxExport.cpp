@@ -9,19 +9,26 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 namespace {
 
 constexpr double ColumnTolerance = 4; // pixels: anchors this close share a column
+// The significant digits a spreadsheet's number keeps: a longer number is stored as its text.
+constexpr int KeptDigits = 15;
 
 struct Cell {
     double anchor;
@@ -61,15 +68,65 @@ Page pageOf(const PreparedReport& report, const PreparedPage& page) {
     return result;
 }
 
+// The sheet's columns: one for each place where texts start (or end, for texts aligned to the right);
+// then neighbouring places whose texts never share a row and whose boxes overlap are one column, so that
+// a header aligned to the left stands over its values aligned to the right.
 class Columns {
 public:
-    void add(double anchor) { anchors.insert(std::lround(anchor / ColumnTolerance)); }
-    int index(double anchor) const {
-        return int(std::distance(anchors.begin(), anchors.find(std::lround(anchor / ColumnTolerance))));
+    void add(double anchor, const QRectF& box, int row) {
+        Place& place = places[key(anchor)];
+        place.left = std::min(place.left, box.left());
+        place.right = std::max(place.right, box.right());
+        if (place.rows.empty() || place.rows.back() != row)
+            place.rows.push_back(row);
     }
 
+    // Call once every text is added.
+    void join() {
+        int column = -1;
+        Place group;
+        for (auto& [anchor, place] : places) {
+            if (column < 0 || !apart(group, place)) {
+                ++column;
+                group = Place();
+            }
+            group.left = std::min(group.left, place.left);
+            group.right = std::max(group.right, place.right);
+            std::vector<int> rows;
+            std::set_union(group.rows.begin(), group.rows.end(), place.rows.begin(), place.rows.end(),
+                           std::back_inserter(rows));
+            group.rows = std::move(rows);
+            place.column = column;
+        }
+    }
+
+    int index(double anchor) const { return places.at(key(anchor)).column; }
+
 private:
-    std::set<long> anchors;
+    struct Place {
+        double left = std::numeric_limits<double>::max();
+        double right = std::numeric_limits<double>::lowest();
+        std::vector<int> rows; // in order
+        int column = 0;
+    };
+
+    static long key(double anchor) { return std::lround(anchor / ColumnTolerance); }
+
+    // True when the place's texts can go into the group's column.
+    static bool apart(const Place& group, const Place& place) {
+        if (std::min(group.right, place.right) <= std::max(group.left, place.left))
+            return false;
+        auto a = group.rows.begin();
+        auto b = place.rows.begin();
+        while (a != group.rows.end() && b != place.rows.end()) {
+            if (*a == *b)
+                return false;
+            *a < *b ? ++a : ++b;
+        }
+        return true;
+    }
+
+    std::map<long, Place> places;
 };
 
 // The cell formats of a workbook, one for each look: font, size, bold, italic, underline, colour,
@@ -154,6 +211,50 @@ std::optional<double> XlsxExport::number(const QString& text) {
     double result = 0;
     if (at != value.size() || std::from_chars(number, number + size, result).ec != std::errc())
         return std::nullopt;
+    // The digits from the first to the last that is not zero must all survive.
+    const std::string_view digits(number, std::size_t(size));
+    const std::size_t firstSignificant = digits.find_first_of("123456789");
+    if (firstSignificant != std::string_view::npos) {
+        const std::size_t lastSignificant = digits.find_last_of("123456789");
+        const auto between = digits.substr(firstSignificant, lastSignificant - firstSignificant + 1);
+        if (std::count_if(between.begin(), between.end(), [](char c) { return c != '.'; }) > KeptDigits)
+            return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<XlsxExport::Date> XlsxExport::date(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:(\\d{2})/(\\d{2})/(\\d{4}))?( )?(\\d{2}):(\\d{2})(:(\\d{2}))?$|"
+                       "^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const bool dateAlone = match.capturedLength(9) > 0;
+    const int day = dateAlone ? 9 : 1;
+    const bool withDate = match.capturedLength(day) > 0;
+    // A date and a time stand apart by one blank; a time alone has none before it.
+    if (!dateAlone && withDate != (match.capturedLength(4) > 0))
+        return std::nullopt;
+    Date result;
+    if (withDate) {
+        const QDate date(match.captured(day + 2).toInt(), match.captured(day + 1).toInt(),
+                         match.captured(day).toInt());
+        // Day 1 of a spreadsheet is 31/12/1899, counted as if 1900 were a leap year.
+        result.value = double(QDate(1899, 12, 30).daysTo(date));
+        if (!date.isValid() || date < QDate(1900, 3, 1))
+            return std::nullopt;
+        result.format = "dd/mm/yyyy";
+    }
+    if (!dateAlone) {
+        const QTime time(match.captured(5).toInt(), match.captured(6).toInt(), match.captured(8).toInt());
+        if (!time.isValid())
+            return std::nullopt;
+        result.value += time.msecsSinceStartOfDay() / 86400000.0;
+        if (withDate)
+            result.format += ' ';
+        result.format += match.capturedLength(7) > 0 ? "hh:mm:ss" : "hh:mm";
+    }
     return result;
 }
 
@@ -171,14 +272,18 @@ QByteArray XlsxExport::numberFormat(const QString& text) {
 void XlsxExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {
     std::vector<Page> pages;
     Columns columns;
+    int rows = 0;
     for (const PreparedReport* report : reports) {
         for (const PreparedPage& page : report->pages) {
             pages.push_back(pageOf(*report, page));
-            for (const auto& row : pages.back().rows)
+            for (const auto& row : pages.back().rows) {
                 for (const Cell& cell : row)
-                    columns.add(cell.anchor);
+                    columns.add(cell.anchor, cell.text.rect, rows);
+                ++rows;
+            }
         }
     }
+    columns.join();
 
     // libxlsxwriter writes to a name of its own: a free name beside the target, renamed when whole. The
     // library makes that file itself, so that it gets the permissions of any new file and not the owner-only
@@ -207,10 +312,17 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
         for (const auto& cells : page.rows) {
             for (const Cell& cell : cells) {
                 const auto column = lxw_col_t(columns.index(cell.anchor));
-                if (const std::optional<double> value = number(cell.text.text)) {
+                const std::optional<double> value =
+                    cell.text.kind == ValueKind::Number ? number(cell.text.text) : std::nullopt;
+                const std::optional<Date> day =
+                    cell.text.kind == ValueKind::Date ? date(cell.text.text) : std::nullopt;
+                if (value) {
                     xlsx.worksheet_write_number(
                         sheet, row, column, *value,
                         formats.of(*page.report, cell.text, numberFormat(cell.text.text)));
+                } else if (day) {
+                    xlsx.worksheet_write_number(sheet, row, column, day->value,
+                                                formats.of(*page.report, cell.text, day->format));
                 } else {
                     xlsx.worksheet_write_string(sheet, row, column, cell.text.text.toUtf8().constData(),
                                                 formats.of(*page.report, cell.text, {}));

@@ -1,5 +1,6 @@
 #include "core/base/AppError.h"
 #include "core/richtext/RtfReader.h"
+#include "reports/engine/DisplayMask.h"
 #include "reports/export/PreparedReportFile.h"
 #include "reports/export/ReportExport.h"
 #include "reports/export/RtfExport.h"
@@ -90,8 +91,8 @@ PreparedReport styledReport() {
                                      Qt::AlignRight, 0, false});
     page.items.emplace_back(
         TextItem{QRectF(38, 120, 200, 17), QStringLiteral("Nome"), 0, Qt::black, Qt::AlignLeft, 0, false});
-    page.items.emplace_back(
-        TextItem{QRectF(400, 120, 150, 17), QStringLiteral("33,0"), 0, Qt::black, Qt::AlignRight, 0, false});
+    page.items.emplace_back(TextItem{QRectF(400, 120, 150, 17), QStringLiteral("33,0"), 0, Qt::black,
+                                     Qt::AlignRight, 0, false, ValueKind::Number});
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::red);
     page.items.emplace_back(ImageItem{QRectF(38, 160, 80, 40), image, QRectF()});
@@ -177,6 +178,39 @@ QHash<QString, CellLook> cellLooks(const QString& file) {
         }
     }
     return looks;
+}
+
+// The cells of a spreadsheet's first sheet by reference ("B3"): "s" and the text for a text, "n" and the
+// value for a number.
+QHash<QString, std::pair<QString, QString>> sheetCells(const QString& file) {
+    QStringList shared;
+    QXmlStreamReader strings(unzipped(file, QStringLiteral("xl/sharedStrings.xml")));
+    while (!strings.atEnd()) {
+        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("si"))
+            shared << QString();
+        else if (strings.isStartElement() && strings.name() == QLatin1String("t") && !shared.isEmpty())
+            shared.last() += strings.readElementText();
+    }
+    QHash<QString, std::pair<QString, QString>> cells;
+    QXmlStreamReader sheet(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString reference;
+    QString type;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            reference = sheet.attributes().value(QLatin1String("r")).toString();
+            type = sheet.attributes().value(QLatin1String("t")).toString();
+        } else if (sheet.name() == QLatin1String("v")) {
+            const QString value = sheet.readElementText();
+            cells.insert(reference, type == QLatin1String("s")
+                                        ? std::pair{QStringLiteral("s"), shared.value(value.toInt())}
+                                        : std::pair{QStringLiteral("n"), value});
+        } else if (sheet.name() == QLatin1String("t")) {
+            cells.insert(reference, {QStringLiteral("s"), sheet.readElementText()});
+        }
+    }
+    return cells;
 }
 
 } // namespace
@@ -618,6 +652,13 @@ private Q_SLOTS:
         QTest::newRow("comma at the end") << "1," << false << 0.0;
         QTest::newRow("minus alone") << "-" << false << 0.0;
         QTest::newRow("zero before a group") << "0.123" << false << 0.0;
+        QTest::newRow("fifteen digits") << "123456789012345" << true << 123456789012345.0;
+        QTest::newRow("fifteen digits with decimals") << "1.234.567.890,12345" << true << 1234567890.12345;
+        QTest::newRow("sixteen digits") << "1234567890123456" << false << 0.0;
+        QTest::newRow("twenty digits") << "78912345678901230004" << false << 0.0;
+        QTest::newRow("sixteen decimals") << "0,1234567890123456" << false << 0.0;
+        QTest::newRow("small with zeros") << "0,000000000000000001" << true << 1e-18;
+        QTest::newRow("round with zeros") << "1.000.000.000.000" << true << 1e12;
     }
 
     void numbersAreTold() {
@@ -628,6 +669,154 @@ private Q_SLOTS:
         QCOMPARE(number.has_value(), isNumber);
         if (isNumber)
             QCOMPARE(*number, value);
+    }
+
+    void datesAreTold_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isDate");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("date") << "05/01/2026" << true << 46027.0 << QByteArray("dd/mm/yyyy");
+        QTest::newRow("first of march 1900") << "01/03/1900" << true << 61.0 << QByteArray("dd/mm/yyyy");
+        QTest::newRow("date and time")
+            << "05/01/2026 12:00" << true << 46027.5 << QByteArray("dd/mm/yyyy hh:mm");
+        QTest::newRow("time") << "18:00:00" << true << 0.75 << QByteArray("hh:mm:ss");
+        QTest::newRow("no such day") << "31/02/2026" << false << 0.0 << QByteArray();
+        QTest::newRow("no such hour") << "25:00" << false << 0.0 << QByteArray();
+        QTest::newRow("glued to the time") << "05/01/202612:00" << false << 0.0 << QByteArray();
+        QTest::newRow("before the calendar") << "01/01/1900" << false << 0.0 << QByteArray();
+        QTest::newRow("words") << "segunda-feira, 5 de janeiro de 2026" << false << 0.0 << QByteArray();
+        QTest::newRow("month and year") << "01/2026" << false << 0.0 << QByteArray();
+    }
+    void datesAreTold() {
+        QFETCH(QString, text);
+        QFETCH(bool, isDate);
+        QFETCH(double, value);
+        QFETCH(QByteArray, format);
+        const std::optional<XlsxExport::Date> date = XlsxExport::date(text);
+        QCOMPARE(date.has_value(), isDate);
+        if (isDate) {
+            QCOMPARE(date->value, value);
+            QCOMPARE(date->format, format);
+        }
+    }
+
+    // A value keeps the type it printed as: digits from a text field stay text whatever their length,
+    // numbers and dates from their fields are numbers, and a number with more digits than the
+    // spreadsheet keeps stays as its text.
+    void xlsxKeepsEachValueAsItPrinted_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("cell");
+        using Kind = ReportDataset::FieldKind;
+        QTest::newRow("code of 20 digits")
+            << int(Kind::Text) << QVariant(QStringLiteral("78912345678901230004")) << QString() << "s"
+            << "78912345678901230004";
+        QTest::newRow("code of 13 digits")
+            << int(Kind::Text) << QVariant(QStringLiteral("7891234567895")) << QString() << "s"
+            << "7891234567895";
+        QTest::newRow("amount in a text")
+            << int(Kind::Text) << QVariant(QStringLiteral("1.234,50")) << QString() << "s"
+            << "1.234,50";
+        QTest::newRow("decimal") << int(Kind::Decimal) << QVariant(1234.5) << ",0.00"
+                                 << "n"
+                                 << "1234.5";
+        QTest::newRow("integer") << int(Kind::Integer) << QVariant(qlonglong(42)) << QString() << "n"
+                                 << "42";
+        QTest::newRow("integer of 17 digits")
+            << int(Kind::Integer) << QVariant(qlonglong(12345678901234567)) << QString() << "s"
+            << "12345678901234567";
+        QTest::newRow("date") << int(Kind::Date) << QVariant(QDate(2026, 1, 5)) << QString() << "n"
+                              << "46027";
+        QTest::newRow("date in words") << int(Kind::Date) << QVariant(QDate(2026, 1, 5)) << "dddddd"
+                                       << "s" << QString();
+    }
+    void xlsxKeepsEachValueAsItPrinted() {
+        QFETCH(int, kind);
+        QFETCH(QVariant, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, type);
+        QFETCH(QString, cell);
+        using namespace ReportFixture;
+        auto node = report(794, 1123);
+        ReportNode& detail = band(*node, BandType::Detail, 20);
+        ReportNode& text = control(detail, ObjectKind::DataText, QStringLiteral("CAMPO"), 0, 0, 300, 17);
+        text.displayMask = mask;
+        ReportDataset data({{QStringLiteral("CAMPO"), ReportDataset::FieldKind(kind),
+                             kind == int(ReportDataset::FieldKind::Decimal) ? 2 : -1}});
+        data.addRow({value});
+        ReportLayout layout(*node);
+        layout.setDataset(*node, &data);
+        const PreparedReport prepared = layout.prepare();
+        const QString file = dir_.filePath(QStringLiteral("valor.xlsx"));
+        ReportExport::write({&prepared}, file);
+        const auto cells = sheetCells(file);
+        // An empty cell stands for the text as printed.
+        const QString expected = cell.isEmpty() ? DisplayMask::format(mask, value) : cell;
+        QCOMPARE(cells.value(QStringLiteral("A1")), (std::pair{type, expected}));
+    }
+
+    // A header stands in the column of the values under it, whatever the alignment of each; texts of one
+    // line never share a column.
+    void xlsxPutsHeadersOverTheirValues() {
+        PreparedReport report;
+        report.fonts << QFont(QStringLiteral("Arial"), 10);
+        PreparedPage page;
+        page.size = QSizeF(794, 1123);
+        const auto text = [&](double left, double top, double width, const QString& shown,
+                              Qt::Alignment alignment = Qt::AlignLeft) {
+            page.items.emplace_back(TextItem{QRectF(left, top, width, 17), shown, 0, Qt::black, alignment, 0,
+                                             false, ValueKind::Number});
+        };
+        text(38, 0, 718, QStringLiteral("Título"), Qt::AlignHCenter);
+        text(38, 30, 200, QStringLiteral("Nome"));
+        text(400, 30, 150, QStringLiteral("Estoque mín."));
+        text(560, 30, 100, QStringLiteral("Valor"), Qt::AlignRight);
+        for (int row = 1; row <= 3; ++row) {
+            text(38, 30 + row * 20, 200, QStringLiteral("n%1").arg(row));
+            text(400, 30 + row * 20, 150, QString::number(row * 12), Qt::AlignRight);
+            text(560, 30 + row * 20, 100, QStringLiteral("%1,5").arg(row), Qt::AlignRight);
+        }
+        report.pages.push_back(page);
+        const QString file = dir_.filePath(QStringLiteral("colunas.xlsx"));
+        ReportExport::write({&report}, file);
+        const auto cells = sheetCells(file);
+        QCOMPARE(cells.value(QStringLiteral("A1")).second, QStringLiteral("Título"));
+        QCOMPARE(cells.value(QStringLiteral("B2")).second, QStringLiteral("Estoque mín."));
+        QCOMPARE(cells.value(QStringLiteral("C2")).second, QStringLiteral("Valor"));
+        for (int row = 1; row <= 3; ++row) {
+            const QString at = QString::number(row + 2);
+            QCOMPARE(cells.value(QStringLiteral("A") + at).second, QStringLiteral("n%1").arg(row));
+            QCOMPARE(cells.value(QStringLiteral("B") + at),
+                     (std::pair{QStringLiteral("n"), QString::number(row * 12)}));
+            QCOMPARE(cells.value(QStringLiteral("C") + at),
+                     (std::pair{QStringLiteral("n"), QString::number(row + 0.5)}));
+        }
+    }
+
+    // Texts that print side by side stay apart by a blank, however close their boxes.
+    void textKeepsNeighboursApart_data() {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("both to the left") << int(Qt::AlignLeft) << "05/01/2026 78912345678901230004";
+        QTest::newRow("code to the right") << int(Qt::AlignRight) << "05/01/2026 78912345678901230004";
+    }
+    void textKeepsNeighboursApart() {
+        QFETCH(int, alignment);
+        QFETCH(QString, line);
+        PreparedReport report;
+        report.fonts << QFont(QStringLiteral("Arial"), 10);
+        PreparedPage page;
+        page.size = QSizeF(794, 1123);
+        // Boxes narrower than their texts on the character grid, one right after the other.
+        page.items.emplace_back(TextItem{QRectF(0, 0, 70, 17), QStringLiteral("05/01/2026"), 0});
+        page.items.emplace_back(TextItem{QRectF(70, 0, 150, 17), QStringLiteral("78912345678901230004"), 0,
+                                         Qt::black, Qt::Alignment(alignment)});
+        page.items.emplace_back(TextItem{QRectF(220, 0, 50, 17), QStringLiteral("Fim"), 0});
+        report.pages.push_back(page);
+        QCOMPARE(TextExport::pageLines(report, 0).value(0), line + QStringLiteral(" Fim"));
     }
 
     void preparedFileOpensAgainAsItWas() {
@@ -641,6 +830,24 @@ private Q_SLOTS:
         ReportExport::write({&loaded}, again);
         QCOMPARE(pdfText(again), pdfText(original));
         QCOMPARE(TextExport::text({&loaded}), TextExport::text({&prepared_, &prepared_}));
+    }
+
+    // A saved report keeps what each text printed as, so that its spreadsheet holds the same values.
+    void preparedFileKeepsWhatEachValueIs() {
+        const PreparedReport report = styledReport();
+        const PreparedReport loaded = PreparedReportFile::load(PreparedReportFile::save({&report}));
+        QList<ValueKind> kinds;
+        QList<ValueKind> loadedKinds;
+        for (const PageItem& item : report.pages.front().items) {
+            if (const auto* text = std::get_if<TextItem>(&item))
+                kinds << text->kind;
+        }
+        for (const PageItem& item : loaded.pages.front().items) {
+            if (const auto* text = std::get_if<TextItem>(&item))
+                loadedKinds << text->kind;
+        }
+        QVERIFY(kinds.contains(ValueKind::Number));
+        QCOMPARE(loadedKinds, kinds);
     }
 
     void damagedPreparedFileIsRefused_data() {
