@@ -4,11 +4,28 @@
 #include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
 
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
 
 #include <ibase.h>
+
+namespace {
+
+// The count of a query's rows. Its columns are named anew: a derived table refuses names given twice,
+// as a join's "select *" or "a.nome, b.nome" gives them.
+QString sqlContagem(const QString& sql, qsizetype colunas) {
+    QStringList nomes;
+    for (qsizetype i = 1; i <= colunas; ++i)
+        nomes << QStringLiteral("c") + QString::number(i);
+    const QString lista = nomes.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n) contagem") + lista;
+}
+
+} // namespace
 
 ContagemLeitura::ContagemLeitura(const ConnectionSettings& settings, const QString& sql, QObject* parent)
     : QObject(parent) {
@@ -43,7 +60,7 @@ qint64 ContagemLeitura::contaEm(Database& base, const ConnectionSettings& settin
                 return -1;
             anexo_ = base.attachment();
         }
-        ConsultaLeitura contagem(base, QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n)"),
+        ConsultaLeitura contagem(base, sqlContagem(sql, ConsultaLeitura::descreve(base, sql).size()),
                                  ConsultaLeitura::Comandos::SoConsultas);
         return contagem.proxima() ? contagem.valor(0).toLongLong() : -1;
     } catch (const AppError&) {

@@ -18,6 +18,7 @@
 namespace {
 
 const int esperaPintura = 300; // ms
+const QString naoContou = QStringLiteral("Não foi possível contar os registros.");
 
 } // namespace
 
@@ -115,21 +116,32 @@ void TFrmExibeDados::contou(qint64 registros) {
     }
     if (!consulta_ || !isVisible())
         return;
+    // Without a count apart (a query of another connection than the program's) the window counts the rows
+    // itself. A count apart that fails is not made up by reading every row here: the window would stop
+    // answering until the last one came.
+    if (registros < 0 && !contador_)
+        registros = contaAqui();
+    if (registros < 0) {
+        if (consulta_ && consulta_->readError().isEmpty())
+            Label1->setText(naoContou);
+        return;
+    }
+    Label1->setText(QString::number(registros) + QStringLiteral(" registros retornados..."));
+}
+
+qint64 TFrmExibeDados::contaAqui() {
+    qint64 registros = -1;
     try {
-        // A query of another connection than the program's is read whole.
-        if (registros < 0 && consulta_->isOpen())
+        if (consulta_->isOpen())
             registros = consulta_->count();
     } catch (const AppError&) {
         registros = -1;
     }
-    if (registros < 0) {
-        while (consulta_ && consulta_->canFetchMore() && consulta_->readError().isEmpty())
-            consulta_->fetchMore();
-        if (!consulta_ || !consulta_->readError().isEmpty())
-            return;
-        registros = consulta_->rowCount();
-    }
-    Label1->setText(QString::number(registros) + QStringLiteral(" registros retornados..."));
+    if (registros >= 0)
+        return registros;
+    while (consulta_ && consulta_->canFetchMore() && consulta_->readError().isEmpty())
+        consulta_->fetchMore();
+    return consulta_ && consulta_->readError().isEmpty() ? consulta_->rowCount() : -1;
 }
 
 void TFrmExibeDados::paraContagem() {

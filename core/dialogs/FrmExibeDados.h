@@ -36,8 +36,8 @@ public:
     // Starts the count of the data set's rows (rows read as the grid scrolls) away from the window.
     using Contador = std::function<std::unique_ptr<ContagemLeitura>()>;
     // DataSource1's data set: the open query shown, or null. contador: starts the count of its rows
-    // when the first ones are on screen; "Fechar" stops it. Without one, or when it cannot count, the
-    // window counts the rows itself.
+    // when the first ones are on screen; "Fechar" stops it. When it cannot count, the window says so and
+    // shows the rows it has. Without one the window counts the rows itself.
     void setDataSet(ListModel* consulta, Contador contador = {});
     ListModel* dataSet() const { return consulta_; }
 
@@ -52,6 +52,8 @@ private:
     void ordena(int coluna);
     void conta();
     void contou(qint64 registros);
+    // The rows counted in the window's own thread; -1 when they cannot be.
+    qint64 contaAqui();
     void paraContagem();
     void falhou(const QString& mensagem);
 

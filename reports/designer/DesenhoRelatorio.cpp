@@ -4,6 +4,7 @@
 #include "reports/engine/ControlGeometry.h"
 #include "reports/engine/ReportLayout.h"
 
+#include <QRegion>
 #include <QVariant>
 
 #include <algorithm>
@@ -16,9 +17,14 @@ constexpr int FundoContainer = 4;
 
 // Qt paints the overlapping children of a widget one recursion deeper each: a band of 100,000 labels
 // overflows the stack. A container of more objects than this holds them in lots of this many, each a
-// transparent widget over the whole container.
+// transparent widget over the whole container that takes the mouse only where its objects are, so that
+// a lot above leaves a press to the lots below it.
 constexpr std::size_t PorLote = 1000;
 const char* const Lote = "loteDesenho";
+
+bool ehLote(const QObject* widget) {
+    return widget != nullptr && widget->property(Lote).toBool();
+}
 
 QWidget* novoLote(QWidget* container) {
     auto* lote = new QWidget(container);
@@ -30,8 +36,31 @@ QWidget* novoLote(QWidget* container) {
 // The lots take the container's size once it is known.
 void ajustaLotes(QWidget* container) {
     for (QObject* filho : container->children()) {
-        if (filho->property(Lote).toBool())
+        if (ehLote(filho))
             static_cast<QWidget*>(filho)->setGeometry(container->rect());
+    }
+}
+
+// The union of many boxes, joined in halves: joined one by one, each box would cost as much as the
+// region already made.
+QRegion uniao(const QList<QRect>& caixas, qsizetype de, qsizetype ate) {
+    if (ate - de == 1)
+        return QRegion(caixas[de]);
+    const qsizetype meio = de + (ate - de) / 2;
+    return uniao(caixas, de, meio).united(uniao(caixas, meio, ate));
+}
+
+// Each lot of the container takes the mouse where its objects stand, and nowhere else.
+void mascaraLotes(QWidget* container) {
+    for (QObject* filho : container->children()) {
+        if (!ehLote(filho))
+            continue;
+        QList<QRect> caixas;
+        for (QObject* objeto : filho->children())
+            if (objeto->isWidgetType())
+                caixas << static_cast<QWidget*>(objeto)->geometry();
+        if (!caixas.isEmpty())
+            static_cast<QWidget*>(filho)->setMask(uniao(caixas, 0, caixas.size()));
     }
 }
 
@@ -82,6 +111,7 @@ int filhos(const ReportNode& container, QWidget* widget, int topo, int esquerda,
         filhos(*controle.node, controle.widget, 0, 0, controle.widget->width(), controle.widget->height());
         ajustaLotes(controle.widget);
     }
+    mascaraLotes(widget);
     return y;
 }
 
@@ -115,9 +145,14 @@ ObjetoDesenho* monta(const ReportNode& relatorio, QWidget* pai) {
 }
 
 ObjetoDesenho* objetoDe(QObject* widget) {
-    if (widget != nullptr && widget->property(Lote).toBool())
+    if (ehLote(widget))
         widget = widget->parent();
     return qobject_cast<ObjetoDesenho*>(widget);
+}
+
+QWidget* marcasDe(const QWidget* controle) {
+    QWidget* pai = controle->parentWidget();
+    return ehLote(pai) ? pai->parentWidget() : pai;
 }
 
 } // namespace DesenhoRelatorio

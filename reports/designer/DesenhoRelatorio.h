@@ -14,5 +14,9 @@ namespace DesenhoRelatorio {
 ObjetoDesenho* monta(const ReportNode& relatorio, QWidget* pai);
 // The object a press on this widget lands on: the widget itself, or the container of a lot of objects.
 ObjetoDesenho* objetoDe(QObject* widget);
+// Where the marks around a control stand (its handles, the frame it is dragged in): its container, past a
+// lot that holds it, so that no lot above hides them. A lot covers its container at its top left corner:
+// the places are the same in both.
+QWidget* marcasDe(const QWidget* controle);
 
 } // namespace DesenhoRelatorio

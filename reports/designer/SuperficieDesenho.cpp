@@ -6,6 +6,7 @@
 #include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
 #include "core/data/NomesDistintos.h"
+#include "core/ui/CursorEspera.h"
 #include "core/ui/DialogoPadrao.h"
 #include "core/ui/UiService.h"
 #include "reports/builder/FuncRelatorios.h"
@@ -271,6 +272,8 @@ void SuperficieDesenho::descartaPagina() {
 }
 
 void SuperficieDesenho::reconstroi() {
+    // A page of many objects takes seconds to draw again: the wait shows meanwhile.
+    const CursorEspera espera;
     sizer_->setControl(nullptr);
     descartaPagina();
     // The old model goes before the new one is built, not after: a report of many objects is held once.
@@ -386,6 +389,8 @@ void SuperficieDesenho::ApontaObjeto(const QString& nome) {
 }
 
 void SuperficieDesenho::atualiza(QString nome) {
+    // The page drawn again and its object chosen again, under the wait.
+    const CursorEspera espera;
     const int propriedade = propriedadeAtual();
     const int h = area_->horizontalScrollBar()->value();
     const int v = area_->verticalScrollBar()->value();

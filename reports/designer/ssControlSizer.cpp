@@ -1,5 +1,6 @@
 #include "reports/designer/ssControlSizer.h"
 
+#include "reports/designer/DesenhoRelatorio.h"
 #include "reports/designer/ssGrabHandle.h"
 
 #include <QMouseEvent>
@@ -94,7 +95,7 @@ void TssControlSizer::placeHandles() {
 }
 
 QRect TssControlSizer::parentBounds() const {
-    const QWidget* parent = control_ != nullptr ? control_->parentWidget() : nullptr;
+    const QWidget* parent = control_ != nullptr ? DesenhoRelatorio::marcasDe(control_) : nullptr;
     return parent != nullptr ? parent->rect() : QRect();
 }
 
@@ -209,11 +210,11 @@ void TssControlSizer::sizeUp(TssGrabHandle& handle, QPoint point) {
 }
 
 void TssControlSizer::drawBand(const QRect& rect) {
-    if (control_ == nullptr || control_->parentWidget() == nullptr)
+    if (control_ == nullptr || DesenhoRelatorio::marcasDe(control_) == nullptr)
         return;
-    if (band_ == nullptr || band_->parentWidget() != control_->parentWidget()) {
+    if (band_ == nullptr || band_->parentWidget() != DesenhoRelatorio::marcasDe(control_)) {
         removeBand();
-        band_ = new QRubberBand(QRubberBand::Rectangle, control_->parentWidget());
+        band_ = new QRubberBand(QRubberBand::Rectangle, DesenhoRelatorio::marcasDe(control_));
     }
     band_->setGeometry(rect);
     band_->show();

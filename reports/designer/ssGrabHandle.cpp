@@ -1,5 +1,7 @@
 #include "reports/designer/ssGrabHandle.h"
 
+#include "reports/designer/DesenhoRelatorio.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -63,7 +65,7 @@ void TssGrabHandle::attach(QWidget* control) {
         setParent(nullptr);
         return;
     }
-    setParent(control->parentWidget());
+    setParent(DesenhoRelatorio::marcasDe(control));
     place();
     updateVisibility();
 }

@@ -254,14 +254,7 @@ void BandLayout::measureRichText(Box& box, const QString& text) {
     // The document lays out its first lines at once and the rest later: its size lays out every line, so
     // that every line has its place.
     const double height = document.size().height();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            box.lineBottoms << layout->position().y() + line.y() + line.height();
-        }
-    }
-    box.html = document.toHtml();
+    box.richLines = RichTextLines::split(document);
     if (box.node->autoSize)
         box.rect.setHeight(height);
 }
@@ -424,7 +417,8 @@ void BandLayout::emitRichText(const Box& box, Content& content) {
     const QRectF& rect = box.rect;
     const bool whole = node.integralHeight;
     qsizetype lines = 0;
-    while (lines < box.lineBottoms.size() && (node.autoSize || box.lineBottoms[lines] <= rect.height() + 0.5))
+    while (lines < box.richLines.size() &&
+           (node.autoSize || box.richLines[lines].bottom <= rect.height() + 0.5))
         ++lines;
     if (lines == 0) {
         std::vector<PageItem> items;
@@ -437,10 +431,12 @@ void BandLayout::emitRichText(const Box& box, Content& content) {
     for (qsizetype i = 0; i < lines; ++i) {
         const bool last = i == lines - 1;
         // The frame's last slice reaches its foot, so that a whole text keeps its frame.
-        const double bottom = last && whole ? qMax(box.lineBottoms[i], rect.height()) : box.lineBottoms[i];
+        const double lineBottom = box.richLines[i].bottom;
+        const double bottom = last && whole ? qMax(lineBottom, rect.height()) : lineBottom;
         const QRectF slice(rect.left(), rect.top() + top, rect.width(), bottom - top);
         std::vector<PageItem> items;
-        items.emplace_back(RichTextItem{slice, box.html, top});
+        // Each slice carries its own line, drawn from the slice's top.
+        items.emplace_back(RichTextItem{slice, box.richLines[i].html, 0});
         if (whole)
             borders(node, slice, items, i == 0, last);
         BandLayout::Piece piece = pieceOf(slice, std::move(items));

@@ -2,6 +2,7 @@
 
 #include "reports/engine/Barcode.h"
 #include "reports/engine/PreparedReport.h"
+#include "reports/engine/RichTextLines.h"
 #include "reports/engine/TextMeasure.h"
 
 #include <QHash>
@@ -51,8 +52,7 @@ private:
         bool pageNumbers = false;
         QList<TextMeasure::Line> lines;
         bool rich = false;
-        QString html;
-        QList<double> lineBottoms;
+        QList<RichTextLines::Line> richLines;
         QImage image;
         Barcode::Symbol symbol;
         QString barcodeText;

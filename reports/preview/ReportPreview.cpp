@@ -1,6 +1,7 @@
 #include "reports/preview/ReportPreview.h"
 
 #include "core/base/AppError.h"
+#include "core/ui/CursorEspera.h"
 #include "core/ui/UiService.h"
 #include "reports/builder/RelatorioPreparado.h"
 #include "reports/engine/PreparedReport.h"
@@ -226,6 +227,7 @@ void ReportPreview::save() {
     if (!fileName)
         return;
     try {
+        const CursorEspera espera;
         ReportExport::write(reports_, *fileName);
     } catch (const AppError& error) {
         UiService::instance().erro(error.message());

@@ -24,8 +24,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QFontComboBox>
 #include <QFontDatabase>
@@ -43,6 +45,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using Resposta = UiService::Resposta;
@@ -67,6 +70,21 @@ QRect caixaImpressa(const ReportNode& relatorio) {
     }
     return caixa.toRect();
 }
+
+// The cursor shown each time an object of the design page is made.
+class CursoresVistos : public QObject {
+public:
+    QList<int> formas;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::ChildAdded && qobject_cast<ObjetoDesenho*>(objeto) != nullptr) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            formas << (cursor != nullptr ? int(cursor->shape()) : -1);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -141,6 +159,42 @@ private:
                 {28, QStringLiteral("5")},
                 {31, QStringLiteral("80")},
                 {20, QStringLiteral("17")}});
+    }
+
+    // A detail band of the given height holding 2,500 labels of 18 x 17 pixels, each where `lugar` puts it.
+    void bandaDeRotulos(int altura, const std::function<QPoint(int)>& lugar) {
+        objeto(0, QStringLiteral("RLReport1"));
+        objeto(1, QStringLiteral("RLBand1"),
+               {{7, QStringLiteral("btDetail")}, {20, QString::number(altura)}});
+        Transaction transacao(db_);
+        QSqlQuery novo = db_.prepare(QStringLiteral("insert into relobjetos (idrelatorio, idtipo, ordem, "
+                                                    "nome) values (?, 5, ?, ?) returning id"));
+        QSqlQuery propriedade = db_.prepare(
+            QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"));
+        for (int i = 0; i < 2500; ++i) {
+            Database::run(novo, {relatorio_, i + 2, QStringLiteral("RLLabel%1").arg(i)});
+            QVERIFY(novo.next());
+            const QVariant id = novo.value(0);
+            const QPoint ponto = lugar(i);
+            for (const auto& [tipo, valor] :
+                 QList<std::pair<int, QByteArray>>{{33, "RLBand1"},
+                                                   {6, "False"},
+                                                   {22, QByteArray::number(ponto.x())},
+                                                   {28, QByteArray::number(ponto.y())},
+                                                   {31, "18"},
+                                                   {20, "17"}})
+                Database::run(propriedade, {id, tipo, valor});
+        }
+        transacao.commit();
+    }
+    // A press and release where the widget under the point of the band gets them, as the mouse would.
+    static void pressionaNaBanda(ObjetoDesenho* banda, QPoint ponto) {
+        QWidget* alvo = banda->childAt(ponto);
+        if (alvo == nullptr)
+            alvo = banda;
+        const QPoint local = alvo->mapFrom(banda, ponto);
+        EventoMouse::envia(alvo, QEvent::MouseButtonPress, local);
+        EventoMouse::envia(alvo, QEvent::MouseButtonRelease, local);
     }
 
 private Q_SLOTS:
@@ -375,6 +429,22 @@ private Q_SLOTS:
         superficie_->ColaObjeto();
         QVERIFY(ui_->messages().isEmpty());
         QCOMPARE(nomes().size(), 2);
+    }
+
+    // Drawing the page again after an edit shows the wait while the objects are made, and lets go of it.
+    void anEditShowsTheWaitWhileThePageIsDrawnAgain() {
+        bandaComRotulo();
+        abre();
+        superficie_->ApontaObjeto(QStringLiteral("RLLabel1"));
+        QVERIFY(superficie_->selecionaPropriedade(11));
+        CursoresVistos vistos;
+        qApp->installEventFilter(&vistos);
+        QTest::keyClick(superficie_->DBGrid6(), Qt::Key_E);
+        qApp->removeEventFilter(&vistos);
+        QCOMPARE(valor(QStringLiteral("RLLabel1"), 11), QStringLiteral("True"));
+        QVERIFY(!vistos.formas.isEmpty());
+        QCOMPARE(vistos.formas.count(int(Qt::WaitCursor)), vistos.formas.size());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void toggles_data() {
@@ -739,29 +809,7 @@ private Q_SLOTS:
     // A band of thousands of labels: Qt paints overlapping siblings one recursion deeper each, so they stand
     // in lots of a bounded size; a press still lands on the label under the mouse, or on the band.
     void aBandOfThousandsOfLabelsStandsInLots() {
-        objeto(0, QStringLiteral("RLReport1"));
-        objeto(1, QStringLiteral("RLBand1"), {{7, QStringLiteral("btDetail")}, {20, QStringLiteral("200")}});
-        {
-            Transaction transacao(db_);
-            QSqlQuery novo = db_.prepare(QStringLiteral("insert into relobjetos (idrelatorio, idtipo, ordem, "
-                                                        "nome) values (?, 5, ?, ?) returning id"));
-            QSqlQuery propriedade = db_.prepare(
-                QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"));
-            for (int i = 0; i < 2500; ++i) {
-                Database::run(novo, {relatorio_, i + 2, QStringLiteral("RLLabel%1").arg(i)});
-                QVERIFY(novo.next());
-                const QVariant id = novo.value(0);
-                for (const auto& [tipo, valor] :
-                     QList<std::pair<int, QByteArray>>{{33, "RLBand1"},
-                                                       {6, "False"},
-                                                       {22, QByteArray::number(i % 50 * 20)},
-                                                       {28, QByteArray::number(i / 50 % 10 * 20)},
-                                                       {31, "18"},
-                                                       {20, "17"}})
-                    Database::run(propriedade, {id, tipo, valor});
-            }
-            transacao.commit();
-        }
+        bandaDeRotulos(200, [](int i) { return QPoint(i % 50 * 20, i / 50 % 10 * 20); });
         abre();
         ObjetoDesenho* banda = widget(QStringLiteral("RLBand1"));
         QVERIFY(banda != nullptr);
@@ -773,16 +821,35 @@ private Q_SLOTS:
             QVERIFY2(irmaos <= 1000, qPrintable(w->objectName()));
         }
         superficie_->RLReport1()->grab();
-        auto pressiona = [this, banda](QPoint ponto) {
-            QWidget* alvo = banda->childAt(ponto);
-            QVERIFY(alvo != nullptr);
-            const QPoint local = alvo->mapFrom(banda, ponto);
-            EventoMouse::envia(alvo, QEvent::MouseButtonPress, local);
-            EventoMouse::envia(alvo, QEvent::MouseButtonRelease, local);
-        };
-        pressiona(QPoint(980 + 5, 180 + 5));
+        pressionaNaBanda(banda, QPoint(980 + 5, 180 + 5));
         QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel2499"));
-        pressiona(QPoint(banda->width() - 5, 100));
+        pressionaNaBanda(banda, QPoint(banda->width() - 5, 100));
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLBand1"));
+    }
+
+    // Labels that overlap nothing, in every lot: a press on one selects it whatever lot holds it, its
+    // handles stand above every lot, and a press where no label is selects the band.
+    void aPressReachesTheLabelOfAnyLot_data() {
+        QTest::addColumn<int>("rotulo");
+        for (int rotulo : {0, 5, 999, 1000, 1777, 2499})
+            QTest::addRow("label %d", rotulo) << rotulo;
+    }
+    void aPressReachesTheLabelOfAnyLot() {
+        QFETCH(int, rotulo);
+        const auto lugar = [](int i) { return QPoint(i % 30 * 20, i / 30 * 17); };
+        bandaDeRotulos(1430, lugar);
+        abre();
+        ObjetoDesenho* banda = widget(QStringLiteral("RLBand1"));
+        QVERIFY(banda != nullptr);
+        pressionaNaBanda(banda, lugar(rotulo) + QPoint(5, 8));
+        const QString nome = QStringLiteral("RLLabel%1").arg(rotulo);
+        QCOMPARE(superficie_->selecionado().nome, nome);
+        QCOMPARE(superficie_->ssControlSizer1().Control(), widget(nome));
+        TssGrabHandle* canto = superficie_->ssControlSizer1().handle(4);
+        QVERIFY(canto->isVisible());
+        const QPoint noCanto = canto->mapTo(banda, canto->rect().center());
+        QCOMPARE(banda->childAt(noCanto), canto);
+        pressionaNaBanda(banda, QPoint(650, 100));
         QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLBand1"));
     }
 

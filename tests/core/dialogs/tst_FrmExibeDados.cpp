@@ -154,6 +154,44 @@ private Q_SLOTS:
         QVERIFY(janela.dataSet() == nullptr);
     }
 
+    // The count never reads the rows in the window: a query of repeated column names is counted apart
+    // like any other, and when the count cannot be had the window says so, keeps the rows it has and
+    // closes at once.
+    void theCountNeverReadsEveryRow_data() {
+        QTest::addColumn<QString>("contagem");
+        QTest::addColumn<QString>("esperado");
+        const QString juncao = QStringLiteral("select a.nome, b.nome from registros a, registros b");
+        QTest::newRow("repeated names") << juncao << QStringLiteral("360000 registros retornados...");
+        QTest::newRow("count fails") << QStringLiteral("select nome from sem_tabela")
+                                     << QStringLiteral("Não foi possível contar os registros.");
+    }
+    void theCountNeverReadsEveryRow() {
+        QFETCH(QString, contagem);
+        QFETCH(QString, esperado);
+        ListModel consulta;
+        consulta.open(db_, QStringLiteral("select a.nome, b.nome from registros a, registros b"));
+        TFrmExibeDados janela;
+        janela.setDataSet(&consulta, [this, contagem] {
+            return std::make_unique<ContagemLeitura>(db_.settings(), contagem);
+        });
+        QString rotulo;
+        int lidas = 0;
+        bool fechou = false;
+        ui_->onModal([&](QDialog&) {
+            if (QTest::qWaitFor([&] { return !janela.Label1->text().isEmpty(); }, 60000))
+                rotulo = janela.Label1->text();
+            lidas = consulta.rowCount();
+            QTest::mouseClick(janela.Button1, Qt::LeftButton);
+            fechou = QTest::qWaitFor([&] { return !janela.isVisible(); }, 5000);
+            return 0;
+        });
+        UiService::instance().executaModal(janela);
+        QCOMPARE(rotulo, esperado);
+        QVERIFY2(lidas < 10000, qPrintable(QString::number(lidas)));
+        QVERIFY(fechou);
+        QVERIFY(ui_->texts().isEmpty());
+    }
+
 private:
     TestDatabase base_;
     Database db_;
