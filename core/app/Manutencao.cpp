@@ -278,9 +278,11 @@ Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
         encerra(*marca);
         return {Desfecho::Recusado, erro.message()};
     }
+    bool provada = false;
     const auto desfaz = [&](const QString& motivo, Desfecho desfecho) -> Resultado {
         registra(motivo);
-        const bool semCopia = removeCopia(copia);
+        // Only a proven copy holds the whole database: its record stays while it does.
+        const bool semCopia = removeCopia(copia) || !provada;
         if (!reativa())
             return {Desfecho::Pendente, motivo};
         if (semCopia)
@@ -294,7 +296,6 @@ Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
             return desfaz(erro.message(), Desfecho::SemBackup);
         }
     }
-    bool provada = false;
     const auto comprova = [&]() -> QString {
         soDoDono(copia);
         try {

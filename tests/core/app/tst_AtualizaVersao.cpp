@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTcpServer>
