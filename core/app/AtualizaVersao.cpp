@@ -253,6 +253,12 @@ void BaixaNovaVersao(int numero, const QString& arquivoPrograma) {
         return;
     }
     progresso(2, 2, QStringLiteral("Descompactando arquivos..."));
+    // Gone from the folder once downloaded (taken away meanwhile): nothing of the program is touched.
+    if (!QFile::exists(pacote)) {
+        registra(nome + QStringLiteral(" foi baixado, mas não está na pasta do programa."));
+        ui.informacao(QStringLiteral("Aparentemente houve uma falha ao fazer o download da nova versão!"));
+        return;
+    }
     bool instalada = false;
     try {
         QTemporaryDir preparo(DM1::Caminho + QStringLiteral("versao_XXXXXX"));

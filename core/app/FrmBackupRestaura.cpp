@@ -208,8 +208,11 @@ void TFrmBackupRestaura::terminou(const QString& erro, bool semServico) {
     if (semServico)
         adiciona(QStringLiteral("Impossível executar a ação! Talvez algumas dependências estejam faltando!"));
     QString falha = erro;
-    if (falha.isEmpty() && !semServico && AoConcluir)
-        falha = AoConcluir();
+    // A job that never reached the server failed all the same.
+    if (AoConcluir)
+        falha = AoConcluir(falha.isEmpty() && semServico
+                               ? QStringLiteral("O serviço do servidor não pôde ser iniciado.")
+                               : falha);
     if (!falha.isEmpty())
         adiciona(falha);
     Erro = falha;

@@ -38,8 +38,10 @@ public:
     QString Arquivo;
     // Close by itself when the job ends, also on failure (the caller logs it).
     bool FecharAoConcluir = false;
-    // Runs once the job succeeded, before the window can be closed; a message back makes it a failure.
-    std::function<QString()> AoConcluir;
+    // Runs once the job ended, before the window can be closed, with the reason when it failed (empty when
+    // it succeeded): what the job left is mended at once, not when the user closes the log. A message back
+    // makes it a failure.
+    std::function<QString(const QString& falha)> AoConcluir;
     // Out: the job ended without an error and with the server's closing line.
     bool Sucesso = false;
     // Out: the server's message when the job failed.

@@ -105,18 +105,20 @@ void recusa(const QString& inicio) {
 }
 
 // The job of the backup window, shown modally (the job alone when the program has no such window); the
-// server's message when it failed. aoConcluir runs once the job succeeded, before the window can be closed:
-// its message, when not empty, makes the job a failure.
+// server's message when it failed. aoConcluir runs once the job ended, before the window can be closed, with
+// the reason of a failure: its message, when not empty, makes the job a failure.
 std::optional<QString> restauraPelaJanela(const QString& arquivo, const QString& banco, bool fecha,
-                                          const std::function<QString()>& aoConcluir = {}) {
+                                          const std::function<QString(const QString&)>& aoConcluir = {}) {
     WindowRegistry& janelas = WindowRegistry::instance();
     if (!janelas.existe(QStringLiteral("FrmBackupRestaura"))) {
+        QString falha;
         try {
             FbService(FuncDB::ConexaoDono()).restore(arquivo, banco);
         } catch (const AppError& erro) {
-            return erro.message();
+            falha = erro.message();
         }
-        const QString falha = aoConcluir ? aoConcluir() : QString();
+        if (aoConcluir)
+            falha = aoConcluir(falha);
         return falha.isEmpty() ? std::nullopt : std::optional<QString>(falha);
     }
     auto& janela = janelas.get<TFrmBackupRestaura>(QStringLiteral("FrmBackupRestaura"));
@@ -154,22 +156,36 @@ void soDoDono(const QString& arquivo) {
 
 // Removes the restored copy: the engine here deletes its file; a server deletes the database it holds. A
 // copy the server cannot attach was never restored to its end: unless this computer reaches it, the next
-// restore replaces it.
-void removeCopia(const QString& copia) {
+// restore replaces it. False, logged, when a copy that holds the database may still be there: its record
+// stays until it is gone.
+bool removeCopia(const QString& copia) {
     if (copia.isEmpty())
-        return;
+        return true;
     if (embutido()) {
-        QFile::remove(copia);
-        return;
+        if (!QFile::exists(copia) || QFile::remove(copia))
+            return true;
+        registra(QStringLiteral("A cópia restaurada \"") + copia +
+                 QStringLiteral("\" não pôde ser apagada."));
+        return false;
     }
     ConnectionSettings conexao = FuncDB::ConexaoDono();
     conexao.path = copia;
     try {
-        Database::drop(conexao);
-    } catch (const AppError& erro) {
+        Database copiaNoServidor(QStringLiteral("CopiaRestaurada"));
+        copiaNoServidor.open(conexao);
+    } catch (const AppError&) {
         // On the server's own computer the file may still be in reach.
-        if (!Backup::NoServidor(DM1::Servidor) || !QFile::remove(copia))
-            registra(erro.message());
+        if (Backup::NoServidor(DM1::Servidor))
+            QFile::remove(copia);
+        return true;
+    }
+    try {
+        Database::drop(conexao);
+        return true;
+    } catch (const AppError& erro) {
+        registra(QStringLiteral("A cópia restaurada \"") + copia +
+                 QStringLiteral("\" não pôde ser apagada do servidor: ") + erro.message());
+        return false;
     }
 }
 
@@ -184,7 +200,8 @@ QString moveCopia(const QString& copia) {
 
 // Puts the proven copy in the database's place, the database shut down meanwhile: the engine here moves
 // the file; a server, whose files this program cannot reach, restores the proven backup over its
-// database, which is online again when the restore ends (fecha: the log closes by itself).
+// database, which is online again when the restore ends (fecha: the log closes by itself). The copy is
+// the caller's to remove.
 void substitui(const QString& arquivo, const QString& copia, bool fecha) {
     if (embutido()) {
         if (const QString falha = moveCopia(copia); !falha.isEmpty())
@@ -193,7 +210,6 @@ void substitui(const QString& arquivo, const QString& copia, bool fecha) {
     }
     if (const auto erro = restauraPelaJanela(arquivo, DM1::PathBanco, fecha))
         throw AppError(*erro);
-    removeCopia(copia);
 }
 
 // False, logged, when the server could not do it: the work stays written down for the next start.
@@ -207,8 +223,11 @@ bool reativa() {
     }
 }
 
-// The record of the job goes; when the server cannot remove it, the next start does.
-void encerra(ManutencaoPendente& marca) {
+// The record of the job goes once its copy is gone; when the server cannot remove either, the next start
+// does.
+void encerra(ManutencaoPendente& marca, const QString& copia = {}) {
+    if (!removeCopia(copia))
+        return;
     try {
         marca.apaga();
     } catch (const AppError& erro) {
@@ -259,12 +278,15 @@ Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
         encerra(*marca);
         return {Desfecho::Recusado, erro.message()};
     }
+    bool provada = false;
     const auto desfaz = [&](const QString& motivo, Desfecho desfecho) -> Resultado {
         registra(motivo);
-        removeCopia(copia);
+        // Only a proven copy holds the whole database: its record stays while it does.
+        const bool semCopia = removeCopia(copia) || !provada;
         if (!reativa())
             return {Desfecho::Pendente, motivo};
-        encerra(*marca);
+        if (semCopia)
+            encerra(*marca);
         return {desfecho, motivo};
     };
     if (fazBackup) {
@@ -274,8 +296,7 @@ Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
             return desfaz(erro.message(), Desfecho::SemBackup);
         }
     }
-    bool provada = false;
-    const auto comprovada = [&]() -> QString {
+    const auto comprova = [&]() -> QString {
         soDoDono(copia);
         try {
             marca->passaA(ManutencaoPendente::Etapa::Substituindo);
@@ -285,13 +306,21 @@ Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
         provada = true;
         return embutido() ? moveCopia(copia) : QString();
     };
+    // A copy that failed is undone before the log can be closed: the database is online for everyone
+    // again while the log waits for "Fechar".
+    std::optional<Resultado> desfeito;
+    const auto concluida = [&](const QString& falha) -> QString {
+        const QString motivo = falha.isEmpty() ? comprova() : falha;
+        if (!motivo.isEmpty() && !(provada && !embutido()))
+            desfeito = desfaz(motivo, Desfecho::NaoSubstituido);
+        return motivo;
+    };
     // Through a server the log of the proof closes by itself: the replace that follows shows its own.
-    if (const auto erro = restauraPelaJanela(arquivo, copia, fecha || !embutido(), comprovada)) {
-        if (provada && !embutido()) {
-            registra(*erro);
-            return {Desfecho::Interrompido, *erro};
-        }
-        return desfaz(*erro, Desfecho::NaoSubstituido);
+    if (const auto erro = restauraPelaJanela(arquivo, copia, fecha || !embutido(), concluida)) {
+        if (desfeito)
+            return *desfeito;
+        registra(*erro);
+        return {Desfecho::Interrompido, *erro};
     }
     if (!embutido()) {
         try {
@@ -301,7 +330,7 @@ Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
             return {Desfecho::Interrompido, erro.message()};
         }
     }
-    encerra(*marca);
+    encerra(*marca, copia);
     return {Desfecho::Substituido, QString()};
 }
 
@@ -326,28 +355,26 @@ bool pendente(const Resultado& resultado) {
     return resultado.desfecho == Desfecho::Interrompido || resultado.desfecho == Desfecho::Pendente;
 }
 
-// The database as a start finds it, attached with conta: not reached, shut down, or in use.
-enum class Estado { Inacessivel, Desligado, Normal };
+using Estado = ManutencaoPendente::Estado;
 
+// The database as a start finds it, attached with conta; why it was not reached goes to the log.
 Estado estadoDoBanco(const ConnectionSettings& conta) {
-    try {
-        Database db(QStringLiteral("EstadoBanco"));
-        db.open(conta);
-        const int modo = db.scalar(QStringLiteral("select mon$shutdown_mode from mon$database")).toInt();
-        db.close();
-        return modo == 0 ? Estado::Normal : Estado::Desligado;
-    } catch (const AppError& erro) {
-        registra(erro.message());
-        return Estado::Inacessivel;
-    }
+    QString erro;
+    const Estado estado = ManutencaoPendente::estadoDoBanco(conta, &erro);
+    if (estado == Estado::Inacessivel)
+        registra(erro);
+    return estado;
 }
 
-// A replace that a dead process left half done: offered again, as the owner, from the proven copy (the
-// engine here) or the backup it came from (a server). Declined, the database stays shut down and nothing is
-// removed: it may be half written, and the copy or the backup may be the only complete one. False when the
-// database was not replaced.
-bool ofereceSubstituicao(const ManutencaoPendente::Registro& marca) {
-    UiService& ui = UiService::instance();
+void avisa(const QString& texto) {
+    registra(texto);
+    UiService::instance().informacao(texto);
+}
+
+// A replace that a dead process left half done is offered again, as the owner. Declined, the database stays
+// shut down and nothing is removed: it may be half written, and the copy or the backup may be the only
+// complete one. True when the user asked for the replace.
+bool perguntaSubstituicao(const ManutencaoPendente::Registro& marca) {
     const QString pergunta =
         QStringLiteral(
             "ATENÇÃO: a substituição do banco de dados por um backup restaurado foi interrompida e o "
@@ -355,31 +382,87 @@ bool ofereceSubstituicao(const ManutencaoPendente::Registro& marca) {
         marca.backup +
         QStringLiteral("\" e uma cópia restaurada por completo estão no servidor.\r\n\r\nExecutar a "
                        "substituição novamente?");
-    if (ui.confirmacao(pergunta, UiService::Resposta::Sim) != UiService::Resposta::Sim) {
-        const QString aviso =
-            QStringLiteral("A substituição não foi executada: o banco de dados continua desligado e nada "
-                           "foi apagado. O backup \"") +
-            marca.backup + QStringLiteral("\" e a cópia restaurada \"") + marca.copia +
-            QStringLiteral("\" continuam no servidor, e a substituição será oferecida novamente ao iniciar "
-                           "o sistema.");
-        registra(aviso);
-        ui.informacao(aviso);
+    if (UiService::instance().confirmacao(pergunta, UiService::Resposta::Sim) == UiService::Resposta::Sim)
+        return true;
+    avisa(QStringLiteral("A substituição não foi executada: o banco de dados continua desligado e nada "
+                         "foi apagado. O backup \"") +
+          marca.backup + QStringLiteral("\" e a cópia restaurada \"") + marca.copia +
+          QStringLiteral("\" continuam no servidor, e a substituição será oferecida novamente ao iniciar "
+                         "o sistema."));
+    return false;
+}
+
+bool mesmoTrabalho(const ManutencaoPendente::Registro& a, const ManutencaoPendente::Registro& b) {
+    return a.etapa == b.etapa && a.backup == b.backup && a.copia == b.copia && a.terminal == b.terminal;
+}
+
+// The replace the user asked for, from the proven copy (the engine here) or the backup it came from (a
+// server). It runs once: under the record of the job, read again with the database's state once the lock is
+// held. Another terminal that finished it or is running it leaves nothing to do here, and the user is told.
+// False when the database was not replaced.
+bool substituiDeixado(const ManutencaoPendente::Registro& perguntado) {
+    std::unique_ptr<ManutencaoPendente> posse;
+    try {
+        posse = ManutencaoPendente::assume();
+    } catch (const AppError& erro) {
+        if (erro.className() == ManutencaoPendente::EmAndamento)
+            avisa(QStringLiteral(
+                "A substituição do banco de dados está sendo executada em outro terminal: nada "
+                "foi feito neste. Inicie o sistema novamente quando ela terminar."));
+        else
+            avisa(QStringLiteral("Não foi possível substituir o banco de dados: ") + erro.message());
         return false;
     }
+    if (!posse || !mesmoTrabalho(posse->registro(), perguntado) ||
+        estadoDoBanco(FuncDB::ConexaoDono()) == Estado::Normal) {
+        avisa(QStringLiteral("A substituição do banco de dados já foi executada em outro terminal: nada foi "
+                             "feito neste."));
+        // Whatever that terminal or a later job left is looked at as a start looks at it.
+        posse.reset();
+        return RecuperaInterrompida();
+    }
     try {
-        substitui(marca.backup, marca.copia, true);
+        substitui(perguntado.backup, perguntado.copia, true);
     } catch (const AppError& erro) {
-        registra(erro.message());
-        ui.informacao(QStringLiteral("Não foi possível substituir o banco de dados: ") + erro.message());
+        avisa(QStringLiteral("Não foi possível substituir o banco de dados: ") + erro.message());
         return false;
     }
-    try {
-        ManutencaoPendente::apagaDeixado();
-    } catch (const AppError& erro) {
-        registra(erro.message());
-    }
+    encerra(*posse, perguntado.copia);
     registra(QStringLiteral("Substituição interrompida do banco de dados executada novamente."));
-    ui.informacao(QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
+    UiService::instance().informacao(
+        QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
+    return true;
+}
+
+// What a dead job left besides a half-done replace, finished under its record: a database left shut down
+// comes back online (said in the log and to the user), the copy goes, then the record. False when the
+// database could not be brought back.
+bool concluiDeixado() {
+    std::unique_ptr<ManutencaoPendente> posse;
+    try {
+        posse = ManutencaoPendente::assume();
+    } catch (const AppError& erro) {
+        // Another start is finishing it.
+        registra(erro.message());
+        return true;
+    }
+    if (!posse)
+        return true;
+    const ManutencaoPendente::Registro marca = posse->registro();
+    const Estado estado = estadoDoBanco(FuncDB::ConexaoDono());
+    if (marca.etapa == ManutencaoPendente::Etapa::Substituindo && estado != Estado::Normal) {
+        // A replace cut short since the record was first read: asked about as a start asks.
+        posse.reset();
+        return RecuperaInterrompida();
+    }
+    if (estado == Estado::Desligado) {
+        if (!reativa())
+            return false;
+        avisa(QStringLiteral(
+            "O banco de dados estava desligado por uma manutenção interrompida e foi reativado."));
+    }
+    if (estado != Estado::Inacessivel)
+        encerra(*posse, marca.copia);
     return true;
 }
 
@@ -503,26 +586,10 @@ bool RecuperaInterrompida() {
         avisaSemDono(*marca);
         return false;
     }
+    // The question is asked with nothing held: the answer is acted on under the record, read again.
     if (marca->etapa == ManutencaoPendente::Etapa::Substituindo && estado != Estado::Normal)
-        return ofereceSubstituicao(*marca);
-    // Nothing was replaced, or the replace had ended: the database stands as the dead process left it.
-    if (estado == Estado::Desligado) {
-        if (!reativa())
-            return false;
-        const QString aviso = QStringLiteral(
-            "O banco de dados estava desligado por uma manutenção interrompida e foi reativado.");
-        registra(aviso);
-        UiService::instance().informacao(aviso);
-    }
-    if (estado == Estado::Inacessivel)
-        return true;
-    removeCopia(marca->copia);
-    try {
-        ManutencaoPendente::apagaDeixado();
-    } catch (const AppError& erro) {
-        registra(erro.message());
-    }
-    return true;
+        return perguntaSubstituicao(*marca) && substituiDeixado(*marca);
+    return concluiDeixado();
 }
 
 bool DesligaBanco() {

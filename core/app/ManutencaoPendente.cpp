@@ -6,7 +6,10 @@
 #include "core/base/DM1.h"
 #include "core/data/LockingTransaction.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QSqlQuery>
+#include <QThread>
 #include <atomic>
 
 #include <fcntl.h>
@@ -23,15 +26,19 @@ QByteArray arquivoTrava(const ConnectionSettings& registro) {
 }
 
 // The lock file of the engine in this program, taken; -1 when another process holds it (or it cannot
-// be opened and naoCria).
+// be opened and !cria). A claim waits a moment for a start that only looks whether the lock is held.
 int tomaTrava(const ConnectionSettings& registro, bool cria) {
     const int arquivo =
         ::open(arquivoTrava(registro).constData(), O_RDWR | O_CLOEXEC | (cria ? O_CREAT : 0), 0600);
     if (arquivo < 0)
         return -1;
-    if (::flock(arquivo, LOCK_EX | LOCK_NB) != 0) {
-        ::close(arquivo);
-        return -1;
+    QDeadlineTimer prazo(std::chrono::seconds(cria ? esperaTrava : 0));
+    while (::flock(arquivo, LOCK_EX | LOCK_NB) != 0) {
+        if (prazo.hasExpired()) {
+            ::close(arquivo);
+            return -1;
+        }
+        QThread::msleep(10);
     }
     return arquivo;
 }
@@ -64,16 +71,35 @@ QString nomeConexao() {
     return QStringLiteral("ManutencaoPendente_") + QString::number(++numero);
 }
 
+// " (iniciado em terminal)", or nothing when the record names none.
+QString iniciadoEm(const QString& terminal) {
+    return terminal.isEmpty() ? QString() : QStringLiteral(" (iniciado em ") + terminal + QLatin1Char(')');
+}
+
+const QString outroTrabalho =
+    QStringLiteral("Outro trabalho no banco de dados (restauração, manutenção ou desligamento)");
+
 } // namespace
 
-void ManutencaoPendente::ocupado() {
+void ManutencaoPendente::emAndamento() {
     const std::optional<Registro> outro = le(FuncDB::ConexaoDono());
-    const QString onde = outro && !outro->terminal.isEmpty()
-                             ? QStringLiteral(" (iniciado em ") + outro->terminal + QLatin1Char(')')
-                             : QString();
+    throw AppError(outroTrabalho + iniciadoEm(outro ? outro->terminal : QString()) +
+                       QStringLiteral(" ainda não foi concluído. Aguarde a sua conclusão e tente novamente."),
+                   EmAndamento);
+}
+
+void ManutencaoPendente::interrompido(const Registro& deixado, Estado estado) {
+    const QString deixou =
+        estado != Estado::Normal
+            ? (deixado.etapa == Etapa::Substituindo
+                   ? QStringLiteral(
+                         "durante a substituição do banco de dados, que não pode ser usado como está")
+                   : QStringLiteral("e deixou o banco de dados desligado"))
+            : QStringLiteral("e deixou no servidor a cópia restaurada \"") + deixado.copia + QLatin1Char('"');
     throw AppError(
-        QStringLiteral("Outro trabalho no banco de dados (restauração, manutenção ou desligamento)") + onde +
-        QStringLiteral(" ainda não foi concluído."));
+        outroTrabalho + iniciadoEm(deixado.terminal) + QStringLiteral(" foi interrompido ") + deixou +
+        QStringLiteral(". Ele será concluído ao iniciar o sistema em um terminal que tenha o arquivo "
+                       "de segredos do servidor."));
 }
 
 ConnectionSettings ManutencaoPendente::conexao(const ConnectionSettings& conta) {
@@ -88,35 +114,58 @@ QString ManutencaoPendente::caminho(const QString& pathBanco) {
     return Backup::CaminhoNoServidor(pathBanco, QStringLiteral("manutencao_") + pathBanco.mid(barra + 1));
 }
 
-ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& copia) : db_(nomeConexao()) {
+ManutencaoPendente::ManutencaoPendente(SemRegistro) : db_(nomeConexao()) {
+}
+
+ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& copia)
+    : ManutencaoPendente(SemRegistro{}) {
+    try {
+        trava();
+        // Under the lock: a row there is a job's that died and that a start has not mended yet. One that
+        // changed nothing goes; a copy it may have left lies where this job restores and removes its own.
+        if (const std::optional<Registro> deixado = linha(db_)) {
+            const Estado estado = estadoDoBanco(FuncDB::ConexaoDono());
+            if (deixado->etapa != Etapa::Desligado || estado != Estado::Normal ||
+                !(deixado->copia.isEmpty() || deixado->copia == copia))
+                interrompido(*deixado, estado);
+            db_.exec(QStringLiteral("delete from manutencao"));
+        }
+        db_.exec(QStringLiteral("insert into manutencao values (0, ?, ?, ?)"),
+                 {backup, copia, DM1::Terminal});
+    } catch (const AppError&) {
+        solta();
+        throw;
+    }
+}
+
+std::unique_ptr<ManutencaoPendente> ManutencaoPendente::assume() {
+    std::unique_ptr<ManutencaoPendente> posse(new ManutencaoPendente(SemRegistro{}));
+    posse->trava();
+    const std::optional<Registro> lido = linha(posse->db_);
+    if (!lido)
+        return nullptr;
+    posse->registro_ = *lido;
+    return posse;
+}
+
+void ManutencaoPendente::trava() {
     const ConnectionSettings registro = conexao(FuncDB::ConexaoDono());
     // The lock is taken before the record can be read, so that no start takes a new job for a dead one.
     if (registro.inProcess()) {
         arquivoTrava_ = tomaTrava(registro, true);
         if (arquivoTrava_ < 0)
-            ocupado();
+            emAndamento();
     }
+    abre(registro);
+    if (registro.inProcess())
+        return;
+    trava_ = std::make_unique<LockingTransaction>(db_, esperaTrava);
     try {
-        abre(registro);
-        if (!registro.inProcess()) {
-            trava_ = std::make_unique<LockingTransaction>(db_, esperaTrava);
-            try {
-                trava_->exec(QStringLiteral("insert into trava values (1)"));
-            } catch (const AppError& erro) {
-                // The other job's row, still uncommitted when the wait ran out.
-                if (Database::isConflict(erro) ||
-                    Database::isUniqueViolation(erro, QStringLiteral("TRAVA_UNICA")))
-                    ocupado();
-                throw;
-            }
-        }
-        // Under the lock: a row there is a job's that died and that a start has not mended yet.
-        if (db_.scalar(QStringLiteral("select count(*) from manutencao")).toInt() > 0)
-            ocupado();
-        db_.exec(QStringLiteral("insert into manutencao values (0, ?, ?, ?)"),
-                 {backup, copia, DM1::Terminal});
-    } catch (const AppError&) {
-        solta();
+        trava_->exec(QStringLiteral("insert into trava values (1)"));
+    } catch (const AppError& erro) {
+        // The other job's row, still uncommitted when the wait ran out.
+        if (Database::isConflict(erro) || Database::isUniqueViolation(erro, QStringLiteral("TRAVA_UNICA")))
+            emAndamento();
         throw;
     }
 }
@@ -163,31 +212,11 @@ void ManutencaoPendente::passaA(Etapa etapa) {
 }
 
 void ManutencaoPendente::apaga() {
-    const bool proprio = arquivoTrava_ >= 0;
     db_.exec(QStringLiteral("delete from manutencao"));
     solta();
-    if (proprio)
-        QFile::remove(QFile::decodeName(arquivoTrava(conexao(FuncDB::ConexaoDono()))));
 }
 
-void ManutencaoPendente::apagaDeixado() {
-    const ConnectionSettings registro = conexao(FuncDB::ConexaoDono());
-    Database::drop(registro);
-    if (registro.inProcess() && !travaTomada(registro))
-        QFile::remove(QFile::decodeName(arquivoTrava(registro)));
-}
-
-std::optional<ManutencaoPendente::Registro> ManutencaoPendente::le(const ConnectionSettings& conta) {
-    const ConnectionSettings registro = conexao(conta);
-    if (registro.inProcess() && !QFile::exists(registro.path))
-        return std::nullopt;
-    Database db(QStringLiteral("ManutencaoPendenteLida"));
-    try {
-        db.open(registro);
-    } catch (const AppError&) {
-        // No record there (nor, through a server that cannot be reached, any work to mend).
-        return std::nullopt;
-    }
+std::optional<ManutencaoPendente::Registro> ManutencaoPendente::linha(Database& db) {
     QSqlQuery linha = db.exec(QStringLiteral("select etapa, backup, copia, terminal from manutencao"));
     if (!linha.next())
         return std::nullopt;
@@ -196,7 +225,36 @@ std::optional<ManutencaoPendente::Registro> ManutencaoPendente::le(const Connect
     lido.backup = linha.value(1).toString();
     lido.copia = linha.value(2).toString();
     lido.terminal = linha.value(3).toString();
-    linha = QSqlQuery();
-    lido.vivo = registro.inProcess() ? travaTomada(registro) : registroTomado(db);
     return lido;
+}
+
+std::optional<ManutencaoPendente::Registro> ManutencaoPendente::le(const ConnectionSettings& conta) {
+    const ConnectionSettings registro = conexao(conta);
+    if (registro.inProcess() && !QFile::exists(registro.path))
+        return std::nullopt;
+    Database db(nomeConexao());
+    try {
+        db.open(registro);
+    } catch (const AppError&) {
+        // No record there (nor, through a server that cannot be reached, any work to mend).
+        return std::nullopt;
+    }
+    std::optional<Registro> lido = linha(db);
+    if (lido)
+        lido->vivo = registro.inProcess() ? travaTomada(registro) : registroTomado(db);
+    return lido;
+}
+
+ManutencaoPendente::Estado ManutencaoPendente::estadoDoBanco(const ConnectionSettings& conta, QString* erro) {
+    try {
+        Database db(nomeConexao());
+        db.open(conta);
+        const int modo = db.scalar(QStringLiteral("select mon$shutdown_mode from mon$database")).toInt();
+        db.close();
+        return modo == 0 ? Estado::Normal : Estado::Desligado;
+    } catch (const AppError& falha) {
+        if (erro != nullptr)
+            *erro = falha.message();
+        return Estado::Inacessivel;
+    }
 }

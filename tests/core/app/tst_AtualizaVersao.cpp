@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -423,6 +424,27 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("ATENÇÃO: existe uma versão mais recente do sistema "
                                             "disponível para download! Gostaria de atualizar a "
                                             "versão agora")});
+    }
+
+    // A package that is no longer in the program folder when it is to be unpacked: said, and the program
+    // stays as it was.
+    void aDownloadGoneFromTheFolderIsTold() {
+        servico_.pacotes.insert("/versoes/MIREL_10036.zip", versaoAssinada("novo programa", {}, {}));
+        const QString pacote = DM1::Caminho + QStringLiteral("MIREL_10036.zip");
+        auto& evolucao = WindowRegistry::instance().get<TFrmEvolucao>(QStringLiteral("FrmEvolucao"));
+        QTimer leva;
+        QObject::connect(&leva, &QTimer::timeout, [&] {
+            if (evolucao.Label1->text() == QStringLiteral("Descompactando arquivos..."))
+                QFile::remove(pacote);
+        });
+        leva.start(0);
+        AtualizaVersao::BaixaNovaVersao(10036, programa());
+        leva.stop();
+        QCOMPARE(ui_->texts(), QStringList{QStringLiteral(
+                                   "Aparentemente houve uma falha ao fazer o download da nova versão!")});
+        QCOMPARE(le(programa()), QByteArray("velho"));
+        QVERIFY(!QFile::exists(programa() + QLatin1Char('_')));
+        QVERIFY(!DM1::Terminando);
     }
 
     // The size the service announced for the version caps its download below the setting (it holds

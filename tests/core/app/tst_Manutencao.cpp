@@ -12,6 +12,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ProgramaConectado.h"
 #include "tests/support/ScriptedUiService.h"
+#include "tests/support/TerminalRecuperacao.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
@@ -415,7 +416,7 @@ private Q_SLOTS:
         ::waitpid(filho, nullptr, 0);
         ::close(canal[0]);
         ::close(canal[1]);
-        ManutencaoPendente::apagaDeixado();
+        ManutencaoPendente::assume()->apaga();
     }
 
     // The server killed while it restores the proven backup over its database: the database attaches shut
@@ -478,6 +479,8 @@ private Q_SLOTS:
         QCOMPARE(contaPessoas(), 59999);
         QVERIFY(!QFileInfo::exists(copia()));
         QVERIFY(!registrado());
+        // The record's small database stays for the next job.
+        QVERIFY(QFileInfo::exists(registro()));
     }
 
     // The server killed while the copy is being proven: nothing was replaced, but the database cannot be
@@ -532,12 +535,205 @@ private Q_SLOTS:
             QVERIFY(QFileInfo::exists(registro()));
             QVERIFY(!registrado());
         }
-        // A job that died.
+        // A job that died having changed nothing (killed at its question): its record is read as it was
+        // left, and the next job clears it and runs.
         std::make_unique<ManutencaoPendente>(backup).reset();
-        recusadaPorOutroTrabalho(backup);
         QCOMPARE(ManutencaoPendente::le(FuncDB::ConexaoDono())->backup, backup);
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (5, 'depois do backup')"));
+        for (int janela = 0; janela < (tcp ? 2 : 1); ++janela)
+            ui_->onModal(fechaSozinha());
+        QVERIFY2(Manutencao::RestauraBanco(backup, false), qPrintable(ui_->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(contaPessoas(), 1);
+        QVERIFY(!registrado());
+    }
+
+    // The record of a job that died having changed the database refuses a new job in words that say what
+    // happened and what finishes it, until a start does; the database is not touched meanwhile.
+    void aDeadJobsRecordSaysWhatFinishesIt_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<int>("etapa");
+        QTest::addColumn<QString>("deixou");
+        QTest::newRow("shut down, server")
+            << true << 0 << "foi interrompido e deixou o banco de dados desligado.";
+        QTest::newRow("shut down, engine here")
+            << false << 0 << "foi interrompido e deixou o banco de dados desligado.";
+        QTest::newRow("replacing, server")
+            << true << 1
+            << "foi interrompido durante a substituição do banco de dados, que não pode ser usado como está.";
+    }
+    void aDeadJobsRecordSaysWhatFinishesIt() {
+        QFETCH(bool, tcp);
+        QFETCH(int, etapa);
+        QFETCH(QString, deixou);
+        conecta(tcp);
+        const QString backup = fazBackup();
+        DM->ZConnection1.close();
+        DM1::Terminal = QStringLiteral("caixa [10.0.0.7]");
+        {
+            ManutencaoPendente morto(backup, copia());
+            morto.passaA(static_cast<ManutencaoPendente::Etapa>(etapa));
+        }
+        FbService(FuncDB::ConexaoDono()).shutdown(base_->path());
+        try {
+            ManutencaoPendente novo(backup, copia());
+            QFAIL("a new job was written over a dead one's record");
+        } catch (const AppError& erro) {
+            QCOMPARE(
+                erro.message(),
+                QStringLiteral("Outro trabalho no banco de dados (restauração, manutenção ou desligamento) "
+                               "(iniciado em ") +
+                    DM1::Terminal + QStringLiteral(") ") + deixou +
+                    QStringLiteral(" Ele será concluído ao iniciar o sistema em um terminal que tenha o "
+                                   "arquivo de segredos do servidor."));
+        }
+        QVERIFY(registrado());
+        if (etapa == 0) {
+            QVERIFY(Manutencao::RecuperaInterrompida());
+            QCOMPARE(contaPessoas(), 1);
+            QVERIFY(!registrado());
+        } else {
+            ManutencaoPendente::assume()->apaga();
+            FbService(FuncDB::ConexaoDono()).online(base_->path());
+        }
+    }
+
+    // Two terminals offered the replace that a dead job left: the first answered replaces the database, a
+    // user commits; the answer given afterwards on the other does nothing and says so.
+    void aReplaceAnsweredAfterAnotherTerminalDidItDoesNothing_data() { porConexao(); }
+    void aReplaceAnsweredAfterAnotherTerminalDidItDoesNothing() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        substituicaoInterrompida();
+        TerminalRecuperacao outro(sessao(tcp), outraPasta_.path() + QLatin1Char('/'));
+        QVERIFY(outro.esperaPergunta());
+
+        ui_->answer(UiService::Resposta::Sim);
+        if (tcp)
+            ui_->onModal(fechaSozinha());
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QCOMPARE(ui_->texts().constLast(),
+                 QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
+        QVERIFY(gravaComoUsuario(sessao(tcp), 7));
+
+        outro.responde(true);
+        QVERIFY(outro.termina());
+        QCOMPARE(outro.textos().mid(1),
+                 QStringList{QStringLiteral("A substituição do banco de dados já foi executada em outro "
+                                            "terminal: nada foi feito neste.")});
+        QVERIFY(outro.recuperou());
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(!registrado());
+        QVERIFY(QFileInfo::exists(registro()));
+        QVERIFY(!QFileInfo::exists(copia()));
+    }
+
+    // Both terminals answer at once: the replace runs on one of them only, the other says that it ran or
+    // runs elsewhere, and the database is whole and in use afterwards.
+    void aReplaceAnsweredOnTwoTerminalsAtOnceRunsOnce_data() { porConexao(); }
+    void aReplaceAnsweredOnTwoTerminalsAtOnceRunsOnce() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        substituicaoInterrompida();
+        QTemporaryDir pasta;
+        TerminalRecuperacao primeiro(sessao(tcp), outraPasta_.path() + QLatin1Char('/'));
+        TerminalRecuperacao segundo(sessao(tcp), pasta.path() + QLatin1Char('/'));
+        QVERIFY(primeiro.esperaPergunta());
+        QVERIFY(segundo.esperaPergunta());
+        primeiro.responde(true);
+        segundo.responde(true);
+        QVERIFY(primeiro.termina());
+        QVERIFY(segundo.termina());
+        const QStringList textos = primeiro.textos().mid(1) + segundo.textos().mid(1);
+        const QString feita = QStringLiteral("O banco de dados foi substituído pelo backup restaurado.");
+        QVERIFY2(textos.count(feita) == 1, qPrintable(textos.join(QLatin1Char('\n'))));
+        const QStringList outroTerminal = {
+            QStringLiteral("A substituição do banco de dados já foi executada em outro terminal: nada foi "
+                           "feito neste."),
+            QStringLiteral("A substituição do banco de dados está sendo executada em outro terminal: nada "
+                           "foi feito neste. Inicie o sistema novamente quando ela terminar.")};
+        QCOMPARE(textos.size(), 2);
+        QVERIFY2(outroTerminal.contains(textos.at(textos.at(0) == feita ? 1 : 0)),
+                 qPrintable(textos.join(QLatin1Char('\n'))));
+        QCOMPARE(contaPessoas(), 1);
+        QVERIFY(gravaComoUsuario(sessao(tcp), 7));
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(!registrado());
+        QVERIFY(!QFileInfo::exists(copia()));
+    }
+
+    // A job's lock file stays: a job that opened it while the previous one ended locks the file every other
+    // job locks, and a new job is refused while it holds it.
+    void aJobEndingLeavesTheLockToTheNext() {
+        conecta(false);
+        DM->ZConnection1.close();
+        auto primeiro = std::make_unique<ManutencaoPendente>();
+        const int seguinte =
+            ::open(QFile::encodeName(registro() + QStringLiteral(".trava")).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(seguinte >= 0);
+        primeiro->apaga();
+        QCOMPARE(::flock(seguinte, LOCK_EX | LOCK_NB), 0);
+        try {
+            ManutencaoPendente outro;
+            QFAIL("two jobs held the record at once");
+        } catch (const AppError& erro) {
+            QCOMPARE(erro.className(), ManutencaoPendente::EmAndamento);
+        }
+        ::close(seguinte);
+        ManutencaoPendente(QString(), QString()).apaga();
+    }
+
+    // A proven copy that the server cannot drop after the replace (someone attached to it) keeps the
+    // record: the next start removes the copy, then the record.
+    void aCopyThatStaysKeepsItsRecord() {
+        conecta(true);
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'segunda')"));
+        std::unique_ptr<Database> naCopia;
+        ui_->onModal(fechaSozinha());
+        ui_->onModal(fechaSozinha());
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+            ConnectionSettings conexao = base_->overTcp(server_->port());
+            conexao.path = copia();
+            conexao.user = Seguranca::usuarioDono();
+            conexao.password = Seguranca::senhaDono();
+            naCopia = std::make_unique<Database>(QStringLiteral("naCopia"));
+            naCopia->open(conexao);
+            QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 60000);
+        }));
+        QVERIFY2(Manutencao::ManutencaoBanco(), qPrintable(ui_->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(QFileInfo::exists(copia()));
+        QVERIFY(registrado());
+        QVERIFY(log().contains(copia()));
+        naCopia.reset();
         DM->ZConnection1.close();
         QVERIFY(Manutencao::RecuperaInterrompida());
+        QVERIFY(!QFileInfo::exists(copia()));
+        QVERIFY(!registrado());
+        QVERIFY(QFileInfo::exists(registro()));
+    }
+
+    // A restore that fails while its log waits for "Fechar": the database is online for everyone already.
+    void aFailedRestoreLetsEveryoneBackBeforeFechar() {
+        conecta(false);
+        QFile ruim(base_->folder() + QStringLiteral("/ruim.fbk"));
+        QVERIFY(ruim.open(QIODevice::WriteOnly));
+        ruim.write("isto não é um backup\n");
+        ruim.close();
+        ui_->answer(UiService::Resposta::Sim);
+        int lidas = -1;
+        ui_->onModal(ScriptedUiService::checked([&](QDialog& janela) {
+            auto* fechar = janela.findChild<QPushButton*>(QStringLiteral("Button1"));
+            QTRY_VERIFY_WITH_TIMEOUT(fechar->isEnabled(), 60000);
+            try {
+                lidas = contaPessoas();
+            } catch (const AppError&) {
+                // Still shut down.
+            }
+            fechar->click();
+        }));
+        QVERIFY(!Manutencao::RestauraBanco(ruim.fileName(), true));
+        QCOMPARE(lidas, 1);
+        QCOMPARE(ui_->lastMessage().text, QStringLiteral("Houve um erro ao restaurar o backup."));
         QVERIFY(!registrado());
     }
 
@@ -599,6 +795,36 @@ private:
                  qPrintable(ui_->lastMessage().text));
         QCOMPARE(contaPessoas(), 2);
         QVERIFY(DM->ZConnection1.isOpen());
+    }
+
+    // A replace cut short as a kill between two steps leaves it: the record at its last stage, the copy of
+    // the backup proven beside the database, the database shut down, and the process that held the record
+    // gone. The database holds a row more than the backup.
+    void substituicaoInterrompida() {
+        const QString backup = fazBackup();
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois do backup')"));
+        DM->ZConnection1.close();
+        ManutencaoPendente marca(backup, copia());
+        FbService(FuncDB::ConexaoDono()).restore(backup, copia());
+        marca.passaA(ManutencaoPendente::Etapa::Substituindo);
+        FbService(FuncDB::ConexaoDono()).shutdownIfAlone(base_->path());
+    }
+
+    ConnectionSettings sessao(bool tcp) const {
+        return tcp ? base_->overTcp(server_->port()) : base_->embedded();
+    }
+
+    // A user's row committed through conexao with the session key; false when it was refused.
+    static bool gravaComoUsuario(const ConnectionSettings& conexao, int id) {
+        try {
+            Database usuario(QStringLiteral("usuario"));
+            usuario.open(conexao);
+            usuario.setSessionKey(Seguranca::chaveSessao());
+            usuario.exec(QStringLiteral("insert into pessoas values (?, 'de um usuário')"), {id});
+            return true;
+        } catch (const AppError&) {
+            return false;
+        }
     }
 
     // The rows of a test run through the server and by the engine here.
@@ -680,5 +906,15 @@ private:
     QTemporaryDir outraPasta_;
 };
 
-QTEST_MAIN(TestManutencao)
+// The test program is also the other terminal of the recovery tests (TerminalRecuperacao).
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int codigo = 0;
+    if (TerminalRecuperacao::executa(app.arguments(), codigo))
+        return codigo;
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestManutencao teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_Manutencao.moc"
