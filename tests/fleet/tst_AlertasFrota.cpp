@@ -4,6 +4,7 @@
 #include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/security/SenhaUsuario.h"
+#include "core/ui/DelegateGrade.h"
 #include "core/ui/WindowRegistry.h"
 #include "fleet/AlertasFrota.h"
 #include "fleet/FrmOcorrencias.h"
@@ -15,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -191,6 +193,39 @@ private Q_SLOTS:
                                  ? QStringList{}
                                  : QStringList{"O relatório \"Ocorrências\" não foi encontrado! Verifique "
                                                "no gerador de relatórios a existência do mesmo!"});
+        ocorrencias().close();
+    }
+
+    // Every alert is read whole in the window, as the printed report shows it: no part of a text lies
+    // beyond the grid's visible width or below its row, also after the window is made narrower.
+    void theAlertsAreShownWhole() {
+        const QString nome = QStringLiteral(
+            "Rui Barbosa de Oliveira Albuquerque Cavalcanti Figueiredo Montenegro Vasconcelos");
+        condutor(nome, -1);
+        condutor(QStringLiteral("Eva"), 3);
+        ocorrencias().SQL = AlertasFrota::SQL(int(instituicao_));
+        ocorrencias().show();
+        auto* grade = ocorrencias().findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        for (const int largura : {700, 420}) {
+            ocorrencias().resize(largura, 400);
+            QVERIFY(QTest::qWaitForWindowExposed(&ocorrencias()));
+            QCoreApplication::processEvents();
+            QCOMPARE(grade->model()->rowCount(), 2);
+            for (int linha = 0; linha < 2; ++linha) {
+                const QModelIndex celula = grade->model()->index(linha, 0);
+                const QRect area = grade->visualRect(celula);
+                const QString texto = celula.data().toString();
+                // Measured as the style lays the text out, inside its margins.
+                const int margem = DelegateGrade::margemTexto(grade);
+                const QRect ocupada =
+                    grade->fontMetrics().boundingRect(area.adjusted(margem, 0, -margem, 0),
+                                                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texto);
+                QVERIFY2(area.right() <= grade->viewport()->width(), qPrintable(texto));
+                QVERIFY2(ocupada.height() <= area.height() && ocupada.width() <= area.width() - 2 * margem,
+                         qPrintable(texto));
+            }
+        }
+        QCOMPARE(grade->horizontalScrollBar()->maximum(), 0);
         ocorrencias().close();
     }
 
