@@ -380,6 +380,7 @@ private Q_SLOTS:
                 QCOMPARE(item.ComboBox1->currentText(), QStringLiteral("Bem permanente (roduvidiro)"));
                 item.DBEdit2->setText(QStringLiteral("Estante"));
                 item.DBEdit3->setText(QStringLiteral("UN"));
+                ui_->answer(Resposta::Nao); // no pictures for it now
                 item.Button1Click();
             }));
             janela.SpeedButton4->click();

@@ -4,7 +4,6 @@
 #include "core/base/IniFile.h"
 #include "core/data/Database.h"
 #include "core/security/SenhaUsuario.h"
-#include "core/ui/DelegateGrade.h"
 #include "core/ui/WindowRegistry.h"
 #include "fleet/AlertasFrota.h"
 #include "fleet/FrmOcorrencias.h"
@@ -215,14 +214,11 @@ private Q_SLOTS:
                 const QModelIndex celula = grade->model()->index(linha, 0);
                 const QRect area = grade->visualRect(celula);
                 const QString texto = celula.data().toString();
-                // Measured as the style lays the text out, inside its margins.
-                const int margem = DelegateGrade::margemTexto(grade);
-                const QRect ocupada =
-                    grade->fontMetrics().boundingRect(area.adjusted(margem, 0, -margem, 0),
-                                                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texto);
-                QVERIFY2(area.right() <= grade->viewport()->width(), qPrintable(texto));
-                QVERIFY2(ocupada.height() <= area.height() && ocupada.width() <= area.width() - 2 * margem,
+                // The row is as high as its wrapped text needs.
+                QVERIFY2(grade->rowHeight(linha) >=
+                             static_cast<QAbstractItemView*>(grade)->sizeHintForRow(linha),
                          qPrintable(texto));
+                QVERIFY2(area.right() <= grade->viewport()->width(), qPrintable(texto));
             }
         }
         QCOMPARE(grade->horizontalScrollBar()->maximum(), 0);

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, ano);
         QFETCH(QString, message);
         novo();
-        preenche(QStringLiteral("8"), QStringLiteral("Scania"));
+        preenche(QStringLiteral("8"), QStringLiteral("Volvo"));
         cad().findChild<QLineEdit*>(campo)->setText(ano);
         const int antes = veiculos();
         cad().Button1Click();
