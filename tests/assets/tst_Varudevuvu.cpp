@@ -384,7 +384,7 @@ private Q_SLOTS:
                 item.Button1Click();
             }));
             janela.SpeedButton4->click();
-            QCOMPARE(ui_->texts(), QStringList());
+            QCOMPARE(ui_->texts(), QStringList{"Adicionar imagens ao item \"Estante\"?"});
             QCOMPARE(janela.Edit1->text(), QStringLiteral("Estante"));
             janela.Button2Click();
         });

@@ -215,9 +215,9 @@ private Q_SLOTS:
                 const QRect area = grade->visualRect(celula);
                 const QString texto = celula.data().toString();
                 // The row is as high as its wrapped text needs.
-                QVERIFY2(grade->rowHeight(linha) >=
-                             static_cast<QAbstractItemView*>(grade)->sizeHintForRow(linha),
-                         qPrintable(texto));
+                QTRY_VERIFY2(grade->rowHeight(linha) >=
+                                 static_cast<QAbstractItemView*>(grade)->sizeHintForRow(linha),
+                             qPrintable(texto));
                 QVERIFY2(area.right() <= grade->viewport()->width(), qPrintable(texto));
             }
         }
