@@ -492,7 +492,8 @@ private Q_SLOTS:
                 .toString(),
             QString::number(caminhao_) + QStringLiteral(":321"));
 
-        const qint64 baixa = evento(id, "2026-01-09", 9);
+        // Written off after the removal, which is dated today.
+        const qint64 baixa = evento(id, QDate::currentDate().addDays(1).toString(Qt::ISODate), 9);
         abreEvento(baixa);
         QCOMPARE(cad().ComboBox1->currentText(), QStringLiteral("Baixa"));
         QVERIFY(!cad().ComboBox1->isEnabled());
