@@ -33,7 +33,7 @@ BEGIN
     IF ((COALESCE(V_DATA, SEM_DATA) > COALESCE(DESDE_DATA, SEM_DATA) OR
          (COALESCE(V_DATA, SEM_DATA) = COALESCE(DESDE_DATA, SEM_DATA) AND V_ID >= DESDE_ID))
         AND ((V_TIPO IN (1, 2) AND P_STATUS <> V_TIPO) OR (V_TIPO IN (4, 9) AND P_STATUS <> 1))) THEN
-      EXCEPTION E_HISTORICO_PNEU_ORDEM '<|ATENÇÃO: em ' || COALESCE(FORMATDATETIME('dd/mm/yyyy', V_DATA), '') ||
+      EXCEPTION E_HISTORICO_PNEU_ORDEM '<|ATENÇÃO: em ' || COALESCE(LPAD(EXTRACT(DAY FROM V_DATA), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM V_DATA), 2, '0') || '/' || EXTRACT(YEAR FROM V_DATA), '') ||
         ' o status do pneu selecionado era "' ||
         TRIM(DECODE(P_STATUS, 1, 'Disponível', 2, 'Instalado', 9, 'Baixado')) ||
         '"! O pneu não pode ser utilizado para o histórico de "' ||

@@ -27,8 +27,8 @@ BEGIN
     INTO :POSTERIOR, :TIPO;
   IF (POSTERIOR IS NOT NULL) THEN
     EXCEPTION E_HISTORICO_VARUDEVUVU_ORDEM '<|ATENÇÃO: o histórico "' || TRIM(COALESCE(TIPO, '')) || '" de ' ||
-      FORMATDATETIME('dd/mm/yyyy', POSTERIOR) || ' já define a localização ou o status do item de ' ||
-      'roduvidiro! A data do histórico não pode ser anterior a ' || FORMATDATETIME('dd/mm/yyyy', POSTERIOR) || '!|>';
+      LPAD(EXTRACT(DAY FROM POSTERIOR), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM POSTERIOR), 2, '0') || '/' || EXTRACT(YEAR FROM POSTERIOR) || ' já define a localização ou o status do item de ' ||
+      'roduvidiro! A data do histórico não pode ser anterior a ' || LPAD(EXTRACT(DAY FROM POSTERIOR), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM POSTERIOR), 2, '0') || '/' || EXTRACT(YEAR FROM POSTERIOR) || '!|>';
 END^
 
 ALTER TRIGGER HISTORICO_VARUDEVUVU_BEM

@@ -198,11 +198,12 @@ private Q_SLOTS:
     // Every alert is read whole in the window, as the printed report shows it: no part of a text lies
     // beyond the grid's visible width or below its row, also after the window is made narrower.
     void theAlertsAreShownWhole() {
-        const QString nome = QStringLiteral(
-            "Rui Barbosa de Oliveira Albuquerque Cavalcanti Figueiredo Montenegro Vasconcelos");
-        condutor(nome, -1);
-        condutor(QStringLiteral("Eva"), 3);
-        ocorrencias().SQL = AlertasFrota::SQL(int(instituicao_));
+        // The window shows whatever its statement reads: a long alert and a short one.
+        ocorrencias().SQL = QStringLiteral(
+            "select cast('Existe um agendamento de Troca de óleo e filtros para o veículo Ônibus escolar da "
+            "linha rural número doze próximo do vencimento. Marcação atual do veículo: 123.456 Km, marcação "
+            "agendada: 123.500 Km' as varchar(300)) as descricao from rdb$database union all "
+            "select 'Curta' from rdb$database");
         ocorrencias().show();
         auto* grade = ocorrencias().findChild<QTableView*>(QStringLiteral("DBGrid1"));
         for (const int largura : {700, 420}) {
