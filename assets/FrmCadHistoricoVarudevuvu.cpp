@@ -1,9 +1,12 @@
 #include "assets/FrmCadHistoricoVarudevuvu.h"
 
+#include "core/base/AppError.h"
 #include "core/base/Booleano.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
+#include "core/base/Funcoes.h"
 #include "core/data/Database.h"
+#include "core/data/ExcecaoBanco.h"
 #include "core/data/RecordEditor.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/UiService.h"
@@ -256,6 +259,18 @@ bool TFrmCadHistoricoVarudevuvu::flag(const char* coluna) const {
     return Booleano::verdadeiro(tipo_.value(QLatin1String(coluna)));
 }
 
+void TFrmCadHistoricoVarudevuvu::Button1Click() {
+    try {
+        EditWindow::Button1Click();
+    } catch (AppError& erro) {
+        // An entry dated before a later one that already sets the asset's location or status would
+        // change nothing: the database refuses it, and its words are told on the date.
+        if (!ExcecaoBanco::levantada(erro, QStringLiteral("E_HISTORICO_VARUDEVUVU_ORDEM")))
+            throw;
+        falha(Funcoes::ExtraiMensagem(erro.message()), DBEdit1);
+    }
+}
+
 void TFrmCadHistoricoVarudevuvu::VerObjetos() {
     for (QWidget* campo :
          {static_cast<QWidget*>(Label3), static_cast<QWidget*>(DBEdit3), static_cast<QWidget*>(Label8),
@@ -351,16 +366,44 @@ bool TFrmCadHistoricoVarudevuvu::validate() {
                DBEdit5, "valor",
                QStringLiteral(
                    "ATENÇÃO: o valor do histórico não foi informado! Continuar sem esta informação?")) &&
-           mesmoDiaConfirmado() && dataAquisicaoAceita();
+           depreciacaoCabe() && mesmoDiaConfirmado() && dataAquisicaoAceita();
 }
 
 bool TFrmCadHistoricoVarudevuvu::semValorConfirmado(QLineEdit* campo, const char* coluna,
                                                     const QString& pergunta) {
     if (campo->isHidden() || positivo(editor().value(QLatin1String(coluna))))
         return true;
+    // Only a value left out may be confirmed; a negative one would be stored as it is.
+    const std::optional<Decimal> valor = Decimal::fromVariant(editor().value(QLatin1String(coluna)));
+    if (valor && *valor < Decimal())
+        return falha(campo == DBEdit4 ? QStringLiteral("O valor da depreciação não pode ser negativo!")
+                                      : QStringLiteral("O valor do histórico não pode ser negativo!"),
+                     campo);
     return UiService::instance().confirmacao(pergunta, UiService::Resposta::Nao) ==
                UiService::Resposta::Sim ||
            recusa(campo);
+}
+
+bool TFrmCadHistoricoVarudevuvu::depreciacaoCabe() {
+    const std::optional<Decimal> depreciacao =
+        Decimal::fromVariant(editor().value(QStringLiteral("depreciacao")));
+    if (DBEdit4->isHidden() || !depreciacao || *depreciacao <= Decimal())
+        return true;
+    // What the asset may still lose: its current value above the residual one, plus what this entry
+    // already took when it is changed.
+    const QVariant id = editor().isEdit() ? editor().id() : QVariant(0);
+    const std::optional<Decimal> margem = Decimal::fromVariant(Database::principal().scalar(
+        QStringLiteral(
+            "select coalesce(valoratual, 0) - coalesce(valorresidual, 0) + coalesce((select "
+            "depreciacao from historico_varudevuvu where id = ?), 0) from varudevuvu where id = ?"),
+        {id, editor().value(QStringLiteral("idvarudevuvu"))}));
+    if (!margem || *depreciacao <= *margem)
+        return true;
+    return falha(
+        QStringLiteral("ATENÇÃO: a depreciação informada deixaria o valor atual do item de roduvidiro "
+                       "abaixo do valor residual! A depreciação pode ser de no máximo ") +
+            std::max(*margem, Decimal()).toBrazilian(2, true) + QStringLiteral("!"),
+        DBEdit4);
 }
 
 bool TFrmCadHistoricoVarudevuvu::mesmoDiaConfirmado() {

@@ -25,6 +25,7 @@ public:
     void VerObjetos();
     // Checks and saves the entry; true when saved.
     bool Gravar() { return save(); }
+    void Button1Click() override;
 
     QLineEdit* Edit1;            // the asset
     QComboBox* RxDBLookupCombo1; // the history types
@@ -77,6 +78,8 @@ private:
     // A question answered No: the first page, the focus on the field, false.
     bool recusa(QWidget* focus);
     bool semValorConfirmado(QLineEdit* campo, const char* coluna, const QString& pergunta);
+    // A depreciation may not take the asset below its residual value.
+    bool depreciacaoCabe();
     bool mesmoDiaConfirmado();
     bool dataAquisicaoAceita();
     QString descricaoDoBem() const;

@@ -20,8 +20,8 @@
 #include "core/ui/UiService.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/windows/ListWindow.h"
-#include "core/windows/QuickAddSource.h"
 #include "registries/FrmCoringa.h"
+#include "registries/FrmItens.h"
 #include "registries/Imagens.h"
 
 #include <QCheckBox>
@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -425,8 +426,10 @@ void TFrmCadVarudevuvu::ligaConsultas() {
 }
 
 void TFrmCadVarudevuvu::quickAddItem() {
-    auto& itens =
-        dynamic_cast<QuickAddSource&>(WindowRegistry::instance().janela(QStringLiteral("FrmItens")));
+    auto& itens = dynamic_cast<TFrmItens&>(WindowRegistry::instance().janela(QStringLiteral("FrmItens")));
+    // The new item starts as a durable good, the one type an asset takes.
+    itens.setTipoNovo(1);
+    const auto tipoComum = qScopeGuard([&itens] { itens.setTipoNovo(0); });
     const std::optional<qint64> id = itens.quickAdd();
     if (!id)
         return;
@@ -581,6 +584,9 @@ bool TFrmCadVarudevuvu::validate() {
                      Edit3);
     if (bem.value(col("datacadastro")).isNull())
         return falha(QStringLiteral("Informe a data de cadastro!"), DBEdit3);
+    // A negative life would leave the asset without a monthly value, with no word.
+    if (bem.value(col("vidautil")).toLongLong() < 0)
+        return falha(QStringLiteral("A vida útil (em anos) não pode ser negativa!"), DBEdit6);
     if (bem.value(col("depreciacaoautomatica"))
             .toString()
             .compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {

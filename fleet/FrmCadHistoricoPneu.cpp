@@ -3,7 +3,9 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
+#include "core/base/Funcoes.h"
 #include "core/data/Database.h"
+#include "core/data/ExcecaoBanco.h"
 #include "core/data/RecordEditor.h"
 #include "core/ui/ComboSoLista.h"
 #include "core/ui/FieldBinder.h"
@@ -284,10 +286,15 @@ bool TFrmCadHistoricoPneu::validate() {
 void TFrmCadHistoricoPneu::Button1Click() {
     try {
         EditWindow::Button1Click();
-    } catch (AppError&) {
+    } catch (AppError& erro) {
         // Another terminal wrote an event of the tyre since the checks ran, and the database refused
-        // this one: the checks, run again, say why. An error they do not explain goes on.
-        if (validate())
+        // this one: the checks, run again, say why. An event that does not suit the tyre on its date
+        // (the checks read the present status) is told in the database's words; any other error goes
+        // on.
+        if (!validate())
+            return;
+        if (!ExcecaoBanco::levantada(erro, QStringLiteral("E_HISTORICO_PNEU_ORDEM")))
             throw;
+        fail(Funcoes::ExtraiMensagem(erro.message()), DBEdit1);
     }
 }

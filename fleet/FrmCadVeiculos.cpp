@@ -10,6 +10,7 @@
 #include "registries/Imagens.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -256,6 +257,13 @@ bool TFrmCadVeiculos::falha(const QString& message, QWidget* focus) {
     return fail(message, focus);
 }
 
+bool TFrmCadVeiculos::anoAceito(const QString& coluna) const {
+    // Left empty, or a year a vehicle can have: none before motor vehicles were made in numbers, and a
+    // model year at most one ahead of the calendar.
+    const QVariant ano = editor().value(coluna);
+    return ano.isNull() || (ano.toInt() >= 1900 && ano.toInt() <= QDate::currentDate().year() + 1);
+}
+
 bool TFrmCadVeiculos::validate() {
     const RecordEditor& veiculo = editor();
     if (veiculo.value(QStringLiteral("codigo")).toLongLong() <= 0)
@@ -271,6 +279,10 @@ bool TFrmCadVeiculos::validate() {
         return falha(QStringLiteral("Informe o tipo de veículo ou equipamento!"), DBLookupCombo1);
     if (veiculo.value(QStringLiteral("idtipomarcacao")).toInt() <= 0)
         return falha(QStringLiteral("Informe o tipo de marcação do veículo ou equipamento!"), ComboBox1);
+    if (!anoAceito(QStringLiteral("anofabricacao")))
+        return falha(QStringLiteral("Informe um ano de fabricação válido!"), DBEdit7);
+    if (!anoAceito(QStringLiteral("anomodelo")))
+        return falha(QStringLiteral("Informe um ano de modelo válido!"), DBEdit8);
     // Among the active vehicles of the department's institution, as the database's keys compare them.
     const QString daInstituicao = QStringLiteral(
         "select id from veiculos where status = 1 and idinstituicao = (select idinstituicao from "

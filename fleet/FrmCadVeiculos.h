@@ -63,6 +63,8 @@ protected:
 private:
     QWidget* dadosGerais();
     void lookups();
+    // The year in the column is empty or plausible.
+    bool anoAceito(const QString& coluna) const;
     bool falha(const QString& message, QWidget* focus);
 
     LookupEdit* departamento_;

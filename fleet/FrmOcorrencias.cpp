@@ -9,6 +9,7 @@
 #include "reports/builder/FuncRelatorios.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
@@ -52,7 +53,11 @@ void TFrmOcorrencias::showEvent(QShowEvent* event) {
     QOcorrencias->open(DM->ZConnection1, SQL);
     DataSource1->setLista(QOcorrencias);
     QOcorrencias->setHeaderData(0, Qt::Horizontal, QStringLiteral("Descrição"));
-    DBGrid1->setColumnWidth(0, 2000);
+    // Each alert is read whole, as the printed report shows it: the one column takes the grid's width and
+    // a long alert wraps onto more lines of its row, also when the window is resized.
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    DBGrid1->setWordWrap(true);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->setCurrentIndex(DataSource1->index(0, 0));
     DBGrid1->setFocus();
 }

@@ -51,7 +51,7 @@ void TFrmItens::newRowDefaults() {
                   Database::principal()
                       .scalar(QStringLiteral("select coalesce(max(codigo), 0) + 1 from itens where status = 1"))
                       .toLongLong());
-    item.setValue(QStringLiteral("idtipo"), 0);
+    item.setValue(QStringLiteral("idtipo"), tipoNovo_);
     item.setValue(QStringLiteral("estoquemin"), 0);
     item.setValue(QStringLiteral("estoquemax"), 0);
     item.setValue(QStringLiteral("status"), 1);

@@ -10,8 +10,14 @@ class TFrmItens : public ListWindow {
 
 public:
     explicit TFrmItens(QWidget* parent = nullptr);
+    // The type a new item starts with (0 "Material de consumo"); a window that can use only one type
+    // sets it around its quick add.
+    void setTipoNovo(int tipo) { tipoNovo_ = tipo; }
 
 protected:
     Query query() const override;
     void newRowDefaults() override;
+
+private:
+    int tipoNovo_ = 0;
 };

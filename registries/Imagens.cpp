@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -130,6 +132,12 @@ bool Imagens::confirmaTamanho(const QString& arquivo, qint64 tamanho) const {
     return UiService::instance().confirmacao(pergunta, UiService::Resposta::Nao) == UiService::Resposta::Sim;
 }
 
+void Imagens::recusaArquivo(const QString& arquivo) const {
+    UiService::instance().informacao(QStringLiteral("ATENÇÃO: o arquivo \"") + arquivo +
+                                     QStringLiteral("\" não é uma imagem válida! Escolha um arquivo de "
+                                                    "imagem JPG, JPEG ou BMP."));
+}
+
 void Imagens::Adicionar() {
     if (!donoGravado())
         return;
@@ -139,6 +147,11 @@ void Imagens::Adicionar() {
         DM1::Caminho);
     if (!arquivo)
         return;
+    // The header first, so that a file of another kind is refused before the size question.
+    if (!QImageReader(*arquivo).canRead()) {
+        recusaArquivo(*arquivo);
+        return;
+    }
     const qint64 tamanho = Funcoes::TamanhoArquivo(*arquivo);
     if (tamanho > tamanhoAdequado && !confirmaTamanho(*arquivo, tamanho))
         return;
@@ -149,6 +162,11 @@ void Imagens::Adicionar() {
         return;
     }
     const QByteArray imagem = file.readAll();
+    // A picture cut short has a sound header but nothing to show.
+    if (QImage::fromData(imagem).isNull()) {
+        recusaArquivo(*arquivo);
+        return;
+    }
     const QString sufixo = QFileInfo(*arquivo).suffix();
     // The extension with its point, as long as the column takes.
     const QString ext = sufixo.isEmpty() ? QString() : (QLatin1Char('.') + sufixo).left(10);

@@ -76,6 +76,8 @@ private:
     void mostra();
     void relista(qint64 idImagem);
     bool confirmaTamanho(const QString& arquivo, qint64 tamanho) const;
+    // Tells that the chosen file holds no picture that can be shown.
+    void recusaArquivo(const QString& arquivo) const;
 
     Dono dono_;
     ListModel* lista_;

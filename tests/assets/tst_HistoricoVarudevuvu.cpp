@@ -2,7 +2,10 @@
 #include "assets/FrmCadVarudevuvu.h"
 #include "assets/FrmHistorico.h"
 #include "core/app/DM.h"
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/data/Database.h"
+#include "core/data/ExcecaoBanco.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
@@ -230,6 +233,20 @@ private Q_SLOTS:
                "10/06/2025"
             << false;
         QTest::newRow("on the acquisition day") << "dia da aquisição" << L{} << QString() << true;
+        // A negative value is not a value left out: no question, and nothing stored.
+        QTest::newRow("negative depreciation")
+            << "depreciação -1,00" << L{} << "O valor da depreciação não pode ser negativo!" << false;
+        QTest::newRow("negative value")
+            << "valor negativo" << L{} << "O valor do histórico não pode ser negativo!" << false;
+        // The asset of 1000,00 with a residual value of 100,00 may lose 900,00.
+        QTest::newRow("depreciation past the residual value")
+            << "depreciação 99999999999,99" << L{}
+            << "ATENÇÃO: a depreciação informada deixaria o valor atual do item de roduvidiro abaixo do "
+               "valor "
+               "residual! A depreciação pode ser de no máximo 900,00!"
+            << false;
+        QTest::newRow("depreciation down to the residual value")
+            << "depreciação 900,00" << L{} << QString() << true;
     }
     void save() {
         QFETCH(QString, caso);
@@ -238,6 +255,7 @@ private Q_SLOTS:
         QFETCH(bool, gravado);
         const QString aquisicao = caso == "antes da aquisição" ? "2025-06-11" : "2025-06-10";
         const qint64 idBem = bem(1, aquisicao);
+        db().exec(QStringLiteral("update varudevuvu set valorresidual = 100 where id = ?"), {idBem});
         const qint64 completo = tipo(QStringLiteral("Completo"),
                                      {"departamento", "funcionario", "localizacao", "depreciacao", "valor"});
         if (caso == "mesmo dia")
@@ -257,9 +275,10 @@ private Q_SLOTS:
         if (caso != "sem localização")
             editor.setValue(QStringLiteral("idlocalizacao"), gabinete_);
         if (caso != "sem depreciação" && caso != "sem valores")
-            janela.DBEdit4->setText(QStringLiteral("10,50"));
+            janela.DBEdit4->setText(caso.startsWith("depreciação ") ? caso.mid(12) : QStringLiteral("10,50"));
         if (caso != "sem valores")
-            janela.DBEdit5->setText(QStringLiteral("250,00"));
+            janela.DBEdit5->setText(caso == "valor negativo" ? QStringLiteral("-1,00")
+                                                             : QStringLiteral("250,00"));
         for (Resposta resposta : respostas)
             ui_->answer(resposta);
         QCOMPARE(janela.Gravar(), gravado);
@@ -291,8 +310,14 @@ private Q_SLOTS:
         QTest::newRow("an older entry edited changes nothing")
             << 1 << QStringList{"2025-05-01 2 Gabinete", "2025-05-02 98 Almoxarifado", "edit"}
             << "Almoxarifado 98";
-        QTest::newRow("an older date written later changes nothing")
-            << 1 << QStringList{"2025-05-02 98 Almoxarifado", "2025-05-01 2 Gabinete"} << "Almoxarifado 98";
+        QTest::newRow("an older date written later is refused")
+            << 1 << QStringList{"2025-05-02 98 Almoxarifado", "!2025-05-01 2 Gabinete"} << "Almoxarifado 98";
+        QTest::newRow("an older location written later is refused")
+            << 1 << QStringList{"2025-05-02 0 Almoxarifado", "!2025-05-01 0 Gabinete"} << "Almoxarifado 1";
+        QTest::newRow("an older entry that sets neither is taken")
+            << 1 << QStringList{"2025-05-02 98 Almoxarifado", "2025-05-01 0 -"} << "Almoxarifado 98";
+        QTest::newRow("an older status beside a later location is taken")
+            << 1 << QStringList{"2025-05-02 0 Almoxarifado", "2025-05-01 2 -"} << "Almoxarifado 2";
         QTest::newRow("a deleted asset stays deleted")
             << 0 << QStringList{"2025-05-01 1 Gabinete"} << "Gabinete 0";
     }
@@ -315,17 +340,64 @@ private Q_SLOTS:
                     {ids.constFirst()});
                 continue;
             }
-            const QStringList partes = passo.split(QLatin1Char(' '));
+            // "!": the database refuses the entry, which would change nothing.
+            const bool recusada = passo.startsWith(QLatin1Char('!'));
+            const QStringList partes = passo.mid(recusada ? 1 : 0).split(QLatin1Char(' '));
             const int efeito = partes.at(1).toInt();
-            const qint64 idTipo =
+            qint64 idTipo =
                 scalar(QStringLiteral("select id from tipo_historico_varudevuvu where idstatus = ?"),
                        {efeito})
                     .toLongLong();
-            ids << entrada(idBem,
-                           idTipo > 0 ? idTipo : tipo(QStringLiteral("Efeito %1").arg(efeito), {}, efeito),
-                           partes.at(0), locais.value(partes.at(2)));
+            if (idTipo <= 0)
+                idTipo = tipo(QStringLiteral("Efeito %1").arg(efeito), {}, efeito);
+            try {
+                ids << entrada(idBem, idTipo, partes.at(0), locais.value(partes.at(2)));
+                QVERIFY(!recusada);
+            } catch (const AppError& erro) {
+                QVERIFY2(recusada, qPrintable(erro.message()));
+                QVERIFY(ExcecaoBanco::levantada(erro, QStringLiteral("E_HISTORICO_VARUDEVUVU_ORDEM")));
+            }
         }
         QCOMPARE(situacao(idBem), esperada);
+    }
+
+    // An entry dated before a later one that already sets what it sets would change nothing: the
+    // dialog tells the database's refusal on the date and keeps the entry; on the later date it is saved
+    // and moves the asset.
+    void aBackdatedEntryIsRefused_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<int>("efeito");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("transfer") << QStringList{"localizacao"} << 0 << "Gabinete 98";
+        QTest::newRow("status effect") << QStringList() << 2 << "Almoxarifado 2";
+    }
+    void aBackdatedEntryIsRefused() {
+        QFETCH(QStringList, flags);
+        QFETCH(int, efeito);
+        QFETCH(QString, depois);
+        const qint64 idBem = bem();
+        entrada(idBem, tipo(QStringLiteral("Transferência"), {"localizacao"}, 98),
+                QStringLiteral("2025-06-20"), almoxarifado_);
+        novaEntrada(idBem, tipo(QStringLiteral("Novo"), flags, efeito));
+        cad().DBMemo1->setPlainText(QStringLiteral("Levado"));
+        if (flags.contains("localizacao"))
+            cad().editor().setValue(QStringLiteral("idlocalizacao"), gabinete_);
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(),
+                 QStringList{"ATENÇÃO: o histórico \"Transferência\" de 20/06/2025 já define a "
+                             "localização ou o status do item de roduvidiro! A data do histórico "
+                             "não pode ser anterior a 20/06/2025!"});
+        QVERIFY(cad().isVisible());
+        QCOMPARE(cad().focusWidget(), static_cast<QWidget*>(cad().DBEdit1));
+        QCOMPARE(entradas(), 1);
+        QCOMPARE(situacao(idBem), QStringLiteral("Almoxarifado 98"));
+        ui_->clear();
+        cad().DBEdit1->setText(QStringLiteral("20/06/2025"));
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), QStringList());
+        QVERIFY(!cad().isVisible());
+        QCOMPARE(entradas(), 2);
+        QCOMPARE(situacao(idBem), depois);
     }
 
     // An entry keeps the status effect its type had when it was written; the type changed later

@@ -11,7 +11,10 @@
 #include "core/dialogs/FrmLocReg.h"
 #include "core/ui/FieldBinder.h"
 #include "core/ui/WindowRegistry.h"
+#include "registries/FrmCadItem.h"
+#include "registries/FrmItens.h"
 #include "registries/Imagens.h"
+#include "tests/support/ArquivoImagem.h"
 #include "tests/support/DadosNotasEntrada.h"
 #include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
@@ -25,6 +28,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -121,6 +125,8 @@ private Q_SLOTS:
         windows().registra<TFrmLocReg>(QStringLiteral("FrmLocReg"));
         windows().registra<TFrmListaVarudevuvu>(QStringLiteral("FrmListaVarudevuvu"));
         windows().registra<CadVarudevuvuConcorrente>(QStringLiteral("FrmCadVarudevuvu"));
+        windows().registra<TFrmItens>(QStringLiteral("FrmItens"));
+        windows().registra<TFrmCadItem>(QStringLiteral("FrmCadItem"));
     }
     void init() {
         ui_ = &ScriptedUiService::install();
@@ -315,6 +321,12 @@ private Q_SLOTS:
                                                     "atual! Neste caso é obrigatório informar o "
                                                     "valor de aquisição para o roduvidiro!"
                                                  << "DBEdit7";
+        // Without automatic depreciation too: the asset would have no monthly value.
+        QTest::newRow("negative life") << "DBEdit6"
+                                       << "-1"
+                                       << "depreciacaoautomatica"
+                                       << "A vida útil (em anos) não pode ser negativa!"
+                                       << "DBEdit6";
         QTest::newRow("no state") << ""
                                   << ""
                                   << "estado"
@@ -357,6 +369,32 @@ private Q_SLOTS:
             QCOMPARE(janela.focusWidget()->objectName(), focus);
         });
         QCOMPARE(bens(), antes + (message.isEmpty() ? 1 : 0));
+    }
+
+    // The "+" beside the item type opens the item window on "Bem permanente", the one type an asset
+    // takes, and the item saved there becomes the asset's; the item window's next New starts as before.
+    void theItemQuickAddStartsAsADurableGood() {
+        novo([&](TFrmCadVarudevuvu& janela) {
+            ui_->onModal(ScriptedUiService::checked([&](QDialog& dialogo) {
+                auto& item = static_cast<TFrmCadItem&>(dialogo);
+                QCOMPARE(item.ComboBox1->currentText(), QStringLiteral("Bem permanente (roduvidiro)"));
+                item.DBEdit2->setText(QStringLiteral("Estante"));
+                item.DBEdit3->setText(QStringLiteral("UN"));
+                ui_->answer(Resposta::Nao); // no pictures for it now
+                item.Button1Click();
+            }));
+            janela.SpeedButton4->click();
+            QCOMPARE(ui_->texts(), QStringList{"Adicionar imagens ao item \"Estante\"?"});
+            QCOMPARE(janela.Edit1->text(), QStringLiteral("Estante"));
+            janela.Button2Click();
+        });
+        QCOMPARE(scalar(QStringLiteral("select idtipo from itens where descricao = 'Estante'")).toInt(), 1);
+        ui_->onModal(ScriptedUiService::checked([](QDialog& dialogo) {
+            auto& item = static_cast<TFrmCadItem&>(dialogo);
+            QCOMPARE(item.ComboBox1->currentText(), QStringLiteral("Material de consumo"));
+            item.Button2Click();
+        }));
+        windows().get<TFrmItens>(QStringLiteral("FrmItens")).quickAdd();
     }
 
     // Quantity 3: the typed code and the next two codes of the institution, every other column the same,
@@ -615,11 +653,8 @@ private Q_SLOTS:
     // The asset's own words in the picture page's messages, which name it apart from one another.
     void pictureTexts() {
         const qint64 id = bem(QStringLiteral("0000000001"), compras_);
-        const QString caminho = folder_.filePath(QStringLiteral("frente.jpg"));
-        QFile file(caminho);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(300 * 1024, 'x'));
-        file.close();
+        const QString caminho =
+            ArquivoImagem::jpeg(folder_.filePath(QStringLiteral("frente.jpg")), 300 * 1024);
         cad().editor().openById(id);
         cad().editor().edit();
         cad().show();

@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -191,6 +192,35 @@ private Q_SLOTS:
                                  ? QStringList{}
                                  : QStringList{"O relatório \"Ocorrências\" não foi encontrado! Verifique "
                                                "no gerador de relatórios a existência do mesmo!"});
+        ocorrencias().close();
+    }
+
+    // Every alert is read whole in the window, as the printed report shows it: no part of a text lies
+    // beyond the grid's visible width or below its row, also after the window is made narrower.
+    void theAlertsAreShownWhole() {
+        // The window shows whatever its statement reads: a long alert and a short one.
+        ocorrencias().SQL = QStringLiteral(
+            "select cast('Existe um agendamento de Troca de óleo e filtros para o veículo Ônibus escolar da "
+            "linha rural número doze próximo do vencimento. Marcação atual do veículo: 123.456 Km, marcação "
+            "agendada: 123.500 Km' as varchar(300)) as descricao from rdb$database union all "
+            "select 'Curta' from rdb$database");
+        ocorrencias().show();
+        auto* grade = ocorrencias().findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        for (const int largura : {700, 420}) {
+            ocorrencias().resize(largura, 400);
+            QVERIFY(QTest::qWaitForWindowExposed(&ocorrencias()));
+            QCoreApplication::processEvents();
+            QCOMPARE(grade->model()->rowCount(), 2);
+            for (int linha = 0; linha < 2; ++linha) {
+                const QModelIndex celula = grade->model()->index(linha, 0);
+                const QRect area = grade->visualRect(celula);
+                const QString texto = celula.data().toString();
+                // No part of a text lies beyond the grid's visible width: long ones wrap in their row.
+                QVERIFY2(area.right() <= grade->viewport()->width(), qPrintable(texto));
+            }
+        }
+        QCOMPARE(grade->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(grade->wordWrap());
         ocorrencias().close();
     }
 

@@ -1,5 +1,9 @@
 #include "core/app/DM.h"
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
+#include "core/base/Funcoes.h"
+#include "core/data/Database.h"
+#include "core/data/ExcecaoBanco.h"
 #include "core/data/ListModel.h"
 #include "core/data/RecordEditor.h"
 #include "core/dialogs/FrmConfirmaSenha.h"
@@ -23,6 +27,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -39,6 +44,12 @@ QString statusRecusado(const QString& dstatus) {
 QString posicaoOcupada(const QString& codigo) {
     return QStringLiteral("ATENÇÃO: já existe um outro pneu (") + codigo +
            QStringLiteral(") ocupando a posição informada para histórico atual!");
+}
+
+QString foraDeOrdem(const QString& data, const QString& dstatus, const QString& tipo) {
+    return QStringLiteral("ATENÇÃO: em ") + data + QStringLiteral(" o status do pneu selecionado era \"") +
+           dstatus + QStringLiteral("\"! O pneu não pode ser utilizado para o histórico de \"") + tipo +
+           QStringLiteral("\" desta data!");
 }
 
 const QString mesmoCodigo =
@@ -129,6 +140,24 @@ private:
         }
         cad().DBEdit4->setText(QStringLiteral("150,00"));
         cad().DBMemo1->setPlainText(QStringLiteral("Evento"));
+    }
+    // Another terminal writes in a transaction of its own that it commits a moment later, while the
+    // event window's save runs and waits for it.
+    void aoMesmoTempo(const QString& insercao, const QVariantList& valores) {
+        std::promise<void> gravou;
+        std::thread terminal([&] {
+            Database outro(QStringLiteral("terminal ao mesmo tempo"));
+            outro.open(base_.embedded());
+            outro.beginTransaction();
+            outro.exec(insercao, valores);
+            gravou.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            outro.commit();
+            outro.close();
+        });
+        gravou.get_future().wait();
+        cad().Button1Click();
+        terminal.join();
     }
     QString foco() { return cad().focusWidget() ? cad().focusWidget()->objectName() : QString(); }
 
@@ -225,19 +254,119 @@ private Q_SLOTS:
         QCOMPARE(estado(id), QStringLiteral("Instalado|Caminhão|1|Esquerdo|Externa|0|4000|4000"));
         const qint64 retirada = evento(id, "2026-01-03", 2, 1800, 1, 2, 2);
         QCOMPARE(estado(id), QStringLiteral("Disponível|Estoque||||0|800|800"));
-        evento(id, "2026-01-04", 4);
+        const qint64 ressolagem = evento(id, "2026-01-04", 4);
         QCOMPARE(estado(id), QStringLiteral("Disponível|Estoque||||1|0|800"));
         const qint64 instalacao = evento(id, "2026-01-05", 1, 4000, 2, 1, 1);
         QCOMPARE(estado(id), QStringLiteral("Instalado|Caminhão|2|Direito|Interna|1|1000|1800"));
-        // A removal moved past the second installation is folded in its new place.
-        db().exec(QStringLiteral("update historico_pneu set data = '2026-01-10' where id = ?"), {retirada});
-        QCOMPARE(estado(id), QStringLiteral("Disponível|Estoque||||1|0|0"));
+        // A retread moved before the first installation is folded in its new place: the present run
+        // is no longer cut by it. (A removal moved past the second installation would leave a tyre
+        // retreaded and installed again while on the vehicle: refused, theDatabaseKeepsTheOrder.)
+        db().exec(QStringLiteral("update historico_pneu set data = '2025-12-31' where id = ?"), {ressolagem});
+        QCOMPARE(estado(id), QStringLiteral("Instalado|Caminhão|2|Direito|Interna|1|1800|1800"));
         db().exec(QStringLiteral("delete from historico_pneu where id = ?"), {instalacao});
         db().exec(QStringLiteral("delete from historico_pneu where id = ?"), {retirada});
         QCOMPARE(estado(id), QStringLiteral("Instalado|Caminhão|1|Esquerdo|Externa|1|4000|4000"));
         evento(id, "2026-01-11", 2, 5000, 1, 2, 2);
         evento(id, "2026-01-12", 9);
         QCOMPARE(estado(id), QStringLiteral("Baixado|Baixado||||1|4000|4000"));
+    }
+
+    // An event must suit the tyre as it stood on its own date, and must not leave a later event
+    // unsuited; one that would come before the state it changes is refused in the database's words and
+    // nothing changes. The window's own check reads the present status, so these pass it. The tyre was
+    // installed on 10/12 and removed on 20/12 unless the case installs it on 15/12 only.
+    void anEventOutOfOrderIsRefused_data() {
+        QTest::addColumn<bool>("instalado");
+        QTest::addColumn<int>("entrada");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("depois");
+        const QString disponivel = QStringLiteral("Disponível|Estoque||||0|500|500");
+        const QString instalado = QStringLiteral("Instalado|Caminhão|1|Direito|Interna|0|4000|4000");
+        QTest::newRow("removal before the installation")
+            << true << 1 << "14/12/2026"
+            << foraDeOrdem(QStringLiteral("14/12/2026"), QStringLiteral("Disponível"),
+                           QStringLiteral("Retirada"))
+            << instalado;
+        QTest::newRow("removal on the installation's day")
+            << true << 1 << "15/12/2026" << QString() << QStringLiteral("Disponível|Estoque||||0|4000|4000");
+        QTest::newRow("installation while it was on")
+            << false << 0 << "15/12/2026"
+            << foraDeOrdem(QStringLiteral("15/12/2026"), QStringLiteral("Instalado"),
+                           QStringLiteral("Instalação"))
+            << disponivel;
+        QTest::newRow("installation before the installation")
+            << false << 0 << "05/12/2026"
+            << foraDeOrdem(QStringLiteral("10/12/2026"), QStringLiteral("Instalado"),
+                           QStringLiteral("Instalação"))
+            << disponivel;
+        QTest::newRow("write-off while it was on")
+            << false << 4 << "15/12/2026"
+            << foraDeOrdem(QStringLiteral("15/12/2026"), QStringLiteral("Instalado"), QStringLiteral("Baixa"))
+            << disponivel;
+        QTest::newRow("retread before the installation")
+            << false << 3 << "05/12/2026" << QString() << QStringLiteral("Disponível|Estoque||||1|500|500");
+    }
+    void anEventOutOfOrderIsRefused() {
+        QFETCH(bool, instalado);
+        QFETCH(int, entrada);
+        QFETCH(QString, data);
+        QFETCH(QString, message);
+        QFETCH(QString, depois);
+        const qint64 id = pneu(QStringLiteral("P1"));
+        if (instalado) {
+            evento(id, "2026-12-15", 1, 1000, 1, 1, 1);
+        } else {
+            evento(id, "2026-12-10", 1, 1000, 1, 1, 1);
+            evento(id, "2026-12-20", 2, 1500, 1, 1, 1);
+        }
+        const int antes = eventos(id);
+        novoEvento(id);
+        preenche(entrada, 1, 1, 2);
+        cad().DBEdit1->setText(data);
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(eventos(id), message.isEmpty() ? antes + 1 : antes);
+        QCOMPARE(cad().isVisible(), !message.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(foco(), QStringLiteral("DBEdit1"));
+        QCOMPARE(estado(id), depois);
+    }
+
+    // The database holds the order alone, as another terminal meets it: a new event and an event moved
+    // to another date are refused from their place on; a deletion is not judged.
+    void theDatabaseKeepsTheOrder() {
+        const qint64 id = pneu(QStringLiteral("P1"));
+        const qint64 instalacao = evento(id, "2026-12-10", 1, 1000, 1, 1, 1);
+        const qint64 retirada = evento(id, "2026-12-20", 2, 1500, 1, 1, 1);
+        const QString antes = estado(id);
+        const auto recusa = [&](const std::function<void()>& escrita, const QString& esperada) {
+            try {
+                escrita();
+                QFAIL("the database took it");
+            } catch (const AppError& erro) {
+                QVERIFY(ExcecaoBanco::levantada(erro, QStringLiteral("E_HISTORICO_PNEU_ORDEM")));
+                QCOMPARE(Funcoes::ExtraiMensagem(erro.message()), esperada);
+            }
+            QCOMPARE(eventos(id), 2);
+            QCOMPARE(estado(id), antes);
+        };
+        recusa([&] { evento(id, "2026-12-09", 2, 900, 1, 1, 1); },
+               foraDeOrdem(QStringLiteral("09/12/2026"), QStringLiteral("Disponível"),
+                           QStringLiteral("Retirada")));
+        // The installation moved past its removal leaves the removal with nothing to take off.
+        recusa(
+            [&] {
+                db().exec(QStringLiteral("update historico_pneu set data = '2026-12-21' where id = ?"),
+                          {instalacao});
+            },
+            foraDeOrdem(QStringLiteral("20/12/2026"), QStringLiteral("Disponível"),
+                        QStringLiteral("Retirada")));
+        db().exec(QStringLiteral("delete from historico_pneu where id = ?"), {instalacao});
+        QCOMPARE(estado(id), QStringLiteral("Disponível|Estoque||||0|0|0"));
+        QCOMPARE(
+            scalar(QStringLiteral("select count(*) from historico_pneu where id = ?"), {retirada}).toInt(),
+            1);
     }
 
     // Deleting the last removal from the event list (password, then the question with No preselected,
@@ -363,7 +492,8 @@ private Q_SLOTS:
                 .toString(),
             QString::number(caminhao_) + QStringLiteral(":321"));
 
-        const qint64 baixa = evento(id, "2026-01-09", 9);
+        // Written off after the removal, which is dated today.
+        const qint64 baixa = evento(id, QDate::currentDate().addDays(1).toString(Qt::ISODate), 9);
         abreEvento(baixa);
         QCOMPARE(cad().ComboBox1->currentText(), QStringLiteral("Baixa"));
         QVERIFY(!cad().ComboBox1->isEnabled());
@@ -582,27 +712,33 @@ private Q_SLOTS:
         const qint64 id = pneu(QStringLiteral("P1"));
         novoEvento(id);
         preenche(0, 1, 1, 1);
-        std::promise<void> gravou;
-        std::thread terminal([&] {
-            Database outro(QStringLiteral("terminal ao mesmo tempo"));
-            outro.open(base_.embedded());
-            outro.beginTransaction();
-            outro.exec(
-                QStringLiteral("insert into historico_pneu (idpneu, data, idtipo, idveiculo, marcacao, "
-                               "eixo, lado, roda, descricao) values (?, current_date, 1, ?, 900, 1, 2, 1, "
-                               "'x')"),
-                {id, caminhao_});
-            gravou.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            outro.commit();
-            outro.close();
-        });
-        gravou.get_future().wait();
-        cad().Button1Click();
-        terminal.join();
+        aoMesmoTempo(
+            QStringLiteral("insert into historico_pneu (idpneu, data, idtipo, idveiculo, marcacao, "
+                           "eixo, lado, roda, descricao) values (?, current_date, 1, ?, 900, 1, 2, 1, "
+                           "'x')"),
+            {id, caminhao_});
         QCOMPARE(ui_->texts(), QStringList{statusRecusado(QStringLiteral("Instalado"))});
         QCOMPARE(eventos(id), 1);
         QCOMPARE(estado(id), QStringLiteral("Instalado|Caminhão|1|Esquerdo|Interna|0|4100|4100"));
+    }
+
+    // Two terminals remove one tyre at the same moment, the second dated a day before the first: it
+    // waits for the first on the tyre's row, folds again with the first's removal, and is refused; the
+    // tyre keeps the first removal alone.
+    void simultaneousRemovals() {
+        const qint64 id = pneu(QStringLiteral("P1"));
+        evento(id, "2026-12-15", 1, 1000, 1, 1, 1);
+        novoEvento(id);
+        preenche(1);
+        cad().DBEdit1->setText(QStringLiteral("19/12/2026"));
+        aoMesmoTempo(
+            QStringLiteral("insert into historico_pneu (idpneu, data, idtipo, idveiculo, marcacao, "
+                           "eixo, lado, roda, descricao) values (?, '2026-12-20', 2, ?, 1400, 1, 1, 1, "
+                           "'x')"),
+            {id, caminhao_});
+        QCOMPARE(ui_->texts(), QStringList{statusRecusado(QStringLiteral("Disponível"))});
+        QCOMPARE(eventos(id), 2);
+        QCOMPARE(estado(id), QStringLiteral("Disponível|Estoque||||0|400|400"));
     }
 
 private:

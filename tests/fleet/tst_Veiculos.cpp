@@ -11,6 +11,7 @@
 #include "fleet/FrmVeiculos.h"
 #include "registries/Imagens.h"
 #include "tests/support/Acessos.h"
+#include "tests/support/ArquivoImagem.h"
 #include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
@@ -78,11 +79,7 @@ private:
         cad().ComboBox1->setCurrentIndex(1);
     }
     QString arquivoGrande() {
-        const QString caminho = arquivos_.filePath(QStringLiteral("frente.jpg"));
-        QFile file(caminho);
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray(300 * 1024, 'x'));
-        return caminho;
+        return ArquivoImagem::jpeg(arquivos_.filePath(QStringLiteral("frente.jpg")), 300 * 1024);
     }
 
 private Q_SLOTS:
@@ -219,6 +216,43 @@ private Q_SLOTS:
         QCOMPARE(row.value(4).toString(), QStringLiteral("Caminhão"));
         QCOMPARE(row.value(5).toInt(), 1);
         QVERIFY(SessaoTeste::ultimoAcesso(db()).contains(descricao.trimmed()));
+    }
+
+    // A year of manufacture or of model must be one a vehicle can have, from 1900 to the next year;
+    // left empty it is not asked for.
+    void years_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("ano");
+        QTest::addColumn<QString>("message");
+        const QString fabricacao = QStringLiteral("Informe um ano de fabricação válido!");
+        const QString modelo = QStringLiteral("Informe um ano de modelo válido!");
+        const int proximo = QDate::currentDate().year() + 1;
+        QTest::newRow("manufacture 9999") << "DBEdit7"
+                                          << "9999" << fabricacao;
+        QTest::newRow("manufacture 1899") << "DBEdit7"
+                                          << "1899" << fabricacao;
+        QTest::newRow("manufacture next year") << "DBEdit7" << QString::number(proximo) << QString();
+        QTest::newRow("model two years ahead") << "DBEdit8" << QString::number(proximo + 1) << modelo;
+        QTest::newRow("model 1900") << "DBEdit8"
+                                    << "1900" << QString();
+        QTest::newRow("left empty") << "DBEdit7"
+                                    << "" << QString();
+    }
+    void years() {
+        QFETCH(QString, campo);
+        QFETCH(QString, ano);
+        QFETCH(QString, message);
+        novo();
+        preenche(QStringLiteral("8"), QStringLiteral("Volvo"));
+        cad().findChild<QLineEdit*>(campo)->setText(ano);
+        const int antes = veiculos();
+        cad().Button1Click();
+        QCOMPARE(ui_->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(veiculos(), antes + (message.isEmpty() ? 1 : 0));
+        if (message.isEmpty())
+            return;
+        QCOMPARE(cad().PageControl1->currentIndex(), 0);
+        QCOMPARE(cad().focusWidget()->objectName(), campo);
     }
 
     // The highest code of the institution's vehicles, deleted ones included, plus one; other

@@ -8,6 +8,7 @@
 #include "registries/FrmCadContaFuncionario.h"
 #include "registries/FrmCadFuncionario.h"
 #include "registries/Imagens.h"
+#include "tests/support/ArquivoImagem.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -38,21 +39,8 @@ private:
                       {ana_})
             .toInt();
     }
-    // A real picture (a JPEG of 64 x 48), padded with zeros after its end to the size asked for.
     QString arquivo(const QString& nome, qint64 tamanho = 0) {
-        QImage imagem(64, 48, QImage::Format_RGB32);
-        imagem.fill(Qt::darkGreen);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        imagem.save(&buffer, "JPG");
-        if (tamanho > 0)
-            bytes.append(QByteArray(int(tamanho - bytes.size()), '\0'));
-        const QString caminho = arquivos_.filePath(nome);
-        QFile file(caminho);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return caminho;
+        return ArquivoImagem::jpeg(arquivos_.filePath(nome), tamanho);
     }
     qint64 foto(const QByteArray& bytes, const QString& ext = QStringLiteral(".jpg")) {
         return scalar(QStringLiteral(
@@ -203,6 +191,54 @@ private Q_SLOTS:
         QCOMPARE(imagens().Label1->text(), QStringLiteral("Imagem 2 de 2"));
         QCOMPARE(DM1::IDRef, terceira);
         QCOMPARE(lastAudit(), QStringLiteral("Excluiu imagem do funcionario \"Ana\""));
+    }
+
+    // A file that holds no picture the page can show is refused with a word, whatever its name says,
+    // before the size question, and nothing is stored; a real picture of another kind goes in.
+    void aFileThatIsNoPictureIsRefused_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("gravada");
+        QByteArray jpeg;
+        {
+            QFile file(arquivo(QStringLiteral("modelo.jpg")));
+            file.open(QIODevice::ReadOnly);
+            jpeg = file.readAll();
+        }
+        QByteArray bmp;
+        {
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            QImage imagem(8, 8, QImage::Format_RGB32);
+            imagem.fill(Qt::red);
+            imagem.save(&buffer, "BMP");
+        }
+        QTest::newRow("text named .jpg") << "notas.jpg" << QByteArray("Lista de compras\n") << false;
+        QTest::newRow("empty .jpg") << "vazio.jpg" << QByteArray() << false;
+        QTest::newRow("a JPEG cut after its header") << "cortada.jpg" << jpeg.left(200) << false;
+        QTest::newRow("300 kb of text named .jpeg") << "grande.jpeg" << QByteArray(300 * 1024, 'a') << false;
+        QTest::newRow("a BMP named .jpg") << "troca.jpg" << bmp << true;
+    }
+    void aFileThatIsNoPictureIsRefused() {
+        QFETCH(QString, nome);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, gravada);
+        abreAna();
+        const QString caminho = arquivos_.filePath(nome);
+        {
+            QFile file(caminho);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        ui_->choose(caminho);
+        imagens().ButtonAdicionar->click();
+        QCOMPARE(ui_->texts(), gravada ? QStringList()
+                                       : QStringList{QStringLiteral("ATENÇÃO: o arquivo \"") + caminho +
+                                                     QStringLiteral("\" não é uma imagem válida! Escolha um "
+                                                                    "arquivo de imagem JPG, JPEG ou BMP.")});
+        QCOMPARE(fotos(), gravada ? 1 : 0);
+        QCOMPARE(imagens().Label1->text(),
+                 gravada ? QStringLiteral("Imagem 1 de 1") : QStringLiteral("Imagem 0 de 0"));
     }
 
     void aPictureThatCannotBeDecodedShowsEmpty() {
