@@ -172,8 +172,9 @@ BandLayout::Box BandLayout::measure(const ReportNode& node, double containerWidt
         break;
     case ObjectKind::DataText: {
         const QVariant value = context.dataValue(node, scale);
-        box.text = node.text + DisplayMask::format(node.displayMask, value, scale);
-        box.kind = node.text.isEmpty() ? DisplayMask::kindOf(value) : ValueKind::Text;
+        const QString printed = DisplayMask::format(node.displayMask, value, scale);
+        box.text = node.text + printed;
+        box.kind = node.text.isEmpty() ? DisplayMask::kindOf(value, printed) : ValueKind::Text;
         measureSingleLine(box, containerWidth);
         break;
     }

@@ -257,17 +257,30 @@ QString DisplayMask::formatDateTime(const QString& mask, const QDateTime& value)
     return out;
 }
 
-ValueKind DisplayMask::kindOf(const QVariant& value) {
+ValueKind DisplayMask::kindOf(const QVariant& value, const QString& printed) {
     if (isNumber(value))
         return ValueKind::Number;
+    QDateTime moment;
     switch (value.typeId()) {
     case QMetaType::QDate:
+        moment = value.toDate().startOfDay();
+        break;
     case QMetaType::QDateTime:
+        moment = value.toDateTime();
+        break;
     case QMetaType::QTime:
-        return ValueKind::Date;
+        moment = QDateTime(QDate(1899, 12, 30), value.toTime());
+        break;
     default:
         return ValueKind::Text;
     }
+    // Read back, a date must give the moment it printed: the day before the month, the hours before the
+    // minutes ("mm/dd/yyyy" or "nn:ss" print dates that would be read as other ones).
+    for (const char* form : {"dd/MM/yyyy", "dd/MM/yyyy hh:mm", "dd/MM/yyyy hh:mm:ss", "hh:mm", "hh:mm:ss"}) {
+        if (moment.toString(QLatin1String(form)) == printed)
+            return ValueKind::Date;
+    }
+    return ValueKind::Text;
 }
 
 bool DisplayMask::isNumber(const QVariant& value) {

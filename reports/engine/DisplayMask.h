@@ -25,8 +25,9 @@ public:
     static QString format(const QString& mask, const QVariant& value, int scale = -1);
     // True for the values that number masks format: integers and numbers with decimals.
     static bool isNumber(const QVariant& value);
-    // What a value prints as: a number, a date (or time), or text.
-    static ValueKind kindOf(const QVariant& value);
+    // What a value that printed as `printed` is: a number, a date (or time) printed in the usual order of
+    // its parts, or text.
+    static ValueKind kindOf(const QVariant& value, const QString& printed);
 
 private:
     struct Digits {

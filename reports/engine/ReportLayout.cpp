@@ -403,8 +403,9 @@ QString ReportLayout::resultText(const ReportNode& control, ValueKind& kind) {
     QVariant current;
     if (control.result == ResultKind::Simple)
         current = dataValue(control, scale);
-    kind = result->totals.kindOf(control.result, current);
-    return result->totals.text(control.result, control.displayMask, current, scale);
+    const QString text = result->totals.text(control.result, control.displayMask, current, scale);
+    kind = result->totals.kindOf(control.result, current, text);
+    return text;
 }
 
 // ---- Values of controls -------------------------------------------------------------------------

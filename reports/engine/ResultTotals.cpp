@@ -88,22 +88,22 @@ QString ResultTotals::text(ResultKind kind, const QString& mask, const QVariant&
     return {};
 }
 
-ValueKind ResultTotals::kindOf(ResultKind kind, const QVariant& current) const {
+ValueKind ResultTotals::kindOf(ResultKind kind, const QVariant& current, const QString& printed) const {
     switch (kind) {
     case ResultKind::Count:
     case ResultKind::Sum:
     case ResultKind::Average:
         return ValueKind::Number;
     case ResultKind::Min:
-        return DisplayMask::kindOf(min_);
+        return DisplayMask::kindOf(min_, printed);
     case ResultKind::Max:
-        return DisplayMask::kindOf(max_);
+        return DisplayMask::kindOf(max_, printed);
     case ResultKind::First:
-        return DisplayMask::kindOf(first_);
+        return DisplayMask::kindOf(first_, printed);
     case ResultKind::Last:
-        return DisplayMask::kindOf(last_);
+        return DisplayMask::kindOf(last_, printed);
     case ResultKind::Simple:
-        return DisplayMask::kindOf(current);
+        return DisplayMask::kindOf(current, printed);
     case ResultKind::FirstText:
     case ResultKind::LastText:
         break;

@@ -14,8 +14,8 @@ public:
     void add(const QVariant& value, int scale);
     // What the result shows: its kind of figure, with the mask (figures of texts as they are).
     QString text(ResultKind kind, const QString& mask, const QVariant& current, int currentScale) const;
-    // The kind of value that text prints.
-    ValueKind kindOf(ResultKind kind, const QVariant& current) const;
+    // The kind of value that text (`printed`) prints.
+    ValueKind kindOf(ResultKind kind, const QVariant& current, const QString& printed) const;
 
     int count() const { return count_; }
     QVariant sum() const;

@@ -1,5 +1,7 @@
 #include "reports/export/PreparedReportFile.h"
 
+#include "reports/export/XlsxExport.h"
+
 #include "core/base/AppError.h"
 #include "reports/engine/PreparedReport.h"
 #include "reports/export/ExportFile.h"
@@ -45,7 +47,12 @@ PageItem take(QDataStream& in, quint16 version) {
         quint8 value = 0;
         if (version >= 2)
             in >> value;
-        it.kind = ValueKind(qMin<quint8>(value, quint8(ValueKind::Date)));
+        // A kind this program does not know is text; the first version kept none, and its spreadsheets
+        // held as a number any text that reads as one.
+        if (version < 2)
+            it.kind = XlsxExport::number(it.text) ? ValueKind::Number : ValueKind::Text;
+        else
+            it.kind = value <= quint8(ValueKind::Date) ? ValueKind(value) : ValueKind::Text;
         it.font = font;
         it.alignment = Qt::Alignment(alignment);
         return it;

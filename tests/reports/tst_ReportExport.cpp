@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -732,6 +733,52 @@ private Q_SLOTS:
                               << "46027";
         QTest::newRow("date in words") << int(Kind::Date) << QVariant(QDate(2026, 1, 5)) << "dddddd"
                                        << "s" << QString();
+        QTest::newRow("leading zeros in a text")
+            << int(Kind::Text) << QVariant(QStringLiteral("00123")) << QString() << "s"
+            << "00123";
+        QTest::newRow("minus zero in a text")
+            << int(Kind::Text) << QVariant(QStringLiteral("-0")) << QString() << "s"
+            << "-0";
+        QTest::newRow("exponent in a text")
+            << int(Kind::Text) << QVariant(QStringLiteral("1e5")) << QString() << "s"
+            << "1e5";
+        QTest::newRow("date in a text")
+            << int(Kind::Text) << QVariant(QStringLiteral("05/01/2026")) << QString() << "s"
+            << "05/01/2026";
+        QTest::newRow("negative amount") << int(Kind::Decimal) << QVariant(-1234.56) << ",0.00"
+                                         << "n"
+                                         << "-1234.56";
+        QTest::newRow("fifteen digits with decimals")
+            << int(Kind::Decimal) << QVariant(1234567890123.45) << ",0.00"
+            << "n"
+            << "1234567890123.45";
+        // A mask prints no more digits than a number with decimals keeps.
+        QTest::newRow("sixteen digits with decimals")
+            << int(Kind::Float) << QVariant(1234567890123.456) << ",0.000"
+            << "n"
+            << "1234567890123.46";
+        QTest::newRow("not a number") << int(Kind::Decimal) << QVariant(std::nan("")) << ",0.00"
+                                      << "" << QString();
+        QTest::newRow("currency") << int(Kind::Decimal) << QVariant(1234.56) << "\"R$ \",0.00"
+                                  << "s" << QString();
+        QTest::newRow("percentage") << int(Kind::Decimal) << QVariant(12.5) << "0.00%"
+                                    << "s" << QString();
+        QTest::newRow("date before 1900")
+            << int(Kind::Date) << QVariant(QDate(1899, 12, 1)) << QString() << "s"
+            << "01/12/1899";
+        QTest::newRow("date after 9999")
+            << int(Kind::Date) << QVariant(QDate(10000, 1, 1)) << QString() << "s" << QString();
+        QTest::newRow("date and time with seconds")
+            << int(Kind::DateTime) << QVariant(QDateTime(QDate(2026, 1, 5), QTime(18, 0, 30)))
+            << "dd/mm/yyyy hh:nn:ss"
+            << "n" << QString::number(46027.75 + 30 / 86400.0, 'g', 16);
+        QTest::newRow("month before day") << int(Kind::Date) << QVariant(QDate(2026, 1, 5)) << "mm/dd/yyyy"
+                                          << "s"
+                                          << "01/05/2026";
+        QTest::newRow("minutes and seconds")
+            << int(Kind::DateTime) << QVariant(QDateTime(QDate(2026, 1, 5), QTime(18, 14, 30))) << "nn:ss"
+            << "s"
+            << "14:30";
     }
     void xlsxKeepsEachValueAsItPrinted() {
         QFETCH(int, kind);
@@ -848,6 +895,40 @@ private Q_SLOTS:
         }
         QVERIFY(kinds.contains(ValueKind::Number));
         QCOMPARE(loadedKinds, kinds);
+    }
+
+    // A saved report of the first version keeps the numbers its spreadsheet had; a kind this program does
+    // not know is read as text.
+    void preparedFileKindIsRead_data() {
+        QTest::addColumn<quint16>("version");
+        QTest::addColumn<quint8>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("first version, amount")
+            << quint16(1) << quint8(0) << "1.234,50" << int(ValueKind::Number);
+        QTest::newRow("first version, code") << quint16(1) << quint8(0) << "00123" << int(ValueKind::Text);
+        QTest::newRow("first version, words") << quint16(1) << quint8(0) << "Nome" << int(ValueKind::Text);
+        QTest::newRow("date") << quint16(2) << quint8(2) << "05/01/2026" << int(ValueKind::Date);
+        QTest::newRow("digits as text") << quint16(2) << quint8(0) << "1234" << int(ValueKind::Text);
+        QTest::newRow("unknown kind") << quint16(2) << quint8(200) << "05/01/2026" << int(ValueKind::Text);
+        QTest::newRow("next kind") << quint16(2) << quint8(3) << "1234" << int(ValueKind::Text);
+    }
+    void preparedFileKindIsRead() {
+        QFETCH(quint16, version);
+        QFETCH(quint8, stored);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x52505254) << version << QList<QFont>{QFont(QStringLiteral("Arial"), 10)}
+            << QStringList() << quint32(1) << QSizeF(794, 1123) << quint32(1);
+        out << quint8(0) << QRectF(38, 38, 200, 17) << text << qint32(0) << QColor(Qt::black)
+            << qint32(Qt::AlignLeft) << 0.0 << false;
+        if (version >= 2)
+            out << stored;
+        const PreparedReport loaded = PreparedReportFile::load(bytes);
+        QCOMPARE(int(std::get<TextItem>(loaded.pages.at(0).items.at(0)).kind), kind);
     }
 
     void damagedPreparedFileIsRefused_data() {

@@ -217,6 +217,26 @@ private Q_SLOTS:
         QTest::newRow("the key with blanks before it") << QByteArrayList{define + "'  %CHAVE%')"} << true;
         QTest::newRow("the key and one more character") << QByteArrayList{define + "'%CHAVE%x')"} << false;
         QTest::newRow("an empty key") << QByteArrayList{define + "'')"} << false;
+        QTest::newRow("no key") << QByteArrayList{define + "null)"} << false;
+        // Only blanks are left out: other characters around the key make another key.
+        QTest::newRow("the key and a tab") << QByteArrayList{define + "'%CHAVE%' || ascii_char(9))"} << false;
+        QTest::newRow("the key and a line break")
+            << QByteArrayList{define + "'%CHAVE%' || ascii_char(10))"} << false;
+        QTest::newRow("the key and a zero byte")
+            << QByteArrayList{define + "'%CHAVE%' || ascii_char(0))"} << false;
+        QTest::newRow("the key with its letters' case swapped")
+            << QByteArrayList{define + "'%CHAVE_TROCADA%')"} << false;
+        QTest::newRow("the key set and cleared")
+            << QByteArrayList{define + "'%CHAVE%')", define + "null)"} << false;
+        QTest::newRow("a key of its own with its mark written by a block")
+            << QByteArrayList{define + "'x')", "execute block as begin insert into chave_provada (marca) "
+                                               "values (hash('x')); end"}
+            << false;
+        QTest::newRow("a key of its own with its mark merged in")
+            << QByteArrayList{define + "'x')",
+                              "merge into chave_provada c using rdb$database on 1 = 0 when not "
+                              "matched then insert (marca) values (hash('x'))"}
+            << false;
         QTest::newRow("a key of its own with its mark written")
             << QByteArrayList{define + "'x')", "insert into chave_provada (marca) values (hash('x'))"}
             << false;
@@ -238,8 +258,12 @@ private Q_SLOTS:
         QVERIFY2(anexo.falha().isEmpty(), qPrintable(anexo.falha()));
         QByteArray chave = Seguranca::chaveSessao().toUtf8();
         chave.replace('\'', "''");
+        QByteArray trocada = chave;
+        for (char& letra : trocada)
+            letra = QChar::isUpper(uchar(letra)) ? char(QChar::toLower(uchar(letra)))
+                                                 : char(QChar::toUpper(uchar(letra)));
         for (QByteArray& passo : passos)
-            passo.replace("%CHAVE%", chave);
+            passo.replace("%CHAVE_TROCADA%", trocada).replace("%CHAVE%", chave);
         const auto conta = [this](const QString& nome) {
             return dm_->ZConnection1
                 .scalar(QStringLiteral("select count(*) from configuracoes where nome = ?"), {nome})
