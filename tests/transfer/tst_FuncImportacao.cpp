@@ -1431,6 +1431,54 @@ t.close()
         QCOMPARE(linhasDe(lidas), QStringList{gravado});
     }
 
+    // A value the database reads only bound (a text longer than any literal, a negative zero, a LIKE
+    // pattern's wildcard) gives the same row in a run and in a generated script.
+    void anOddValueRunsAndScriptsAlike_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("v");
+        QTest::addColumn<QString>("lida");
+        QTest::addColumn<QString>("gravado");
+        const QString longo = QString(20000, u'y') + QStringLiteral("'ç") + QString(20000, u'z');
+        const QString tamanho =
+            QStringLiteral("select char_length(b) || '|' || position('''' in b) from tipos");
+        QTest::newRow("a long text inside a literal")
+            << "insert into tipos (id, b) values (1, 'lote <V>')" << longo << tamanho << "40007|20006";
+        QTest::newRow("a long text alone in quotes")
+            << "insert into tipos (id, b) values (1, '<V>')" << longo << tamanho << "40002|20001";
+        QTest::newRow("a long text bare")
+            << "insert into tipos (id, b) values (1, <V>)" << longo << tamanho << "40002|20001";
+        QTest::newRow("a negative zero after a minus") << "insert into tipos (id, n) values (1, 5-<V>)"
+                                                       << "-0"
+                                                       << "select n from tipos"
+                                                       << "5";
+        QTest::newRow("a wildcard in a LIKE pattern")
+            << "insert into tipos (id, c) select 1, 'achou' from rdb$database where 'abc' like '%<V>%'"
+            << "_"
+            << "select c from tipos"
+            << "achou";
+    }
+
+    void anOddValueRunsAndScriptsAlike() {
+        QFETCH(QString, comando);
+        QFETCH(QString, v);
+        QFETCH(QString, lida);
+        QFETCH(QString, gravado);
+        MesclaImportacao mescla;
+        mescla.origem({"V"});
+        mescla.registro({v});
+        db_.exec(QStringLiteral("delete from tipos"));
+        ComandoImportacao(db_, mescla, comando).executa();
+        QCOMPARE(linhasDe(lida), QStringList{gravado});
+        db_.exec(QStringLiteral("delete from tipos"));
+        const QString script = ComandoImportacao(db_, mescla, comando).script();
+        try {
+            FuncDB::ExecutaScript(script + QStringLiteral(";"), db_);
+        } catch (const AppError& erro) {
+            QFAIL(qPrintable(erro.message()));
+        }
+        QCOMPARE(linhasDe(lida), QStringList{gravado});
+    }
+
     // What the database refuses is told in the system's words first, with its own text as the detail.
     void aFailureIsToldInTheSystemsWords_data() {
         QTest::addColumn<QString>("comando");
