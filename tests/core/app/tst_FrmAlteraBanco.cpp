@@ -199,6 +199,22 @@ private Q_SLOTS:
                            "COMMIT;"}
             << QList<QStringList>{{"CREATE PROCEDURE P AS BEGIN EXIT; COMMIT; END"}, {"EXECUTE PROCEDURE P"}}
             << QList<int>{2, 5};
+        QTest::newRow("a COMMIT after a comment of its own")
+            << QStringList{"DELETE FROM A;", "-- the first part ends here", "COMMIT;",
+                           "DELETE FROM B; /* done */ commit work;"}
+            << QList<QStringList>{{"DELETE FROM A"}, {"DELETE FROM B"}} << QList<int>{2, 3};
+        QTest::newRow("commit; and a comment on its line")
+            << QStringList{"DELETE FROM A;", "commit; -- first part done", "DELETE FROM B;", "COMMIT;"}
+            << QList<QStringList>{{"DELETE FROM A"}, {"-- first part done\nDELETE FROM B"}}
+            << QList<int>{1, 3};
+        QTest::newRow("a comment of several lines opened by a \"/\" line")
+            << QStringList{"/* Adds a column", "   and commits it; */", "ALTER TABLE X ADD Y INTEGER;",
+                           "COMMIT;"}
+            << QList<QStringList>{{"/* Adds a column\n   and commits it; */\nALTER TABLE X ADD Y INTEGER"}}
+            << QList<int>{3};
+        QTest::newRow("a \"/\" line inside a string")
+            << QStringList{"INSERT INTO T VALUES ('a", "/b');", "// a line skipped", "COMMIT;"}
+            << QList<QStringList>{{"INSERT INTO T VALUES ('a\n/b')"}} << QList<int>{3};
         QTest::newRow("a COMMIT alone closes nothing empty")
             << QStringList{"COMMIT;", "DELETE FROM A;", "COMMIT;", "COMMIT;"}
             << QList<QStringList>{{"DELETE FROM A"}} << QList<int>{2};
@@ -344,6 +360,22 @@ private Q_SLOTS:
                  QStringLiteral("1 bloco(s) do script não foram executados. Verifique o log de erros."));
         QVERIFY2(log().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")), qPrintable(log()));
         QVERIFY2(!log().contains(QStringLiteral("PRIMEIRA")), qPrintable(log()));
+    }
+
+    // A script an editor saved as UTF-8 with its byte order mark: the mark is no part of the first line,
+    // and the text is read as UTF-8.
+    void aScriptWithAByteOrderMarkIsReadAsUtf8() {
+        conecta(false);
+        const QString pacote = empacota(QByteArray("\xEF\xBB\xBFPRIORIDADE 2;\r\n") +
+                                        QStringLiteral("CREATE TABLE acentos (texto varchar(10));\r\n"
+                                                       "INSERT INTO acentos VALUES ('ação');\r\nCOMMIT;\r\n")
+                                            .toUtf8());
+        TFrmAlteraBanco janela;
+        prepara(janela, pacote, [&] { janela.Timer1Timer(); });
+        mostra(janela);
+        QVERIFY2(janela.Executou, qPrintable(ui_->texts().join(QLatin1Char('|'))));
+        QVERIFY(!janela.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isEnabled());
+        QCOMPARE(conta("acentos where char_length(texto) = 4"), 1);
     }
 
     void aConnectionLostWhileWaitingKeepsThePackage() {
@@ -710,11 +742,14 @@ private:
 
     // The script as it arrives: MIREL.sql in the Windows code page, in its package beside the program folder.
     QString empacota(const QStringList& linhas) {
+        return empacota(Win1252::fromUnicode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+    QString empacota(const QByteArray& bytes) {
         const QString origem = base_->folder() + QStringLiteral("/MIREL.sql");
         QFile arquivo(origem);
         if (!arquivo.open(QIODevice::WriteOnly))
             return {};
-        arquivo.write(Win1252::fromUnicode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        arquivo.write(bytes);
         arquivo.close();
         const QString pacote = Pacotes::NomePacote(origem);
         return Pacotes::CompactaArquivo(origem, pacote, true) ? pacote : QString();
