@@ -345,6 +345,40 @@ private Q_SLOTS:
         toma(empacota(linhas), "202.50", 1);
     }
 
+    // A script cut off by an earlier version of the program, its committed blocks written down one by one:
+    // the next start goes on after the last of them.
+    void aScriptCutOffBeforeTheUpgradeGoesOnAfterItsLastBlock() {
+        conecta(false);
+        const QStringList linhas{"INSERT INTO t VALUES (1);", "COMMIT;",
+                                 "INSERT INTO t VALUES (2);", "COMMIT;",
+                                 "INSERT INTO t VALUES (3);", "COMMIT;"};
+        const QString digesto = QString::fromLatin1(
+            QCryptographicHash::hash(
+                Win1252::fromUnicode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+                QCryptographicHash::Sha256)
+                .toHex());
+        {
+            Database dono(QStringLiteral("dono"));
+            dono.open(base_->owner());
+            dono.exec(QStringLiteral("create table t (id integer)"));
+            dono.exec(
+                QStringLiteral("CREATE TABLE BLOCOS_SCRIPT (DIGESTO CHAR(64) NOT NULL, BLOCO INTEGER NOT "
+                               "NULL, EXECUTADO TIMESTAMP DEFAULT CURRENT_TIMESTAMP, CONSTRAINT "
+                               "PK_BLOCOS_SCRIPT PRIMARY KEY (DIGESTO, BLOCO))"));
+            for (int bloco : {0, 1}) {
+                dono.exec(QStringLiteral("insert into t values (?)"), {1 + bloco});
+                dono.exec(QStringLiteral("insert into BLOCOS_SCRIPT (DIGESTO, BLOCO) values (?, ?)"),
+                          {digesto, bloco});
+            }
+        }
+        TFrmAlteraBanco janela;
+        prepara(janela, empacota(linhas), [&] { janela.Timer1Timer(); });
+        mostra(janela);
+        QVERIFY2(janela.Executou, qPrintable(ui_->texts().join(QLatin1Char('|'))));
+        QCOMPARE(conta("t"), 3);
+        QCOMPARE(conta("t where id = 3"), 1);
+    }
+
     // A block that fails after its definition committed is tried again after that definition: what the
     // log tells is why the block fails, not that its table is already there.
     void aFailedBlockIsTriedAgainAfterWhatCommitted() {
