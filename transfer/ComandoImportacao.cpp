@@ -13,9 +13,6 @@ ComandoImportacao::ComandoImportacao(Database& banco, const MesclaImportacao& me
 
 namespace {
 
-// The most places described one by one when the database cannot describe a statement at once.
-constexpr qsizetype maisDescritos = 256;
-
 // Parameters grow by fours from 64 characters to the widest varchar the database takes, so that a few
 // preparations serve a whole run; a longer text makes them blobs (0).
 int larguraPara(const QVariantList& valores) {
@@ -149,27 +146,46 @@ void ComandoImportacao::descreve() {
     const qsizetype n = ligada_->nomes.size();
     auto tipos = banco_.describeParameters(ligada_->comLugares(QStringList(n, QStringLiteral("?"))));
     if (!tipos) {
-        // One place the database cannot type (alone in a select list, say) leaves the others typed: each
-        // described on its own, the others NULL; a place alone in the select list of an insert takes the
-        // type of its column.
+        // One place the database cannot type (alone in a select list, say) leaves the others typed (each
+        // group described with the rest NULL, descreveAos); a place alone in the select list of an insert
+        // takes the type of its column.
         const auto destino = tiposPeloDestino(banco_, *ligada_);
         tipos.emplace(n);
-        for (qsizetype i = 0; i < n && i < maisDescritos; ++i) {
-            if (destino && destino->at(i).kind != Database::Parameter::Kind::Other) {
+        QList<qsizetype> abertos;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (destino && destino->at(i).kind != Database::Parameter::Kind::Other)
                 (*tipos)[i] = destino->at(i);
-                continue;
-            }
-            QStringList lugares(n, QStringLiteral("NULL"));
-            lugares[i] = QStringLiteral("?");
-            if (const auto um = banco_.describeParameters(ligada_->comLugares(lugares));
-                um && um->size() == 1)
-                (*tipos)[i] = um->first();
+            else
+                abertos << i;
         }
+        descreveAos(abertos, *tipos);
     }
     parametros_.clear();
     for (qsizetype i = 0; i < n; ++i)
         // Part of a longer literal, a value is text whatever the literal meets.
         parametros_ << ParametroImportacao(ligada_->noTexto.at(i) ? Database::Parameter{} : tipos->value(i));
+}
+
+void ComandoImportacao::descreveAos(const QList<qsizetype>& lugares,
+                                    QList<Database::Parameter>& tipos) const {
+    if (lugares.isEmpty())
+        return;
+    QStringList textos(ligada_->nomes.size(), QStringLiteral("NULL"));
+    for (const qsizetype i : lugares)
+        textos[i] = QStringLiteral("?");
+    if (const auto descritos = banco_.describeParameters(ligada_->comLugares(textos));
+        descritos && descritos->size() == lugares.size()) {
+        for (qsizetype k = 0; k < lugares.size(); ++k)
+            tipos[lugares.at(k)] = descritos->at(k);
+        return;
+    }
+    if (lugares.size() == 1)
+        return;
+    // Halves until the places the database cannot type stand alone: a few such places cost a few
+    // descriptions, however many places the statement has.
+    const qsizetype meio = lugares.size() / 2;
+    descreveAos(lugares.first(meio), tipos);
+    descreveAos(lugares.sliced(meio), tipos);
 }
 
 void ComandoImportacao::analisa() {

@@ -34,6 +34,9 @@ private:
     // The placeholders' types, as the database describes the statement with bare ones, else each place
     // on its own.
     void descreve();
+    // The types of those places, the others NULL, as the database describes them together, else in
+    // halves; a place it cannot type stays untyped.
+    void descreveAos(const QList<qsizetype>& lugares, QList<Database::Parameter>& tipos) const;
 
     Database& banco_;
     const MesclaImportacao& mescla_;

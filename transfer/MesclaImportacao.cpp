@@ -62,6 +62,14 @@ QList<Literal> literaisDe(const QString& comando) {
     return literais;
 }
 
+// The character set introducer that ends the text before a literal ("_win1252 "), else empty: it reads
+// only a literal, never the expression a longer literal becomes.
+qsizetype introdutor(QStringView antes) {
+    static const QRegularExpression forma(QStringLiteral("(?<![\\w$\"])_[A-Za-z0-9_$]+\\s*$"));
+    const auto m = forma.match(antes);
+    return m.hasMatch() ? m.capturedLength() : 0;
+}
+
 } // namespace
 
 void MesclaImportacao::conferencia(const QStringList& campos, const QVariantList& valores) {
@@ -198,7 +206,10 @@ MesclaImportacao::Ligada MesclaImportacao::liga(const QString& comando) const {
             continue;
         }
         const Literal& literal = literais.at(proximoLiteral);
-        parte += QStringView(comando).mid(copiado, literal.abre - copiado);
+        const QStringView antes = QStringView(comando).mid(copiado, literal.abre - copiado);
+        // The value goes as the parameter's own text; the literal's pieces keep their character set.
+        const QString conjunto = antes.last(introdutor(antes)).toString();
+        parte += antes.chopped(conjunto.size());
         copiado = literal.fecha + 1;
         if (literal.abre == token.de - 1 && literal.fecha == token.fim) {
             parametro(token.nome, true, false);
@@ -211,7 +222,7 @@ MesclaImportacao::Ligada MesclaImportacao::liga(const QString& comando) const {
         for (; t < tokens.size() && tokens.at(t).de < literal.fecha; ++t) {
             const QStringView pedaco = QStringView(comando).mid(depois, tokens.at(t).de - depois);
             if (!pedaco.isEmpty())
-                parte += QLatin1Char('\'') + pedaco.toString() + QStringLiteral("' || ");
+                parte += conjunto + QLatin1Char('\'') + pedaco.toString() + QStringLiteral("' || ");
             parametro(tokens.at(t).nome, false, true);
             depois = tokens.at(t).fim;
             parte += QStringLiteral(" || ");
@@ -220,7 +231,7 @@ MesclaImportacao::Ligada MesclaImportacao::liga(const QString& comando) const {
         if (resto.isEmpty())
             parte.chop(4);
         else
-            parte += QLatin1Char('\'') + resto.toString() + QLatin1Char('\'');
+            parte += conjunto + QLatin1Char('\'') + resto.toString() + QLatin1Char('\'');
         parte += QLatin1Char(')');
     }
     parte += QStringView(comando).mid(copiado);

@@ -20,6 +20,29 @@ QString texto(const QVariant& valor) {
     return FuncDB::ValorSQL(valor, true).replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 
+// A text as a literal of a script. The database reads no literal longer than a few thousand
+// characters: a longer text is written in pieces joined into a text blob.
+QString literalDeTexto(const QString& valor) {
+    constexpr qsizetype pedaco = 4000;
+    const auto citado = [](QStringView t) {
+        return QLatin1Char('\'') + t.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    };
+    if (valor.size() <= pedaco)
+        return citado(valor);
+    QStringList pedacos;
+    for (qsizetype i = 0; i < valor.size();) {
+        qsizetype n = qMin(pedaco, valor.size() - i);
+        if (i + n < valor.size() && valor.at(i + n - 1).isHighSurrogate())
+            --n; // never half a character
+        pedacos << citado(QStringView(valor).mid(i, n));
+        i += n;
+    }
+    return QStringLiteral("(cast(") + pedacos.first() +
+           QStringLiteral(" as blob sub_type text character set utf8) || ") +
+           pedacos.mid(1).join(QStringLiteral(" || ")) + QLatin1Char(')');
+}
+
 QString doisDigitos(int n) {
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
@@ -126,8 +149,8 @@ QString ParametroImportacao::literal(const QVariant& valor, const QString& nome,
     if (!tipado()) {
         if (valor.isNull())
             return QStringLiteral("NULL");
-        return entreAspas ? QLatin1Char('\'') + FuncDB::ValorSQL(valor, true) + QLatin1Char('\'')
-                          : FuncDB::ValorSQL(valor, false);
+        const QString sql = FuncDB::ValorSQL(valor, false);
+        return entreAspas || sql.startsWith(QLatin1Char('\'')) ? literalDeTexto(texto(valor)) : sql;
     }
     const QVariant forma = this->valor(valor, nome);
     if (forma.isNull())

@@ -189,7 +189,10 @@ void TFrmAlteraBanco::CarregaScript() {
     }
     digesto_ = digesto(conteudo);
     digestoPacote_ = digestoDoArquivo(Arquivo);
-    const QString texto = Win1252::toUnicode(conteudo);
+    // An editor's byte order mark says the script is in UTF-8, and is no part of its first line.
+    static const QByteArray marcaUtf8("\xEF\xBB\xBF");
+    const QString texto = conteudo.startsWith(marcaUtf8) ? QString::fromUtf8(conteudo.mid(marcaUtf8.size()))
+                                                         : Win1252::toUnicode(conteudo);
     QStringList linhas = texto.split(QLatin1Char('\n'));
     for (QString& linha : linhas)
         if (linha.endsWith(QLatin1Char('\r')))

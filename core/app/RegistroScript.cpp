@@ -23,6 +23,18 @@ void garanteTabela(Database& db) {
     }
 }
 
+// A script cut off under the program's earlier version has its committed blocks written down one by one
+// in BLOCOS_SCRIPT, by the same digest: the block after the last of them, 0 when none is there.
+int blocoAnterior(LockingTransaction& transacao, const QString& digesto) {
+    if (transacao
+            .select(QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'BLOCOS_SCRIPT'"))
+            .isEmpty())
+        return 0;
+    const QList<QVariantList> linhas = transacao.select(
+        QStringLiteral("select max(BLOCO) + 1 from BLOCOS_SCRIPT where DIGESTO = ?"), {digesto});
+    return linhas.isEmpty() ? 0 : linhas.constFirst().at(0).toInt();
+}
+
 // The time as text of its own length: read as text of a number's length it would not fit.
 const QString linha =
     QStringLiteral("select EXECUCAO, BLOCO, COMANDOS, cast(CONCLUIDO as varchar(30)), PACOTE from "
@@ -45,10 +57,12 @@ RegistroScript::Inicio RegistroScript::inicia(Database& db) {
         inicio = Inicio::Novo;
         if (linhas.isEmpty()) {
             execucao_ = 1;
+            posicao_.bloco = blocoAnterior(transacao, digesto_);
+            inicio = posicao_.bloco > 0 ? Inicio::Retomado : Inicio::Novo;
             transacao.exec(
                 QStringLiteral("insert into SCRIPTS_ALTERACAO (DIGESTO, EXECUCAO, BLOCO, COMANDOS) "
-                               "values (?, 1, 0, 0)"),
-                {digesto_});
+                               "values (?, 1, ?, 0)"),
+                {digesto_, posicao_.bloco});
             return;
         }
         if (!linhas.constFirst().at(3).isNull() &&

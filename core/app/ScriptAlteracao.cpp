@@ -43,12 +43,44 @@ struct Texto {
     }
 };
 
+// What the lines read so far leave open for the next one: a quoted text (its quote) or a comment.
+struct Aberto {
+    QChar aspas;
+    bool comentario = false;
+
+    bool nada() const { return aspas.isNull() && !comentario; }
+    void segue(const QString& linha) {
+        for (qsizetype i = 0; i < linha.size(); ++i) {
+            const QChar c = linha.at(i);
+            const QChar proximo = i + 1 < linha.size() ? linha.at(i + 1) : QChar();
+            if (comentario) {
+                comentario = !(c == u'*' && proximo == u'/');
+                i += comentario ? 0 : 1;
+            } else if (!aspas.isNull()) {
+                aspas = c == aspas ? QChar() : aspas;
+            } else if (c == u'\'' || c == u'"') {
+                aspas = c;
+            } else if (c == u'-' && proximo == u'-') {
+                return;
+            } else if (c == u'/' && proximo == u'*') {
+                comentario = true;
+                ++i;
+            }
+        }
+    }
+};
+
 Texto lidas(const QStringList& linhas, int primeira) {
     Texto texto;
+    Aberto aberto;
     for (int i = primeira; i < linhas.size(); ++i) {
         const QString& linha = linhas.at(i);
         const QString limpa = linha.trimmed();
-        if (limpa.isEmpty() || limpa.startsWith(QLatin1Char('/')))
+        // A line that begins with "/" is skipped, unless it lies within a quoted text or opens a comment
+        // that goes on: both are the SQL's own.
+        const bool fora = aberto.nada();
+        aberto.segue(linha);
+        if (fora && (limpa.isEmpty() || (limpa.startsWith(QLatin1Char('/')) && aberto.nada())))
             continue;
         texto.inicios.push_back(texto.sql.size());
         texto.linhas.push_back(i);

@@ -102,7 +102,7 @@ std::optional<QStringList> divide(const QString& script, QString* error) {
 bool commit(const QString& statement) {
     static const QRegularExpression commit(QStringLiteral("^commit(\\s+work)?(\\s+retain(\\s+snapshot)?)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    return commit.match(statement).hasMatch();
+    return commit.match(withoutComments(statement)).hasMatch();
 }
 
 } // namespace SqlScript

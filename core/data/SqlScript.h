@@ -21,7 +21,8 @@ std::optional<QList<Comando>> comandos(const QString& script, QString* error = n
 // The statements' texts alone.
 std::optional<QStringList> divide(const QString& script, QString* error = nullptr);
 
-// Whether the statement is a COMMIT (COMMIT, COMMIT WORK, with or without RETAIN).
+// Whether the statement is a COMMIT (COMMIT, COMMIT WORK, with or without RETAIN), comments around it
+// or not.
 bool commit(const QString& statement);
 
 } // namespace SqlScript

@@ -451,6 +451,30 @@ private Q_SLOTS:
         QCOMPARE(bens(), 0);
     }
 
+    // A code a copy would take, held by another terminal's unfinished save past the wait, is skipped:
+    // the asset and its copies are stored once, with one audit row, and the window saves as new once.
+    void aCopysCodeHeldByAnotherTerminalIsSkippedAfterTheWait() {
+        Database outro(QStringLiteral("outro terminal"));
+        outro.open(base_.embedded());
+        outro.beginTransaction();
+        outro.exec(QStringLiteral("insert into varudevuvu (codigo, descricao, iditem, iddepartamento, "
+                                  "idlocalizacao, datacadastro) values ('0000000002', 'Do outro terminal', "
+                                  "?, ?, ?, current_date)"),
+                   {cadeira_, compras_, compras_});
+        const int auditoria = acessos();
+        novo([&](TFrmCadVarudevuvu& janela) {
+            preenche(janela, QStringLiteral("0000000001"));
+            janela.CurrencyEdit1->setValue(3);
+            ui_->answer(Resposta::Sim);
+            QVERIFY(janela.Gravar(false));
+            QVERIFY(janela.editor().isEdit());
+            QVERIFY(janela.editor().id() > 0);
+        });
+        outro.rollback();
+        QCOMPARE(codigos(), (QStringList{"0000000001", "0000000003", "0000000004"}));
+        QCOMPARE(acessos(), auditoria + 1);
+    }
+
     // Another terminal saves between this window's checks and its save: a typed code it took is refused
     // with the check's message; codes of the copies that it took are skipped.
     void twoTerminalsGetDifferentCodes_data() {

@@ -1377,6 +1377,108 @@ t.close()
         }
     }
 
+    // Whatever form a statement gives its tokens, the value bound and the value the script writes are
+    // the same row, a date read day first.
+    void eachFormRunsAndScriptsTheSameRow_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("gravado"); // id|d|t of table nr
+        QString muitos = QStringLiteral("update nr set t = ''");
+        for (int i = 0; i < 300; ++i)
+            muitos += QStringLiteral(" || '<A>'");
+        muitos += QStringLiteral(", d = '<D>' where id = (select <ID> from rdb$database)");
+        const QString oBrien = QStringLiteral("O'Brien");
+        QTest::newRow("a date after three hundred places") << muitos << "1|2024-02-03|" + QString(300, u'x');
+        QTest::newRow("a literal with a character set")
+            << "update nr set t = _win1252 'lote <T> (<A>)' where id = <ID>"
+            << "1||lote " + oBrien + " (x)";
+        QTest::newRow("a token alone with a character set")
+            << "update nr set t = _UTF8 '<T>', d = _win1252 '<D>' where id = <ID>"
+            << "1|2024-02-03|" + oBrien;
+        QTest::newRow("adjacent tokens, quotes and bars in one literal")
+            << "update nr set t = 'it''s <A><T>||<A>' where id = <ID>"
+            << "1||it's x" + oBrien + "||x";
+        QTest::newRow("a null inside a literal") << "update nr set t = 'a<N>b<N>' where id = <ID>"
+                                                 << "1||ab";
+        QTest::newRow("the same token three times")
+            << "update nr set t = '<A>' || '<A>-<A>' where id = <ID> and '<A>' = 'x'"
+            << "1||xx-x";
+    }
+
+    void eachFormRunsAndScriptsTheSameRow() {
+        QFETCH(QString, comando);
+        QFETCH(QString, gravado);
+        MesclaImportacao mescla;
+        mescla.origem({"ID", "D", "T", "A", "N"});
+        mescla.registro({QStringLiteral("1"), QStringLiteral("03/02/2024"), QStringLiteral("O'Brien"),
+                         QStringLiteral("x"), QVariant()});
+        const auto prepara = [&] {
+            db_.exec(QStringLiteral("delete from nr"));
+            db_.exec(QStringLiteral("insert into nr (id, t) values (1, 'a')"));
+        };
+        const QString lidas = QStringLiteral("select id, cast(d as varchar(10)), t from nr");
+        prepara();
+        ComandoImportacao comandoRodado(db_, mescla, comando);
+        comandoRodado.executa();
+        QCOMPARE(linhasDe(lidas), QStringList{gravado});
+        prepara();
+        ComandoImportacao escrito(db_, mescla, comando);
+        const QString script = escrito.script();
+        try {
+            FuncDB::ExecutaScript(script + QStringLiteral(";"), db_);
+        } catch (const AppError& erro) {
+            QFAIL(qPrintable(erro.message() + "\n" + script));
+        }
+        QCOMPARE(linhasDe(lidas), QStringList{gravado});
+    }
+
+    // A value the database reads only bound (a text longer than any literal, a negative zero, a LIKE
+    // pattern's wildcard) gives the same row in a run and in a generated script.
+    void anOddValueRunsAndScriptsAlike_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("v");
+        QTest::addColumn<QString>("lida");
+        QTest::addColumn<QString>("gravado");
+        const QString longo = QString(20000, u'y') + QStringLiteral("'ç") + QString(20000, u'z');
+        const QString tamanho =
+            QStringLiteral("select char_length(b) || '|' || position('''' in b) from tipos");
+        QTest::newRow("a long text inside a literal")
+            << "insert into tipos (id, b) values (1, 'lote <V>')" << longo << tamanho << "40007|20006";
+        QTest::newRow("a long text alone in quotes")
+            << "insert into tipos (id, b) values (1, '<V>')" << longo << tamanho << "40002|20001";
+        QTest::newRow("a long text bare")
+            << "insert into tipos (id, b) values (1, <V>)" << longo << tamanho << "40002|20001";
+        QTest::newRow("a negative zero after a minus") << "insert into tipos (id, n) values (1, 5-<V>)"
+                                                       << "-0"
+                                                       << "select n from tipos"
+                                                       << "5";
+        QTest::newRow("a wildcard in a LIKE pattern")
+            << "insert into tipos (id, c) select 1, 'achou' from rdb$database where 'abc' like '%<V>%'"
+            << "_"
+            << "select c from tipos"
+            << "achou";
+    }
+
+    void anOddValueRunsAndScriptsAlike() {
+        QFETCH(QString, comando);
+        QFETCH(QString, v);
+        QFETCH(QString, lida);
+        QFETCH(QString, gravado);
+        MesclaImportacao mescla;
+        mescla.origem({"V"});
+        mescla.registro({v});
+        db_.exec(QStringLiteral("delete from tipos"));
+        ComandoImportacao(db_, mescla, comando).executa();
+        QCOMPARE(linhasDe(lida), QStringList{gravado});
+        db_.exec(QStringLiteral("delete from tipos"));
+        const QString script = ComandoImportacao(db_, mescla, comando).script();
+        try {
+            FuncDB::ExecutaScript(script + QStringLiteral(";"), db_);
+        } catch (const AppError& erro) {
+            QFAIL(qPrintable(erro.message()));
+        }
+        QCOMPARE(linhasDe(lida), QStringList{gravado});
+    }
+
     // What the database refuses is told in the system's words first, with its own text as the detail.
     void aFailureIsToldInTheSystemsWords_data() {
         QTest::addColumn<QString>("comando");

@@ -199,6 +199,22 @@ private Q_SLOTS:
                            "COMMIT;"}
             << QList<QStringList>{{"CREATE PROCEDURE P AS BEGIN EXIT; COMMIT; END"}, {"EXECUTE PROCEDURE P"}}
             << QList<int>{2, 5};
+        QTest::newRow("a COMMIT after a comment of its own")
+            << QStringList{"DELETE FROM A;", "-- the first part ends here", "COMMIT;",
+                           "DELETE FROM B; /* done */ commit work;"}
+            << QList<QStringList>{{"DELETE FROM A"}, {"DELETE FROM B"}} << QList<int>{2, 3};
+        QTest::newRow("commit; and a comment on its line")
+            << QStringList{"DELETE FROM A;", "commit; -- first part done", "DELETE FROM B;", "COMMIT;"}
+            << QList<QStringList>{{"DELETE FROM A"}, {"-- first part done\nDELETE FROM B"}}
+            << QList<int>{1, 3};
+        QTest::newRow("a comment of several lines opened by a \"/\" line")
+            << QStringList{"/* Adds a column", "   and commits it; */", "ALTER TABLE X ADD Y INTEGER;",
+                           "COMMIT;"}
+            << QList<QStringList>{{"/* Adds a column\n   and commits it; */\nALTER TABLE X ADD Y INTEGER"}}
+            << QList<int>{3};
+        QTest::newRow("a \"/\" line inside a string")
+            << QStringList{"INSERT INTO T VALUES ('a", "/b');", "// a line skipped", "COMMIT;"}
+            << QList<QStringList>{{"INSERT INTO T VALUES ('a\n/b')"}} << QList<int>{3};
         QTest::newRow("a COMMIT alone closes nothing empty")
             << QStringList{"COMMIT;", "DELETE FROM A;", "COMMIT;", "COMMIT;"}
             << QList<QStringList>{{"DELETE FROM A"}} << QList<int>{2};
@@ -329,6 +345,40 @@ private Q_SLOTS:
         toma(empacota(linhas), "202.50", 1);
     }
 
+    // A script cut off by an earlier version of the program, its committed blocks written down one by one:
+    // the next start goes on after the last of them.
+    void aScriptCutOffBeforeTheUpgradeGoesOnAfterItsLastBlock() {
+        conecta(false);
+        const QStringList linhas{"INSERT INTO t VALUES (1);", "COMMIT;",
+                                 "INSERT INTO t VALUES (2);", "COMMIT;",
+                                 "INSERT INTO t VALUES (3);", "COMMIT;"};
+        const QString digesto = QString::fromLatin1(
+            QCryptographicHash::hash(
+                Win1252::fromUnicode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+                QCryptographicHash::Sha256)
+                .toHex());
+        {
+            Database dono(QStringLiteral("dono"));
+            dono.open(base_->owner());
+            dono.exec(QStringLiteral("create table t (id integer)"));
+            dono.exec(
+                QStringLiteral("CREATE TABLE BLOCOS_SCRIPT (DIGESTO CHAR(64) NOT NULL, BLOCO INTEGER NOT "
+                               "NULL, EXECUTADO TIMESTAMP DEFAULT CURRENT_TIMESTAMP, CONSTRAINT "
+                               "PK_BLOCOS_SCRIPT PRIMARY KEY (DIGESTO, BLOCO))"));
+            for (int bloco : {0, 1}) {
+                dono.exec(QStringLiteral("insert into t values (?)"), {1 + bloco});
+                dono.exec(QStringLiteral("insert into BLOCOS_SCRIPT (DIGESTO, BLOCO) values (?, ?)"),
+                          {digesto, bloco});
+            }
+        }
+        TFrmAlteraBanco janela;
+        prepara(janela, empacota(linhas), [&] { janela.Timer1Timer(); });
+        mostra(janela);
+        QVERIFY2(janela.Executou, qPrintable(ui_->texts().join(QLatin1Char('|'))));
+        QCOMPARE(conta("t"), 3);
+        QCOMPARE(conta("t where id = 3"), 1);
+    }
+
     // A block that fails after its definition committed is tried again after that definition: what the
     // log tells is why the block fails, not that its table is already there.
     void aFailedBlockIsTriedAgainAfterWhatCommitted() {
@@ -344,6 +394,22 @@ private Q_SLOTS:
                  QStringLiteral("1 bloco(s) do script não foram executados. Verifique o log de erros."));
         QVERIFY2(log().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")), qPrintable(log()));
         QVERIFY2(!log().contains(QStringLiteral("PRIMEIRA")), qPrintable(log()));
+    }
+
+    // A script an editor saved as UTF-8 with its byte order mark: the mark is no part of the first line,
+    // and the text is read as UTF-8.
+    void aScriptWithAByteOrderMarkIsReadAsUtf8() {
+        conecta(false);
+        const QString pacote = empacota(QByteArray("\xEF\xBB\xBFPRIORIDADE 2;\r\n") +
+                                        QStringLiteral("CREATE TABLE acentos (texto varchar(10));\r\n"
+                                                       "INSERT INTO acentos VALUES ('ação');\r\nCOMMIT;\r\n")
+                                            .toUtf8());
+        TFrmAlteraBanco janela;
+        prepara(janela, pacote, [&] { janela.Timer1Timer(); });
+        mostra(janela);
+        QVERIFY2(janela.Executou, qPrintable(ui_->texts().join(QLatin1Char('|'))));
+        QVERIFY(!janela.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isEnabled());
+        QCOMPARE(conta("acentos where char_length(texto) = 4"), 1);
     }
 
     void aConnectionLostWhileWaitingKeepsThePackage() {
@@ -710,11 +776,14 @@ private:
 
     // The script as it arrives: MIREL.sql in the Windows code page, in its package beside the program folder.
     QString empacota(const QStringList& linhas) {
+        return empacota(Win1252::fromUnicode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+    QString empacota(const QByteArray& bytes) {
         const QString origem = base_->folder() + QStringLiteral("/MIREL.sql");
         QFile arquivo(origem);
         if (!arquivo.open(QIODevice::WriteOnly))
             return {};
-        arquivo.write(Win1252::fromUnicode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        arquivo.write(bytes);
         arquivo.close();
         const QString pacote = Pacotes::NomePacote(origem);
         return Pacotes::CompactaArquivo(origem, pacote, true) ? pacote : QString();
