@@ -22,7 +22,11 @@ QString sqlContagem(const QString& sql, qsizetype colunas) {
     const QString lista = nomes.isEmpty()
                               ? QString()
                               : QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n) contagem") + lista;
+    // A statement that ends in ";" runs alone, but not inside another.
+    QString consulta = sql.trimmed();
+    while (consulta.endsWith(QLatin1Char(';')))
+        consulta = consulta.chopped(1).trimmed();
+    return QStringLiteral("select count(*) from (") + consulta + QStringLiteral("\n) contagem") + lista;
 }
 
 } // namespace

@@ -29,6 +29,8 @@ QTextBlockFormat formatOfLine(const QTextBlock& block, const QTextLine& line, do
     format.setTopMargin(above);
     format.setBottomMargin(0);
     format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    // The paragraph's direction, not one its line would take from its own first letter.
+    format.setLayoutDirection(block.textDirection());
     if (line.lineNumber() > 0)
         format.setTextIndent(0);
     const QTextList* list = block.textList();
@@ -54,6 +56,18 @@ double justifiedSpacing(const QTextBlock& block, const QTextLine& line) {
     return spaces > 0 && extra > 0 ? extra / double(spaces) : 0;
 }
 
+// Where a line's text ends without the spaces at its wrap: those the whole text hangs past the line's end,
+// where the line's own document, ending there, would push them in and move a right or centred line aside.
+int shownEnd(const QTextBlock& block, const QTextLine& line) {
+    int end = line.textStart() + line.textLength();
+    if (line.lineNumber() == block.layout()->lineCount() - 1)
+        return end;
+    const QString text = block.text();
+    while (end > line.textStart() && text.at(end - 1).isSpace())
+        --end;
+    return end;
+}
+
 QString lineHtml(const QTextDocument& source, const QTextBlock& block, const QTextLine& line, double above) {
     QTextDocument document;
     document.setDefaultFont(source.defaultFont());
@@ -71,7 +85,7 @@ QString lineHtml(const QTextDocument& source, const QTextBlock& block, const QTe
         cursor.insertText(list->itemText(block) + QLatin1Char(' '), block.charFormat());
     const double spacing = justifiedSpacing(block, line);
     const int start = line.textStart();
-    const int end = start + line.textLength();
+    const int end = shownEnd(block, line);
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const int from = qMax(fragment.position() - block.position(), start);

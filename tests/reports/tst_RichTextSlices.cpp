@@ -1,4 +1,6 @@
+#include "reports/engine/ControlGeometry.h"
 #include "reports/engine/ReportLayout.h"
+#include "reports/engine/RichTextLines.h"
 #include "reports/engine/TextMeasure.h"
 #include "reports/export/ReportExport.h"
 #include "reports/export/TextExport.h"
@@ -75,6 +77,26 @@ QStringList linesOf(const RichTextItem& slice) {
     return lines;
 }
 
+// Each line of a laid-out text: its text and where it stands across the frame.
+struct Placed {
+    QString text;
+    double left = 0;
+    double right = 0;
+};
+
+QList<Placed> placedLines(const QTextDocument& document) {
+    QList<Placed> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const QRectF natural = line.naturalTextRect();
+            lines.push_back({block.text().mid(line.textStart(), line.textLength()).trimmed(),
+                             block.layout()->position().x() + natural.left(),
+                             block.layout()->position().x() + natural.right()});
+        }
+    return lines;
+}
+
 } // namespace
 
 class TestRichTextSlices : public QObject {
@@ -126,6 +148,56 @@ private Q_SLOTS:
         QVERIFY2(size < 40 * fixture.textSize,
                  qPrintable(QStringLiteral("%1 bytes for %2 of text").arg(size).arg(fixture.textSize)));
         QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    }
+
+    // Whatever the text, each line's own document shows that line alone, where the whole text shows it.
+    void eachLineStandsWhereTheTextShowsIt_data() {
+        QTest::addColumn<QString>("text");
+        const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ");
+        QTest::newRow("right to left, a line beginning in latin")
+            << hebrew.repeated(3) + QStringLiteral("Vorn ") + hebrew.repeated(3) + QStringLiteral("Vorn ") +
+                   hebrew.repeated(3) + QStringLiteral("Vorn ") + hebrew.repeated(3);
+        QTest::newRow("mixed directions")
+            << (QStringLiteral("abc ") + hebrew + QStringLiteral("123 ")).repeated(20);
+        QTest::newRow("one long word") << QStringLiteral("x").repeated(5000);
+        QTest::newRow("justified") << QStringLiteral("{\\rtf1\\ansi\\qj %1\\par}")
+                                          .arg(QStringLiteral("palavra e mais outra ").repeated(40));
+        QTest::newRow("right aligned") << QStringLiteral("{\\rtf1\\ansi\\qr %1\\par}")
+                                              .arg(QStringLiteral("palavra e mais outra ").repeated(40));
+        QTest::newRow("centered") << QStringLiteral("{\\rtf1\\ansi\\qc %1\\par}")
+                                         .arg(QStringLiteral("palavra e mais outra ").repeated(40));
+        QTest::newRow("first line indent") << QStringLiteral("{\\rtf1\\ansi\\fi600 %1\\par}")
+                                                  .arg(QStringLiteral("palavra e mais outra ").repeated(40));
+        QTest::newRow("table cells") << QStringLiteral("{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000 um\\cell "
+                                                       "dois\\cell\\row tres\\cell quatro\\cell\\row}");
+        QTest::newRow("tabs") << QStringLiteral("a\tb\tc ").repeated(60);
+    }
+    void eachLineStandsWhereTheTextShowsIt() {
+        QFETCH(QString, text);
+        const double width = 300;
+        QTextDocument whole;
+        ControlGeometry::loadRichText(whole, text, QFont(), width);
+        whole.size();
+        const QList<Placed> expected = placedLines(whole);
+        const QList<RichTextLines::Line> slices = RichTextLines::split(whole);
+        QCOMPARE(slices.size(), expected.size());
+        for (qsizetype i = 0; i < slices.size(); ++i) {
+            QTextDocument own;
+            own.setHtml(slices[i].html);
+            TextMeasure::prepare(own, width);
+            own.size();
+            const QList<Placed> shown = placedLines(own);
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].text, expected[i].text);
+            QVERIFY2(qAbs(shown[0].left - expected[i].left) < 1.5 &&
+                         qAbs(shown[0].right - expected[i].right) < 1.5,
+                     qPrintable(QStringLiteral("line %1: %2..%3 instead of %4..%5")
+                                    .arg(i)
+                                    .arg(shown[0].left)
+                                    .arg(shown[0].right)
+                                    .arg(expected[i].left)
+                                    .arg(expected[i].right)));
+        }
     }
 
     // The header's two lines are written once on every page.

@@ -161,8 +161,10 @@ private:
                 {20, QStringLiteral("17")}});
     }
 
-    // A detail band of the given height holding 2,500 labels of 18 x 17 pixels, each where `lugar` puts it.
-    void bandaDeRotulos(int altura, const std::function<QPoint(int)>& lugar) {
+    // A detail band of the given height holding `quantos` labels of 18 x 17 pixels, each where `lugar` puts
+    // it; those from `vazios` on have no size.
+    void bandaDeRotulos(int altura, const std::function<QPoint(int)>& lugar, int quantos = 2500,
+                        int vazios = 2500) {
         objeto(0, QStringLiteral("RLReport1"));
         objeto(1, QStringLiteral("RLBand1"),
                {{7, QStringLiteral("btDetail")}, {20, QString::number(altura)}});
@@ -171,8 +173,9 @@ private:
                                                     "nome) values (?, 5, ?, ?) returning id"));
         QSqlQuery propriedade = db_.prepare(
             QStringLiteral("insert into relpropriedades (idobjeto, idtipo, valor) values (?, ?, ?)"));
-        for (int i = 0; i < 2500; ++i) {
+        for (int i = 0; i < quantos; ++i) {
             Database::run(novo, {relatorio_, i + 2, QStringLiteral("RLLabel%1").arg(i)});
+            const QByteArray lado = i < vazios ? "18" : "0";
             QVERIFY(novo.next());
             const QVariant id = novo.value(0);
             const QPoint ponto = lugar(i);
@@ -181,8 +184,8 @@ private:
                                                    {6, "False"},
                                                    {22, QByteArray::number(ponto.x())},
                                                    {28, QByteArray::number(ponto.y())},
-                                                   {31, "18"},
-                                                   {20, "17"}})
+                                                   {31, lado},
+                                                   {20, i < vazios ? QByteArray("17") : lado}})
                 Database::run(propriedade, {id, tipo, valor});
         }
         transacao.commit();
@@ -834,6 +837,17 @@ private Q_SLOTS:
         for (int rotulo : {0, 5, 999, 1000, 1777, 2499})
             QTest::addRow("label %d", rotulo) << rotulo;
     }
+    // A lot whose objects have no size takes the mouse nowhere: a press below it reaches the lot under it.
+    void aLotOfObjectsWithoutSizeTakesNoPress() {
+        const auto lugar = [](int i) { return QPoint(i % 30 * 20, i / 30 * 17); };
+        bandaDeRotulos(600, lugar, 1001, 1000);
+        abre();
+        ObjetoDesenho* banda = widget(QStringLiteral("RLBand1"));
+        QVERIFY(banda != nullptr);
+        pressionaNaBanda(banda, lugar(5) + QPoint(5, 8));
+        QCOMPARE(superficie_->selecionado().nome, QStringLiteral("RLLabel5"));
+    }
+
     void aPressReachesTheLabelOfAnyLot() {
         QFETCH(int, rotulo);
         const auto lugar = [](int i) { return QPoint(i % 30 * 20, i / 30 * 17); };

@@ -162,6 +162,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("esperado");
         const QString juncao = QStringLiteral("select a.nome, b.nome from registros a, registros b");
         QTest::newRow("repeated names") << juncao << QStringLiteral("360000 registros retornados...");
+        const QString seiscentos = QStringLiteral("600 registros retornados...");
+        QTest::newRow("ending in a comment")
+            << QStringLiteral("select id from registros -- fim") << seiscentos;
+        QTest::newRow("ending in a semicolon") << QStringLiteral("select id from registros;") << seiscentos;
+        QTest::newRow("common table")
+            << QStringLiteral("with r as (select id from registros) select id from r") << seiscentos;
+        QTest::newRow("ordered, first rows") << QStringLiteral("select id from registros order by id rows 10")
+                                             << QStringLiteral("10 registros retornados...");
+        QTest::newRow("quoted names")
+            << QStringLiteral("select id as \"a b\", nome as \"A\", obs as \"a\" from registros")
+            << seiscentos;
+        QStringList colunas(2000, QStringLiteral("id"));
+        QTest::newRow("2000 columns")
+            << QStringLiteral("select %1 from registros").arg(colunas.join(QStringLiteral(", ")))
+            << seiscentos;
         QTest::newRow("count fails") << QStringLiteral("select nome from sem_tabela")
                                      << QStringLiteral("Não foi possível contar os registros.");
     }
