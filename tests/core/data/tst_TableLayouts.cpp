@@ -25,8 +25,12 @@ private Q_SLOTS:
 
     void everyRelationAsTheCatalogueStatesIt() {
         QStringList relations;
+        // Every relation the programs may read (the marks of a proven session key are the commit trigger's
+        // alone).
         QSqlQuery names = db_.exec(QStringLiteral(
-            "select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0"));
+            "select trim(r.rdb$relation_name) from rdb$relations r where coalesce(r.rdb$system_flag, 0) = 0 "
+            "and exists (select 1 from rdb$user_privileges p where p.rdb$relation_name = r.rdb$relation_name "
+            "and p.rdb$user = 'PROGRAMAS' and p.rdb$privilege = 'S')"));
         while (names.next())
             relations << names.value(0).toString();
         QVERIFY2(relations.size() > 50, qPrintable(QString::number(relations.size())));
