@@ -370,6 +370,24 @@ private Q_SLOTS:
             1);
     }
 
+    // A deletion may leave a later event unsuited (an installation after an installation): its
+    // description can still be mended, while a change of its date is judged.
+    void anEventLeftOddByADeletion() {
+        const qint64 id = pneu(QStringLiteral("P1"));
+        evento(id, "2026-12-10", 1, 1000, 1, 1, 1);
+        const qint64 retirada = evento(id, "2026-12-20", 2, 1500, 1, 1, 1);
+        const qint64 segunda = evento(id, "2026-12-25", 1, 1600, 1, 1, 1);
+        db().exec(QStringLiteral("delete from historico_pneu where id = ?"), {retirada});
+        db().exec(QStringLiteral("update historico_pneu set descricao = 'Corrigido' where id = ?"),
+                  {segunda});
+        QCOMPARE(
+            scalar(QStringLiteral("select descricao from historico_pneu where id = ?"), {segunda}).toString(),
+            QStringLiteral("Corrigido"));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, db().exec(QStringLiteral("update historico_pneu set data = '2026-12-26' where id = ?"),
+                                {segunda}));
+    }
+
     // Deleting the last removal from the event list (password, then the question with No preselected,
     // no audit row) puts the tyre back on its place, and the tyre list shows it.
     void deletingAnEvent() {
