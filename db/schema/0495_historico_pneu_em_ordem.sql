@@ -50,13 +50,15 @@ END^
 
 /* A new event is judged from its own place on; a moved one from the earlier of its two places, since
    the events between them now follow another state. A deletion is not judged: it is how a user mends a
-   history. */
+   history; nor is an event whose date, type and tyre stay as they were, so that the description of one
+   left odd by a deletion can still be mended. */
 ALTER TRIGGER HISTORICO_PNEU_DERIVA
 AS
 DECLARE DESDE_DATA DATE;
 DECLARE DESDE_ID INTEGER;
 BEGIN
-  IF (NOT DELETING) THEN
+  IF (INSERTING OR (UPDATING AND (NEW.DATA IS DISTINCT FROM OLD.DATA OR
+      NEW.IDTIPO IS DISTINCT FROM OLD.IDTIPO OR NEW.IDPNEU IS DISTINCT FROM OLD.IDPNEU))) THEN
   BEGIN
     DESDE_DATA = NEW.DATA;
     DESDE_ID = NEW.ID;

@@ -16,6 +16,7 @@
 #include "reports/builder/FuncRelatorios.h"
 #include "reports/builder/RelatorioPreparado.h"
 #include "reports/builder/ServicosRelatorios.h"
+#include "tests/support/EscritaConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
 #include "tests/support/TestDatabase.h"
@@ -398,6 +399,45 @@ private Q_SLOTS:
         QVERIFY(!cad().isVisible());
         QCOMPARE(entradas(), 2);
         QCOMPARE(situacao(idBem), depois);
+    }
+
+    // Two terminals write transfers of one asset at the same moment, each fine alone but not together,
+    // the second while the first has not committed: the other terminal moves the asset on 20/06, while
+    // this one moves it on 15/06, or moves its transfer of 10/06 back to 05/06. The second cannot read
+    // the first's entry, so it must wait for the asset before it judges its own, and is refused, under
+    // either isolation the programs write in.
+    void simultaneousTransfers_data() {
+        QTest::addColumn<bool>("leituraConfirmada");
+        QTest::addColumn<bool>("mudanca");
+        QTest::newRow("two entries, read committed") << true << false;
+        QTest::newRow("two entries, snapshot") << false << false;
+        QTest::newRow("an entry moved, read committed") << true << true;
+        QTest::newRow("an entry moved, snapshot") << false << true;
+    }
+    void simultaneousTransfers() {
+        QFETCH(bool, leituraConfirmada);
+        QFETCH(bool, mudanca);
+        const qint64 idBem = bem();
+        const qint64 transferencia = tipo(QStringLiteral("Transferência"), {"localizacao"});
+        const qint64 movida =
+            mudanca ? entrada(idBem, transferencia, QStringLiteral("2025-06-10"), gabinete_) : 0;
+        const int antes = entradas();
+        const QString insercao = QStringLiteral(
+            "insert into historico_varudevuvu (idvarudevuvu, idtipohistorico, data, descricao, "
+            "idlocalizacao) values (?, ?, ?, 'Feito', ?)");
+        QVERIFY(recusadaAoMesmoTempo(
+            base_.embedded(), insercao, {idBem, transferencia, QDate(2025, 6, 20), almoxarifado_}, [&] {
+                if (mudanca)
+                    gravaIsolada(
+                        db(), leituraConfirmada,
+                        QStringLiteral("update historico_varudevuvu set data = '2025-06-05' where id = ?"),
+                        {movida});
+                else
+                    gravaIsolada(db(), leituraConfirmada, insercao,
+                                 {idBem, transferencia, QDate(2025, 6, 15), gabinete_});
+            }));
+        QCOMPARE(entradas(), antes + 1);
+        QCOMPARE(situacao(idBem), QStringLiteral("Almoxarifado 1"));
     }
 
     // An entry keeps the status effect its type had when it was written; the type changed later

@@ -15,6 +15,7 @@
 #include "fleet/FrmHistoricoPneu.h"
 #include "fleet/FrmPneus.h"
 #include "tests/support/Acessos.h"
+#include "tests/support/EscritaConcorrente.h"
 #include "tests/support/GravacaoConcorrente.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/SessaoTeste.h"
@@ -367,6 +368,24 @@ private Q_SLOTS:
         QCOMPARE(
             scalar(QStringLiteral("select count(*) from historico_pneu where id = ?"), {retirada}).toInt(),
             1);
+    }
+
+    // A deletion may leave a later event unsuited (an installation after an installation): its
+    // description can still be mended, while a change of its date is judged.
+    void anEventLeftOddByADeletion() {
+        const qint64 id = pneu(QStringLiteral("P1"));
+        evento(id, "2026-12-10", 1, 1000, 1, 1, 1);
+        const qint64 retirada = evento(id, "2026-12-20", 2, 1500, 1, 1, 1);
+        const qint64 segunda = evento(id, "2026-12-25", 1, 1600, 1, 1, 1);
+        db().exec(QStringLiteral("delete from historico_pneu where id = ?"), {retirada});
+        db().exec(QStringLiteral("update historico_pneu set descricao = 'Corrigido' where id = ?"),
+                  {segunda});
+        QCOMPARE(
+            scalar(QStringLiteral("select descricao from historico_pneu where id = ?"), {segunda}).toString(),
+            QStringLiteral("Corrigido"));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, db().exec(QStringLiteral("update historico_pneu set data = '2026-12-26' where id = ?"),
+                                {segunda}));
     }
 
     // Deleting the last removal from the event list (password, then the question with No preselected,
@@ -739,6 +758,49 @@ private Q_SLOTS:
         QCOMPARE(ui_->texts(), QStringList{statusRecusado(QStringLiteral("Disponível"))});
         QCOMPARE(eventos(id), 2);
         QCOMPARE(estado(id), QStringLiteral("Disponível|Estoque||||0|400|400"));
+    }
+
+    // Two terminals write events of one tyre at the same moment, each fine alone but not together, the
+    // second while the first has not committed: it cannot read the first's event, so it must wait for the
+    // tyre before it judges its own, and is refused, under either isolation the programs write in. The
+    // tyre was installed on 05/12 and removed on 20/12; the other terminal installs it again on 21/12 or
+    // writes it off that day, while this one installs it on 22/12 or moves the removal past 21/12.
+    void simultaneousEventsInTheDatabase_data() {
+        QTest::addColumn<bool>("leituraConfirmada");
+        QTest::addColumn<bool>("mudanca");
+        QTest::addColumn<QString>("depois");
+        const QString instalado = QStringLiteral("Instalado|Caminhão|1|Direito|Interna|0|4500|4500");
+        const QString baixado = QStringLiteral("Baixado|Baixado||||0|500|500");
+        QTest::newRow("two installs, read committed") << true << false << instalado;
+        QTest::newRow("two installs, snapshot") << false << false << instalado;
+        QTest::newRow("a removal moved, read committed") << true << true << baixado;
+        QTest::newRow("a removal moved, snapshot") << false << true << baixado;
+    }
+    void simultaneousEventsInTheDatabase() {
+        QFETCH(bool, leituraConfirmada);
+        QFETCH(bool, mudanca);
+        QFETCH(QString, depois);
+        const qint64 id = pneu(QStringLiteral("P1"));
+        evento(id, "2026-12-05", 1, 1000, 1, 1, 1);
+        const qint64 retirada = evento(id, "2026-12-20", 2, 1500, 1, 1, 1);
+        const QString instala = QStringLiteral(
+            "insert into historico_pneu (idpneu, data, idtipo, idveiculo, marcacao, eixo, lado, roda, "
+            "descricao) values (?, ?, 1, ?, 1000, 1, ?, 1, 'x')");
+        const QString baixa = QStringLiteral(
+            "insert into historico_pneu (idpneu, data, idtipo, descricao) values (?, '2026-12-21', 9, 'x')");
+        const bool recusada = recusadaAoMesmoTempo(
+            base_.embedded(), mudanca ? baixa : instala,
+            mudanca ? QVariantList{id} : QVariantList{id, QDate(2026, 12, 21), caminhao_, 1}, [&] {
+                if (mudanca)
+                    gravaIsolada(db(), leituraConfirmada,
+                                 QStringLiteral("update historico_pneu set data = '2026-12-22' where id = ?"),
+                                 {retirada});
+                else
+                    gravaIsolada(db(), leituraConfirmada, instala, {id, QDate(2026, 12, 22), caminhao_, 2});
+            });
+        QVERIFY(recusada);
+        QCOMPARE(eventos(id), 3);
+        QCOMPARE(estado(id), depois);
     }
 
 private:

@@ -237,6 +237,13 @@ private Q_SLOTS:
                                     << "1900" << QString();
         QTest::newRow("left empty") << "DBEdit7"
                                     << "" << QString();
+        QTest::newRow("manufacture 0") << "DBEdit7"
+                                       << "0" << fabricacao;
+        QTest::newRow("model -1") << "DBEdit8"
+                                  << "-1" << modelo;
+        // The field holds four characters: " 202" is what is left, and refused.
+        QTest::newRow("manufacture with a space before") << "DBEdit7"
+                                                         << " 2020" << fabricacao;
     }
     void years() {
         QFETCH(QString, campo);
