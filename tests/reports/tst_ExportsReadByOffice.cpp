@@ -346,7 +346,6 @@ private Q_SLOTS:
         buffer.open(QIODevice::WriteOnly);
         HtmlExport::write({&prepared_}, buffer);
         const QString html = QString::fromUtf8(bytes);
-        QEXPECT_FAIL("", "each slice of a rich text still writes the whole text into the web page", Continue);
         QCOMPARE(html.count(richLine(RichLines / 2) + QLatin1Char('<')), 1);
     }
 
