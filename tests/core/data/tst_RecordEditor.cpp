@@ -316,7 +316,8 @@ private Q_SLOTS:
         guardado.openEmpty();
         guardado.setValue(QStringLiteral("nome"), QStringLiteral("Guardado"));
         const qint64 id = guardado.post();
-        ClientTransaction transacao(db_);
+        // Rolled back when it goes, unless committed.
+        auto transacao = std::make_unique<ClientTransaction>(db_);
         auto editor = std::make_unique<RecordEditor>(db_, QStringLiteral("cargos"));
         editor->openEmpty();
         editor->setValue(QStringLiteral("nome"), QStringLiteral("Sumiu"));
@@ -324,7 +325,7 @@ private Q_SLOTS:
         editor.reset();
         editor = std::make_unique<RecordEditor>(db_, QStringLiteral("cargos"));
         QVERIFY(editor->openById(id));
-        transacao.rollback();
+        transacao.reset();
         QCOMPARE(editor->state(), RecordEditor::State::Browse);
         QCOMPARE(editor->id(), id);
         QCOMPARE(editor->value(QStringLiteral("nome")).toString(), QStringLiteral("Guardado"));
