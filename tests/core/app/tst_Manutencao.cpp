@@ -712,6 +712,50 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(registro()));
     }
 
+    // A record whose copy names a file outside the database's folder (written there by hand): the recovery
+    // neither removes that file nor puts it in the database's place, and the database keeps its rows.
+    void aRecordsForeignCopyIsLeftAlone_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<int>("etapa");
+        QTest::addColumn<bool>("acima");
+        QTest::newRow("left online, server") << true << 0 << false;
+        QTest::newRow("left online, engine here") << false << 0 << false;
+        QTest::newRow("left online, up the folder") << false << 0 << true;
+        QTest::newRow("replacing, engine here") << false << 1 << false;
+    }
+    void aRecordsForeignCopyIsLeftAlone() {
+        QFETCH(bool, tcp);
+        QFETCH(int, etapa);
+        QFETCH(bool, acima);
+        conecta(tcp);
+        const QString backup = fazBackup();
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois do backup')"));
+        DM->ZConnection1.close();
+        const QString alheio =
+            acima ? base_->folder() + QStringLiteral("/../alheio_") + QFileInfo(base_->folder()).fileName()
+                  : outraPasta_.path() + QStringLiteral("/alheio.fdb");
+        FbService(FuncDB::ConexaoDono()).restore(backup, alheio);
+        {
+            ManutencaoPendente morto(backup, alheio);
+            morto.passaA(static_cast<ManutencaoPendente::Etapa>(etapa));
+        }
+        if (etapa == 1) {
+            FbService(FuncDB::ConexaoDono()).shutdownIfAlone(base_->path());
+            ui_->answer(UiService::Resposta::Sim);
+        }
+        Manutencao::RecuperaInterrompida();
+        const bool ficou = QFileInfo::exists(alheio);
+        QFile::remove(alheio);
+        if (etapa == 1) {
+            FbService(FuncDB::ConexaoDono()).online(base_->path());
+            if (const auto posse = ManutencaoPendente::assume())
+                posse->apaga();
+        }
+        QVERIFY(ficou);
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(!registrado());
+    }
+
     // A restore that fails while its log waits for "Fechar": the database is online for everyone already.
     void aFailedRestoreLetsEveryoneBackBeforeFechar() {
         conecta(false);
