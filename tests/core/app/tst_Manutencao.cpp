@@ -16,6 +16,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -680,6 +681,31 @@ private Q_SLOTS:
         }
         ::close(seguinte);
         ManutencaoPendente(QString(), QString()).apaga();
+    }
+
+    // A lock file that cannot be opened (a folder, a link into a folder that is not there) refuses a job in
+    // words that say so, not as another job at work.
+    void aLockFileThatCannotBeOpenedSaysSo_data() {
+        QTest::addColumn<bool>("pasta");
+        QTest::newRow("folder") << true;
+        QTest::newRow("dangling link") << false;
+    }
+    void aLockFileThatCannotBeOpenedSaysSo() {
+        QFETCH(bool, pasta);
+        conecta(false);
+        DM->ZConnection1.close();
+        const QString trava = registro() + QStringLiteral(".trava");
+        QFile::remove(trava);
+        QVERIFY(pasta ? QDir().mkdir(trava)
+                      : QFile::link(base_->folder() + QStringLiteral("/nada/x"), trava));
+        try {
+            ManutencaoPendente novo;
+            QFAIL("a job ran without its lock");
+        } catch (const AppError& erro) {
+            QVERIFY2(erro.className() != ManutencaoPendente::EmAndamento, qPrintable(erro.message()));
+            QVERIFY2(erro.message().contains(trava), qPrintable(erro.message()));
+        }
+        QVERIFY(!registrado());
     }
 
     // A proven copy that the server cannot drop after the replace (someone attached to it) keeps the
