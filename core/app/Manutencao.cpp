@@ -192,6 +192,8 @@ bool removeCopia(const QString& copia) {
 // The engine of this program moves the proven copy over the database, in one step that a crash cannot
 // cut in half; the database keeps the permissions it had. The reason when it could not.
 QString moveCopia(const QString& copia) {
+    if (copia.isEmpty())
+        return QStringLiteral("a cópia restaurada não foi encontrada");
     QFile::setPermissions(copia, QFileInfo(DM1::PathBanco).permissions());
     std::error_code falha;
     std::filesystem::rename(copia.toStdString(), DM1::PathBanco.toStdString(), falha);
@@ -392,6 +394,13 @@ bool perguntaSubstituicao(const ManutencaoPendente::Registro& marca) {
     return false;
 }
 
+// The copy that a record names, when it is the one a job on this database restores: the recovery moves or
+// removes no other file, whatever the record says.
+QString copiaDoRegistro(const ManutencaoPendente::Registro& marca) {
+    const QString propria = copiaRestaurada();
+    return marca.copia.compare(propria, Qt::CaseInsensitive) == 0 ? propria : QString();
+}
+
 bool mesmoTrabalho(const ManutencaoPendente::Registro& a, const ManutencaoPendente::Registro& b) {
     return a.etapa == b.etapa && a.backup == b.backup && a.copia == b.copia && a.terminal == b.terminal;
 }
@@ -421,13 +430,14 @@ bool substituiDeixado(const ManutencaoPendente::Registro& perguntado) {
         posse.reset();
         return RecuperaInterrompida();
     }
+    const QString copia = copiaDoRegistro(perguntado);
     try {
-        substitui(perguntado.backup, perguntado.copia, true);
+        substitui(perguntado.backup, copia, true);
     } catch (const AppError& erro) {
         avisa(QStringLiteral("Não foi possível substituir o banco de dados: ") + erro.message());
         return false;
     }
-    encerra(*posse, perguntado.copia);
+    encerra(*posse, copia);
     registra(QStringLiteral("Substituição interrompida do banco de dados executada novamente."));
     UiService::instance().informacao(
         QStringLiteral("O banco de dados foi substituído pelo backup restaurado."));
@@ -462,7 +472,7 @@ bool concluiDeixado() {
             "O banco de dados estava desligado por uma manutenção interrompida e foi reativado."));
     }
     if (estado != Estado::Inacessivel)
-        encerra(*posse, marca.copia);
+        encerra(*posse, copiaDoRegistro(marca));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,12 +27,17 @@ QByteArray arquivoTrava(const ConnectionSettings& registro) {
 }
 
 // The lock file of the engine in this program, taken; -1 when another process holds it (or it cannot
-// be opened and !cria). A claim waits a moment for a start that only looks whether the lock is held.
+// be opened and !cria). A claim waits a moment for a start that only looks whether the lock is held; a
+// claim that cannot open the file says so, not that another job is at work.
 int tomaTrava(const ConnectionSettings& registro, bool cria) {
     const int arquivo =
         ::open(arquivoTrava(registro).constData(), O_RDWR | O_CLOEXEC | (cria ? O_CREAT : 0), 0600);
-    if (arquivo < 0)
-        return -1;
+    if (arquivo < 0) {
+        if (!cria)
+            return -1;
+        throw AppError(QStringLiteral("O arquivo de trava \"") + QFile::decodeName(arquivoTrava(registro)) +
+                       QStringLiteral("\" não pôde ser aberto: ") + qt_error_string(errno));
+    }
     QDeadlineTimer prazo(std::chrono::seconds(cria ? esperaTrava : 0));
     while (::flock(arquivo, LOCK_EX | LOCK_NB) != 0) {
         if (prazo.hasExpired()) {

@@ -16,6 +16,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -682,6 +683,31 @@ private Q_SLOTS:
         ManutencaoPendente(QString(), QString()).apaga();
     }
 
+    // A lock file that cannot be opened (a folder, a link into a folder that is not there) refuses a job in
+    // words that say so, not as another job at work.
+    void aLockFileThatCannotBeOpenedSaysSo_data() {
+        QTest::addColumn<bool>("pasta");
+        QTest::newRow("folder") << true;
+        QTest::newRow("dangling link") << false;
+    }
+    void aLockFileThatCannotBeOpenedSaysSo() {
+        QFETCH(bool, pasta);
+        conecta(false);
+        DM->ZConnection1.close();
+        const QString trava = registro() + QStringLiteral(".trava");
+        QFile::remove(trava);
+        QVERIFY(pasta ? QDir().mkdir(trava)
+                      : QFile::link(base_->folder() + QStringLiteral("/nada/x"), trava));
+        try {
+            ManutencaoPendente novo;
+            QFAIL("a job ran without its lock");
+        } catch (const AppError& erro) {
+            QVERIFY2(erro.className() != ManutencaoPendente::EmAndamento, qPrintable(erro.message()));
+            QVERIFY2(erro.message().contains(trava), qPrintable(erro.message()));
+        }
+        QVERIFY(!registrado());
+    }
+
     // A proven copy that the server cannot drop after the replace (someone attached to it) keeps the
     // record: the next start removes the copy, then the record.
     void aCopyThatStaysKeepsItsRecord() {
@@ -710,6 +736,50 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(copia()));
         QVERIFY(!registrado());
         QVERIFY(QFileInfo::exists(registro()));
+    }
+
+    // A record whose copy names a file outside the database's folder (written there by hand): the recovery
+    // neither removes that file nor puts it in the database's place, and the database keeps its rows.
+    void aRecordsForeignCopyIsLeftAlone_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<int>("etapa");
+        QTest::addColumn<bool>("acima");
+        QTest::newRow("left online, server") << true << 0 << false;
+        QTest::newRow("left online, engine here") << false << 0 << false;
+        QTest::newRow("left online, up the folder") << false << 0 << true;
+        QTest::newRow("replacing, engine here") << false << 1 << false;
+    }
+    void aRecordsForeignCopyIsLeftAlone() {
+        QFETCH(bool, tcp);
+        QFETCH(int, etapa);
+        QFETCH(bool, acima);
+        conecta(tcp);
+        const QString backup = fazBackup();
+        DM->ZConnection1.exec(QStringLiteral("insert into pessoas values (2, 'depois do backup')"));
+        DM->ZConnection1.close();
+        const QString alheio =
+            acima ? base_->folder() + QStringLiteral("/../alheio_") + QFileInfo(base_->folder()).fileName()
+                  : outraPasta_.path() + QStringLiteral("/alheio.fdb");
+        FbService(FuncDB::ConexaoDono()).restore(backup, alheio);
+        {
+            ManutencaoPendente morto(backup, alheio);
+            morto.passaA(static_cast<ManutencaoPendente::Etapa>(etapa));
+        }
+        if (etapa == 1) {
+            FbService(FuncDB::ConexaoDono()).shutdownIfAlone(base_->path());
+            ui_->answer(UiService::Resposta::Sim);
+        }
+        Manutencao::RecuperaInterrompida();
+        const bool ficou = QFileInfo::exists(alheio);
+        QFile::remove(alheio);
+        if (etapa == 1) {
+            FbService(FuncDB::ConexaoDono()).online(base_->path());
+            if (const auto posse = ManutencaoPendente::assume())
+                posse->apaga();
+        }
+        QVERIFY(ficou);
+        QCOMPARE(contaPessoas(), 2);
+        QVERIFY(!registrado());
     }
 
     // A restore that fails while its log waits for "Fechar": the database is online for everyone already.
