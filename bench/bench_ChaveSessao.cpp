@@ -36,11 +36,6 @@ double segundos(AnexoDireto& anexo, int vezes, const QByteArray& sql) {
 
 int main(int argc, char** argv) {
     BenchSupport::prepareEnvironment();
-#ifdef VORN_SOURCE_DIR
-    // The server comes from scripts/fbserver, also when the benchmark runs outside ctest.
-    if (qEnvironmentVariableIsEmpty("VORN_SOURCE_DIR"))
-        qputenv("VORN_SOURCE_DIR", VORN_SOURCE_DIR);
-#endif
     QCoreApplication app(argc, argv);
     TestDatabase base;
     base.asyncWrites();

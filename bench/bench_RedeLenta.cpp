@@ -309,10 +309,6 @@ Figures measureFirstOpen(quint16 serverPort, const QString& database, qint64 ins
 
 int main(int argc, char** argv) {
     BenchSupport::prepareEnvironment();
-#ifdef VORN_SOURCE_DIR
-    if (qEnvironmentVariableIsEmpty("VORN_SOURCE_DIR"))
-        qputenv("VORN_SOURCE_DIR", VORN_SOURCE_DIR);
-#endif
     QApplication app(argc, argv);
     if (app.arguments().contains(firstOpenOption))
         return firstOpenInFreshProcess(app);

@@ -24,6 +24,9 @@ void prepareEnvironment() {
         qputenv("FIREBIRD", VORN_BUILD_DIR "/fbroot");
     if (qEnvironmentVariableIsEmpty("VORN_TEMPLATE_DB"))
         qputenv("VORN_TEMPLATE_DB", VORN_BUILD_DIR "/template/VORN.FDB");
+    // The server of the benchmarks that need one comes from scripts/fbserver.
+    if (qEnvironmentVariableIsEmpty("VORN_SOURCE_DIR"))
+        qputenv("VORN_SOURCE_DIR", VORN_SOURCE_DIR);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif

@@ -10,7 +10,7 @@ class TestDatabase;
 
 // What the benchmark programs share: the environment the tests get from ctest, and the figures.
 namespace BenchSupport {
-// Sets FIREBIRD and VORN_TEMPLATE_DB to the build's own when they are not set.
+// Sets FIREBIRD, VORN_TEMPLATE_DB and VORN_SOURCE_DIR to the build's own when they are not set.
 void prepareEnvironment();
 // Quick mode (VORN_BENCH_RAPIDO=1, as ctest runs every benchmark): a thousandth of the rows and one
 // turn, so that a benchmark that cannot run fails the tests; its figures are printed but not judged.
