@@ -41,6 +41,27 @@ void registra(const QString& mensagem) {
 // definition can keep it waiting for minutes.
 constexpr std::chrono::milliseconds limiteMonitoramento{10000};
 
+// An attachment as the monitoring tables show it.
+struct Anexo {
+    // The client's process id; null with the engine in the program.
+    QVariant processo;
+    // The process that serves it: the program itself with the engine in it.
+    qint64 servidor = 0;
+    // The client's address without its port (each attachment of one terminal has a port of its own); empty
+    // with the engine in the program.
+    QString endereco;
+    QString programa;
+    QString usuario;
+
+    // Whether both come from one process: with the engine in it, the process that serves them; through a
+    // server, the client's process id at the same address (another terminal may run under the same id).
+    bool mesmoProcesso(const Anexo& outro) const {
+        if (processo.isNull() || outro.processo.isNull())
+            return processo.isNull() && outro.processo.isNull() && servidor == outro.servidor;
+        return processo == outro.processo && endereco == outro.endereco;
+    }
+};
+
 // The owner sees every attachment in the monitoring tables; the programs' user only its own.
 struct ContaDono {
     // Read in a transaction the connection ends itself: a read left to the driver keeps its own
@@ -49,14 +70,13 @@ struct ContaDono {
         db.open(FuncDB::ConexaoDono());
         db.beginTransaction();
     }
-    // The attachments of users other than this one and than the program's own: its connection and the
-    // read-only attachment of the queries users write.
-    QSqlQuery outros(const QString& colunas, const QString& fim = {}) {
-        const qint64 propria = DM != nullptr ? anexo(&DM->ZConnection1) : -1;
-        const qint64 leitura = DM != nullptr ? anexo(DM->ZConnection1.leituraAberta()) : -1;
+    // The attachments of users other than this program. Every attachment of this process is the program,
+    // whatever it was opened for (its connection, the read-only one of the queries users write, the count
+    // of "Exibir dados" in a thread of its own, this one): it is told by the process of this attachment.
+    QList<Anexo> outros() {
         LimiteConsulta limite(db, limiteMonitoramento);
         try {
-            return lista(colunas, fim, propria, leitura);
+            return deOutros();
         } catch (const AppError&) {
             if (limite.esgotado())
                 throw AppError(QStringLiteral("A lista de usuários conectados não pôde ser lida em %1 "
@@ -66,18 +86,26 @@ struct ContaDono {
             throw;
         }
     }
-    QSqlQuery lista(const QString& colunas, const QString& fim, qint64 propria, qint64 leitura) {
-        return db.exec(QStringLiteral("select ") + colunas +
-                           QStringLiteral(" from mon$attachments where mon$system_flag = 0 and "
-                                          "mon$attachment_id <> current_connection and mon$attachment_id "
-                                          "not in (?, ?)") +
-                           fim,
-                       {propria, leitura});
-    }
-    static qint64 anexo(Database* conexao) {
-        if (conexao == nullptr || !conexao->isOpen())
-            return -1;
-        return conexao->scalar(QStringLiteral("select current_connection from rdb$database")).toLongLong();
+    QList<Anexo> deOutros() {
+        QSqlQuery linhas = db.exec(QStringLiteral(
+            "select iif(mon$attachment_id = current_connection, 1, 0), mon$remote_pid, mon$server_pid, "
+            "mon$remote_address, mon$remote_process, mon$user from mon$attachments where mon$system_flag = "
+            "0"));
+        // The server writes the client's port after its address.
+        static const QRegularExpression porta(QStringLiteral("/\\d+$"));
+        QList<Anexo> todos;
+        Anexo proprio;
+        while (linhas.next()) {
+            const Anexo anexo{linhas.value(1), linhas.value(2).toLongLong(),
+                              linhas.value(3).toString().trimmed().remove(porta),
+                              linhas.value(4).toString().trimmed(), linhas.value(5).toString().trimmed()};
+            if (linhas.value(0).toInt() == 1)
+                proprio = anexo;
+            else
+                todos << anexo;
+        }
+        todos.removeIf([&proprio](const Anexo& anexo) { return anexo.mesmoProcesso(proprio); });
+        return todos;
     }
     Database db{QStringLiteral("ManutencaoDono")};
 };
@@ -491,26 +519,18 @@ void avisaSemDono(const ManutencaoPendente::Registro& marca) {
 
 int UsuariosConectados() {
     ContaDono conta;
-    QSqlQuery total = conta.outros(QStringLiteral("count(*)"));
-    return (total.next() ? total.value(0).toInt() : 0) + 1;
+    return int(conta.outros().size()) + 1;
 }
 
 QStringList ListaUsuarios() {
     ContaDono conta;
-    QSqlQuery linhas =
-        conta.outros(QStringLiteral("mon$remote_address, mon$remote_process, mon$user"),
-                     QStringLiteral(" group by mon$remote_address, mon$remote_process, mon$user"));
     QStringList usuarios;
-    while (linhas.next()) {
+    for (const Anexo& anexo : conta.outros()) {
         // An attachment of the engine inside a program has no address, and a client may send no
         // program name: the database user and "local" say who it is.
-        const QString programa = QFileInfo(linhas.value(1).toString().trimmed()).fileName();
-        // The server writes the client's port after its address: each attachment of one terminal
-        // would be a line of its own.
-        static const QRegularExpression porta(QStringLiteral("/\\d+$"));
-        const QString endereco = linhas.value(0).toString().trimmed().remove(porta);
-        usuarios << (programa.isEmpty() ? linhas.value(2).toString().trimmed() : programa) +
-                        QStringLiteral(" em ") + (endereco.isEmpty() ? QStringLiteral("local") : endereco);
+        const QString programa = QFileInfo(anexo.programa).fileName();
+        usuarios << (programa.isEmpty() ? anexo.usuario : programa) + QStringLiteral(" em ") +
+                        (anexo.endereco.isEmpty() ? QStringLiteral("local") : anexo.endereco);
     }
     usuarios.removeDuplicates();
     return usuarios;

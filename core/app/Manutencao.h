@@ -11,11 +11,12 @@ namespace Manutencao {
 // The class of the error raised when the monitoring tables did not answer in time.
 inline const QString ListaEsgotada = QStringLiteral("ListaEsgotada");
 
-// The attachments of users to the database, whatever they are doing, this program's connection counted
-// once (the server's own attachments are not users).
+// The users attached to the database, whatever they are doing: this program once, whatever attachments it
+// holds (every attachment of its process is the program), and each attachment of another process (the
+// server's own attachments are not users).
 int UsuariosConectados();
-// The users attached besides this program's connection, one "program em address" each, programs of the
-// same address and name once.
+// The users attached besides this program, one "program em address" each, programs of the same address and
+// name once.
 QStringList ListaUsuarios();
 
 // Restores arquivo over the database. With informa the user confirms first and the outcome is shown. Refused

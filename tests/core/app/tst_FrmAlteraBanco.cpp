@@ -17,6 +17,7 @@
 #include "tests/support/PacoteComNome.h"
 #include "tests/support/ProgramaConectado.h"
 #include "tests/support/ScriptedUiService.h"
+#include "tests/support/TerminalAnexado.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
@@ -31,6 +32,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -428,10 +430,13 @@ private Q_SLOTS:
             conta("rdb$relation_fields where rdb$relation_name = 'PESSOAS' and rdb$field_name = 'IDADE'"), 0);
     }
 
-    // An idle attachment of another terminal counts: with PRIORIDADE 2 the script waits for it to leave.
+    // An idle attachment of another terminal counts, while no attachment of the program itself does: with
+    // PRIORIDADE 2 the script waits for the other terminal to leave.
     void policyTwoWaitsForTheOthers() {
         conecta(true);
         outroAnexo();
+        std::optional<TerminalAnexado> terminal(std::in_place, base_->overTcp(server_->port()));
+        QVERIFY2(terminal->anexado(), qPrintable(terminal->saida()));
         const QString pacote =
             empacota({"PRIORIDADE 2;", "ALTER TABLE pessoas ADD idade INTEGER;", "COMMIT;"});
         TFrmAlteraBanco janela;
@@ -442,7 +447,7 @@ private Q_SLOTS:
             QVERIFY(!janela.CheckBox1->isEnabled());
             QCOMPARE(janela.ListBox1->count(), 1);
             QVERIFY(!janela.Executou);
-            outro_.reset();
+            terminal.reset();
             janela.Timer1Timer();
         });
         mostra(janela);
@@ -527,8 +532,8 @@ private Q_SLOTS:
     // of the engine inside a program, which has no address.
     void theConnectedUsersAreReadable() {
         conecta(false);
-        outro_ = std::make_unique<Database>(QStringLiteral("outro"));
-        outro_->open(base_->embedded());
+        std::optional<TerminalAnexado> terminal(std::in_place, base_->embedded());
+        QVERIFY2(terminal->anexado(), qPrintable(terminal->saida()));
         const QString pacote = empacota({"ALTER TABLE pessoas ADD idade INTEGER;", "COMMIT;"});
         TFrmAlteraBanco janela;
         prepara(janela, pacote, [&] {
@@ -538,7 +543,7 @@ private Q_SLOTS:
             QVERIFY2(usuario.endsWith(QStringLiteral(" em local")) &&
                          !usuario.startsWith(QStringLiteral(" em")),
                      qPrintable(usuario));
-            outro_.reset();
+            terminal.reset();
             janela.Timer1Timer();
         });
         mostra(janela);
@@ -548,9 +553,8 @@ private Q_SLOTS:
     // Two attachments of one program on one terminal are one line, its address without the client's port.
     void oneLinePerTerminalAndProgram() {
         conecta(true);
-        outroAnexo();
-        Database segundo(QStringLiteral("segundo"));
-        segundo.open(base_->overTcp(server_->port()));
+        TerminalAnexado terminal(base_->overTcp(server_->port()), 2);
+        QVERIFY2(terminal.anexado(), qPrintable(terminal.saida()));
         const QStringList usuarios = Manutencao::ListaUsuarios();
         QCOMPARE(usuarios.size(), 1);
         QVERIFY2(usuarios.constFirst().endsWith(QStringLiteral(" em 127.0.0.1")),
@@ -826,6 +830,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && qstrcmp(argv[1], comoPrograma) == 0)
         return programaComScript(argc, argv);
     QApplication app(argc, argv);
+    if (int codigo = 0; TerminalAnexado::executa(app.arguments(), codigo))
+        return codigo;
     TestFrmAlteraBanco teste;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);

@@ -7,11 +7,14 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
+#include "core/data/ContagemLeitura.h"
 #include "core/data/Database.h"
 #include "core/data/FbService.h"
 #include "core/ui/WindowRegistry.h"
+#include "tests/support/AnexoDireto.h"
 #include "tests/support/ProgramaConectado.h"
 #include "tests/support/ScriptedUiService.h"
+#include "tests/support/TerminalAnexado.h"
 #include "tests/support/TerminalRecuperacao.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -24,6 +27,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,8 +143,8 @@ private Q_SLOTS:
     void refusedWhileAnotherIsAttached() {
         QFETCH(bool, manutencao);
         conecta(true);
-        outro_ = std::make_unique<Database>(QStringLiteral("outro"));
-        outro_->open(base_->overTcp(server_->port()));
+        TerminalAnexado outro(base_->overTcp(server_->port()));
+        QVERIFY2(outro.anexado(), qPrintable(outro.saida()));
         const QString backup = fazBackup();
         if (manutencao) {
             QVERIFY(!Manutencao::ManutencaoBanco());
@@ -157,7 +161,9 @@ private Q_SLOTS:
                               "procedimento, no entanto, existe(m) 2 usuário(s) conectado(s) ao banco de "
                               "dados neste momento! Processo interrompido."));
         QVERIFY(!QFileInfo::exists(base_->folder() + QStringLiteral("/temp.fbk")));
-        QCOMPARE(outro_->scalar(QStringLiteral("select count(*) from pessoas")).toInt(), 1);
+        // The other terminal is still attached, and the database online and untouched.
+        QCOMPARE(Manutencao::UsuariosConectados(), 2);
+        QCOMPARE(contaPessoas(), 1);
         // The log says what happened, not the server's words for the refused shutdown.
         QVERIFY(log().contains(ui_->lastMessage().text));
         QVERIFY2(!log().contains(QStringLiteral("shutdown"), Qt::CaseInsensitive), qPrintable(log()));
@@ -175,9 +181,10 @@ private Q_SLOTS:
         QFETCH(bool, outro);
         conecta(true);
         DM->ZConnection1.leitura().scalar(QStringLiteral("select count(*) from pessoas"));
+        std::optional<TerminalAnexado> terminal;
         if (outro) {
-            outro_ = std::make_unique<Database>(QStringLiteral("outro"));
-            outro_->open(base_->overTcp(server_->port()));
+            terminal.emplace(base_->overTcp(server_->port()));
+            QVERIFY2(terminal->anexado(), qPrintable(terminal->saida()));
         }
         QCOMPARE(Manutencao::UsuariosConectados(), outro ? 2 : 1);
         if (outro)
@@ -187,6 +194,30 @@ private Q_SLOTS:
             ui_->onModal(fechaSozinha());
         QVERIFY2(Manutencao::ManutencaoBanco(), qPrintable(ui_->texts().join(QLatin1Char('\n'))));
         QCOMPARE(contaPessoas(), 1);
+    }
+
+    // Every attachment of this program is the program itself, whatever it was opened for: the count of
+    // "Exibir dados" in a thread and attachment of its own while it counts, and any other, whatever program
+    // name it sends. A terminal in another process is another user, also on this computer through the same
+    // server (the same address) and with the engine in it.
+    void everyAttachmentOfTheProgramIsTheProgram_data() { porConexao(); }
+    void everyAttachmentOfTheProgramIsTheProgram() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        // A count that goes on until it is stopped.
+        ContagemLeitura contagem(sessao(tcp),
+                                 QStringLiteral("select 1 from rdb$fields a, rdb$fields b, rdb$fields c, "
+                                                "rdb$fields d"));
+        QTRY_VERIFY_WITH_TIMEOUT(anexosLeitura() == 1, 60000);
+        AnexoDireto outroNome(sessao(tcp), QByteArrayLiteral("outro programa"));
+        QVERIFY2(outroNome.falha().isEmpty(), qPrintable(outroNome.falha()));
+        QCOMPARE(Manutencao::UsuariosConectados(), 1);
+        QCOMPARE(Manutencao::ListaUsuarios(), QStringList());
+        TerminalAnexado terminal(sessao(tcp));
+        QVERIFY2(terminal.anexado(), qPrintable(terminal.saida()));
+        QCOMPARE(Manutencao::UsuariosConectados(), 2);
+        QCOMPARE(Manutencao::ListaUsuarios().size(), 1);
+        QCOMPARE(anexosLeitura(), 1);
     }
 
     // The backup proven in a copy beside the database, then put in its place: by the engine here as soon as
@@ -962,6 +993,16 @@ private:
         return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
     }
 
+    // The attachments under the read-only role: "Exibir dados" counts in one.
+    int anexosLeitura() {
+        Database db(QStringLiteral("leitura"));
+        db.open(base_->owner());
+        return db
+            .scalar(QStringLiteral("select count(*) from mon$attachments where mon$role = ?"),
+                    {Database::papelLeitura})
+            .toInt();
+    }
+
     int contaPessoas() {
         Database db(QStringLiteral("conta"));
         db.open(base_->embedded());
@@ -976,11 +1017,13 @@ private:
     QTemporaryDir outraPasta_;
 };
 
-// The test program is also the other terminal of the recovery tests (TerminalRecuperacao).
+// The test program is also the other terminal of the recovery tests (TerminalRecuperacao) and the other
+// user attached (TerminalAnexado).
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int codigo = 0;
-    if (TerminalRecuperacao::executa(app.arguments(), codigo))
+    if (TerminalRecuperacao::executa(app.arguments(), codigo) ||
+        TerminalAnexado::executa(app.arguments(), codigo))
         return codigo;
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestManutencao teste;
