@@ -10,6 +10,7 @@
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
 #include "core/base/Win1252.h"
+#include "core/data/ContagemLeitura.h"
 #include "core/data/Database.h"
 #include "core/data/LockingTransaction.h"
 #include "core/platform/Libcrypto.h"
@@ -241,8 +242,10 @@ void TFrmAlteraBanco::Timer1Timer() {
     if (usuarios > 1 && CheckBox1->isChecked())
         return;
     Timer1->stop();
-    // The program's own read-only attachment would hold the objects a block alters.
+    // The program's own read-only attachment, and its counts of "Exibir dados", would hold the objects a
+    // block alters.
     DM->ZConnection1.fechaLeitura();
+    ContagemLeitura::cancelaTodas();
     AlteraBanco();
     if (script_.espera == ScriptAlteracao::Espera::Obrigatoria) {
         DM->ZConnection1.close();

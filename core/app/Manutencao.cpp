@@ -9,6 +9,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Seguranca.h"
+#include "core/data/ContagemLeitura.h"
 #include "core/data/Database.h"
 #include "core/data/FbService.h"
 #include "core/data/LimiteConsulta.h"
@@ -295,6 +296,8 @@ struct Resultado {
 Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
     const QString copia = copiaRestaurada();
     DM->ZConnection1.close();
+    // The counts of "Exibir dados" are this program too: they would keep the shutdown from going through.
+    ContagemLeitura::cancelaTodas();
     std::unique_ptr<ManutencaoPendente> marca;
     try {
         marca = std::make_unique<ManutencaoPendente>(arquivo, copia);

@@ -4,6 +4,7 @@
 #include "core/data/ConsultaLeitura.h"
 #include "core/data/Database.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 
@@ -29,16 +30,39 @@ QString sqlContagem(const QString& sql, qsizetype colunas) {
     return QStringLiteral("select count(*) from (") + consulta + QStringLiteral("\n) contagem") + lista;
 }
 
+// The counts of this process, for cancelaTodas().
+QMutex& guardaContagens() {
+    static QMutex guarda;
+    return guarda;
+}
+
+QSet<ContagemLeitura*>& contagens() {
+    static QSet<ContagemLeitura*> todas;
+    return todas;
+}
+
 } // namespace
 
 ContagemLeitura::ContagemLeitura(const ConnectionSettings& settings, const QString& sql, QObject* parent)
     : QObject(parent) {
+    {
+        const QMutexLocker trava(&guardaContagens());
+        contagens().insert(this);
+    }
     tarefa_.reset(QThread::create([this, settings, sql] { conta(settings, sql); }));
     tarefa_->start();
 }
 
 ContagemLeitura::~ContagemLeitura() {
     cancela();
+    const QMutexLocker trava(&guardaContagens());
+    contagens().remove(this);
+}
+
+void ContagemLeitura::cancelaTodas() {
+    const QMutexLocker trava(&guardaContagens());
+    for (ContagemLeitura* contagem : std::as_const(contagens()))
+        contagem->cancela();
 }
 
 void ContagemLeitura::conta(const ConnectionSettings& settings, const QString& sql) {

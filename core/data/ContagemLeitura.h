@@ -27,6 +27,9 @@ public:
 
     // Stops the count and waits for its thread; contou is not sent after it.
     void cancela();
+    // Stops every count of this process and waits until their attachments are gone, those already sent
+    // too: a job that needs the database to itself counts this process as one user.
+    static void cancelaTodas();
     // For a count already sent: the object goes by itself once its thread has let go of its attachment,
     // without holding the caller meanwhile; until then it is a child of dono, whose end waits for it.
     void terminaSozinha(QObject* dono);

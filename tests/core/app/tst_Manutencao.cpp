@@ -204,10 +204,7 @@ private Q_SLOTS:
     void everyAttachmentOfTheProgramIsTheProgram() {
         QFETCH(bool, tcp);
         conecta(tcp);
-        // A count that goes on until it is stopped.
-        ContagemLeitura contagem(sessao(tcp),
-                                 QStringLiteral("select 1 from rdb$fields a, rdb$fields b, rdb$fields c, "
-                                                "rdb$fields d"));
+        const auto contagem = contagemSemFim(tcp);
         QTRY_VERIFY_WITH_TIMEOUT(anexosLeitura() == 1, 60000);
         AnexoDireto outroNome(sessao(tcp), QByteArrayLiteral("outro programa"));
         QVERIFY2(outroNome.falha().isEmpty(), qPrintable(outroNome.falha()));
@@ -218,6 +215,43 @@ private Q_SLOTS:
         QCOMPARE(Manutencao::UsuariosConectados(), 2);
         QCOMPARE(Manutencao::ListaUsuarios().size(), 1);
         QCOMPARE(anexosLeitura(), 1);
+    }
+
+    // Another terminal is another user whichever way each attaches: through the server or with the engine
+    // in it, on this computer. The maintenance is refused and the database left as it was.
+    void anotherTerminalCountsWhicheverWayItAttaches_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<bool>("outroTcp");
+        QTest::newRow("server, other through the server") << true << true;
+        QTest::newRow("server, other with the engine in it") << true << false;
+        QTest::newRow("engine here, other through the server") << false << true;
+        QTest::newRow("engine here, other with the engine in it") << false << false;
+    }
+    void anotherTerminalCountsWhicheverWayItAttaches() {
+        QFETCH(bool, tcp);
+        QFETCH(bool, outroTcp);
+        conecta(tcp);
+        TerminalAnexado terminal(sessao(outroTcp));
+        QVERIFY2(terminal.anexado(), qPrintable(terminal.saida()));
+        QCOMPARE(Manutencao::UsuariosConectados(), 2);
+        QCOMPARE(Manutencao::ListaUsuarios().size(), 1);
+        QVERIFY(!Manutencao::ManutencaoBanco());
+        QVERIFY2(ui_->lastMessage().text.contains(QStringLiteral("existe(m) 2 usuário(s)")),
+                 qPrintable(ui_->lastMessage().text));
+        QCOMPARE(contaPessoas(), 1);
+    }
+
+    // The program alone with its count of "Exibir dados" still running: the maintenance runs.
+    void theProgramsOwnCountDoesNotRefuseTheMaintenance_data() { porConexao(); }
+    void theProgramsOwnCountDoesNotRefuseTheMaintenance() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        const auto contagem = contagemSemFim(tcp);
+        QTRY_VERIFY_WITH_TIMEOUT(anexosLeitura() == 1, 60000);
+        for (int janela = 0; janela < (tcp ? 3 : 2); ++janela)
+            ui_->onModal(fechaSozinha());
+        QVERIFY2(Manutencao::ManutencaoBanco(), qPrintable(ui_->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(contaPessoas(), 1);
     }
 
     // The backup proven in a copy beside the database, then put in its place: by the engine here as soon as
@@ -991,6 +1025,13 @@ private:
     QString log() const {
         QFile arquivo(DM1::Caminho + QStringLiteral("MIREL.log"));
         return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+    }
+
+    // A count of "Exibir dados" that goes on until it is stopped.
+    std::unique_ptr<ContagemLeitura> contagemSemFim(bool tcp) const {
+        return std::make_unique<ContagemLeitura>(
+            sessao(tcp),
+            QStringLiteral("select 1 from rdb$fields a, rdb$fields b, rdb$fields c, rdb$fields d"));
     }
 
     // The attachments under the read-only role: "Exibir dados" counts in one.
