@@ -267,7 +267,7 @@ void TFrmAlteraBanco::Button1Click() {
     } catch (const AppError& erro) {
         UiService::instance().informacao(erro.message());
     }
-    const bool desligado = marca && Manutencao::DesligaBanco();
+    const bool desligado = marca && Manutencao::DesligaBanco(*marca);
     // The others are out; the database is back online before the script runs, so that nothing this
     // program waits for (the script's password, a block) keeps everyone out.
     if (marca && (!desligado || Manutencao::ReativaBanco())) {

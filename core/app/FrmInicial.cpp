@@ -2,6 +2,7 @@
 
 #include "core/app/Aplicacao.h"
 #include "core/base/Programa.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/platform/InstanciaUnica.h"
 #include "core/ui/UiService.h"
 
@@ -13,7 +14,7 @@
 
 TFrmInicial::TFrmInicial(const Programa& programa, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint),
-      Image1(new QLabel(this)), Barra(new QProgressBar(this)) {
+      Image1(new QLabel(this)), Barra(new QProgressBar(this)), Espera(new QLabel(this)) {
     setObjectName(QStringLiteral("FrmInicial"));
     setWindowTitle(QStringLiteral("Carregando sistema..."));
     setAutoFillBackground(true);
@@ -31,6 +32,13 @@ TFrmInicial::TFrmInicial(const Programa& programa, QWidget* parent)
     Barra->setTextVisible(false);
     Barra->setMaximum(programa.maximoBarra);
     Barra->setValue(0);
+    Espera->setObjectName(QStringLiteral("Espera"));
+    Espera->setGeometry(Image1->geometry());
+    Espera->setAlignment(Qt::AlignCenter);
+    Espera->setWordWrap(true);
+    Espera->setMargin(12);
+    Espera->setAutoFillBackground(true);
+    Espera->hide();
 
     if (const QScreen* tela = screen())
         move(tela->availableGeometry().center() - rect().center());
@@ -54,6 +62,24 @@ void TFrmInicial::CriaForm(const std::function<void()>& cria) {
     QCoreApplication::processEvents();
     if (cria)
         cria();
+}
+
+void TFrmInicial::EsperaBanco(bool esperando, const ConnectionSettings& conexao) {
+    if (!esperando) {
+        Espera->hide();
+        Espera->clear();
+        return;
+    }
+    // The engine in this program waits for the locks that another process of this computer holds on the
+    // database file, even one that died and was not reaped yet.
+    Espera->setText(conexao.inProcess()
+                        ? QStringLiteral("Aguardando a liberação do banco de dados, que ainda está preso por "
+                                         "outro programa deste computador (por exemplo, um programa "
+                                         "encerrado há pouco)...")
+                        : QStringLiteral("Aguardando a resposta do servidor do banco de dados (") +
+                              conexao.server + QStringLiteral(")..."));
+    Espera->show();
+    Espera->raise();
 }
 
 QPixmap TFrmInicial::imagem(const QString& titulo) {

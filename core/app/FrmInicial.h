@@ -5,6 +5,7 @@
 
 class QLabel;
 class QProgressBar;
+struct ConnectionSettings;
 struct Programa;
 
 // The splash window of start-up: the program's picture and a bar that advances with every window
@@ -22,9 +23,13 @@ public:
     // One window of the form list: the bar advances (it stays full past its maximum), the splash
     // repaints, then cria makes the window.
     void CriaForm(const std::function<void()>& cria = {});
+    // An attachment of the start that keeps it waiting (see EsperaAnexo): what it waits for covers the
+    // picture until the attachment answers.
+    void EsperaBanco(bool esperando, const ConnectionSettings& conexao);
 
     QLabel* Image1;
     QProgressBar* Barra;
+    QLabel* Espera;
 
 private:
     static QPixmap imagem(const QString& titulo);

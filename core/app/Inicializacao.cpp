@@ -8,6 +8,7 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Programa.h"
+#include "core/data/EsperaAnexo.h"
 #include "core/platform/InstanciaUnica.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -23,6 +24,8 @@ namespace Inicializacao {
 namespace {
 
 std::unique_ptr<TFrmInicial> splash;
+// How long an attachment of the start keeps the splash waiting before it says what for.
+constexpr std::chrono::milliseconds esperaSemAviso{2000};
 std::unique_ptr<TDM> dataModule;
 std::unique_ptr<QMainWindow> provisoria;
 
@@ -86,6 +89,11 @@ bool inicia(const Programa& programa) {
     splash = std::make_unique<TFrmInicial>(programa);
     splash->show();
     splash->CriaForm([&] {
+        // An attachment that does not answer at once (the engine waits for a program that died) is told
+        // on the splash, which keeps painting meanwhile.
+        const EsperaAnexo espera(esperaSemAviso, [](bool esperando, const ConnectionSettings& conexao) {
+            splash->EsperaBanco(esperando, conexao);
+        });
         dataModule = std::make_unique<TDM>(programa);
         dataModule->DataModuleCreate();
     });

@@ -306,6 +306,13 @@ Resultado substituiBanco(const QString& arquivo, bool fazBackup, bool fecha) {
         return {Desfecho::SemRegistro, erro.message()};
     }
     try {
+        marca->passaA(ManutencaoPendente::Etapa::Desligado);
+    } catch (const AppError& erro) {
+        encerra(*marca);
+        registra(erro.message());
+        return {Desfecho::SemRegistro, erro.message()};
+    }
+    try {
         FbService(FuncDB::ConexaoDono()).shutdownIfAlone(DM1::PathBanco);
     } catch (const AppError& erro) {
         encerra(*marca);
@@ -475,7 +482,12 @@ bool substituiDeixado(const ManutencaoPendente::Registro& perguntado) {
     return true;
 }
 
-// What a dead job left besides a half-done replace, finished under its record: a database left shut down
+// What a start says when it cannot look at or take the record of a job (its lock file cannot be opened):
+// the job is left as it is, at work or not.
+const QString naoVerificado =
+    QStringLiteral("Não foi possível verificar o trabalho no banco de dados registrado ao lado dele: ");
+
+// What a dead job left besides a half-done replace, finished under its record: a database it shut down
 // comes back online (said in the log and to the user), the copy goes, then the record. False when the
 // database could not be brought back.
 bool concluiDeixado() {
@@ -483,8 +495,11 @@ bool concluiDeixado() {
     try {
         posse = ManutencaoPendente::assume();
     } catch (const AppError& erro) {
-        // Another start is finishing it.
-        registra(erro.message());
+        // Another start is finishing it; anything else the user hears.
+        if (erro.className() == ManutencaoPendente::EmAndamento)
+            registra(erro.message());
+        else
+            avisa(naoVerificado + erro.message());
         return true;
     }
     if (!posse)
@@ -496,7 +511,12 @@ bool concluiDeixado() {
         posse.reset();
         return RecuperaInterrompida();
     }
-    if (estado == Estado::Desligado) {
+    if (estado == Estado::Desligado && marca.etapa == ManutencaoPendente::Etapa::Iniciado) {
+        // The job died before it shut anything down: someone shut the database down on purpose, and it
+        // stays so. The record of the job, which changed nothing, goes.
+        registra(QStringLiteral("O banco de dados está desligado, mas não pelo trabalho interrompido em ") +
+                 marca.terminal + QStringLiteral(": ele não foi reativado."));
+    } else if (estado == Estado::Desligado) {
         if (!reativa())
             return false;
         avisa(QStringLiteral(
@@ -609,12 +629,19 @@ bool RecuperaInterrompida() {
     QFile::remove(DM1::Caminho + DM1::Modulo + QStringLiteral(".sql"));
     const bool dono = Seguranca::temContaDono();
     const ConnectionSettings conta = dono ? FuncDB::ConexaoDono() : FuncDB::ConexaoSessao();
-    const std::optional<ManutencaoPendente::Registro> marca = ManutencaoPendente::le(conta);
+    std::optional<ManutencaoPendente::Registro> marca;
+    try {
+        marca = ManutencaoPendente::le(conta);
+    } catch (const AppError& erro) {
+        avisa(naoVerificado + erro.message());
+        return true;
+    }
     if (!marca || marca->vivo)
         return true;
     const Estado estado = estadoDoBanco(conta);
     if (!dono) {
-        if (estado == Estado::Normal)
+        // A job that shut nothing down left nothing to finish.
+        if (estado == Estado::Normal || marca->etapa == ManutencaoPendente::Etapa::Iniciado)
             return true;
         avisaSemDono(*marca);
         return false;
@@ -625,7 +652,7 @@ bool RecuperaInterrompida() {
     return concluiDeixado();
 }
 
-bool DesligaBanco() {
+bool DesligaBanco(ManutencaoPendente& marca) {
     if (UiService::instance().confirmacao(
             QStringLiteral(
                 "ATENÇÃO: o procedimento de \"shutdown\" deve ser utilizado com extrema cautela, pois "
@@ -633,6 +660,8 @@ bool DesligaBanco() {
             UiService::Resposta::Nao) != UiService::Resposta::Sim)
         return false;
     try {
+        // Written down first: a start brings back online only a database that a job shut down.
+        marca.passaA(ManutencaoPendente::Etapa::Desligado);
         FbService(FuncDB::ConexaoDono()).shutdown(DM1::PathBanco);
         return true;
     } catch (const AppError& erro) {

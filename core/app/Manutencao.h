@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class ManutencaoPendente;
+
 // Work on the whole database, which only its owner account may do and which no one else may be attached
 // for: restoring a backup, the maintenance (a backup restored at once), and taking the database offline
 // and back online. The database is PathBanco of the session; files are paths on its server.
@@ -32,17 +34,19 @@ bool RestauraBanco(const QString& arquivo, bool informa);
 bool ManutencaoBanco();
 
 // At start-up, before connecting: mends what a job on the database that died left, whichever terminal ran
-// it (its record lies beside the database, see ManutencaoPendente). A database left shut down comes back
-// online (said in the log and to the user); a replace left half done is offered again, and declined it
+// it (its record lies beside the database, see ManutencaoPendente). A database the job shut down comes back
+// online (said in the log and to the user), one that someone else shut down on purpose stays so; a record
+// that cannot be looked at (its lock file) is said and left; a replace left half done is offered again, and
+// declined it
 // leaves everything as it is for the next start; an abandoned restored copy is removed, and so is an
 // alteration script left unpacked in the program folder. Without the owner account it only says where the
 // work must be finished. False when the database was left unusable and the user was told so.
 bool RecuperaInterrompida();
 
 // Asks, then shuts the database down at once for every attachment, leaving room for a single one of its
-// owner. The program's own connection must be closed first. False when the user declined or the server
-// refused (its message shown).
-bool DesligaBanco();
+// owner, the job's record marca passed to its stage Desligado in between. The program's own connection
+// must be closed first. False when the user declined or the server refused (its message shown).
+bool DesligaBanco(ManutencaoPendente& marca);
 // Takes the database back online; the server's message shown when it refuses.
 bool ReativaBanco();
 

@@ -26,37 +26,36 @@ QByteArray arquivoTrava(const ConnectionSettings& registro) {
     return QFile::encodeName(registro.path + QStringLiteral(".trava"));
 }
 
-// The lock file of the engine in this program, taken; -1 when another process holds it (or it cannot
-// be opened and !cria). A claim waits a moment for a start that only looks whether the lock is held; a
-// claim that cannot open the file says so, not that another job is at work.
-int tomaTrava(const ConnectionSettings& registro, bool cria) {
+// The lock file of the engine in this program, opened (made when cria); -1 when it is not there and !cria:
+// nobody holds it. AppError when it cannot be opened: not a sign that another job is at work.
+int abreTrava(const ConnectionSettings& registro, bool cria) {
     const int arquivo =
         ::open(arquivoTrava(registro).constData(), O_RDWR | O_CLOEXEC | (cria ? O_CREAT : 0), 0600);
-    if (arquivo < 0) {
-        if (!cria)
-            return -1;
+    if (arquivo < 0 && (cria || errno != ENOENT))
         throw AppError(QStringLiteral("O arquivo de trava \"") + QFile::decodeName(arquivoTrava(registro)) +
                        QStringLiteral("\" não pôde ser aberto: ") + qt_error_string(errno));
-    }
-    QDeadlineTimer prazo(std::chrono::seconds(cria ? esperaTrava : 0));
-    while (::flock(arquivo, LOCK_EX | LOCK_NB) != 0) {
-        if (prazo.hasExpired()) {
-            ::close(arquivo);
-            return -1;
-        }
-        QThread::msleep(10);
-    }
     return arquivo;
 }
 
+// Takes the lock of the open file, waiting up to espera for another process to let it go; false when
+// another one still holds it. A claim waits a moment for a start that only looks whether it is held.
+bool tomaTrava(int arquivo, std::chrono::seconds espera) {
+    QDeadlineTimer prazo(espera);
+    while (::flock(arquivo, LOCK_EX | LOCK_NB) != 0) {
+        if (prazo.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 bool travaTomada(const ConnectionSettings& registro) {
-    if (!QFile::exists(QFile::decodeName(arquivoTrava(registro))))
-        return false;
-    const int arquivo = tomaTrava(registro, false);
+    const int arquivo = abreTrava(registro, false);
     if (arquivo < 0)
-        return true;
+        return false;
+    const bool livre = tomaTrava(arquivo, std::chrono::seconds(0));
     ::close(arquivo);
-    return false;
+    return !livre;
 }
 
 // The job holds its lock by an insert it never commits: another insert of the same key waits for it,
@@ -96,7 +95,7 @@ void ManutencaoPendente::emAndamento() {
 
 void ManutencaoPendente::interrompido(const Registro& deixado, Estado estado) {
     const QString deixou =
-        estado != Estado::Normal
+        estado != Estado::Normal && deixado.etapa != Etapa::Iniciado
             ? (deixado.etapa == Etapa::Substituindo
                    ? QStringLiteral(
                          "durante a substituição do banco de dados, que não pode ser usado como está")
@@ -131,13 +130,14 @@ ManutencaoPendente::ManutencaoPendente(const QString& backup, const QString& cop
         // changed nothing goes; a copy it may have left lies where this job restores and removes its own.
         if (const std::optional<Registro> deixado = linha(db_)) {
             const Estado estado = estadoDoBanco(FuncDB::ConexaoDono());
-            if (deixado->etapa != Etapa::Desligado || estado != Estado::Normal ||
-                !(deixado->copia.isEmpty() || deixado->copia == copia))
+            const bool mudou = deixado->etapa == Etapa::Substituindo ||
+                               (deixado->etapa == Etapa::Desligado && estado != Estado::Normal);
+            if (mudou || !(deixado->copia.isEmpty() || deixado->copia == copia))
                 interrompido(*deixado, estado);
             db_.exec(QStringLiteral("delete from manutencao"));
         }
-        db_.exec(QStringLiteral("insert into manutencao values (0, ?, ?, ?)"),
-                 {backup, copia, DM1::Terminal});
+        db_.exec(QStringLiteral("insert into manutencao values (?, ?, ?, ?)"),
+                 {static_cast<int>(Etapa::Iniciado), backup, copia, DM1::Terminal});
     } catch (const AppError&) {
         solta();
         throw;
@@ -158,8 +158,8 @@ void ManutencaoPendente::trava() {
     const ConnectionSettings registro = conexao(FuncDB::ConexaoDono());
     // The lock is taken before the record can be read, so that no start takes a new job for a dead one.
     if (registro.inProcess()) {
-        arquivoTrava_ = tomaTrava(registro, true);
-        if (arquivoTrava_ < 0)
+        arquivoTrava_ = abreTrava(registro, true);
+        if (!tomaTrava(arquivoTrava_, std::chrono::seconds(esperaTrava)))
             emAndamento();
     }
     abre(registro);
@@ -227,7 +227,16 @@ std::optional<ManutencaoPendente::Registro> ManutencaoPendente::linha(Database& 
     if (!linha.next())
         return std::nullopt;
     Registro lido;
-    lido.etapa = linha.value(0).toInt() == 1 ? Etapa::Substituindo : Etapa::Desligado;
+    switch (linha.value(0).toInt()) {
+    case static_cast<int>(Etapa::Substituindo):
+        lido.etapa = Etapa::Substituindo;
+        break;
+    case static_cast<int>(Etapa::Iniciado):
+        lido.etapa = Etapa::Iniciado;
+        break;
+    default:
+        lido.etapa = Etapa::Desligado;
+    }
     lido.backup = linha.value(1).toString();
     lido.copia = linha.value(2).toString();
     lido.terminal = linha.value(3).toString();

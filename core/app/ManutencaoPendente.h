@@ -20,10 +20,12 @@ class LockingTransaction;
 // that file is never removed, so that every process locks the same one.
 class ManutencaoPendente {
 public:
-    // Desligado: the database is shut down for everyone but its owner, and nothing of it was replaced
-    // (a restored copy may be under way beside it). Substituindo: the copy is proven (restored to its
-    // end) and the database is being replaced: it may be half written, and only the replace mends it.
-    enum class Etapa { Desligado = 0, Substituindo = 1 };
+    // Iniciado: the job is written down and has shut nothing down yet (a database found shut down was shut
+    // down by someone else, on purpose). Desligado: the job shuts the database down for everyone but its
+    // owner, or has done so, and nothing of it was replaced (a restored copy may be under way beside it).
+    // Substituindo: the copy is proven (restored to its end) and the database is being replaced: it may be
+    // half written, and only the replace mends it. A record of an earlier version begins at Desligado.
+    enum class Etapa { Desligado = 0, Substituindo = 1, Iniciado = 2 };
 
     // What a start finds.
     struct Registro {
@@ -43,10 +45,11 @@ public:
     // The class of the error raised while another process holds the record: its job is at work.
     static inline const QString EmAndamento = QStringLiteral("ManutencaoEmAndamento");
 
-    // Writes the record of a job beginning on the session's database, as its owner, and holds it until
-    // this object goes. The record of a job that died having changed nothing (the database online, no copy
-    // of another path left) is cleared first. AppError when it cannot be written: another job's record is
-    // there (its words say whether it is at work or what finishes it).
+    // Writes the record of a job beginning on the session's database (stage Iniciado), as its owner, and
+    // holds it until this object goes. The record of a job that died having changed nothing (it shut
+    // nothing down, or the database is online; no copy of another path left) is cleared first. AppError when
+    // it cannot be written: another job's record is there (its words say whether it is at work or what
+    // finishes it).
     ManutencaoPendente(const QString& backup = {}, const QString& copia = {});
     // Lets the record go as a death would: it stays for the next start unless apaga() ran.
     ~ManutencaoPendente();
@@ -66,6 +69,8 @@ public:
     void apaga();
 
     // The record of the database of conta (any account that may attach), or nothing when there is none.
+    // AppError when the lock file of the engine in this program cannot be opened: whether the job is at
+    // work cannot be told.
     static std::optional<Registro> le(const ConnectionSettings& conta);
     // Where the record of the database lies: a path on its server.
     static QString caminho(const QString& pathBanco);

@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Decimal.h"
 #include "core/data/ClientTransaction.h"
+#include "core/data/EsperaAnexo.h"
 #include "core/data/KeptReadTransaction.h"
 #include "core/data/KeptStatement.h"
 #include "core/data/RollbackUndo.h"
@@ -368,7 +369,8 @@ void Database::attach(const ConnectionSettings& settings, const QString& role) {
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     ++generation_;
     bool opened = false;
-    SinalTermino::preserva([&] { opened = db.open(); });
+    // Under a window that waits for it, the attachment says when it keeps the window waiting.
+    SinalTermino::preserva([&] { opened = EsperaAnexo::executa(settings, [&db] { return db.open(); }); });
     if (!opened)
         throw AppError(messageOf(db.lastError()), errorClass);
 }

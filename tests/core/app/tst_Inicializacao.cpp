@@ -15,6 +15,13 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <sys/wait.h>
+#include <thread>
+
 namespace {
 
 // An install tree: PASTA/MIREL/ with its settings file, PASTA/BD/VORN.FDB, the secrets file
@@ -64,6 +71,41 @@ private:
     TestDatabase base_;
     QTemporaryDir dir_;
 };
+
+// Watches the splash of a start that waits for the database: each text its notice paints while shown, and
+// what it shows once the start is done. The first paint calls aoPintar.
+class VigiaEspera : public QObject {
+public:
+    explicit VigiaEspera(std::function<void()> aoPintar) : aoPintar_(std::move(aoPintar)) {
+        connect(&procura_, &QTimer::timeout, this, [this] {
+            for (QWidget* janela : QApplication::topLevelWidgets())
+                if (auto* splash = qobject_cast<TFrmInicial*>(janela); splash && espera == nullptr) {
+                    espera = splash->Espera;
+                    espera->installEventFilter(this);
+                }
+        });
+        procura_.start(20);
+    }
+    QStringList pintados;
+    // The notice of the splash, once there is one.
+    QPointer<QLabel> espera;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == espera && evento->type() == QEvent::Paint && espera->isVisible()) {
+            pintados << espera->text();
+            if (aoPintar_)
+                std::exchange(aoPintar_, {})();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> aoPintar_;
+    QTimer procura_;
+};
+
+const QString seguraBanco = QStringLiteral("--segura-banco");
 
 } // namespace
 
@@ -211,6 +253,66 @@ private Q_SLOTS:
         QVERIFY(primeira.waitForFinished());
     }
 
+    // The real program of this computer holds the database and does not answer (stopped: as one that died
+    // and was not reaped yet, it keeps its locks): the engine keeps the next start waiting. The splash says
+    // what it waits for, painting meanwhile, and the text goes once the attachment answers (the program
+    // killed and reaped).
+    void aStartWaitingForTheDatabaseSaysWhatFor() {
+        Instalacao instalacao(true);
+        instalacao.semBackupAutomatico();
+        // Attached and idle when it says so.
+        QProcess outro;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("VORN_SENHA"), instalacao.conexao().password);
+        outro.setProcessEnvironment(ambiente);
+        outro.start(QCoreApplication::applicationFilePath(),
+                    {seguraBanco, instalacao.banco(), instalacao.conexao().user});
+        QVERIFY(outro.waitForStarted());
+        QDeadlineTimer prazo(std::chrono::minutes(1));
+        while (!outro.canReadLine() && outro.state() == QProcess::Running && !prazo.hasExpired())
+            outro.waitForReadyRead(1000);
+        QCOMPARE(outro.readLine().trimmed(), QByteArrayLiteral("pronto"));
+        const pid_t pid = static_cast<pid_t>(outro.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        // Killed once the notice painted; at the latest after a minute, so that a start that cannot say
+        // anything fails instead of waiting for ever.
+        std::mutex trava;
+        std::condition_variable sinal;
+        bool solto = false;
+        const auto solta = [&] {
+            const std::lock_guard<std::mutex> guarda(trava);
+            if (!solto)
+                ::kill(pid, SIGKILL);
+            solto = true;
+            sinal.notify_all();
+        };
+        std::thread limite([&] {
+            std::unique_lock<std::mutex> guarda(trava);
+            if (!sinal.wait_for(guarda, std::chrono::minutes(1), [&] { return solto; })) {
+                // Reaped here: the main thread, stuck in the engine, cannot.
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                solto = true;
+            }
+        });
+        VigiaEspera vigia(solta);
+        const bool iniciou = Inicializacao::inicia(mirel(instalacao));
+        solta();
+        limite.join();
+        QTRY_COMPARE_WITH_TIMEOUT(outro.state(), QProcess::NotRunning, 30000);
+        QVERIFY(iniciou);
+        QVERIFY(DM->ZConnection1.isOpen());
+        QVERIFY(ui_->messages().isEmpty());
+        QVERIFY(!vigia.pintados.isEmpty());
+        QCOMPARE(
+            vigia.pintados.constFirst(),
+            QStringLiteral("Aguardando a liberação do banco de dados, que ainda está preso por outro "
+                           "programa deste computador (por exemplo, um programa encerrado há pouco)..."));
+        QVERIFY(vigia.espera);
+        QVERIFY(vigia.espera->isHidden());
+        QVERIFY(vigia.espera->text().isEmpty());
+    }
+
     // TERM ends the real program, after the database engine was loaded, through its exit path and
     // without questions: while it waits in its start-up (the settings still to be made), and at its
     // main window.
@@ -315,5 +417,30 @@ private:
     int pacotes_ = 0;
 };
 
-QTEST_MAIN(TestInicializacao)
+// The other program of the test that waits for the database: attaches to the file (user, password in
+// VORN_SENHA), reads, says "pronto" and holds the attachment until its input closes.
+int segura(const QString& banco, const QString& usuario) {
+    ConnectionSettings conexao;
+    conexao.path = banco;
+    conexao.user = usuario;
+    conexao.password = qEnvironmentVariable("VORN_SENHA");
+    Database db(QStringLiteral("segura"));
+    db.open(conexao);
+    db.scalar(QStringLiteral("select count(*) from configuracoes"));
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == seguraBanco)
+        return segura(app.arguments().value(2), app.arguments().value(3));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestInicializacao teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_Inicializacao.moc"

@@ -420,6 +420,8 @@ private Q_SLOTS:
         conecta(tcp);
         DM->ZConnection1.close();
         auto marca = std::make_unique<ManutencaoPendente>(QString(), comCopia ? copia() : QString());
+        // It shuts the database down, as the jobs do, written down first.
+        marca->passaA(ManutencaoPendente::Etapa::Desligado);
         // The process that held it died: its lock went with it.
         if (!vivo)
             marca.reset();
@@ -750,11 +752,7 @@ private Q_SLOTS:
 
     // A lock file that cannot be opened (a folder, a link into a folder that is not there) refuses a job in
     // words that say so, not as another job at work.
-    void aLockFileThatCannotBeOpenedSaysSo_data() {
-        QTest::addColumn<bool>("pasta");
-        QTest::newRow("folder") << true;
-        QTest::newRow("dangling link") << false;
-    }
+    void aLockFileThatCannotBeOpenedSaysSo_data() { travasInacessiveis(); }
     void aLockFileThatCannotBeOpenedSaysSo() {
         QFETCH(bool, pasta);
         conecta(false);
@@ -770,6 +768,59 @@ private Q_SLOTS:
             QVERIFY2(erro.className() != ManutencaoPendente::EmAndamento, qPrintable(erro.message()));
             QVERIFY2(erro.message().contains(trava), qPrintable(erro.message()));
         }
+        QVERIFY(!registrado());
+    }
+
+    // A database shut down on purpose (for a maintenance window, with the server's tools) beside the record
+    // of a job that died before it shut anything down (killed at the question of "Desconectar usuários"):
+    // a start leaves the database shut down, says nothing, and clears the record.
+    void aDatabaseShutDownOnPurposeStaysShutDown_data() { porConexao(); }
+    void aDatabaseShutDownOnPurposeStaysShutDown() {
+        QFETCH(bool, tcp);
+        conecta(tcp);
+        DM->ZConnection1.close();
+        std::make_unique<ManutencaoPendente>().reset();
+        FbService(FuncDB::ConexaoDono()).shutdown(base_->path());
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QVERIFY2(ui_->texts().isEmpty(), qPrintable(ui_->texts().join(QLatin1Char('\n'))));
+        QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
+        QVERIFY(!registrado());
+        FbService(FuncDB::ConexaoDono()).online(base_->path());
+        QCOMPARE(contaPessoas(), 1);
+    }
+
+    // The record of a job that shut the database down, whose lock file a start cannot open: the start says
+    // so in words, and leaves the job and the database as they are (it cannot tell whether the job is at
+    // work).
+    void aStartThatCannotOpenTheLockFileSaysSo_data() { travasInacessiveis(); }
+    void aStartThatCannotOpenTheLockFileSaysSo() {
+        QFETCH(bool, pasta);
+        conecta(false);
+        DM->ZConnection1.close();
+        {
+            ManutencaoPendente morto;
+            morto.passaA(ManutencaoPendente::Etapa::Desligado);
+        }
+        FbService(FuncDB::ConexaoDono()).shutdown(base_->path());
+        const QString trava = registro() + QStringLiteral(".trava");
+        QVERIFY(QFile::remove(trava));
+        QVERIFY(pasta ? QDir().mkdir(trava)
+                      : QFile::link(base_->folder() + QStringLiteral("/nada/x"), trava));
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QCOMPARE(ui_->texts().size(), 1);
+        const QString texto = ui_->texts().constFirst();
+        QVERIFY2(texto.startsWith(
+                     QStringLiteral(
+                         "Não foi possível verificar o trabalho no banco de dados registrado ao lado dele: O "
+                         "arquivo de trava \"") +
+                     trava + QStringLiteral("\" não pôde ser aberto: ")),
+                 qPrintable(texto));
+        QVERIFY(log().contains(texto));
+        QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
+        QVERIFY(pasta ? QDir().rmdir(trava) : QFile::remove(trava));
+        QVERIFY(registrado());
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QCOMPARE(contaPessoas(), 1);
         QVERIFY(!registrado());
     }
 
@@ -891,7 +942,9 @@ private Q_SLOTS:
         QVERIFY(!registrado());
     }
 
-    // Declined, or refused by the server (its message shown): the database stays open to everyone.
+    // Declined, or refused by the server (its message shown): the database stays open to everyone. The job's
+    // record passes to its shutdown only once the user confirmed: a program killed at the question left a
+    // record of a job that shut nothing down.
     void aShutdownDeclinedOrRefusedLeavesTheDatabaseOnline_data() {
         QTest::addColumn<bool>("confirma");
         QTest::newRow("declined") << false;
@@ -900,13 +953,17 @@ private Q_SLOTS:
     void aShutdownDeclinedOrRefusedLeavesTheDatabaseOnline() {
         QFETCH(bool, confirma);
         conecta(true);
+        ManutencaoPendente marca;
         Segredos segredos = TestDatabase::useSecrets();
         segredos.senhaDono += QStringLiteral("x");
         Seguranca::defineSegredos(segredos);
         ui_->answer(confirma ? UiService::Resposta::Sim : UiService::Resposta::Nao);
-        const bool desligado = Manutencao::DesligaBanco();
+        const bool desligado = Manutencao::DesligaBanco(marca);
         TestDatabase::useSecrets();
         QVERIFY(!desligado);
+        QVERIFY(ManutencaoPendente::le(FuncDB::ConexaoDono())->etapa ==
+                (confirma ? ManutencaoPendente::Etapa::Desligado : ManutencaoPendente::Etapa::Iniciado));
+        marca.apaga();
         QCOMPARE(ui_->texts().size(), confirma ? 2 : 1);
         if (confirma)
             QVERIFY2(ui_->lastMessage().text.contains(QStringLiteral("password"), Qt::CaseInsensitive),
@@ -915,6 +972,13 @@ private Q_SLOTS:
     }
 
 private:
+    // Lock files that cannot be opened: a folder, a link into a folder that is not there.
+    static void travasInacessiveis() {
+        QTest::addColumn<bool>("pasta");
+        QTest::newRow("folder") << true;
+        QTest::newRow("dangling link") << false;
+    }
+
     static ScriptedUiService::ModalHandler fechaSozinha() {
         return ScriptedUiService::checked(
             [](QDialog& janela) { QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 60000); });
