@@ -20,6 +20,13 @@
 // so that a file that holds values keeps each as the type it printed as.
 enum class ValueKind : quint8 { Text, Number, Date };
 
+// A run of a line of rich text, in its own font and colour.
+struct TextRun {
+    QString text;
+    QFont font;
+    QColor color;
+};
+
 // One line of text, aligned inside its box (and turned about the box's centre by its angle).
 struct TextItem {
     QRectF rect;
@@ -30,6 +37,9 @@ struct TextItem {
     double angle = 0;
     bool pageNumbers = false; // the text holds page number marks, filled in once the pages are counted
     ValueKind kind = ValueKind::Text;
+    // A line read from rich text, for the files that hold text alone: its runs, whose texts make up the
+    // text; empty for any other text, which prints in the report's font.
+    std::vector<TextRun> runs;
 };
 
 // Rich text laid out at the width of its box; the box shows the part of it from `offset` down.

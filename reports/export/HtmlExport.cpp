@@ -28,30 +28,51 @@ public:
     void head(const QList<const PreparedReport*>& reports) {
         out_ << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
                 "<meta charset=\"utf-8\"/>\n<title>Relatório</title>\n<style>\n"
-                "body{background:#808080;margin:0;padding:8px}\n"
-                ".p{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}\n"
-                ".p>*{position:absolute}\n.t{white-space:pre;line-height:normal;color:#000}\n"
-                ".r{overflow:hidden}\n.r p,.r li{white-space:pre-wrap}\n.b{background:#000}\n"
-                "@media print{body{background:#fff;padding:0}.p{margin:0;page-break-after:always}}\n";
-        // Each font once, as a class named after the report and the font.
+                "html{background:#808080}\nbody{margin:0;padding:8px}\n"
+                ".w{position:relative;margin:0 auto 8px auto}\n"
+                ".p{position:absolute;left:0;background:#fff;overflow:hidden}\n"
+                ".s{margin:0;page-break-before:always}\n"
+                ".p>*{position:absolute}\n"
+                ".r,.i{position:absolute}\n.r{overflow:hidden}\n.r p,.r li{white-space:pre-wrap}\n"
+                ".b{position:absolute;background:#000}\n"
+                "@media print{html{background:#fff}body{padding:0}.w{margin:0}}\n";
+        // The paper of the first page, without margins of its own: each page box holds its margins. A word
+        // processor reads the margins only one by one.
+        for (const PreparedReport* report : reports) {
+            if (report->pages.empty())
+                continue;
+            out_ << "@page{size:";
+            number(report->pages.front().size.width());
+            out_ << "px ";
+            number(report->pages.front().size.height());
+            out_ << "px;margin-top:0cm;margin-bottom:0cm;margin-left:0cm;margin-right:0cm}\n";
+            break;
+        }
+        // A class for the texts in each font, named after the report and the font. An element has one
+        // class only, named with letters, digits and hyphens, and a positioned one says so in its class:
+        // a word processor reads no more than that.
         for (int report = 0; report < reports.size(); ++report) {
             const QList<QFont>& fonts = reports[report]->fonts;
             for (int font = 0; font < fonts.size(); ++font)
-                out_ << ".f" << report << '_' << font << '{' << HtmlRichText::fontStyle(fonts[font]) << "}\n";
+                out_ << ".t" << report << '-' << font << '{' << HtmlRichText::fontStyle(fonts[font])
+                     << "position:absolute;white-space:pre;line-height:normal;color:#000}\n";
         }
         out_ << "</style>\n</head>\n<body>\n";
     }
 
+    // A page is a box holding the page's items placed by position, then a paragraph that starts a new
+    // page. The box has no top of its own: a word processor then binds it to that paragraph, which it
+    // lays out page by page, where a box placed from the top would be bound to its first page.
     void page(const PreparedPage& page, int report) {
         report_ = report;
-        out_ << "<div class=\"p\" style=\"width:";
-        number(page.size.width());
-        out_ << "px;height:";
-        number(page.size.height());
-        out_ << "px\">\n";
+        out_ << "<div class=\"w\" style=\"";
+        size(page.size);
+        out_ << "\"><div class=\"p\" style=\"";
+        size(page.size);
+        out_ << "\">\n";
         for (const PageItem& item : page.items)
             std::visit(*this, item);
-        out_ << "</div>\n";
+        out_ << "</div><p class=\"s\">&#160;</p></div>\n";
     }
 
     void tail() {
@@ -60,7 +81,7 @@ public:
     }
 
     void operator()(const TextItem& item) {
-        out_ << "<div class=\"t f" << report_ << '_' << item.font << "\" style=\"";
+        out_ << "<div class=\"t" << report_ << '-' << item.font << "\" style=\"";
         box(item.rect);
         if (item.color.isValid() && item.color != Qt::black)
             out_ << "color:" << item.color.name() << ';';
@@ -90,7 +111,7 @@ public:
 
     void operator()(const ImageItem& item) {
         const QImage part = item.source.isValid() ? item.image.copy(item.source.toRect()) : item.image;
-        out_ << "<img style=\"";
+        out_ << "<img class=\"i\" style=\"";
         box(item.target);
         out_ << "\" src=\"" << dataUrl(part) << "\" alt=\"\"/>\n";
     }
@@ -185,16 +206,21 @@ private:
         out_ << "\" ";
     }
 
+    void size(const QSizeF& size) {
+        out_ << "width:";
+        number(size.width());
+        out_ << "px;height:";
+        number(size.height());
+        out_ << "px;";
+    }
+
     void box(const QRectF& rect) {
         out_ << "left:";
         number(rect.left());
         out_ << "px;top:";
         number(rect.top());
-        out_ << "px;width:";
-        number(rect.width());
-        out_ << "px;height:";
-        number(rect.height());
         out_ << "px;";
+        size(rect.size());
     }
 
     void svgStart() { out_ << "<svg style=\"left:0;top:0;overflow:visible\" width=\"1\" height=\"1\">"; }

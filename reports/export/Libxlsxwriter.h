@@ -12,6 +12,7 @@
     F(format_set_font_color)                                                                                 \
     F(format_set_font_name)                                                                                  \
     F(format_set_font_size)                                                                                  \
+    F(format_set_font_strikeout)                                                                             \
     F(format_set_italic)                                                                                     \
     F(format_set_num_format)                                                                                 \
     F(format_set_underline)                                                                                  \
@@ -21,6 +22,7 @@
     F(workbook_new_opt)                                                                                      \
     F(worksheet_insert_image_buffer_opt)                                                                     \
     F(worksheet_write_number)                                                                                \
+    F(worksheet_write_rich_string)                                                                           \
     F(worksheet_write_string)
 
 struct Libxlsxwriter {

@@ -13,7 +13,34 @@ namespace LinhasTexto {
 
 namespace {
 
-void linhasDoRico(const RichTextItem& rico, std::vector<TextItem>& linhas) {
+// The runs of a block between two places of its text, each in its font and colour; neighbouring runs
+// that look alike are one.
+std::vector<TextRun> trechos(const QTextBlock& bloco, int inicio, int fim) {
+    std::vector<TextRun> resultado;
+    for (auto run = bloco.begin(); !run.atEnd(); ++run) {
+        const QTextFragment fragmento = run.fragment();
+        const int de = qMax(inicio, fragmento.position() - bloco.position());
+        const int ate = qMin(fim, fragmento.position() - bloco.position() + fragmento.length());
+        if (!fragmento.isValid() || de >= ate)
+            continue;
+        const QTextCharFormat formato = fragmento.charFormat();
+        // What the run does not set comes from the document, as it prints.
+        const QFont fonte = formato.font().resolve(bloco.document()->defaultFont());
+        const QColor cor =
+            formato.foreground().style() != Qt::NoBrush ? formato.foreground().color() : QColor(Qt::black);
+        QString texto = bloco.text().mid(de, ate - de);
+        texto.remove(QChar::ObjectReplacementCharacter);
+        if (texto.isEmpty())
+            continue;
+        if (!resultado.empty() && resultado.back().font == fonte && resultado.back().color == cor)
+            resultado.back().text += texto;
+        else
+            resultado.push_back({texto, fonte, cor});
+    }
+    return resultado;
+}
+
+void linhasDoRico(const RichTextItem& rico, std::vector<TextItem>& linhas, bool comTrechos) {
     QTextDocument documento;
     documento.setHtml(rico.html);
     TextMeasure::prepare(documento, rico.rect.width());
@@ -28,9 +55,17 @@ void linhasDoRico(const RichTextItem& rico, std::vector<TextItem>& linhas) {
             if (topo + linha.height() / 2 < 0 || topo + linha.height() / 2 > rico.rect.height())
                 continue;
             TextItem texto;
-            texto.text = bloco.text().mid(linha.textStart(), linha.textLength()).trimmed();
+            const QString inteira = bloco.text().mid(linha.textStart(), linha.textLength());
+            texto.text = inteira.trimmed();
             if (texto.text.isEmpty())
                 continue;
+            if (comTrechos) {
+                // The runs of the trimmed text: from its first character that is not blank.
+                int inicio = linha.textStart();
+                while (inteira.at(inicio - linha.textStart()).isSpace())
+                    ++inicio;
+                texto.runs = trechos(bloco, inicio, inicio + int(texto.text.size()));
+            }
             texto.rect = QRectF(rico.rect.left() + origem.x(), rico.rect.top() + topo, rico.rect.width(),
                                 linha.height());
             texto.alignment = alinhamento == 0 ? Qt::AlignLeft : alinhamento;
@@ -42,13 +77,13 @@ void linhasDoRico(const RichTextItem& rico, std::vector<TextItem>& linhas) {
 
 } // namespace
 
-std::vector<TextItem> daPagina(const PreparedPage& pagina) {
+std::vector<TextItem> daPagina(const PreparedPage& pagina, bool comTrechos) {
     std::vector<TextItem> linhas;
     for (const PageItem& item : pagina.items) {
         if (const auto* texto = std::get_if<TextItem>(&item))
             linhas.push_back(*texto);
         else if (const auto* rico = std::get_if<RichTextItem>(&item))
-            linhasDoRico(*rico, linhas);
+            linhasDoRico(*rico, linhas, comTrechos);
     }
     return linhas;
 }

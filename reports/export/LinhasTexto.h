@@ -9,7 +9,8 @@
 // its box, at their places: laid out at the box's width, the part from its offset down.
 namespace LinhasTexto {
 
-std::vector<TextItem> daPagina(const PreparedPage& pagina);
+// With `comTrechos`, each line of rich text also holds its runs in their fonts and colours.
+std::vector<TextItem> daPagina(const PreparedPage& pagina, bool comTrechos = false);
 
 // Texts that print on one line of the page, left to right.
 struct Linha {

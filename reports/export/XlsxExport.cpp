@@ -50,7 +50,7 @@ struct Page {
 Page pageOf(const PreparedReport& report, const PreparedPage& page) {
     Page result{&report, {}, {}};
     std::vector<double> tops;
-    for (LinhasTexto::Linha& line : LinhasTexto::linhas(LinhasTexto::daPagina(page))) {
+    for (LinhasTexto::Linha& line : LinhasTexto::linhas(LinhasTexto::daPagina(page, true))) {
         std::vector<Cell> cells;
         for (TextItem& text : line.textos)
             cells.push_back({anchorOf(text), std::move(text)});
@@ -69,16 +69,21 @@ Page pageOf(const PreparedReport& report, const PreparedPage& page) {
 }
 
 // The sheet's columns: one for each place where texts start (or end, for texts aligned to the right);
-// then neighbouring places whose texts never share a row and whose boxes overlap are one column, so that
-// a header aligned to the left stands over its values aligned to the right.
+// then neighbouring places whose texts never share a row and whose boxes overlap are one column when one
+// of them prints at most once a page, so that a header aligned to the left stands over its values aligned
+// to the right, while a field of a detail's second line keeps a column of its own.
 class Columns {
 public:
-    void add(double anchor, const QRectF& box, int row) {
+    void add(double anchor, const QRectF& box, int row, int page) {
         Place& place = places[key(anchor)];
         place.left = std::min(place.left, box.left());
         place.right = std::max(place.right, box.right());
-        if (place.rows.empty() || place.rows.back() != row)
-            place.rows.push_back(row);
+        if (!place.rows.empty() && place.rows.back() == row)
+            return;
+        place.rows.push_back(row);
+        if (place.lastPage == page)
+            place.oncePerPage = false;
+        place.lastPage = page;
     }
 
     // Call once every text is added.
@@ -96,6 +101,7 @@ public:
             std::set_union(group.rows.begin(), group.rows.end(), place.rows.begin(), place.rows.end(),
                            std::back_inserter(rows));
             group.rows = std::move(rows);
+            group.oncePerPage = group.oncePerPage && place.oncePerPage;
             place.column = column;
         }
     }
@@ -107,6 +113,8 @@ private:
         double left = std::numeric_limits<double>::max();
         double right = std::numeric_limits<double>::lowest();
         std::vector<int> rows; // in order
+        int lastPage = -1;
+        bool oncePerPage = true;
         int column = 0;
     };
 
@@ -115,6 +123,8 @@ private:
     // True when the place's texts can go into the group's column.
     static bool apart(const Place& group, const Place& place) {
         if (std::min(group.right, place.right) <= std::max(group.left, place.left))
+            return false;
+        if (!group.oncePerPage && !place.oncePerPage)
             return false;
         auto a = group.rows.begin();
         auto b = place.rows.begin();
@@ -142,7 +152,28 @@ public:
         auto found = formats.find(key);
         if (found != formats.end())
             return found->second;
-        const QFont font = report.fonts.value(text.font);
+        lxw_format* format = make(report.fonts.value(text.font), color, alignment);
+        if (!numberFormat.isEmpty())
+            xlsx.format_set_num_format(format, numberFormat.constData());
+        formats.emplace(key, format);
+        return format;
+    }
+
+    // The format of a run of rich text: its font and colour, aligned as its line.
+    lxw_format* of(const TextRun& run, Qt::Alignment alignment) {
+        alignment &= Qt::AlignHorizontal_Mask;
+        const RunKey key{run.font.toString(), run.color.rgb(), alignment.toInt()};
+        auto found = runFormats.find(key);
+        if (found != runFormats.end())
+            return found->second;
+        return runFormats.emplace(key, make(run.font, run.color, alignment)).first->second;
+    }
+
+private:
+    using Key = std::tuple<const PreparedReport*, int, QRgb, int, QByteArray>;
+    using RunKey = std::tuple<QString, QRgb, int>;
+
+    lxw_format* make(const QFont& font, const QColor& color, Qt::Alignment alignment) {
         lxw_format* format = xlsx.workbook_add_format(workbook);
         xlsx.format_set_font_name(format, font.family().toUtf8().constData());
         if (font.pointSizeF() > 0)
@@ -153,24 +184,44 @@ public:
             xlsx.format_set_italic(format);
         if (font.underline())
             xlsx.format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        if (font.strikeOut())
+            xlsx.format_set_font_strikeout(format);
         xlsx.format_set_font_color(format, lxw_color_t(color.rgb() & 0xFFFFFF));
         if (alignment & Qt::AlignRight)
             xlsx.format_set_align(format, LXW_ALIGN_RIGHT);
         else if (alignment & Qt::AlignHCenter)
             xlsx.format_set_align(format, LXW_ALIGN_CENTER);
-        if (!numberFormat.isEmpty())
-            xlsx.format_set_num_format(format, numberFormat.constData());
-        formats.emplace(key, format);
         return format;
     }
-
-private:
-    using Key = std::tuple<const PreparedReport*, int, QRgb, int, QByteArray>;
 
     const Libxlsxwriter& xlsx;
     lxw_workbook* workbook;
     std::map<Key, lxw_format*> formats;
+    std::map<RunKey, lxw_format*> runFormats;
 };
+
+// Writes a line of rich text as its runs, each in its font and colour, in a cell aligned as the line.
+// A spreadsheet's rich text holds at least two runs: a line of one run is a text in that run's format.
+void writeRuns(const Libxlsxwriter& xlsx, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column,
+               const TextItem& text, Formats& formats, lxw_format* cell) {
+    // The texts stay until the cell is written.
+    std::vector<QByteArray> texts;
+    texts.reserve(text.runs.size());
+    std::vector<lxw_rich_string_tuple> runs;
+    for (const TextRun& run : text.runs) {
+        texts.push_back(run.text.toUtf8());
+        runs.push_back({formats.of(run, text.alignment), texts.back().data()});
+    }
+    if (runs.size() == 1) {
+        xlsx.worksheet_write_string(sheet, row, column, runs.front().string, runs.front().format);
+        return;
+    }
+    std::vector<lxw_rich_string_tuple*> list;
+    for (lxw_rich_string_tuple& run : runs)
+        list.push_back(&run);
+    list.push_back(nullptr);
+    xlsx.worksheet_write_rich_string(sheet, row, column, list.data(), cell);
+}
 
 } // namespace
 
@@ -278,7 +329,7 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
             pages.push_back(pageOf(*report, page));
             for (const auto& row : pages.back().rows) {
                 for (const Cell& cell : row)
-                    columns.add(cell.anchor, cell.text.rect, rows);
+                    columns.add(cell.anchor, cell.text.rect, rows, int(pages.size()));
                 ++rows;
             }
         }
@@ -323,6 +374,9 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
                 } else if (day) {
                     xlsx.worksheet_write_number(sheet, row, column, day->value,
                                                 formats.of(*page.report, cell.text, day->format));
+                } else if (!cell.text.runs.empty()) {
+                    writeRuns(xlsx, sheet, row, column, cell.text, formats,
+                              formats.of(*page.report, cell.text, {}));
                 } else {
                     xlsx.worksheet_write_string(sheet, row, column, cell.text.text.toUtf8().constData(),
                                                 formats.of(*page.report, cell.text, {}));

@@ -75,7 +75,9 @@ PreparedReport stockReport(std::unique_ptr<ReportDataset>& data) {
     control(title, ObjectKind::Label, QStringLiteral("Estoque de itens"), 0, 0, 400, 20);
     control(title, ObjectKind::Image, QString(), 0, 25, 80, 40).picture = png();
     control(title, ObjectKind::RichText,
-            QStringLiteral("{\\rtf1\\ansi Itens em {\\b negrito} e {\\i it\\'e1lico}\\par}"), 0, 75, 700, 20);
+            QStringLiteral("{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;}Itens em {\\b negrito} e "
+                           "{\\i it\\'e1lico} e {\\cf1 vermelho}\\par}"),
+            0, 75, 700, 30);
     ReportNode& header = band(*node, BandType::ColumnHeader, 20);
     const std::vector<std::tuple<QString, QString, int, int, bool>> columns{
         {QStringLiteral("Código"), QStringLiteral("CODIGO"), 0, 170, false},
@@ -225,6 +227,41 @@ QList<Cell> spreadsheetCells(const QString& file) {
     return cells;
 }
 
+// The runs of text of a flat spreadsheet document's cells, each with the properties of its style
+// ("fo:font-weight" "bold", "fo:color" "#c80000"...).
+struct Run {
+    QString text;
+    QHash<QString, QString> properties;
+};
+
+QList<Run> spreadsheetRuns(const QString& file) {
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&input);
+    QHash<QString, QHash<QString, QString>> styles;
+    QString style;
+    QList<std::pair<QString, QString>> spans; // style, text
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.qualifiedName() == QLatin1String("style:style")) {
+            style = xml.attributes().value(QLatin1String("style:name")).toString();
+        } else if (xml.qualifiedName() == QLatin1String("style:text-properties")) {
+            for (const QXmlStreamAttribute& a : xml.attributes())
+                styles[style].insert(a.qualifiedName().toString(), a.value().toString());
+        } else if (xml.qualifiedName() == QLatin1String("text:span")) {
+            const QString name = xml.attributes().value(QLatin1String("text:style-name")).toString();
+            spans.append({name, xml.readElementText(QXmlStreamReader::IncludeChildElements)});
+        }
+    }
+    QList<Run> runs;
+    for (const auto& [name, text] : spans)
+        runs.append({text, styles.value(name)});
+    return runs;
+}
+
 } // namespace
 
 class TestExportsReadByOffice : public QObject {
@@ -290,6 +327,28 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(QLatin1Char('\n'))));
     }
 
+    // The spreadsheet: a line of rich text keeps its runs' bold, slant and colour.
+    void spreadsheetKeepsTheRichTextsLook() {
+        const QList<Run> runs = spreadsheetRuns(read(QStringLiteral("xlsx"), QStringLiteral("fods")));
+        const auto find = [&](const QString& text) {
+            for (const Run& run : runs) {
+                if (run.text == text)
+                    return run.properties;
+            }
+            return QHash<QString, QString>{{QStringLiteral("missing"), text}};
+        };
+        QCOMPARE(find(QStringLiteral("negrito")).value(QStringLiteral("fo:font-weight")),
+                 QStringLiteral("bold"));
+        QCOMPARE(find(QStringLiteral("itálico")).value(QStringLiteral("fo:font-style")),
+                 QStringLiteral("italic"));
+        QCOMPARE(find(QStringLiteral("vermelho")).value(QStringLiteral("fo:color")),
+                 QStringLiteral("#c80000"));
+        const QHash<QString, QString> plain = find(QStringLiteral("Itens em "));
+        QVERIFY2(!plain.contains(QStringLiteral("missing")), "the plain run is not a run of its own");
+        QCOMPARE(plain.value(QStringLiteral("fo:font-weight"), QStringLiteral("normal")),
+                 QStringLiteral("normal"));
+    }
+
     // The rich text file: as many pages as the preview, each with its own page number and rows.
     void richTextFileHasThePagesOfThePreview() {
         checkPages(pdfPageTexts(read(QStringLiteral("rtf"), QStringLiteral("pdf"))));
@@ -297,7 +356,6 @@ private Q_SLOTS:
 
     // The web page: every page of the preview, each with its rows.
     void webPageHasThePagesOfThePreview() {
-        QEXPECT_FAIL("", "the word processor binds every box placed by position to its first page", Abort);
         checkPages(pdfPageTexts(read(QStringLiteral("html"), QStringLiteral("pdf"))));
     }
 

@@ -9,6 +9,7 @@
 #include "tests/reports/ExportFixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -117,6 +118,12 @@ QTextCharFormat formatOf(const QTextBlock& block, const QString& text) {
     return {};
 }
 
+// True for the class of a text on a web page: "t", the report and the font ("t0-2").
+bool isText(QStringView kind) {
+    static const QRegularExpression text(QStringLiteral("^t\\d+-\\d+$"));
+    return text.match(kind).hasMatch();
+}
+
 QByteArray unzipped(const QString& file, const QString& entry) {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, entry});
@@ -208,7 +215,10 @@ QHash<QString, std::pair<QString, QString>> sheetCells(const QString& file) {
                                         ? std::pair{QStringLiteral("s"), shared.value(value.toInt())}
                                         : std::pair{QStringLiteral("n"), value});
         } else if (sheet.name() == QLatin1String("t")) {
-            cells.insert(reference, {QStringLiteral("s"), sheet.readElementText()});
+            // A text of several runs holds one piece in each.
+            auto& cell = cells[reference];
+            cell.first = QStringLiteral("s");
+            cell.second += sheet.readElementText();
         }
     }
     return cells;
@@ -324,7 +334,7 @@ private Q_SLOTS:
             const QString kind = reader.attributes().value(QStringLiteral("class")).toString();
             if (kind == QLatin1String("p"))
                 ++pages;
-            else if (kind.startsWith(QLatin1String("t ")))
+            else if (isText(kind))
                 texts << reader.readElementText();
         }
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
@@ -349,7 +359,7 @@ private Q_SLOTS:
                 source = reader.attributes().value(QStringLiteral("src")).toString();
             else if (reader.attributes().value(QStringLiteral("class")) == QLatin1String("r"))
                 rich = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            else if (reader.attributes().value(QStringLiteral("class")).startsWith(QLatin1String("t ")))
+            else if (isText(reader.attributes().value(QStringLiteral("class"))))
                 text = reader.readElementText();
         }
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
@@ -404,7 +414,7 @@ private Q_SLOTS:
         QStringList texts;
         while (!reader.atEnd()) {
             if (reader.readNext() == QXmlStreamReader::StartElement &&
-                reader.attributes().value(QStringLiteral("class")).startsWith(QLatin1String("t ")))
+                isText(reader.attributes().value(QStringLiteral("class"))))
                 texts << reader.readElementText();
         }
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
@@ -453,8 +463,8 @@ private Q_SLOTS:
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
         // The font's rule holds the whole name as one escaped CSS string.
         QVERIFY(sheet.contains(QStringLiteral(
-            ".f0_0{font-family:'Ar\\27 ial\\3b \\7d \\3c \\2f style\\3e \\3c script\\3e alert\\28 1\\29 "
-            "\\3c \\2f script\\3e ';font-size:10pt;}")));
+            ".t0-0{font-family:'Ar\\27 ial\\3b \\7d \\3c \\2f style\\3e \\3c script\\3e alert\\28 1\\29 "
+            "\\3c \\2f script\\3e ';font-size:10pt;position:absolute;")));
         QVERIFY(!sheet.contains(QLatin1Char('<')));
         QCOMPARE(bold, QStringLiteral("Negrito"));
         QVERIFY(html.contains("&lt;script&gt;"));
@@ -535,8 +545,8 @@ private Q_SLOTS:
         if (suffix == QStringLiteral("pdf")) {
             text = pdfText(file);
         } else if (suffix == QStringLiteral("xlsx")) {
-            text = run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/*.xml"),
-                                                 QStringLiteral("xl/worksheets/*.xml")});
+            for (const auto& [type, value] : sheetCells(file))
+                text += value + QLatin1Char('\n');
         } else if (suffix == QStringLiteral("rtf")) {
             QTextDocument document;
             QVERIFY(RtfReader::read(contents(file), document));
@@ -808,10 +818,7 @@ private Q_SLOTS:
     // A header stands in the column of the values under it, whatever the alignment of each; texts of one
     // line never share a column.
     void xlsxPutsHeadersOverTheirValues() {
-        PreparedReport report;
-        report.fonts << QFont(QStringLiteral("Arial"), 10);
         PreparedPage page;
-        page.size = QSizeF(794, 1123);
         const auto text = [&](double left, double top, double width, const QString& shown,
                               Qt::Alignment alignment = Qt::AlignLeft) {
             page.items.emplace_back(TextItem{QRectF(left, top, width, 17), shown, 0, Qt::black, alignment, 0,
@@ -826,10 +833,7 @@ private Q_SLOTS:
             text(400, 30 + row * 20, 150, QString::number(row * 12), Qt::AlignRight);
             text(560, 30 + row * 20, 100, QStringLiteral("%1,5").arg(row), Qt::AlignRight);
         }
-        report.pages.push_back(page);
-        const QString file = dir_.filePath(QStringLiteral("colunas.xlsx"));
-        ReportExport::write({&report}, file);
-        const auto cells = sheetCells(file);
+        const auto cells = sheetOf(page, QStringLiteral("colunas.xlsx"));
         QCOMPARE(cells.value(QStringLiteral("A1")).second, QStringLiteral("Título"));
         QCOMPARE(cells.value(QStringLiteral("B2")).second, QStringLiteral("Estoque mín."));
         QCOMPARE(cells.value(QStringLiteral("C2")).second, QStringLiteral("Valor"));
@@ -840,6 +844,32 @@ private Q_SLOTS:
                      (std::pair{QStringLiteral("n"), QString::number(row * 12)}));
             QCOMPARE(cells.value(QStringLiteral("C") + at),
                      (std::pair{QStringLiteral("n"), QString::number(row + 0.5)}));
+        }
+    }
+
+    // In a detail of two lines, a field of the second line without a header of its own has a column of its
+    // own, even where its box runs under a column of the first line.
+    void xlsxGivesASecondLineFieldItsOwnColumn() {
+        PreparedPage page;
+        const auto text = [&](double left, double top, double width, const QString& shown) {
+            page.items.emplace_back(TextItem{QRectF(left, top, width, 17), shown, 0, Qt::black, Qt::AlignLeft,
+                                             0, false, ValueKind::Text});
+        };
+        text(38, 0, 200, QStringLiteral("Nome"));
+        text(250, 0, 200, QStringLiteral("Descrição"));
+        for (int row = 1; row <= 3; ++row) {
+            text(38, row * 40 - 20, 200, QStringLiteral("n%1").arg(row));
+            text(250, row * 40 - 20, 200, QStringLiteral("d%1").arg(row));
+            text(300, row * 40, 300, QStringLiteral("obs%1").arg(row));
+        }
+        const auto cells = sheetOf(page, QStringLiteral("duaslinhas.xlsx"));
+        QCOMPARE(cells.value(QStringLiteral("A1")).second, QStringLiteral("Nome"));
+        QCOMPARE(cells.value(QStringLiteral("B1")).second, QStringLiteral("Descrição"));
+        QVERIFY(!cells.contains(QStringLiteral("C1")));
+        for (int row = 1; row <= 3; ++row) {
+            QCOMPARE(cells.value(QStringLiteral("B%1").arg(row * 2)).second, QStringLiteral("d%1").arg(row));
+            QCOMPARE(cells.value(QStringLiteral("C%1").arg(row * 2 + 1)).second,
+                     QStringLiteral("obs%1").arg(row));
         }
     }
 
@@ -995,6 +1025,17 @@ private Q_SLOTS:
     }
 
 private:
+    // The cells of a spreadsheet saved from a report of one A4 page, in Arial 10, holding these items.
+    QHash<QString, std::pair<QString, QString>> sheetOf(PreparedPage page, const QString& name) const {
+        PreparedReport report;
+        report.fonts << QFont(QStringLiteral("Arial"), 10);
+        page.size = QSizeF(794, 1123);
+        report.pages.push_back(std::move(page));
+        const QString file = dir_.filePath(name);
+        ReportExport::write({&report}, file);
+        return sheetCells(file);
+    }
+
     QTemporaryDir dir_;
     PreparedReport prepared_;
 };
