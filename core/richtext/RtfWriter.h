@@ -71,7 +71,8 @@ public:
     // The style of a text in this font and colour (none when invalid).
     Style styleOf(const QFont& font, const QColor& color);
     void text(QStringView text, const Style& style);
-    // The runs of a document's block, its pictures too when asked for.
+    // The runs of a document's block, its pictures too when asked for. The document must outlive the writer,
+    // which keeps the style of each of its formats by its address.
     void block(const QTextBlock& block, bool pictures);
     // The picture as PNG, shown at this size (its own where a side is not above 0).
     void picture(const QImage& picture, double width, double height);
