@@ -197,10 +197,15 @@ void RtfWriter::endParagraph() {
 
 void RtfWriter::setStyle(const QTextDocument& document, int formatIndex) {
     // A document holds each of its formats once: the style of each is worked out once.
-    const QPair<const QTextDocument*, int> key(&document, formatIndex);
-    auto found = styles.constFind(key);
-    if (found == styles.constEnd())
-        found = styles.insert(key, styleOf(document.allFormats().at(formatIndex).toCharFormat()));
+    DocumentStyles& known = styles[&document];
+    if (known.document.isNull()) {
+        known.styles.clear();
+        known.document = &document;
+    }
+    auto found = known.styles.constFind(formatIndex);
+    if (found == known.styles.constEnd())
+        found =
+            known.styles.insert(formatIndex, styleOf(document.allFormats().at(formatIndex).toCharFormat()));
     setStyle(*found);
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTextOption>
@@ -71,8 +72,7 @@ public:
     // The style of a text in this font and colour (none when invalid).
     Style styleOf(const QFont& font, const QColor& color);
     void text(QStringView text, const Style& style);
-    // The runs of a document's block, its pictures too when asked for. The document must outlive the writer,
-    // which keeps the style of each of its formats by its address.
+    // The runs of a document's block, its pictures too when asked for.
     void block(const QTextBlock& block, bool pictures);
     // The picture as PNG, shown at this size (its own where a side is not above 0).
     void picture(const QImage& picture, double width, double height);
@@ -95,7 +95,13 @@ private:
     QFont defaultFont;
     QStringList fonts;
     QList<QColor> colors;
-    QHash<QPair<const QTextDocument*, int>, Style> styles; // by a document's index of their format
+    // The style of each format of a document, by the format's index, while the document lives: one made
+    // where a gone one was starts afresh.
+    struct DocumentStyles {
+        QPointer<const QTextDocument> document;
+        QHash<int, Style> styles;
+    };
+    QHash<const QTextDocument*, DocumentStyles> styles;
     std::optional<Style> current; // what the text written so far is set to; nothing at the start
     bool styled = false;          // the paragraph being written has set its style
     QByteArray body;

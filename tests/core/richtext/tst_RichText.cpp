@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // The header the settings window puts into an empty settings row.
@@ -430,6 +432,29 @@ private Q_SLOTS:
         QVERIFY2(rtf.contains("\\picwgoal120\\pichgoal60"), rtf.constData());
     }
 
+    // A writer that writes blocks of one document, then of another made where the first was, writes each
+    // in its own looks.
+    void blocksOfADocumentMadeWhereAnotherWasKeepTheirLooks() {
+        RtfWriter writer(QFont(QStringLiteral("Arial"), 10));
+        for (const bool bold : {true, false}) {
+            // Made and freed in turn, the two most often share an address.
+            auto document = std::make_unique<QTextDocument>();
+            QTextCursor cursor(document.get());
+            QTextCharFormat format;
+            format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(!bold);
+            cursor.insertText(bold ? QStringLiteral("negrito") : QStringLiteral("italico"), format);
+            writer.paragraph({});
+            writer.block(document->begin(), false);
+            writer.endParagraph();
+        }
+        QTextDocument read;
+        QVERIFY(RtfReader::read(writer.file({}), read));
+        const QTextBlock second = read.begin().next();
+        QCOMPARE(second.text(), QStringLiteral("italico"));
+        const QTextCharFormat looks = second.begin().fragment().charFormat();
+        QVERIFY2(looks.fontItalic() && looks.fontWeight() < QFont::Bold, writer.file({}).constData());
+    }
     void escape_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("rtf");
