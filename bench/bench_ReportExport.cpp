@@ -2,6 +2,10 @@
 // writing the same cells or lines directly: the values straight into the workbook with the same library in
 // the report's font and a number format for each column, the texts straight into an HTML file, each text
 // as a placed paragraph in its font into a rich-text file, the rows as padded lines into a text file.
+// Plain text is written ten times over into one file on both sides (a file of 100,000 rows): writing it
+// once takes some 10 ms, of which saving the file (a file beside it, flushed to disk, then renamed) takes
+// a few, so that once the figures were mostly the disk's and the moments a busy machine takes from either
+// side.
 
 #include "bench/ReportBench.h"
 #include "core/richtext/RtfWriter.h"
@@ -101,13 +105,13 @@ void plainRtf(const PreparedReport& prepared, const std::vector<const TextItem*>
     file.write(out + "}\n");
 }
 
-void plainText(const std::vector<const TextItem*>& items, const QString& fileName) {
-    QFile file(fileName);
-    file.open(QIODevice::WriteOnly);
-    QTextStream out(&file);
-    for (const TextItem* item : items)
-        out << QString(int(item->rect.left() / TextExport::CharWidth), QLatin1Char(' ')) << item->text
-            << '\n';
+void plainText(const std::vector<const TextItem*>& items, int times, QIODevice& device) {
+    QTextStream out(&device);
+    for (int time = 0; time < times; ++time) {
+        for (const TextItem* item : items)
+            out << QString(int(item->rect.left() / TextExport::CharWidth), QLatin1Char(' ')) << item->text
+                << '\n';
+    }
 }
 
 } // namespace
@@ -138,10 +142,16 @@ int main(int argc, char** argv) {
     const double rtfBase = seconds([&] { plainRtf(prepared, items, dir.filePath(QStringLiteral("b.rtf"))); });
     BenchSupport::report(QStringLiteral("report of 10,000 rows to rich text, against writing its texts"), rtf,
                          rtfBase, 1.5);
-    const double text =
-        seconds([&] { TextExport::write({&prepared}, dir.filePath(QStringLiteral("a.txt"))); });
-    const double textBase = seconds([&] { plainText(items, dir.filePath(QStringLiteral("b.txt"))); });
-    BenchSupport::report(QStringLiteral("report of 10,000 rows to plain text, against writing its lines"),
-                         text, textBase, 1.5);
+    constexpr int times = 10;
+    const QList<const PreparedReport*> tenTimes(times, &prepared);
+    const double text = seconds([&] { TextExport::write(tenTimes, dir.filePath(QStringLiteral("a.txt"))); });
+    const double textBase = seconds([&] {
+        QFile file(dir.filePath(QStringLiteral("b.txt")));
+        file.open(QIODevice::WriteOnly);
+        plainText(items, times, file);
+    });
+    BenchSupport::report(
+        QStringLiteral("report of 10,000 rows ten times over to plain text, against writing its lines"), text,
+        textBase, 1.5);
     return BenchSupport::exitCode(true);
 }

@@ -79,6 +79,7 @@ void linhasDoRico(const RichTextItem& rico, std::vector<TextItem>& linhas, bool 
 
 std::vector<TextItem> daPagina(const PreparedPage& pagina, bool comTrechos) {
     std::vector<TextItem> linhas;
+    linhas.reserve(pagina.items.size());
     for (const PageItem& item : pagina.items) {
         if (const auto* texto = std::get_if<TextItem>(&item))
             linhas.push_back(*texto);
@@ -105,9 +106,12 @@ std::vector<Linha> linhas(std::vector<TextItem> textos) {
         linha.fundo = qMax(linha.fundo, texto.rect.bottom());
         linha.textos.push_back(std::move(texto));
     }
-    for (Linha& linha : resultado)
-        std::stable_sort(linha.textos.begin(), linha.textos.end(),
-                         [](const TextItem& a, const TextItem& b) { return a.rect.left() < b.rect.left(); });
+    // The texts of a band's row come from left to right already, most often.
+    const auto antes = [](const TextItem& a, const TextItem& b) { return a.rect.left() < b.rect.left(); };
+    for (Linha& linha : resultado) {
+        if (!std::is_sorted(linha.textos.begin(), linha.textos.end(), antes))
+            std::stable_sort(linha.textos.begin(), linha.textos.end(), antes);
+    }
     return resultado;
 }
 

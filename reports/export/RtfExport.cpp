@@ -9,10 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QIODevice>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QUrl>
 
 #include <map>
 #include <memory>
@@ -78,20 +75,20 @@ Paper paperOf(const QList<const PreparedReport*>& reports) {
     return paper;
 }
 
-// The pages one after the other into a document, each from the top down, as paragraphs.
+// The pages one after the other, each from the top down, as paragraphs written straight from what the
+// page holds.
 class PageWriter {
 public:
-    // The document is changed in one edit, so that it is not laid out again at each step.
-    PageWriter(QTextDocument& document, const Paper& paper) : cursor(&document), paper(paper) {
-        cursor.beginEditBlock();
-    }
-    ~PageWriter() { cursor.endEditBlock(); }
+    PageWriter(RtfWriter& rtf, const Paper& paper) : rtf(rtf), paper(paper) {}
+
+    bool wroteAny() const { return paragraphs > 0; }
 
     void write(const PreparedReport& pageReport, const PreparedPage& page) {
         report = &pageReport;
         pageBreak = pages++ > 0;
         bottom = paper.top;
         std::vector<TextItem> texts;
+        texts.reserve(page.items.size());
         std::multimap<double, const PageItem*> blocks;
         for (const PageItem& item : page.items) {
             if (const auto* text = std::get_if<TextItem>(&item))
@@ -114,42 +111,34 @@ public:
                 ++block;
             }
         }
-        if (pageBreak)
-            newBlock(QTextBlockFormat(), paper.top);
+        if (pageBreak) {
+            begin({}, {}, paper.top);
+            rtf.endParagraph();
+        }
     }
 
 private:
     // A paragraph placed at a height of the page, starting the page when it is the first of it.
-    void newBlock(QTextBlockFormat format, double top) {
-        format.setTopMargin(qMax(0.0, top - bottom));
-        if (pageBreak)
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    void begin(Qt::Alignment alignment, RtfWriter::Placement placement, double top) {
+        placement.top = qMax(0.0, top - bottom);
+        placement.pageBreak = placement.pageBreak || pageBreak;
         pageBreak = false;
-        if (first) {
-            cursor.setBlockFormat(format);
-            first = false;
-        } else {
-            cursor.insertBlock(format, QTextCharFormat());
-        }
+        ++paragraphs;
+        rtf.paragraph(alignment, &placement);
     }
 
     // A box's indents from the margins.
-    void indent(QTextBlockFormat& format, const QRectF& box) const {
-        format.setLeftMargin(qMax(0.0, box.left() - paper.left));
-        format.setRightMargin(qMax(0.0, paper.left + paper.width() - box.right()));
+    void indent(RtfWriter::Placement& placement, const QRectF& box) const {
+        placement.left = qMax(0.0, box.left() - paper.left);
+        placement.right = qMax(0.0, paper.left + paper.width() - box.right());
     }
 
-    // The character format of a text, made once for each font and colour of a report.
-    const QTextCharFormat& formatOf(const TextItem& text) {
+    // The style of a text, worked out once for each font and colour of a report.
+    const RtfWriter::Style& styleOf(const TextItem& text) {
         const auto key = std::tuple{report, text.font, text.color.isValid() ? text.color.rgba() : 0};
-        auto found = charFormats.find(key);
-        if (found == charFormats.end()) {
-            QTextCharFormat format;
-            format.setFont(report->fonts.value(text.font), QTextCharFormat::FontPropertiesAll);
-            if (text.color.isValid())
-                format.setForeground(text.color);
-            found = charFormats.emplace(key, format).first;
-        }
+        auto found = styles.find(key);
+        if (found == styles.end())
+            found = styles.emplace(key, rtf.styleOf(report->fonts.value(text.font), text.color)).first;
         return found->second;
     }
 
@@ -160,23 +149,22 @@ private:
     // A line placed `above` pixels higher than it printed, when there is room.
     void writeLine(const LinhasTexto::Linha& line, double above = 0) {
         const double top = qMax(bottom, line.topo - above);
-        QTextBlockFormat format;
-        format.setLineHeight(line.fundo - line.topo, QTextBlockFormat::FixedHeight);
+        RtfWriter::Placement placement;
+        placement.lineHeight = line.fundo - line.topo;
         if (line.textos.size() == 1) {
-            indent(format, line.textos.front().rect);
-            format.setAlignment(horizontal(line.textos.front()));
-            newBlock(format, top);
-            cursor.insertText(line.textos.front().text, formatOf(line.textos.front()));
+            indent(placement, line.textos.front().rect);
+            begin(horizontal(line.textos.front()), std::move(placement), top);
+            rtf.text(line.textos.front().text, styleOf(line.textos.front()));
         } else {
-            writeColumns(format, line, top);
+            writeColumns(placement, line, top);
         }
+        rtf.endParagraph();
         bottom = line.fundo;
     }
 
     // Texts side by side, each after a tab to a stop at its left edge, centre or right edge.
-    void writeColumns(QTextBlockFormat& format, const LinhasTexto::Linha& line, double top) {
-        QList<QTextOption::Tab> tabs;
-        QList<bool> tabbed;
+    void writeColumns(RtfWriter::Placement& placement, const LinhasTexto::Linha& line, double top) {
+        tabbed.clear();
         double last = 0;
         for (const TextItem& text : line.textos) {
             QTextOption::Tab tab(text.rect.left() - paper.left, QTextOption::LeftTab);
@@ -186,18 +174,19 @@ private:
                 tab = QTextOption::Tab(text.rect.center().x() - paper.left, QTextOption::CenterTab);
             const bool stop = tab.position > last + 0.5;
             if (stop) {
-                tabs << tab;
+                placement.tabs << tab;
                 last = tab.position;
             }
-            tabbed << stop;
+            tabbed.push_back(stop);
         }
-        format.setTabPositions(tabs);
-        newBlock(format, top);
+        begin({}, std::move(placement), top);
         for (std::size_t i = 0; i < line.textos.size(); ++i) {
-            const QString separator = tabbed[qsizetype(i)] ? QStringLiteral("\t")
-                                      : i > 0              ? QStringLiteral(" ")
-                                                           : QString();
-            cursor.insertText(separator + line.textos[i].text, formatOf(line.textos[i]));
+            const RtfWriter::Style& style = styleOf(line.textos[i]);
+            if (tabbed[i])
+                rtf.text(u"\t", style);
+            else if (i > 0)
+                rtf.text(u" ", style);
+            rtf.text(line.textos[i].text, style);
         }
     }
 
@@ -213,13 +202,12 @@ private:
             const QRectF place = source->documentLayout()->blockBoundingRect(paragraph);
             if (place.top() < rich.offset - 0.5 || place.top() >= rich.offset + rich.rect.height() - 0.5)
                 continue;
-            QTextBlockFormat format = paragraph.blockFormat();
-            indent(format, rich.rect);
-            newBlock(format, rich.rect.top() + place.top() - rich.offset);
-            QTextCursor selection(paragraph);
-            selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            cursor.setBlockCharFormat(paragraph.charFormat());
-            cursor.insertFragment(selection.selection());
+            const QTextBlockFormat format = paragraph.blockFormat();
+            RtfWriter::Placement placement = RtfWriter::placementOf(format);
+            indent(placement, rich.rect);
+            begin(format.alignment(), std::move(placement), rich.rect.top() + place.top() - rich.offset);
+            rtf.block(paragraph, true);
+            rtf.endParagraph();
             bottom = rich.rect.top() + place.bottom() - rich.offset;
         }
     }
@@ -228,52 +216,43 @@ private:
         const QImage picture = image.source.isValid() ? image.image.copy(image.source.toRect()) : image.image;
         if (picture.isNull())
             return;
-        QTextBlockFormat format;
-        indent(format, image.target);
-        newBlock(format, image.target.top());
-        const QString name = QStringLiteral("figura%1").arg(++pictures);
-        cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-        QTextImageFormat shown;
-        shown.setName(name);
-        shown.setWidth(image.target.width());
-        shown.setHeight(image.target.height());
-        cursor.insertImage(shown);
+        RtfWriter::Placement placement;
+        indent(placement, image.target);
+        begin({}, std::move(placement), image.target.top());
+        rtf.picture(picture, image.target.width(), image.target.height());
+        rtf.endParagraph();
         bottom = image.target.bottom();
     }
 
-    QTextCursor cursor;
+    RtfWriter& rtf;
     const Paper& paper;
     const PreparedReport* report = nullptr;
-    bool first = true;
     bool pageBreak = false;
     int pages = 0;
-    int pictures = 0;
+    int paragraphs = 0;
     double bottom = 0; // of what the page holds so far
+    std::vector<bool> tabbed;
     std::map<QString, std::unique_ptr<QTextDocument>> documents;
-    std::map<std::tuple<const PreparedReport*, int, QRgb>, QTextCharFormat> charFormats;
+    std::map<std::tuple<const PreparedReport*, int, QRgb>, RtfWriter::Style> styles;
 };
 
 } // namespace
 
 QByteArray RtfExport::rtf(const QList<const PreparedReport*>& reports) {
     const Paper paper = paperOf(reports);
-    QTextDocument document;
-    // Built to be written once: no steps kept to undo.
-    document.setUndoRedoEnabled(false);
-    if (!reports.isEmpty() && !reports.first()->fonts.isEmpty())
-        document.setDefaultFont(reports.first()->fonts.first());
-    {
-        PageWriter writer(document, paper);
-        for (const PreparedReport* report : reports) {
-            for (const PreparedPage& page : report->pages)
-                writer.write(*report, page);
-        }
+    const bool hasFont = !reports.isEmpty() && !reports.first()->fonts.isEmpty();
+    RtfWriter rtf(hasFont ? reports.first()->fonts.first() : QFont());
+    PageWriter writer(rtf, paper);
+    for (const PreparedReport* report : reports) {
+        for (const PreparedPage& page : report->pages)
+            writer.write(*report, page);
     }
-    RtfWriter::Options options;
-    options.section = paper.words();
-    options.placement = true;
-    options.pictures = true;
-    return RtfWriter::write(document, options);
+    // A file of no pages still holds one empty paragraph.
+    if (!writer.wroteAny()) {
+        rtf.paragraph({}, nullptr);
+        rtf.endParagraph();
+    }
+    return rtf.file(paper.words());
 }
 
 void RtfExport::write(const QList<const PreparedReport*>& reports, const QString& fileName) {

@@ -3,6 +3,7 @@
 #include "reports/engine/PreparedReport.h"
 #include "reports/export/ExportFile.h"
 #include "reports/export/LinhasTexto.h"
+#include "reports/export/Utf8Writer.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -32,6 +33,7 @@ class PageGrid {
 public:
     explicit PageGrid(const PreparedPage& page) {
         std::vector<Placed> placed;
+        std::vector<Placed> onLine;
         double above = 0;
         qsizetype row = -1;
         for (LinhasTexto::Linha& line : LinhasTexto::linhas(LinhasTexto::daPagina(page))) {
@@ -40,11 +42,12 @@ public:
             above = line.topo;
             // From left to right, each text at least one blank after the one before it, so that no text
             // runs into or over its neighbour's.
-            std::vector<Placed> onLine;
+            onLine.clear();
             for (TextItem& text : line.textos)
                 onLine.push_back({row, startColumn(text), std::move(text.text)});
-            std::stable_sort(onLine.begin(), onLine.end(),
-                             [](const Placed& a, const Placed& b) { return a.column < b.column; });
+            const auto leftOf = [](const Placed& a, const Placed& b) { return a.column < b.column; };
+            if (!std::is_sorted(onLine.begin(), onLine.end(), leftOf))
+                std::stable_sort(onLine.begin(), onLine.end(), leftOf);
             qsizetype free = 0;
             for (Placed& place : onLine) {
                 place.column = qMax(place.column, free);
@@ -96,22 +99,18 @@ QStringList TextExport::pageLines(const PreparedReport& report, int page) {
 }
 
 void TextExport::write(const QList<const PreparedReport*>& reports, QIODevice& device) {
+    Utf8Writer out(device);
     bool first = true;
-    QString text;
     for (const PreparedReport* report : reports) {
         for (const PreparedPage& page : report->pages) {
             const PageGrid grid(page);
-            text.clear();
             if (!first)
-                text += QLatin1Char('\f');
+                out << '\f';
             first = false;
-            for (qsizetype row = 0; row < grid.rows(); ++row) {
-                text += grid.line(row);
-                text += QLatin1Char('\n');
-            }
+            for (qsizetype row = 0; row < grid.rows(); ++row)
+                out << grid.line(row) << '\n';
             if (grid.rows() == 0)
-                text += QLatin1Char('\n');
-            device.write(text.toUtf8());
+                out << '\n';
         }
     }
 }

@@ -876,12 +876,18 @@ private Q_SLOTS:
     // Texts that print side by side stay apart by a blank, however close their boxes.
     void textKeepsNeighboursApart_data() {
         QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("fromTheRight");
         QTest::addColumn<QString>("line");
-        QTest::newRow("both to the left") << int(Qt::AlignLeft) << "05/01/2026 78912345678901230004";
-        QTest::newRow("code to the right") << int(Qt::AlignRight) << "05/01/2026 78912345678901230004";
+        QTest::newRow("both to the left") << int(Qt::AlignLeft) << false << "05/01/2026 78912345678901230004";
+        QTest::newRow("code to the right")
+            << int(Qt::AlignRight) << false << "05/01/2026 78912345678901230004";
+        // The page may hold a line's texts in any order.
+        QTest::newRow("given from the right")
+            << int(Qt::AlignLeft) << true << "05/01/2026 78912345678901230004";
     }
     void textKeepsNeighboursApart() {
         QFETCH(int, alignment);
+        QFETCH(bool, fromTheRight);
         QFETCH(QString, line);
         PreparedReport report;
         report.fonts << QFont(QStringLiteral("Arial"), 10);
@@ -892,6 +898,8 @@ private Q_SLOTS:
         page.items.emplace_back(TextItem{QRectF(70, 0, 150, 17), QStringLiteral("78912345678901230004"), 0,
                                          Qt::black, Qt::Alignment(alignment)});
         page.items.emplace_back(TextItem{QRectF(220, 0, 50, 17), QStringLiteral("Fim"), 0});
+        if (fromTheRight)
+            std::reverse(page.items.begin(), page.items.end());
         report.pages.push_back(page);
         QCOMPARE(TextExport::pageLines(report, 0).value(0), line + QStringLiteral(" Fim"));
     }

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // The header the settings window puts into an empty settings row.
@@ -361,6 +363,98 @@ private Q_SLOTS:
         QCOMPARE(plainText(RtfWriter::write(document)), QStringLiteral("antesdepois"));
     }
 
+    // The rich-text export writes its paragraphs one by one, without a document: a placed paragraph of
+    // styled runs on tab stops and a picture come out as the document holding them is written.
+    void paragraphsWrittenOneByOneAreWrittenAsTheDocument() {
+        QFont font(QStringLiteral("Arial"), 12);
+        font.setBold(true);
+        QFont other(QStringLiteral("Courier"), 9);
+        other.setItalic(true);
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        RtfWriter::Placement placed;
+        placed.pageBreak = true;
+        placed.left = 10;
+        placed.right = 20;
+        placed.top = 30;
+        placed.lineHeight = 17;
+        placed.tabs = {QTextOption::Tab(100, QTextOption::RightTab),
+                       QTextOption::Tab(200, QTextOption::CenterTab)};
+
+        QTextDocument document;
+        document.setDefaultFont(QFont(QStringLiteral("Courier"), 9));
+        QTextCursor cursor(&document);
+        QTextBlockFormat block;
+        block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        block.setLeftMargin(placed.left);
+        block.setRightMargin(placed.right);
+        block.setTopMargin(placed.top);
+        block.setLineHeight(*placed.lineHeight, QTextBlockFormat::FixedHeight);
+        block.setTabPositions(placed.tabs);
+        block.setAlignment(Qt::AlignRight);
+        cursor.setBlockFormat(block);
+        QTextCharFormat red;
+        red.setFont(font, QTextCharFormat::FontPropertiesAll);
+        red.setForeground(QColor(Qt::red));
+        cursor.insertText(QStringLiteral("Preço\t{1}"), red);
+        QTextCharFormat italic;
+        italic.setFont(other, QTextCharFormat::FontPropertiesAll);
+        cursor.insertText(QStringLiteral(" ł"), italic);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figura")), image);
+        QTextImageFormat shown;
+        shown.setName(QStringLiteral("figura"));
+        shown.setWidth(8);
+        shown.setHeight(4);
+        cursor.insertImage(shown);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        RtfWriter::Options options;
+        options.section = "\\paperw11910\r\n";
+        options.placement = true;
+        options.pictures = true;
+
+        RtfWriter writer(document.defaultFont());
+        writer.paragraph(Qt::AlignRight, &placed);
+        writer.text(QStringLiteral("Preço\t{1}"), writer.styleOf(font, Qt::red));
+        writer.text(QStringLiteral(" ł"), writer.styleOf(other, QColor()));
+        writer.endParagraph();
+        const RtfWriter::Placement plain;
+        writer.paragraph({}, &plain);
+        writer.picture(image, 8, 4);
+        writer.endParagraph();
+        writer.paragraph({}, &plain);
+        writer.endParagraph();
+        const QByteArray rtf = writer.file(options.section);
+        QCOMPARE(rtf, RtfWriter::write(document, options));
+        QVERIFY2(rtf.contains(
+                     "\\pard\\qr\\pagebb\\li150\\ri300\\sb450\\sl-255\\slmult0\\tqr\\tx1500\\tqc\\tx3000 "),
+                 rtf.constData());
+        QVERIFY2(rtf.contains("\\picwgoal120\\pichgoal60"), rtf.constData());
+    }
+
+    // A writer that writes blocks of one document, then of another made where the first was, writes each
+    // in its own looks.
+    void blocksOfADocumentMadeWhereAnotherWasKeepTheirLooks() {
+        RtfWriter writer(QFont(QStringLiteral("Arial"), 10));
+        for (const bool bold : {true, false}) {
+            // Made and freed in turn, the two most often share an address.
+            auto document = std::make_unique<QTextDocument>();
+            QTextCursor cursor(document.get());
+            QTextCharFormat format;
+            format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(!bold);
+            cursor.insertText(bold ? QStringLiteral("negrito") : QStringLiteral("italico"), format);
+            writer.paragraph({});
+            writer.block(document->begin(), false);
+            writer.endParagraph();
+        }
+        QTextDocument read;
+        QVERIFY(RtfReader::read(writer.file({}), read));
+        const QTextBlock second = read.begin().next();
+        QCOMPARE(second.text(), QStringLiteral("italico"));
+        const QTextCharFormat looks = second.begin().fragment().charFormat();
+        QVERIFY2(looks.fontItalic() && looks.fontWeight() < QFont::Bold, writer.file({}).constData());
+    }
     void escape_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("rtf");
