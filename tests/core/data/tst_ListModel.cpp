@@ -185,15 +185,10 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const qint64 id = nomes();
         ListModel model;
-        QVERIFY(model.openOn(db_, QStringLiteral("select id, nome from nomes_teste"), QStringLiteral("nome"),
-                             {}, id));
+        QVERIFY(openOnNames(model, id));
         QCOMPARE(model.placeRowsBefore(), 249);
         QSignalSpy miscounted(&model, &ListModel::rowsMiscounted);
-        if (!change.isEmpty()) {
-            Database other(QStringLiteral("other"));
-            other.open(base_.embedded());
-            other.exec(change);
-        }
+        fromAnotherTerminal(change);
         // The user scrolls up from the opened row to the first.
         for (int row = 248; row >= 0; --row)
             model.value(row, QStringLiteral("nome"));
@@ -221,14 +216,9 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const qint64 id = nomes();
         ListModel model;
-        QVERIFY(model.openOn(db_, QStringLiteral("select id, nome from nomes_teste"), QStringLiteral("nome"),
-                             {}, id));
+        QVERIFY(openOnNames(model, id));
         QSignalSpy miscounted(&model, &ListModel::rowsMiscounted);
-        if (!change.isEmpty()) {
-            Database other(QStringLiteral("other"));
-            other.open(base_.embedded());
-            other.exec(change);
-        }
+        fromAnotherTerminal(change);
         QCOMPARE(model.placeRowsBefore(), int(expected.size()) - 1);
         QStringList shown;
         for (int row = int(expected.size()) - 1; row >= 0; --row)
@@ -238,11 +228,7 @@ private Q_SLOTS:
                  QStringLiteral("N0251"));
         QCOMPARE(miscounted.count(), 0);
 
-        {
-            Database other(QStringLiteral("other"));
-            other.open(base_.embedded());
-            other.exec(QStringLiteral("delete from nomes_teste where id = ?"), {id});
-        }
+        fromAnotherTerminal(QStringLiteral("delete from nomes_teste where id = %1").arg(id));
         ListModel gone;
         QVERIFY(!gone.openOn(db_, QStringLiteral("select id, nome from nomes_teste"), QStringLiteral("nome"),
                              {}, id));
@@ -297,6 +283,18 @@ private:
                                 "insert into nomes_teste (nome) values ('N' || lpad(:i, 4, '0')); i = i - 1; "
                                 "end end"));
         return db_.scalar(QStringLiteral("select id from nomes_teste where nome = 'N0250'")).toLongLong();
+    }
+    bool openOnNames(ListModel& model, qint64 id) {
+        return model.openOn(db_, QStringLiteral("select id, nome from nomes_teste"), QStringLiteral("nome"),
+                            {}, id);
+    }
+    // A statement committed by another terminal (none when empty).
+    void fromAnotherTerminal(const QString& change) {
+        if (change.isEmpty())
+            return;
+        Database other(QStringLiteral("other"));
+        other.open(base_.embedded());
+        other.exec(change);
     }
 
     TestDatabase base_;
