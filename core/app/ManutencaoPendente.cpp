@@ -15,7 +15,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,28 +47,6 @@ int tomaTrava(const ConnectionSettings& registro, bool cria) {
         QThread::msleep(10);
     }
     return arquivo;
-}
-
-// The lock file of the engine here also tells a start when no job can have left a record, so that it need
-// not attach the record's database: a job empties the file, on the disk, before it can write its row, and
-// writes this mark into it once the row is gone and the database detached: the database's size and time
-// of change then. Any other content (empty: a job under way, or killed at any step; a program that keeps
-// no mark) or a database changed since, and the start reads the record.
-QByteArray marcaSemTrabalho(const ConnectionSettings& registro) {
-    struct stat dados {};
-    if (::stat(QFile::encodeName(registro.path).constData(), &dados) != 0)
-        return {};
-    return "sem trabalho " + QByteArray::number(qint64(dados.st_size)) + ' ' +
-           QByteArray::number(qint64(dados.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(dados.st_mtim.tv_nsec)) + '\n';
-}
-
-bool semTrabalho(const ConnectionSettings& registro) {
-    QFile trava(QFile::decodeName(arquivoTrava(registro)));
-    if (!trava.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray marca = marcaSemTrabalho(registro);
-    return !marca.isEmpty() && trava.read(marca.size() + 1) == marca;
 }
 
 bool travaTomada(const ConnectionSettings& registro) {
@@ -179,17 +156,11 @@ std::unique_ptr<ManutencaoPendente> ManutencaoPendente::assume() {
 
 void ManutencaoPendente::trava() {
     const ConnectionSettings registro = conexao(FuncDB::ConexaoDono());
-    conexaoRegistro_ = registro;
     // The lock is taken before the record can be read, so that no start takes a new job for a dead one.
     if (registro.inProcess()) {
         arquivoTrava_ = tomaTrava(registro, true);
         if (arquivoTrava_ < 0)
             emAndamento();
-        // No row is written while the file may still say there is none.
-        if (::ftruncate(arquivoTrava_, 0) != 0 || ::fsync(arquivoTrava_) != 0)
-            throw AppError(QStringLiteral("O arquivo de trava \"") +
-                           QFile::decodeName(arquivoTrava(registro)) +
-                           QStringLiteral("\" não pôde ser gravado: ") + qt_error_string(errno));
     }
     abre(registro);
     if (registro.inProcess())
@@ -248,15 +219,6 @@ void ManutencaoPendente::passaA(Etapa etapa) {
 
 void ManutencaoPendente::apaga() {
     db_.exec(QStringLiteral("delete from manutencao"));
-    if (arquivoTrava_ >= 0) {
-        // Detached first: the mark holds the database as the next start finds it. A mark not written
-        // (whole) reads as none.
-        trava_.reset();
-        db_.close();
-        const QByteArray marca = marcaSemTrabalho(conexaoRegistro_);
-        if (!marca.isEmpty())
-            (void)!::pwrite(arquivoTrava_, marca.constData(), size_t(marca.size()), 0);
-    }
     solta();
 }
 
@@ -274,7 +236,7 @@ std::optional<ManutencaoPendente::Registro> ManutencaoPendente::linha(Database& 
 
 std::optional<ManutencaoPendente::Registro> ManutencaoPendente::le(const ConnectionSettings& conta) {
     const ConnectionSettings registro = conexao(conta);
-    if (registro.inProcess() && (!QFile::exists(registro.path) || semTrabalho(registro)))
+    if (registro.inProcess() && !QFile::exists(registro.path))
         return std::nullopt;
     Database db(nomeConexao());
     try {

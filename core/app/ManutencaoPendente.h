@@ -92,6 +92,5 @@ private:
     Database db_;
     std::unique_ptr<LockingTransaction> trava_;
     int arquivoTrava_ = -1;
-    ConnectionSettings conexaoRegistro_;
     Registro registro_;
 };

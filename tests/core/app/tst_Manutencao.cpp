@@ -25,7 +25,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -663,44 +662,6 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(copia()));
     }
 
-    // With the engine here a start attaches the record's database only when a job may have left a row
-    // there: the lock file says so from before a job writes its row until after it deleted it. A job whose
-    // process died at any step (its lock gone), a file emptied as a kill between a job's last two steps
-    // leaves it, and a row written by a program that keeps no such mark are all found.
-    void aStartAttachesTheRecordOnlyWhenAJobMayHaveLeftOne() {
-        conecta(false);
-        DM->ZConnection1.close();
-        ManutencaoPendente().apaga();
-        const QString trava = registro() + QStringLiteral(".trava");
-        const QByteArray deixado = alteracao(registro());
-        QVERIFY(!registrado());
-        // Not attached: an attachment writes the database's header.
-        QCOMPARE(alteracao(registro()), deixado);
-
-        std::make_unique<ManutencaoPendente>(QStringLiteral("morto")).reset();
-        QCOMPARE(ManutencaoPendente::le(FuncDB::ConexaoDono())->backup, QStringLiteral("morto"));
-        ManutencaoPendente::assume()->apaga();
-        QVERIFY(!registrado());
-
-        // Killed after deleting its row, before marking the file.
-        QVERIFY(QFile::resize(trava, 0));
-        QVERIFY(!registrado());
-        QVERIFY(alteracao(registro()) != deixado);
-
-        // A row written by a program that keeps no mark, after the mark.
-        ManutencaoPendente().apaga();
-        {
-            ConnectionSettings conta = FuncDB::ConexaoDono();
-            conta.path = registro();
-            Database antigo(QStringLiteral("antigo"));
-            antigo.open(conta);
-            antigo.exec(QStringLiteral("insert into manutencao values (0, 'antigo', '', '')"));
-        }
-        QCOMPARE(ManutencaoPendente::le(FuncDB::ConexaoDono())->backup, QStringLiteral("antigo"));
-        ManutencaoPendente::assume()->apaga();
-        QVERIFY(!registrado());
-    }
-
     // A job's lock file stays: a job that opened it while the previous one ended locks the file every other
     // job locks, and a new job is refused while it holds it.
     void aJobEndingLeavesTheLockToTheNext() {
@@ -981,16 +942,6 @@ private:
 
     // A start on another terminal: a program folder that holds nothing of the job.
     void outroTerminal() { DM1::Caminho = outraPasta_.path() + QLatin1Char('/'); }
-
-    // A file's size and time of change, to the nanosecond.
-    static QByteArray alteracao(const QString& caminho) {
-        struct stat dados {};
-        if (::stat(QFile::encodeName(caminho).constData(), &dados) != 0)
-            return {};
-        return QByteArray::number(qint64(dados.st_size)) + ' ' +
-               QByteArray::number(qint64(dados.st_mtim.tv_sec)) + '.' +
-               QByteArray::number(qint64(dados.st_mtim.tv_nsec));
-    }
 
     // The state letter of /proc/PID/stat.
     static QChar estadoDoProcesso(pid_t pid) {
