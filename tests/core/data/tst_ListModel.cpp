@@ -234,6 +234,112 @@ private Q_SLOTS:
                              {}, id));
     }
 
+    // Opened on any row, the list shows the rows of the whole list in its order, each once, the opened row
+    // at its place: ties, nulls (first ascending, last descending), exact numbers, quotes, long texts,
+    // trailing spaces, dates and milliseconds.
+    void openedOnAnyRowShowsTheWholeListOnce_data() {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("order");
+        const QStringList numbers = {QStringLiteral("(9, 0.29, 1)"),
+                                     QStringLiteral("(3, 0.29, null)"),
+                                     QStringLiteral("(7, -0.29, 2)"),
+                                     QStringLiteral("(1, null, 1)"),
+                                     QStringLiteral("(8, 0.57, 1)"),
+                                     QStringLiteral("(2, 1.15, 1)"),
+                                     QStringLiteral("(6, null, null)"),
+                                     QStringLiteral("(5, 9999999999999999.99, 3)"),
+                                     QStringLiteral("(4, -9999999999999999.99, 3)"),
+                                     QStringLiteral("(10, 0.28, 1)")};
+        QTest::newRow("money ascending")
+            << QStringLiteral("v numeric(18,2), w integer") << numbers << QStringLiteral("v");
+        QTest::newRow("money descending, then a column")
+            << QStringLiteral("v numeric(18,2), w integer") << numbers << QStringLiteral("v desc, w");
+        QTest::newRow("a column with nulls, then money descending")
+            << QStringLiteral("v numeric(18,2), w integer") << numbers << QStringLiteral("w, v desc");
+        const QStringList texts = {
+            QStringLiteral("(5, 'a', 1)"),      QStringLiteral("(2, 'A', 1)"),
+            QStringLiteral("(8, 'á', 2)"),      QStringLiteral("(1, 'B', null)"),
+            QStringLiteral("(7, 'b', 1)"),      QStringLiteral("(3, null, 1)"),
+            QStringLiteral("(6, 'A ', 2)"),     QStringLiteral("(12, 'A', 2)"),
+            QStringLiteral("(4, 'o''d', 1)"),   QStringLiteral("(9, '--', 1)"),
+            QStringLiteral("(10, null, null)"), QStringLiteral("(11, lpad('', 3000, 'z'), 1)")};
+        QTest::newRow("texts with ties, quotes and trailing spaces")
+            << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v");
+        QTest::newRow("texts descending, then a column descending")
+            << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v desc, w desc");
+        QTest::newRow("dates descending, then a column")
+            << QStringLiteral("v date, w integer") << QStringList{QStringLiteral("(4, '2024-02-29', 1)"),
+                                                                  QStringLiteral("(2, '0001-01-01', null)"),
+                                                                  QStringLiteral("(3, '2024-02-29', null)"),
+                                                                  QStringLiteral("(1, null, 1)"),
+                                                                  QStringLiteral("(5, '9999-12-31', 1)"),
+                                                                  QStringLiteral("(6, null, null)")}
+            << QStringLiteral("v desc, w");
+        QTest::newRow("milliseconds") << QStringLiteral("v timestamp, w integer")
+                                      << QStringList{QStringLiteral("(4, '2024-01-01 10:00:00.123', 1)"),
+                                                     QStringLiteral("(2, '2024-01-01 10:00:00.124', 1)"),
+                                                     QStringLiteral("(3, '2024-01-01 10:00:00.122', 1)"),
+                                                     QStringLiteral("(1, '2024-01-01 10:00:00.123', 1)"),
+                                                     QStringLiteral("(5, null, 1)"),
+                                                     QStringLiteral("(6, '1900-02-28 23:59:59.999', 1)")}
+                                      << QStringLiteral("v");
+    }
+    void openedOnAnyRowShowsTheWholeListOnce() {
+        QFETCH(QString, columns);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, order);
+        db_.exec(QStringLiteral("recreate table ordem_teste (id integer primary key, %1)").arg(columns));
+        for (const QString& row : rows)
+            db_.exec(QStringLiteral("insert into ordem_teste values %1").arg(row));
+        const QString select = QStringLiteral("select id, v, w from ordem_teste");
+        ListModel all;
+        all.open(db_, select + QStringLiteral(" order by ") + order + QStringLiteral(", id"));
+        QList<qint64> expected;
+        for (int row = 0; row < all.count(); ++row)
+            expected << all.value(row, QStringLiteral("id")).toLongLong();
+        for (const qint64 id : expected) {
+            ListModel model;
+            QVERIFY(model.openOn(db_, select, order, {}, id));
+            QCOMPARE(model.placeRowsBefore(), int(expected.indexOf(id)));
+            QList<qint64> shown;
+            for (int row = 0; row < model.count(); ++row)
+                shown << model.value(row, QStringLiteral("id")).toLongLong();
+            QCOMPARE(shown, expected);
+        }
+    }
+
+    // Another terminal moves or deletes the opened row while the user scrolls down from it (the rows after
+    // it come in batches as the grid asks, an index giving their order): the rows below it stay the list's
+    // rows as opened, each once.
+    void rowsBelowTheOpenedRowStayWholeWhenOthersMoveIt_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("moved down") << QStringLiteral(
+            "update nomes_teste set nome = 'N0900' where nome = 'N0250'");
+        QTest::newRow("moved up") << QStringLiteral(
+            "update nomes_teste set nome = 'N0001' where nome = 'N0250'");
+        QTest::newRow("emptied") << QStringLiteral("update nomes_teste set nome = null where nome = 'N0250'");
+        QTest::newRow("deleted") << QStringLiteral("delete from nomes_teste where nome = 'N0250'");
+    }
+    void rowsBelowTheOpenedRowStayWholeWhenOthersMoveIt() {
+        QFETCH(QString, change);
+        const qint64 id = nomes(1000);
+        db_.exec(QStringLiteral("create index nomes_teste_nome on nomes_teste (nome)"));
+        ListModel model;
+        QVERIFY(openOnNames(model, id));
+        QCOMPARE(model.value(0, QStringLiteral("nome")).toString(), QStringLiteral("N0250"));
+        fromAnotherTerminal(change);
+        while (model.canFetchMore())
+            model.fetchMore();
+        QStringList shown;
+        for (int row = 1; row < model.rowCount(); ++row)
+            shown << model.value(row, QStringLiteral("nome")).toString();
+        QStringList expected;
+        for (int i = 251; i <= 1000; ++i)
+            expected << QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
+        QCOMPARE(shown, expected);
+    }
+
     void accentedColumnNamesKeepTheirAccents() {
         ListModel model;
         model.open(db_, QStringLiteral("select id, nome as \"Descrição\" from linhas_teste"));
@@ -276,12 +382,13 @@ private Q_SLOTS:
 private:
     // 300 rows named N0001 to N0300, whose ids run the other way, so that a read by id would show: the id
     // of N0250.
-    qint64 nomes() {
+    qint64 nomes(int count = 300) {
         db_.exec(QStringLiteral("recreate table nomes_teste (id integer generated by default as identity "
                                 "primary key, nome varchar(20))"));
-        db_.exec(QStringLiteral("execute block as declare i integer = 300; begin while (i >= 1) do begin "
+        db_.exec(QStringLiteral("execute block as declare i integer = %1; begin while (i >= 1) do begin "
                                 "insert into nomes_teste (nome) values ('N' || lpad(:i, 4, '0')); i = i - 1; "
-                                "end end"));
+                                "end end")
+                     .arg(count));
         return db_.scalar(QStringLiteral("select id from nomes_teste where nome = 'N0250'")).toLongLong();
     }
     bool openOnNames(ListModel& model, qint64 id) {
