@@ -158,51 +158,68 @@ QStringList ConsultaJanela::keyColumns() const {
     return keys;
 }
 
-// The key row alone, by its id: the rows before it are counted apart, once its screen is shown.
-ConsultaJanela::Writing ConsultaJanela::keyWriting(qint64 id) const {
+// The key row's values come from a select of their own that reads no column of `t`: the engine works it
+// out once per execution. A null value reads as such, so the condition is written for both: in ascending
+// order a null comes first.
+void ConsultaJanela::fromIdCondition(Writing& w, qint64 id) const {
+    QString closing;
+    for (const Item& item : items_) {
+        const QString value = QStringLiteral("t.") + item.column;
+        if (item.column == QLatin1String("id")) {
+            w.sql += value + (item.descending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
+            w.params << id;
+            break;
+        }
+        const QString key = QStringLiteral("(select x.") + item.column + QStringLiteral(" from (") + select_ +
+                            QStringLiteral(") x where x.id = ?)");
+        const QVariantList keyParams = QVariantList(params_) << id;
+        // After the key row's value: larger ascending, smaller descending.
+        w.sql += QStringLiteral("coalesce(") + value +
+                 (item.descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + key +
+                 QStringLiteral(", ");
+        w.sql += item.descending
+                     ? value + QStringLiteral(" is null and ") + key + QStringLiteral(" is not null")
+                     : key + QStringLiteral(" is null and ") + value + QStringLiteral(" is not null");
+        w.sql += QStringLiteral(") or (") + value + QStringLiteral(" is not distinct from ") + key +
+                 QStringLiteral(" and (");
+        w.params << keyParams << keyParams << keyParams;
+        closing += QStringLiteral("))");
+    }
+    w.sql += closing;
+}
+
+ConsultaJanela::Writing ConsultaJanela::fromIdWriting(qint64 id) const {
     Writing w;
-    w.sql = QStringLiteral("select x.") + keyColumns().join(QStringLiteral(", x.")) +
-            QStringLiteral(" from (") + select_ + QStringLiteral(") x where x.id = ?");
+    w.sql = QStringLiteral("select t.* from (") + select_ + QStringLiteral(") t where ");
     w.params += params_;
-    w.params << id;
+    fromIdCondition(w, id);
+    w.sql += orderBy(QStringLiteral("t"));
     return w;
 }
 
-// The rows from the key row on (or their number before it), its values bound: nothing is computed again
-// per row, and an index of the order's first column may both bound the rows and give their order.
-ConsultaJanela::Writing ConsultaJanela::rowsWriting(const QVariantList& keyRow, bool before) const {
+// The number of rows before the key row, its values bound: nothing is computed again per row.
+ConsultaJanela::Writing ConsultaJanela::beforeWriting(const QVariantList& keyRow) const {
     Writing w;
-    w.sql = (before ? QStringLiteral("select count(*)") : QStringLiteral("select t.*")) +
-            QStringLiteral(" from (") + select_ + QStringLiteral(") t where ");
+    w.sql = QStringLiteral("select count(*) from (") + select_ + QStringLiteral(") t where ");
     w.params += params_;
-    condition(w, before, keyRow);
-    if (!before)
-        w.sql += orderBy(QStringLiteral("t"));
+    condition(w, true, keyRow);
     return w;
 }
 
-QString ConsultaJanela::key() const {
-    return keyWriting(0).sql;
+QString ConsultaJanela::fromId() const {
+    return fromIdWriting(0).sql;
 }
 
-QVariantList ConsultaJanela::keyParams(qint64 id) const {
-    return keyWriting(id).params;
-}
-
-QString ConsultaJanela::fromRow(const QVariantList& keyRow) const {
-    return rowsWriting(keyRow, false).sql;
-}
-
-QVariantList ConsultaJanela::fromRowParams(const QVariantList& keyRow) const {
-    return rowsWriting(keyRow, false).params;
+QVariantList ConsultaJanela::fromIdParams(qint64 id) const {
+    return fromIdWriting(id).params;
 }
 
 QString ConsultaJanela::before(const QVariantList& keyRow) const {
-    return rowsWriting(keyRow, true).sql;
+    return beforeWriting(keyRow).sql;
 }
 
 QVariantList ConsultaJanela::beforeParams(const QVariantList& keyRow) const {
-    return rowsWriting(keyRow, true).params;
+    return beforeWriting(keyRow).params;
 }
 
 ConsultaJanela::Writing ConsultaJanela::betweenWriting(const QVariantList* after, const QVariantList& before,

@@ -15,15 +15,13 @@ public:
     ConsultaJanela(const QString& select, const QString& order, const QVariantList& params);
 
     bool valid() const { return valid_; }
-    // The row with this id as the order sees it: one row (none when the id is not in the list) of its id
-    // and its values of the order's columns.
-    QString key() const;
-    QVariantList keyParams(qint64 id) const;
-    // The rows from the key row on, in the list's order; keyRow: the row key() read (its nulls shape the
-    // statement).
-    QString fromRow(const QVariantList& keyRow) const;
-    QVariantList fromRowParams(const QVariantList& keyRow) const;
-    // One row: the number of rows before the key row.
+    // The rows from the row with this id (the key row) on, in the list's order, in one statement that
+    // reads the key row's values of the order itself: its first row is the key row, unless the id is not
+    // in the list.
+    QString fromId() const;
+    QVariantList fromIdParams(qint64 id) const;
+    // One row: the number of rows before the key row, given by its id and its values of the order's
+    // columns as keyColumns() names them (their nulls shape the statement).
     QString before(const QVariantList& keyRow) const;
     QVariantList beforeParams(const QVariantList& keyRow) const;
     // The first `count` rows strictly between two rows, each given as key() reads a row (no `after`: from
@@ -42,12 +40,14 @@ private:
     struct Writing;
 
     // Writes the condition that the row of alias `t` comes before the key row (before) or not, the key
-    // row's values (key()'s row) bound.
+    // row's values (in keyColumns()'s order) bound.
     // `strict`: the key row itself is not among the rows after it.
     void condition(Writing& w, bool before, const QVariantList& keyRow, bool strict = false) const;
     static void bound(Writing& w, const QString& value, const QVariant& key, bool smaller);
-    Writing keyWriting(qint64 id) const;
-    Writing rowsWriting(const QVariantList& keyRow, bool before) const;
+    // The condition that the row of alias `t` is the key row or comes after it, the key row read by its id.
+    void fromIdCondition(Writing& w, qint64 id) const;
+    Writing fromIdWriting(qint64 id) const;
+    Writing beforeWriting(const QVariantList& keyRow) const;
     Writing betweenWriting(const QVariantList* after, const QVariantList& before, bool reversed) const;
     QString orderBy(const QString& t, bool reversed = false) const;
 

@@ -44,20 +44,16 @@ bool ListModel::openOn(Database& db, const QString& select, const QString& order
         return false;
     QList<int> scales;
     QSqlQuery fromRow;
-    std::optional<QVariantList> key;
     try {
-        // The key row's values in one exchange with the server, as committed by then.
-        key = KeptReadTransaction::row(db, janela.key(), janela.keyParams(id));
-        if (!key)
-            return false;
-        fromRow = db.selectExact(janela.fromRow(*key), janela.fromRowParams(*key), scales, true);
+        // One statement reads the key row's values and the rows from it on: one exchange with the server.
+        fromRow = db.selectExact(janela.fromId(), janela.fromIdParams(id), scales, true);
     } catch (const AppError&) {
         // A select the reading from a row does not fit (a name it took for a column): read from the start.
         return false;
     }
     Database* database = &db;
     auto result = std::make_unique<ResultadoJanela>(
-        fromRow.driver(), std::move(fromRow), *key, janela.keyColumns(),
+        fromRow.driver(), std::move(fromRow), id, janela.keyColumns(),
         [database, janela](const QVariantList* after, const QVariantList& before, bool reversed, int count) {
             QList<int> ignored;
             return database->selectExact(janela.between(after, before, reversed),
@@ -68,7 +64,7 @@ bool ListModel::openOn(Database& db, const QString& select, const QString& order
     const QString sql = order.isEmpty() ? select : select + QStringLiteral(" order by ") + order;
     ResultadoJanela* rows = result.get();
     setStatement(db, QSqlQuery(result.release()), scales, sql, params);
-    pending_ = Pending{janela.before(*key), janela.beforeParams(*key), rows};
+    pending_ = Pending{janela.before(rows->key()), janela.beforeParams(rows->key()), rows};
     return true;
 }
 

@@ -14,17 +14,22 @@ QVariantList values(const QSqlQuery& query, int columns) {
 
 } // namespace
 
-ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, const QVariantList& key,
+ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, qint64 id,
                                  const QStringList& keyColumns, Between between)
-    : QSqlResult(driver), fromRow_(std::move(fromRow)), key_(key), between_(std::move(between)) {
+    : QSqlResult(driver), fromRow_(std::move(fromRow)), between_(std::move(between)) {
     record_ = fromRow_.record();
     for (const QString& column : keyColumns)
         keyIndexes_ << record_.indexOf(column);
     if (fromRow_.next()) {
-        before_ = 0;
         after_ << values(fromRow_, record_.count());
-    } else {
+        key_ = keyOf(after_.first());
+    }
+    // Another first row: the id is not in the list (no longer).
+    if (key_.isEmpty() || key_.first().toLongLong() != id) {
+        after_.clear();
         end_ = true;
+    } else {
+        before_ = 0;
     }
     start();
 }

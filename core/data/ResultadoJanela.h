@@ -26,17 +26,19 @@ public:
     using Between = std::function<QSqlQuery(const QVariantList* after, const QVariantList& before,
                                             bool reversed, int count)>;
 
-    // fromRow: the statement of the rows from the key row on, active; key: the key row's id and values of
-    // the order (keyColumns names them in the statement's record); between: reads the rows before it. The
-    // key row stands first.
-    ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, const QVariantList& key,
-                    const QStringList& keyColumns, Between between);
+    // fromRow: the statement of the rows from the key row on, active, its first row the key row with this
+    // id unless the id is not in the list (before() is -1 then); keyColumns: the key row's id and columns
+    // of the order in the statement's record; between: reads the rows before it. The key row stands first.
+    ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, qint64 id, const QStringList& keyColumns,
+                    Between between);
     // The same rows with `before` rows before the key row in front of them: takes over what `first` read
     // (it is left empty, for its query to go).
     ResultadoJanela(ResultadoJanela& first, int before);
 
     // The number of rows placed before the key row; -1 when the key row is not in the list (no longer).
     int before() const { return before_; }
+    // The key row's id and values of the order, as keyColumns named them.
+    const QVariantList& key() const { return key_; }
     // The exact number of rows before the key row when the rows read show that the count placed was
     // wrong; -1 otherwise.
     int miscounted() const { return met_ && exact() != before_ ? exact() : -1; }

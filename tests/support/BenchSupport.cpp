@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
@@ -47,6 +48,30 @@ void noteProcess(const QString& program, const QStringList& arguments) {
         isqlStarted.append(arguments);
 }
 
+// The same for gbak's backups: the fixed cost of such a process is its backup of the metadata alone,
+// measured once the first such backup ends (the database may be gone at the benchmark's end), printed at
+// the end.
+QList<QStringList> gbakBackups;
+QStringList gbakFixedCosts;
+
+void measureGbakFixedCost(const QString& program, QStringList arguments) {
+    if (measuringFixedCost || QFileInfo(program).fileName() != QLatin1String("gbak") ||
+        !arguments.contains(QStringLiteral("-b"), Qt::CaseInsensitive) || gbakBackups.contains(arguments))
+        return;
+    gbakBackups.append(arguments);
+    QTemporaryDir folder;
+    arguments.last() = folder.filePath(QStringLiteral("metadados.fbk"));
+    arguments.prepend(QStringLiteral("-m"));
+    measuringFixedCost = true;
+    std::vector<double> seconds;
+    for (int i = 0; i < turns(5); ++i)
+        seconds.push_back(runSeconds(program, arguments));
+    measuringFixedCost = false;
+    gbakFixedCosts << QStringLiteral("  fixed cost of one gbak process as this benchmark starts it (start, "
+                                     "attach, back up the metadata alone, leave): ") +
+                          QString::number(median(seconds), 'f', 3) + QStringLiteral(" s, ") + load();
+}
+
 // The arguments without a script or output file of their own: the statement comes on standard input.
 QStringList withoutFiles(QStringList arguments) {
     for (qsizetype i = 0; i + 1 < arguments.size();) {
@@ -61,6 +86,8 @@ QStringList withoutFiles(QStringList arguments) {
 }
 
 void reportFixedCosts() {
+    for (const QString& line : std::exchange(gbakFixedCosts, {}))
+        QTextStream(stdout) << line << "\n";
     const QList<QStringList> started = std::exchange(isqlStarted, {});
     for (const QStringList& arguments : started) {
         measuringFixedCost = true;
@@ -113,7 +140,9 @@ double runSeconds(const QString& program, const QStringList& arguments, const QB
     process.closeWriteChannel();
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return -1;
-    return timer.nsecsElapsed() / 1e9;
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    measureGbakFixedCost(program, arguments);
+    return seconds;
 }
 
 QString verdict(double ratio, double goal) {
