@@ -105,6 +105,9 @@ struct ContaDono {
             else
                 todos << anexo;
         }
+        // The server gathers the list as it is read: a read cut short by the limit is no shorter list.
+        if (linhas.lastError().isValid())
+            Database::raise(linhas.lastError());
         todos.removeIf([&proprio](const Anexo& anexo) { return anexo.mesmoProcesso(proprio); });
         return todos;
     }

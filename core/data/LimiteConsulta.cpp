@@ -13,6 +13,10 @@ LimiteConsulta::LimiteConsulta(const Database& db, std::chrono::milliseconds lim
         esgotado_ = true;
         ISC_STATUS_ARRAY status{};
         fb_cancel_operation(status, &handle, fb_cancel_raise);
+        // A server waiting on a process that does not answer (one stopped while attached with the engine
+        // in it) never looks at the cancellation: the attachment through it is cut on this side instead.
+        if (!fim_.wait_for(trava, std::chrono::seconds(2), [this] { return terminou_; }))
+            fb_cancel_operation(status, &handle, fb_cancel_abort);
     });
 }
 

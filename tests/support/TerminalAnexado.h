@@ -21,6 +21,8 @@ public:
     bool anexado() const { return anexado_; }
     // What the terminal said: the database's message when it could not attach.
     QString saida() const { return saida_; }
+    // Its process id, for a test that freezes it.
+    qint64 processo() const { return processo_.processId(); }
     // Detaches and ends: its attachments are gone once this returns true.
     bool sai();
 

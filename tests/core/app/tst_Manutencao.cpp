@@ -241,6 +241,27 @@ private Q_SLOTS:
         QCOMPARE(contaPessoas(), 1);
     }
 
+    // A process attached with the engine in it that stops answering keeps the server from gathering the
+    // list of users: a maintenance through the server says so after the limit, and never counts fewer.
+    void aTerminalThatDoesNotAnswerIsNotLeftOut() {
+        conecta(true);
+        TerminalAnexado terminal(base_->embedded());
+        QVERIFY2(terminal.anexado(), qPrintable(terminal.saida()));
+        ::kill(static_cast<pid_t>(terminal.processo()), SIGSTOP);
+        QElapsedTimer relogio;
+        relogio.start();
+        QString resultado;
+        try {
+            resultado = QString::number(Manutencao::UsuariosConectados());
+        } catch (const AppError& erro) {
+            resultado = erro.className() + QLatin1Char(' ') + erro.message();
+        }
+        ::kill(static_cast<pid_t>(terminal.processo()), SIGCONT);
+        QVERIFY2(resultado.startsWith(Manutencao::ListaEsgotada), qPrintable(resultado));
+        QVERIFY2(relogio.elapsed() < 30000, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(Manutencao::UsuariosConectados(), 2);
+    }
+
     // The program alone with its count of "Exibir dados" still running: the maintenance runs.
     void theProgramsOwnCountDoesNotRefuseTheMaintenance_data() { porConexao(); }
     void theProgramsOwnCountDoesNotRefuseTheMaintenance() {
