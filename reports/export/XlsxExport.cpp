@@ -193,8 +193,10 @@ private:
     lxw_format* make(const QFont& font, const QColor& color, Qt::Alignment alignment) {
         lxw_format* format = xlsx.workbook_add_format(workbook);
         xlsx.format_set_font_name(format, font.family().toUtf8().constData());
+        // A size the cell's font cannot take would leave the spreadsheet's own.
         if (font.pointSizeF() > 0)
-            xlsx.format_set_font_size(format, font.pointSizeF());
+            xlsx.format_set_font_size(format,
+                                      std::clamp(font.pointSizeF(), LXW_MIN_FONT_SIZE, LXW_MAX_FONT_SIZE));
         if (font.bold())
             xlsx.format_set_bold(format);
         if (font.italic())

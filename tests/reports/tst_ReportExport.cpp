@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -935,6 +936,29 @@ private Q_SLOTS:
                                              false, ValueKind::Text});
         const auto cells = sheetOf(page, QStringLiteral("longo.xlsx"));
         QCOMPARE(cells.value(QStringLiteral("A1")).second, long_.left(32767));
+    }
+
+    // A run of rich text keeps its size in the spreadsheet, in points, as large as a cell's font can be.
+    void xlsxKeepsTheSizeOfARun_data() {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("points");
+        QTest::newRow("pontos") << QStringLiteral("14pt") << QStringLiteral("14");
+        QTest::newRow("enorme") << QStringLiteral("1000pt") << QStringLiteral("409");
+    }
+
+    void xlsxKeepsTheSizeOfARun() {
+        QFETCH(QString, size);
+        QFETCH(QString, points);
+        PreparedPage page;
+        page.items.emplace_back(
+            RichTextItem{QRectF(38, 0, 5000, 2000),
+                         QStringLiteral("<p>a <span style=\"font-size:%1\">b</span></p>").arg(size), 0});
+        sheetOf(page, QStringLiteral("tamanho.xlsx"));
+        // A run's looks stand in the sheet, beside its text.
+        const QByteArray sheet = unzipped(dir_.filePath(QStringLiteral("tamanho.xlsx")),
+                                          QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains("<sz val=\"" + points.toLatin1() + "\"/><color theme=\"1\"/><rFont"),
+                 sheet.constData());
     }
 
     // Texts that print side by side stay apart by a blank, however close their boxes.
