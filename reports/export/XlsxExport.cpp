@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -29,6 +30,15 @@ namespace {
 constexpr double ColumnTolerance = 4; // pixels: anchors this close share a column
 // The significant digits a spreadsheet's number keeps: a longer number is stored as its text.
 constexpr int KeptDigits = 15;
+// The characters a spreadsheet's cell holds: a cell with more is refused whole.
+constexpr qsizetype CellCharacters = 32767;
+
+// The part of a text that fits in `room` characters, never cutting a character in two.
+QString fitting(const QString& text, qsizetype room) {
+    if (text.size() <= room)
+        return text;
+    return text.left(room > 0 && text.at(room - 1).isHighSurrogate() ? room - 1 : room);
+}
 
 struct Cell {
     double anchor;
@@ -70,20 +80,20 @@ Page pageOf(const PreparedReport& report, const PreparedPage& page) {
 
 // The sheet's columns: one for each place where texts start (or end, for texts aligned to the right);
 // then neighbouring places whose texts never share a row and whose boxes overlap are one column when one
-// of them prints at most once a page, so that a header aligned to the left stands over its values aligned
-// to the right, while a field of a detail's second line keeps a column of its own.
+// of them prints in one block of rows a page, so that a header aligned to the left (of one line or more)
+// stands over its values aligned to the right, while a field of a detail's second line keeps a column of
+// its own.
 class Columns {
 public:
+    // Rows come in order, each on its page.
     void add(double anchor, const QRectF& box, int row, int page) {
         Place& place = places[key(anchor)];
         place.left = std::min(place.left, box.left());
         place.right = std::max(place.right, box.right());
-        if (!place.rows.empty() && place.rows.back() == row)
-            return;
-        place.rows.push_back(row);
-        if (place.lastPage == page)
-            place.oncePerPage = false;
-        place.lastPage = page;
+        if (pages.size() <= std::size_t(row))
+            pages.resize(std::size_t(row) + 1, page);
+        if (place.rows.empty() || place.rows.back() != row)
+            place.rows.push_back(row);
     }
 
     // Call once every text is added.
@@ -101,7 +111,6 @@ public:
             std::set_union(group.rows.begin(), group.rows.end(), place.rows.begin(), place.rows.end(),
                            std::back_inserter(rows));
             group.rows = std::move(rows);
-            group.oncePerPage = group.oncePerPage && place.oncePerPage;
             place.column = column;
         }
     }
@@ -113,18 +122,25 @@ private:
         double left = std::numeric_limits<double>::max();
         double right = std::numeric_limits<double>::lowest();
         std::vector<int> rows; // in order
-        int lastPage = -1;
-        bool oncePerPage = true;
         int column = 0;
     };
 
     static long key(double anchor) { return std::lround(anchor / ColumnTolerance); }
 
+    // True when the rows follow each other without a gap on each page.
+    bool block(const std::vector<int>& rows) const {
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            if (pages[std::size_t(rows[i])] == pages[std::size_t(rows[i - 1])] && rows[i] != rows[i - 1] + 1)
+                return false;
+        }
+        return true;
+    }
+
     // True when the place's texts can go into the group's column.
-    static bool apart(const Place& group, const Place& place) {
+    bool apart(const Place& group, const Place& place) const {
         if (std::min(group.right, place.right) <= std::max(group.left, place.left))
             return false;
-        if (!group.oncePerPage && !place.oncePerPage)
+        if (!block(group.rows) && !block(place.rows))
             return false;
         auto a = group.rows.begin();
         auto b = place.rows.begin();
@@ -137,6 +153,7 @@ private:
     }
 
     std::map<long, Place> places;
+    std::vector<int> pages; // the page of each row
 };
 
 // The cell formats of a workbook, one for each look: font, size, bold, italic, underline, colour,
@@ -176,8 +193,10 @@ private:
     lxw_format* make(const QFont& font, const QColor& color, Qt::Alignment alignment) {
         lxw_format* format = xlsx.workbook_add_format(workbook);
         xlsx.format_set_font_name(format, font.family().toUtf8().constData());
+        // A size the cell's font cannot take would leave the spreadsheet's own.
         if (font.pointSizeF() > 0)
-            xlsx.format_set_font_size(format, font.pointSizeF());
+            xlsx.format_set_font_size(format,
+                                      std::clamp(font.pointSizeF(), LXW_MIN_FONT_SIZE, LXW_MAX_FONT_SIZE));
         if (font.bold())
             xlsx.format_set_bold(format);
         if (font.italic())
@@ -208,8 +227,13 @@ void writeRuns(const Libxlsxwriter& xlsx, lxw_worksheet* sheet, lxw_row_t row, l
     std::vector<QByteArray> texts;
     texts.reserve(text.runs.size());
     std::vector<lxw_rich_string_tuple> runs;
+    qsizetype room = CellCharacters;
     for (const TextRun& run : text.runs) {
-        texts.push_back(run.text.toUtf8());
+        const QString part = fitting(run.text, room);
+        if (part.isEmpty())
+            break;
+        room -= part.size();
+        texts.push_back(part.toUtf8());
         runs.push_back({formats.of(run, text.alignment), texts.back().data()});
     }
     if (runs.size() == 1) {
@@ -220,7 +244,13 @@ void writeRuns(const Libxlsxwriter& xlsx, lxw_worksheet* sheet, lxw_row_t row, l
     for (lxw_rich_string_tuple& run : runs)
         list.push_back(&run);
     list.push_back(nullptr);
-    xlsx.worksheet_write_rich_string(sheet, row, column, list.data(), cell);
+    if (xlsx.worksheet_write_rich_string(sheet, row, column, list.data(), cell) ==
+        LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
+        // The library counts the runs' markup against the cell's room: a text that long keeps its
+        // characters in its first run's looks.
+        const QByteArray whole = std::accumulate(texts.begin(), texts.end(), QByteArray());
+        xlsx.worksheet_write_string(sheet, row, column, whole.constData(), runs.front().format);
+    }
 }
 
 } // namespace
@@ -378,7 +408,8 @@ void XlsxExport::write(const QList<const PreparedReport*>& reports, const QStrin
                     writeRuns(xlsx, sheet, row, column, cell.text, formats,
                               formats.of(*page.report, cell.text, {}));
                 } else {
-                    xlsx.worksheet_write_string(sheet, row, column, cell.text.text.toUtf8().constData(),
+                    xlsx.worksheet_write_string(sheet, row, column,
+                                                fitting(cell.text.text, CellCharacters).toUtf8().constData(),
                                                 formats.of(*page.report, cell.text, {}));
                 }
             }

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -871,6 +872,93 @@ private Q_SLOTS:
             QCOMPARE(cells.value(QStringLiteral("C%1").arg(row * 2 + 1)).second,
                      QStringLiteral("obs%1").arg(row));
         }
+    }
+
+    // A header of two lines aligned to the right stands in the column of its values aligned to the left,
+    // also with a page that has the header and no detail.
+    void xlsxPutsATwoLineHeaderOverItsValues_data() {
+        QTest::addColumn<int>("details");
+        QTest::newRow("com detalhe") << 3;
+        QTest::newRow("sem detalhe") << 0;
+    }
+
+    void xlsxPutsATwoLineHeaderOverItsValues() {
+        QFETCH(int, details);
+        PreparedReport report;
+        report.fonts << QFont(QStringLiteral("Arial"), 10);
+        for (const int rows : {3, details}) {
+            PreparedPage page;
+            page.size = QSizeF(794, 1123);
+            const auto text = [&](double left, double top, double width, const QString& shown,
+                                  Qt::Alignment alignment = Qt::AlignLeft) {
+                page.items.emplace_back(TextItem{QRectF(left, top, width, 17), shown, 0, Qt::black, alignment,
+                                                 0, false, ValueKind::Text});
+            };
+            text(38, 0, 200, QStringLiteral("Nome"));
+            text(400, 0, 150, QStringLiteral("Estoque"), Qt::AlignRight);
+            text(400, 17, 150, QStringLiteral("mín."), Qt::AlignRight);
+            for (int row = 1; row <= rows; ++row) {
+                text(38, 20 + row * 20, 200, QStringLiteral("n%1").arg(row));
+                text(420, 20 + row * 20, 100, QStringLiteral("e%1").arg(row));
+            }
+            report.pages.push_back(page);
+        }
+        const QString file = dir_.filePath(QStringLiteral("cabecalho.xlsx"));
+        ReportExport::write({&report}, file);
+        const auto cells = sheetCells(file);
+        QCOMPARE(cells.value(QStringLiteral("B1")).second, QStringLiteral("Estoque"));
+        QCOMPARE(cells.value(QStringLiteral("B2")).second, QStringLiteral("mín."));
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(cells.value(QStringLiteral("B%1").arg(row + 2)).second, QStringLiteral("e%1").arg(row));
+        QCOMPARE(cells.value(QStringLiteral("B6")).second, QStringLiteral("Estoque"));
+        QCOMPARE(cells.value(QStringLiteral("B7")).second, QStringLiteral("mín."));
+        QCOMPARE(cells.size(), 3 * 2 + 2 * (3 + details));
+    }
+
+    // A text longer than a cell holds keeps as much as the cell holds, in plain text and in rich text.
+    void xlsxKeepsWhatACellHoldsOfALongText_data() {
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("texto") << false;
+        QTest::newRow("rico") << true;
+    }
+
+    void xlsxKeepsWhatACellHoldsOfALongText() {
+        QFETCH(bool, rich);
+        const QString long_ = QStringLiteral("B") + QString(40000, QLatin1Char('x'));
+        PreparedPage page;
+        if (rich)
+            page.items.emplace_back(RichTextItem{QRectF(38, 0, 700, 100),
+                                                 QStringLiteral("<p style=\"white-space:pre\"><b>B</b>") +
+                                                     long_.mid(1) + QStringLiteral("</p>"),
+                                                 0});
+        else
+            page.items.emplace_back(TextItem{QRectF(38, 0, 700, 17), long_, 0, Qt::black, Qt::AlignLeft, 0,
+                                             false, ValueKind::Text});
+        const auto cells = sheetOf(page, QStringLiteral("longo.xlsx"));
+        QCOMPARE(cells.value(QStringLiteral("A1")).second, long_.left(32767));
+    }
+
+    // A run of rich text keeps its size in the spreadsheet, in points, as large as a cell's font can be.
+    void xlsxKeepsTheSizeOfARun_data() {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("points");
+        QTest::newRow("pontos") << QStringLiteral("14pt") << QStringLiteral("14");
+        QTest::newRow("enorme") << QStringLiteral("1000pt") << QStringLiteral("409");
+    }
+
+    void xlsxKeepsTheSizeOfARun() {
+        QFETCH(QString, size);
+        QFETCH(QString, points);
+        PreparedPage page;
+        page.items.emplace_back(
+            RichTextItem{QRectF(38, 0, 5000, 2000),
+                         QStringLiteral("<p>a <span style=\"font-size:%1\">b</span></p>").arg(size), 0});
+        sheetOf(page, QStringLiteral("tamanho.xlsx"));
+        // A run's looks stand in the sheet, beside its text.
+        const QByteArray sheet = unzipped(dir_.filePath(QStringLiteral("tamanho.xlsx")),
+                                          QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains("<sz val=\"" + points.toLatin1() + "\"/><color theme=\"1\"/><rFont"),
+                 sheet.constData());
     }
 
     // Texts that print side by side stay apart by a blank, however close their boxes.
