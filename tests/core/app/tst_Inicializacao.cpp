@@ -4,6 +4,7 @@
 #include "core/app/Inicializacao.h"
 #include "core/base/DM1.h"
 #include "core/base/Programa.h"
+#include "core/data/EsperaAnexo.h"
 #include "core/platform/InstanciaUnica.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
@@ -311,6 +312,31 @@ private Q_SLOTS:
         QVERIFY(vigia.espera);
         QVERIFY(vigia.espera->isHidden());
         QVERIFY(vigia.espera->text().isEmpty());
+    }
+
+    // A window the user works in (a modal one, such as the script's window a start opens) that attaches while
+    // the start waits: none of its own timers runs in the middle of the attachment (a timer that asks the
+    // database would use a connection still being opened), and the attachment opens.
+    void aModalWindowsTimersWaitForItsAttachment() {
+        Instalacao instalacao(true);
+        const EsperaAnexo espera(std::chrono::milliseconds(0), [](bool, const ConnectionSettings&) {});
+        QDialog janela;
+        Database db(QStringLiteral("modal"));
+        bool anexando = false;
+        bool durante = false;
+        QTimer relogio;
+        relogio.setInterval(0);
+        connect(&relogio, &QTimer::timeout, &janela, [&] { durante = durante || anexando; });
+        QTimer::singleShot(0, &janela, [&] {
+            relogio.start();
+            anexando = true;
+            db.open(instalacao.conexao());
+            anexando = false;
+            janela.accept();
+        });
+        janela.exec();
+        QVERIFY(db.isOpen());
+        QVERIFY(!durante);
     }
 
     // TERM ends the real program, after the database engine was loaded, through its exit path and
