@@ -2,6 +2,7 @@
 #include "core/app/DM.h"
 #include "core/app/FrmInicial.h"
 #include "core/app/Inicializacao.h"
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Programa.h"
 #include "core/data/EsperaAnexo.h"
@@ -337,6 +338,31 @@ private Q_SLOTS:
         janela.exec();
         QVERIFY(db.isOpen());
         QVERIFY(!durante);
+    }
+
+    // An attachment that fails while the start waits for it fails in the same words as one made at once.
+    void aFailedAttachmentWhileWaitingSaysWhatItAlwaysSaid_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::newRow("missing file") << QStringLiteral("BD/NADA.FDB");
+        QTest::newRow("not a database") << QStringLiteral("segredos.ini");
+    }
+    void aFailedAttachmentWhileWaitingSaysWhatItAlwaysSaid() {
+        QFETCH(QString, arquivo);
+        Instalacao instalacao(true);
+        ConnectionSettings conexao = instalacao.conexao();
+        conexao.path = QFileInfo(instalacao.segredos()).dir().filePath(arquivo);
+        const auto falha = [&] {
+            try {
+                Database(QStringLiteral("falha")).open(conexao);
+            } catch (const AppError& erro) {
+                return erro.message();
+            }
+            return QString();
+        };
+        const QString direta = falha();
+        QVERIFY(!direta.isEmpty());
+        const EsperaAnexo espera(std::chrono::milliseconds(0), [](bool, const ConnectionSettings&) {});
+        QCOMPARE(falha(), direta);
     }
 
     // TERM ends the real program, after the database engine was loaded, through its exit path and
