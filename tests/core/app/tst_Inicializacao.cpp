@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QProcess>
@@ -166,6 +167,33 @@ private Q_SLOTS:
         QCOMPARE(criadas, 3);
         QCOMPARE(splash.Barra->value(), 2);
         QCOMPARE(splash.windowTitle(), QStringLiteral("MIREL - ALMOXARIFADO - Carregando sistema..."));
+    }
+
+    // The splash's notice names the server as the settings write it, whatever its characters: a name that
+    // reads as markup is shown as it is, not drawn as markup.
+    void theWaitNoticeShowsTheServersNameAsItIs_data() {
+        QTest::addColumn<QString>("servidor");
+        QTest::newRow("plain") << QStringLiteral("servidor");
+        QTest::newRow("markup") << QStringLiteral("<b>servidor</b>");
+        QTest::newRow("entity") << QStringLiteral("&lt;servidor");
+    }
+    void theWaitNoticeShowsTheServersNameAsItIs() {
+        QFETCH(QString, servidor);
+        Instalacao instalacao(true);
+        TFrmInicial splash(mirel(instalacao));
+        ConnectionSettings conexao;
+        conexao.server = servidor;
+        conexao.path = QStringLiteral("/srv/VORN.FDB");
+        splash.EsperaBanco(true, conexao);
+        const QString texto = QStringLiteral("Aguardando a resposta do servidor do banco de dados (") +
+                              servidor + QStringLiteral(")...");
+        QCOMPARE(splash.Espera->text(), texto);
+        // What is drawn, as assistive technology reads it.
+        QAccessibleInterface* lido = QAccessible::queryAccessibleInterface(splash.Espera);
+        QVERIFY(lido);
+        QCOMPARE(lido->text(QAccessible::Name), texto);
+        splash.EsperaBanco(false, conexao);
+        QVERIFY(splash.Espera->isHidden());
     }
 
     void theFirstInstanceStartsUpToTheMainWindow() {
