@@ -745,15 +745,7 @@ private Q_SLOTS:
         QFETCH(bool, escreveuDesligado);
         QFETCH(bool, desligou);
         QFETCH(bool, online);
-        conecta(tcp);
-        DM->ZConnection1.close();
-        {
-            ManutencaoPendente morto;
-            if (escreveuDesligado)
-                morto.passaA(ManutencaoPendente::Etapa::Desligado);
-            if (desligou)
-                FbService(FuncDB::ConexaoDono()).shutdown(base_->path());
-        }
+        morreEntreEtapas(tcp, escreveuDesligado, desligou);
         QVERIFY(Manutencao::RecuperaInterrompida());
         QVERIFY(!registrado());
         if (online) {
@@ -777,15 +769,7 @@ private Q_SLOTS:
         QFETCH(bool, tcp);
         QFETCH(bool, escreveuDesligado);
         QFETCH(bool, desligou);
-        conecta(tcp);
-        DM->ZConnection1.close();
-        {
-            ManutencaoPendente morto;
-            if (escreveuDesligado)
-                morto.passaA(ManutencaoPendente::Etapa::Desligado);
-            if (desligou)
-                FbService(FuncDB::ConexaoDono()).shutdown(base_->path());
-        }
+        morreEntreEtapas(tcp, escreveuDesligado, desligou);
         const bool recusa = escreveuDesligado && desligou;
         try {
             ManutencaoPendente novo;
@@ -990,6 +974,18 @@ private Q_SLOTS:
     }
 
 private:
+    // A job on the connection tcp that died having written its shutdown down, or not, and shut the database
+    // down, or not (someone else did, when it had not written it down).
+    void morreEntreEtapas(bool tcp, bool escreveuDesligado, bool desligou) {
+        conecta(tcp);
+        DM->ZConnection1.close();
+        ManutencaoPendente morto;
+        if (escreveuDesligado)
+            morto.passaA(ManutencaoPendente::Etapa::Desligado);
+        if (desligou)
+            FbService(FuncDB::ConexaoDono()).shutdown(base_->path());
+    }
+
     // Lock files that cannot be opened: a folder, a link into a folder that is not there.
     static void travasInacessiveis() {
         QTest::addColumn<bool>("pasta");
