@@ -34,6 +34,8 @@ TFrmInicial::TFrmInicial(const Programa& programa, QWidget* parent)
     Barra->setValue(0);
     Espera->setObjectName(QStringLiteral("Espera"));
     Espera->setGeometry(Image1->geometry());
+    // The server's name from the settings is shown as written, never drawn as markup.
+    Espera->setTextFormat(Qt::PlainText);
     Espera->setAlignment(Qt::AlignCenter);
     Espera->setWordWrap(true);
     Espera->setMargin(12);

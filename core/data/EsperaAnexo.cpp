@@ -1,6 +1,6 @@
 #include "core/data/EsperaAnexo.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -28,7 +28,11 @@ EsperaAnexo::~EsperaAnexo() {
 }
 
 bool EsperaAnexo::executa(const ConnectionSettings& conexao, const std::function<bool()>& anexa) {
-    if (dono != QThread::currentThread() || QCoreApplication::instance() == nullptr)
+    // A window the user works in waits as it always did: its own timers would run in the middle of
+    // the attachment, and use a connection still being opened.
+    if (dono != QThread::currentThread() || QCoreApplication::instance() == nullptr ||
+        (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+         QApplication::activeModalWidget() != nullptr))
         return anexa();
     const Aviso aviso = avisoVigente;
     std::atomic<bool> fim{false};

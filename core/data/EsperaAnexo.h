@@ -9,7 +9,8 @@
 // its thread makes run in a worker thread, the thread's events (painting, not the user's input) going on
 // meanwhile; one that has not answered after prazo calls aviso with esperando true, and with false once it
 // answered. A start under its splash window says so what it waits for (the engine waits for the locks of a
-// program that died and was not reaped yet). Objects do not nest; other threads attach as they always do.
+// program that died and was not reaped yet). Objects do not nest; other threads, and a thread under a modal
+// window, attach as they always do.
 class EsperaAnexo {
 public:
     using Aviso = std::function<void(bool esperando, const ConnectionSettings& conexao)>;

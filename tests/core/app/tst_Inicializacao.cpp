@@ -2,13 +2,16 @@
 #include "core/app/DM.h"
 #include "core/app/FrmInicial.h"
 #include "core/app/Inicializacao.h"
+#include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Programa.h"
+#include "core/data/EsperaAnexo.h"
 #include "core/platform/InstanciaUnica.h"
 #include "core/ui/WindowRegistry.h"
 #include "tests/support/ScriptedUiService.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QProcess>
@@ -166,6 +169,33 @@ private Q_SLOTS:
         QCOMPARE(splash.windowTitle(), QStringLiteral("MIREL - ALMOXARIFADO - Carregando sistema..."));
     }
 
+    // The splash's notice names the server as the settings write it, whatever its characters: a name that
+    // reads as markup is shown as it is, not drawn as markup.
+    void theWaitNoticeShowsTheServersNameAsItIs_data() {
+        QTest::addColumn<QString>("servidor");
+        QTest::newRow("plain") << QStringLiteral("servidor");
+        QTest::newRow("markup") << QStringLiteral("<b>servidor</b>");
+        QTest::newRow("entity") << QStringLiteral("&lt;servidor");
+    }
+    void theWaitNoticeShowsTheServersNameAsItIs() {
+        QFETCH(QString, servidor);
+        Instalacao instalacao(true);
+        TFrmInicial splash(mirel(instalacao));
+        ConnectionSettings conexao;
+        conexao.server = servidor;
+        conexao.path = QStringLiteral("/srv/VORN.FDB");
+        splash.EsperaBanco(true, conexao);
+        const QString texto = QStringLiteral("Aguardando a resposta do servidor do banco de dados (") +
+                              servidor + QStringLiteral(")...");
+        QCOMPARE(splash.Espera->text(), texto);
+        // What is drawn, as assistive technology reads it.
+        QAccessibleInterface* lido = QAccessible::queryAccessibleInterface(splash.Espera);
+        QVERIFY(lido);
+        QCOMPARE(lido->text(QAccessible::Name), texto);
+        splash.EsperaBanco(false, conexao);
+        QVERIFY(splash.Espera->isHidden());
+    }
+
     void theFirstInstanceStartsUpToTheMainWindow() {
         Instalacao instalacao(true);
         QVERIFY(Inicializacao::inicia(mirel(instalacao)));
@@ -311,6 +341,56 @@ private Q_SLOTS:
         QVERIFY(vigia.espera);
         QVERIFY(vigia.espera->isHidden());
         QVERIFY(vigia.espera->text().isEmpty());
+    }
+
+    // A window the user works in (a modal one, such as the script's window a start opens) that attaches while
+    // the start waits: none of its own timers runs in the middle of the attachment (a timer that asks the
+    // database would use a connection still being opened), and the attachment opens.
+    void aModalWindowsTimersWaitForItsAttachment() {
+        Instalacao instalacao(true);
+        const EsperaAnexo espera(std::chrono::milliseconds(0), [](bool, const ConnectionSettings&) {});
+        QDialog janela;
+        Database db(QStringLiteral("modal"));
+        bool anexando = false;
+        bool durante = false;
+        QTimer relogio;
+        relogio.setInterval(0);
+        connect(&relogio, &QTimer::timeout, &janela, [&] { durante = durante || anexando; });
+        QTimer::singleShot(0, &janela, [&] {
+            relogio.start();
+            anexando = true;
+            db.open(instalacao.conexao());
+            anexando = false;
+            janela.accept();
+        });
+        janela.exec();
+        QVERIFY(db.isOpen());
+        QVERIFY(!durante);
+    }
+
+    // An attachment that fails while the start waits for it fails in the same words as one made at once.
+    void aFailedAttachmentWhileWaitingSaysWhatItAlwaysSaid_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::newRow("missing file") << QStringLiteral("BD/NADA.FDB");
+        QTest::newRow("not a database") << QStringLiteral("segredos.ini");
+    }
+    void aFailedAttachmentWhileWaitingSaysWhatItAlwaysSaid() {
+        QFETCH(QString, arquivo);
+        Instalacao instalacao(true);
+        ConnectionSettings conexao = instalacao.conexao();
+        conexao.path = QFileInfo(instalacao.segredos()).dir().filePath(arquivo);
+        const auto falha = [&] {
+            try {
+                Database(QStringLiteral("falha")).open(conexao);
+            } catch (const AppError& erro) {
+                return erro.message();
+            }
+            return QString();
+        };
+        const QString direta = falha();
+        QVERIFY(!direta.isEmpty());
+        const EsperaAnexo espera(std::chrono::milliseconds(0), [](bool, const ConnectionSettings&) {});
+        QCOMPARE(falha(), direta);
     }
 
     // TERM ends the real program, after the database engine was loaded, through its exit path and

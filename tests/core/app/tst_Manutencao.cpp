@@ -810,6 +810,73 @@ private Q_SLOTS:
         QCOMPARE(contaPessoas(), 1);
     }
 
+    // A job killed between any two of its steps before a replace, found by the next start: the database
+    // comes back online only when the job itself shut it down, and the record goes either way.
+    void aJobKilledBetweenItsStepsIsFinishedByTheNextStart_data() {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<bool>("escreveuDesligado");
+        QTest::addColumn<bool>("desligou");
+        QTest::addColumn<bool>("online");
+        for (const bool tcp : {true, false}) {
+            const char* onde = tcp ? ", server" : ", engine here";
+            QTest::addRow("at the question%s", onde) << tcp << false << false << true;
+            QTest::addRow("written down, not shut down yet%s", onde) << tcp << true << false << true;
+            QTest::addRow("shut down by the job%s", onde) << tcp << true << true << true;
+            QTest::addRow("shut down on purpose, job at the question%s", onde)
+                << tcp << false << true << false;
+        }
+    }
+    void aJobKilledBetweenItsStepsIsFinishedByTheNextStart() {
+        QFETCH(bool, tcp);
+        QFETCH(bool, escreveuDesligado);
+        QFETCH(bool, desligou);
+        QFETCH(bool, online);
+        morreEntreEtapas(tcp, escreveuDesligado, desligou);
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QVERIFY(!registrado());
+        if (online) {
+            QCOMPARE(contaPessoas(), 1);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(AppError, contaPessoas());
+            FbService(FuncDB::ConexaoDono()).online(base_->path());
+        }
+        QCOMPARE(ui_->texts().size(), escreveuDesligado && desligou ? 1 : 0);
+        // A second start finds nothing to do.
+        QVERIFY(Manutencao::RecuperaInterrompida());
+        QCOMPARE(ui_->texts().size(), escreveuDesligado && desligou ? 1 : 0);
+    }
+
+    // The same record found by a new job instead: only one of a job that shut the database down refuses it;
+    // any other, of a job that changed nothing, is cleared and the new job takes its place.
+    void aNewJobBesideAJobKilledBetweenItsSteps_data() {
+        aJobKilledBetweenItsStepsIsFinishedByTheNextStart_data();
+    }
+    void aNewJobBesideAJobKilledBetweenItsSteps() {
+        QFETCH(bool, tcp);
+        QFETCH(bool, escreveuDesligado);
+        QFETCH(bool, desligou);
+        morreEntreEtapas(tcp, escreveuDesligado, desligou);
+        const bool recusa = escreveuDesligado && desligou;
+        try {
+            ManutencaoPendente novo;
+            QVERIFY(!recusa);
+            QCOMPARE(ManutencaoPendente::le(FuncDB::ConexaoDono())->etapa,
+                     ManutencaoPendente::Etapa::Iniciado);
+            novo.apaga();
+        } catch (const AppError& erro) {
+            QVERIFY2(recusa, qPrintable(erro.message()));
+            QVERIFY2(erro.message().contains(QStringLiteral("deixou o banco de dados desligado")),
+                     qPrintable(erro.message()));
+            QVERIFY(registrado());
+            QVERIFY(Manutencao::RecuperaInterrompida());
+        }
+        // The one shut down on purpose stays so under the new job.
+        if (desligou && !recusa)
+            FbService(FuncDB::ConexaoDono()).online(base_->path());
+        QVERIFY(!registrado());
+        QCOMPARE(contaPessoas(), 1);
+    }
+
     // The record of a job that shut the database down, whose lock file a start cannot open: the start says
     // so in words, and leaves the job and the database as they are (it cannot tell whether the job is at
     // work).
@@ -993,6 +1060,18 @@ private Q_SLOTS:
     }
 
 private:
+    // A job on the connection tcp that died having written its shutdown down, or not, and shut the database
+    // down, or not (someone else did, when it had not written it down).
+    void morreEntreEtapas(bool tcp, bool escreveuDesligado, bool desligou) {
+        conecta(tcp);
+        DM->ZConnection1.close();
+        ManutencaoPendente morto;
+        if (escreveuDesligado)
+            morto.passaA(ManutencaoPendente::Etapa::Desligado);
+        if (desligou)
+            FbService(FuncDB::ConexaoDono()).shutdown(base_->path());
+    }
+
     // Lock files that cannot be opened: a folder, a link into a folder that is not there.
     static void travasInacessiveis() {
         QTest::addColumn<bool>("pasta");
