@@ -250,7 +250,10 @@ private Q_SLOTS:
                                      QStringLiteral("(6, null, null)"),
                                      QStringLiteral("(5, 9999999999999999.99, 3)"),
                                      QStringLiteral("(4, -9999999999999999.99, 3)"),
-                                     QStringLiteral("(10, 0.28, 1)")};
+                                     QStringLiteral("(10, 0.28, 1)"),
+                                     QStringLiteral("(11, 9999999999999999.98, 3)"),
+                                     QStringLiteral("(12, 9999999999999999.97, 3)"),
+                                     QStringLiteral("(13, 9999999999999999.98, 3)")};
         QTest::newRow("money ascending")
             << QStringLiteral("v numeric(18,2), w integer") << numbers << QStringLiteral("v");
         QTest::newRow("money descending, then a column")
