@@ -274,6 +274,17 @@ private Q_SLOTS:
             << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v");
         QTest::newRow("texts descending, then a column descending")
             << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v desc, w desc");
+        // More rows than one read up takes: the steps start and stop inside runs of equal values.
+        QStringList many;
+        for (int i = 1; i <= 250; ++i)
+            many << QStringLiteral("(%1, %2, %3)")
+                        .arg((i * 101) % 251)
+                        .arg(i % 7 == 0 ? QStringLiteral("null") : QString::number((i * 37) % 5 * 0.01))
+                        .arg(i % 11 == 0 ? QStringLiteral("null") : QString::number(i % 3));
+        QTest::newRow("runs of ties longer than a step")
+            << QStringLiteral("v numeric(18,2), w integer") << many << QStringLiteral("v desc, w");
+        QTest::newRow("texts, then ids descending")
+            << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v, id desc");
         QTest::newRow("dates descending, then a column")
             << QStringLiteral("v date, w integer") << QStringList{QStringLiteral("(4, '2024-02-29', 1)"),
                                                                   QStringLiteral("(2, '0001-01-01', null)"),
@@ -304,10 +315,13 @@ private Q_SLOTS:
         QList<qint64> expected;
         for (int row = 0; row < all.count(); ++row)
             expected << all.value(row, QStringLiteral("id")).toLongLong();
-        for (const qint64 id : expected) {
+        // Every row of a short list, every seventh of a long one.
+        const qsizetype every = expected.size() > 50 ? 7 : 1;
+        for (qsizetype place = 0; place < expected.size(); place += every) {
+            const qint64 id = expected.at(place);
             ListModel model;
             QVERIFY(model.openOn(db_, select, order, {}, id));
-            QCOMPARE(model.placeRowsBefore(), int(expected.indexOf(id)));
+            QCOMPARE(model.placeRowsBefore(), int(place));
             QList<qint64> shown;
             for (int row = 0; row < model.count(); ++row)
                 shown << model.value(row, QStringLiteral("id")).toLongLong();
