@@ -53,7 +53,7 @@ bool ListModel::openOn(Database& db, const QString& select, const QString& order
     }
     Database* database = &db;
     auto result = std::make_unique<ResultadoJanela>(
-        fromRow.driver(), std::move(fromRow), id, janela.keyColumns(),
+        fromRow.driver(), std::move(fromRow), id, janela.keyColumns(), scales,
         [database, janela](const QVariantList* after, const QVariantList& before, bool reversed, int count) {
             QList<int> ignored;
             return database->selectExact(janela.between(after, before, reversed),

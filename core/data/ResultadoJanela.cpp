@@ -1,5 +1,7 @@
 #include "core/data/ResultadoJanela.h"
 
+#include "core/data/Database.h"
+
 namespace {
 
 // Rows read at once before the key row, as the grid scrolls up: a few screens.
@@ -15,11 +17,13 @@ QVariantList values(const QSqlQuery& query, int columns) {
 } // namespace
 
 ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, qint64 id,
-                                 const QStringList& keyColumns, Between between)
+                                 const QStringList& keyColumns, const QList<int>& scales, Between between)
     : QSqlResult(driver), fromRow_(std::move(fromRow)), between_(std::move(between)) {
     record_ = fromRow_.record();
-    for (const QString& column : keyColumns)
+    for (const QString& column : keyColumns) {
         keyIndexes_ << record_.indexOf(column);
+        keyScales_ << scales.value(keyIndexes_.last(), -1);
+    }
     if (fromRow_.next()) {
         after_ << values(fromRow_, record_.count());
         key_ = keyOf(after_.first());
@@ -36,9 +40,9 @@ ResultadoJanela::ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, qi
 
 ResultadoJanela::ResultadoJanela(ResultadoJanela& first, int before)
     : QSqlResult(first.driver()), fromRow_(std::move(first.fromRow_)), key_(first.key_),
-      keyIndexes_(first.keyIndexes_), between_(std::move(first.between_)), record_(first.record_),
-      before_(first.before_ < 0 ? -1 : before), after_(std::move(first.after_)), up_(std::move(first.up_)),
-      top_(std::move(first.top_)), met_(first.met_), end_(first.end_) {
+      keyIndexes_(first.keyIndexes_), keyScales_(first.keyScales_), between_(std::move(first.between_)),
+      record_(first.record_), before_(first.before_ < 0 ? -1 : before), after_(std::move(first.after_)),
+      up_(std::move(first.up_)), top_(std::move(first.top_)), met_(first.met_), end_(first.end_) {
     first.after_.clear();
     first.up_.clear();
     first.top_.clear();
@@ -85,10 +89,14 @@ bool ResultadoJanela::fetchLast() {
     return before_ >= 0 && fetch(before_ + int(after_.size()) - 1);
 }
 
+// A value with decimal places comes as text: bound as such it would be rounded through a double, and the
+// rows beside it misplaced.
 QVariantList ResultadoJanela::keyOf(const QVariantList& row) const {
     QVariantList key;
-    for (const int index : keyIndexes_)
-        key << row.value(index);
+    for (qsizetype i = 0; i < keyIndexes_.size(); ++i) {
+        const QVariant value = row.value(keyIndexes_.at(i));
+        key << (value.isNull() ? value : Database::exactValue(value, keyScales_.at(i)));
+    }
     return key;
 }
 

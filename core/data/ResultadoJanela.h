@@ -28,9 +28,10 @@ public:
 
     // fromRow: the statement of the rows from the key row on, active, its first row the key row with this
     // id unless the id is not in the list (before() is -1 then); keyColumns: the key row's id and columns
-    // of the order in the statement's record; between: reads the rows before it. The key row stands first.
+    // of the order in the statement's record; scales: the decimal places of the record's columns (-1 for
+    // the others), read as text; between: reads the rows before it. The key row stands first.
     ResultadoJanela(const QSqlDriver* driver, QSqlQuery fromRow, qint64 id, const QStringList& keyColumns,
-                    Between between);
+                    const QList<int>& scales, Between between);
     // The same rows with `before` rows before the key row in front of them: takes over what `first` read
     // (it is left empty, for its query to go).
     ResultadoJanela(ResultadoJanela& first, int before);
@@ -74,6 +75,7 @@ private:
     QSqlQuery fromRow_;
     QVariantList key_;
     QList<int> keyIndexes_;
+    QList<int> keyScales_;
     Between between_;
     QSqlRecord record_;
     int before_ = -1;

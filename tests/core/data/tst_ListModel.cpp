@@ -1,13 +1,16 @@
 #include "core/base/AppError.h"
 #include "core/base/DM1.h"
 #include "core/base/Decimal.h"
+#include "core/base/Seguranca.h"
 #include "core/base/ValueText.h"
 #include "core/data/Database.h"
 #include "core/data/FiltroLista.h"
 #include "core/data/ListModel.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QtTest>
+#include <memory>
 
 class TestListModel : public QObject {
     Q_OBJECT
@@ -250,7 +253,10 @@ private Q_SLOTS:
                                      QStringLiteral("(6, null, null)"),
                                      QStringLiteral("(5, 9999999999999999.99, 3)"),
                                      QStringLiteral("(4, -9999999999999999.99, 3)"),
-                                     QStringLiteral("(10, 0.28, 1)")};
+                                     QStringLiteral("(10, 0.28, 1)"),
+                                     QStringLiteral("(11, 9999999999999999.98, 3)"),
+                                     QStringLiteral("(12, 9999999999999999.97, 3)"),
+                                     QStringLiteral("(13, 9999999999999999.98, 3)")};
         QTest::newRow("money ascending")
             << QStringLiteral("v numeric(18,2), w integer") << numbers << QStringLiteral("v");
         QTest::newRow("money descending, then a column")
@@ -268,6 +274,17 @@ private Q_SLOTS:
             << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v");
         QTest::newRow("texts descending, then a column descending")
             << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v desc, w desc");
+        // More rows than one read up takes: the steps start and stop inside runs of equal values.
+        QStringList many;
+        for (int i = 1; i <= 250; ++i)
+            many << QStringLiteral("(%1, %2, %3)")
+                        .arg((i * 101) % 251)
+                        .arg(i % 7 == 0 ? QStringLiteral("null") : QString::number((i * 37) % 5 * 0.01))
+                        .arg(i % 11 == 0 ? QStringLiteral("null") : QString::number(i % 3));
+        QTest::newRow("runs of ties longer than a step")
+            << QStringLiteral("v numeric(18,2), w integer") << many << QStringLiteral("v desc, w");
+        QTest::newRow("texts, then ids descending")
+            << QStringLiteral("v varchar(3000), w integer") << texts << QStringLiteral("v, id desc");
         QTest::newRow("dates descending, then a column")
             << QStringLiteral("v date, w integer") << QStringList{QStringLiteral("(4, '2024-02-29', 1)"),
                                                                   QStringLiteral("(2, '0001-01-01', null)"),
@@ -298,10 +315,13 @@ private Q_SLOTS:
         QList<qint64> expected;
         for (int row = 0; row < all.count(); ++row)
             expected << all.value(row, QStringLiteral("id")).toLongLong();
-        for (const qint64 id : expected) {
+        // Every row of a short list, every seventh of a long one.
+        const qsizetype every = expected.size() > 50 ? 7 : 1;
+        for (qsizetype place = 0; place < expected.size(); place += every) {
+            const qint64 id = expected.at(place);
             ListModel model;
             QVERIFY(model.openOn(db_, select, order, {}, id));
-            QCOMPARE(model.placeRowsBefore(), int(expected.indexOf(id)));
+            QCOMPARE(model.placeRowsBefore(), int(place));
             QList<qint64> shown;
             for (int row = 0; row < model.count(); ++row)
                 shown << model.value(row, QStringLiteral("id")).toLongLong();
@@ -310,25 +330,44 @@ private Q_SLOTS:
     }
 
     // Another terminal moves or deletes the opened row while the user scrolls down from it (the rows after
-    // it come in batches as the grid asks, an index giving their order): the rows below it stay the list's
-    // rows as opened, each once.
+    // it come in batches as the grid asks, an index giving their order), embedded and through a server:
+    // the rows below it stay the list's rows as opened, each once.
     void rowsBelowTheOpenedRowStayWholeWhenOthersMoveIt_data() {
+        QTest::addColumn<bool>("overTcp");
         QTest::addColumn<QString>("change");
-        QTest::newRow("moved down") << QStringLiteral(
-            "update nomes_teste set nome = 'N0900' where nome = 'N0250'");
-        QTest::newRow("moved up") << QStringLiteral(
-            "update nomes_teste set nome = 'N0001' where nome = 'N0250'");
-        QTest::newRow("emptied") << QStringLiteral("update nomes_teste set nome = null where nome = 'N0250'");
-        QTest::newRow("deleted") << QStringLiteral("delete from nomes_teste where nome = 'N0250'");
+        const QString movedDown =
+            QStringLiteral("update nomes_teste set nome = 'N0900' where nome = 'N0250'");
+        QTest::newRow("moved down") << false << movedDown;
+        QTest::newRow("moved up") << false
+                                  << QStringLiteral(
+                                         "update nomes_teste set nome = 'N0001' where nome = 'N0250'");
+        QTest::newRow("emptied") << false
+                                 << QStringLiteral("update nomes_teste set nome = null where nome = 'N0250'");
+        QTest::newRow("deleted") << false << QStringLiteral("delete from nomes_teste where nome = 'N0250'");
+        QTest::newRow("moved down, through a server") << true << movedDown;
     }
     void rowsBelowTheOpenedRowStayWholeWhenOthersMoveIt() {
+        QFETCH(bool, overTcp);
         QFETCH(QString, change);
-        const qint64 id = nomes(1000);
-        db_.exec(QStringLiteral("create index nomes_teste_nome on nomes_teste (nome)"));
+        std::unique_ptr<TestServer> server;
+        std::unique_ptr<TestDatabase> apart;
+        Database tcp(QStringLiteral("tcp"));
+        Database* db = &db_;
+        ConnectionSettings settings = base_.embedded();
+        if (overTcp) {
+            server = std::make_unique<TestServer>();
+            apart = std::make_unique<TestDatabase>();
+            settings = apart->overTcp(server->port());
+            tcp.open(settings);
+            tcp.setSessionKey(Seguranca::chaveSessao());
+            db = &tcp;
+        }
+        const qint64 id = nomes(*db, 1000);
+        db->exec(QStringLiteral("create index nomes_teste_nome on nomes_teste (nome)"));
         ListModel model;
-        QVERIFY(openOnNames(model, id));
+        QVERIFY(openOnNames(model, id, *db));
         QCOMPARE(model.value(0, QStringLiteral("nome")).toString(), QStringLiteral("N0250"));
-        fromAnotherTerminal(change);
+        fromAnotherTerminal(change, settings);
         while (model.canFetchMore())
             model.fetchMore();
         QStringList shown;
@@ -338,6 +377,7 @@ private Q_SLOTS:
         for (int i = 251; i <= 1000; ++i)
             expected << QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
         QCOMPARE(shown, expected);
+        model.close();
     }
 
     void accentedColumnNamesKeepTheirAccents() {
@@ -380,27 +420,31 @@ private Q_SLOTS:
     }
 
 private:
-    // 300 rows named N0001 to N0300, whose ids run the other way, so that a read by id would show: the id
-    // of N0250.
-    qint64 nomes(int count = 300) {
-        db_.exec(QStringLiteral("recreate table nomes_teste (id integer generated by default as identity "
-                                "primary key, nome varchar(20))"));
-        db_.exec(QStringLiteral("execute block as declare i integer = %1; begin while (i >= 1) do begin "
-                                "insert into nomes_teste (nome) values ('N' || lpad(:i, 4, '0')); i = i - 1; "
-                                "end end")
-                     .arg(count));
-        return db_.scalar(QStringLiteral("select id from nomes_teste where nome = 'N0250'")).toLongLong();
+    // 300 rows (or `count`) named N0001 on, whose ids run the other way, so that a read by id would show:
+    // the id of N0250.
+    qint64 nomes() { return nomes(db_, 300); }
+    static qint64 nomes(Database& db, int count) {
+        db.exec(QStringLiteral("recreate table nomes_teste (id integer generated by default as identity "
+                               "primary key, nome varchar(20))"));
+        db.exec(QStringLiteral("execute block as declare i integer = %1; begin while (i >= 1) do begin "
+                               "insert into nomes_teste (nome) values ('N' || lpad(:i, 4, '0')); i = i - 1; "
+                               "end end")
+                    .arg(count));
+        return db.scalar(QStringLiteral("select id from nomes_teste where nome = 'N0250'")).toLongLong();
     }
-    bool openOnNames(ListModel& model, qint64 id) {
-        return model.openOn(db_, QStringLiteral("select id, nome from nomes_teste"), QStringLiteral("nome"),
+    bool openOnNames(ListModel& model, qint64 id) { return openOnNames(model, id, db_); }
+    static bool openOnNames(ListModel& model, qint64 id, Database& db) {
+        return model.openOn(db, QStringLiteral("select id, nome from nomes_teste"), QStringLiteral("nome"),
                             {}, id);
     }
     // A statement committed by another terminal (none when empty).
-    void fromAnotherTerminal(const QString& change) {
+    void fromAnotherTerminal(const QString& change) { fromAnotherTerminal(change, base_.embedded()); }
+    static void fromAnotherTerminal(const QString& change, const ConnectionSettings& settings) {
         if (change.isEmpty())
             return;
         Database other(QStringLiteral("other"));
-        other.open(base_.embedded());
+        other.open(settings);
+        other.setSessionKey(Seguranca::chaveSessao());
         other.exec(change);
     }
 
