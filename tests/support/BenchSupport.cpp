@@ -36,17 +36,14 @@ void prepareEnvironment() {
 namespace {
 bool unmeasured = false;
 
-// The isql-fb processes a benchmark started, by their arguments: its figures are followed by the fixed cost
-// of such a process (start, attach, one statement, leave), measured apart, so that a reader sees how much of
-// a baseline that starts processes is not the work compared.
+// The fixed cost of each kind of isql-fb process a benchmark starts (start, attach, one statement, leave),
+// measured apart once the first such process ended (the database may be gone at the benchmark's end) and
+// printed after its figures, so that a reader sees how much of a baseline that starts processes is not the
+// work compared.
 QList<QStringList> isqlStarted;
+QStringList isqlFixedCosts;
 bool measuringFixedCost = false;
-
-void noteProcess(const QString& program, const QStringList& arguments) {
-    if (!measuringFixedCost && QFileInfo(program).fileName() == QLatin1String("isql-fb") &&
-        !isqlStarted.contains(arguments))
-        isqlStarted.append(arguments);
-}
+void measureIsqlFixedCost(const QString& program, const QStringList& arguments);
 
 // The same for gbak's backups: the fixed cost of such a process is its backup of the metadata alone,
 // measured once the first such backup ends (the database may be gone at the benchmark's end), printed at
@@ -86,22 +83,8 @@ QStringList withoutFiles(QStringList arguments) {
 }
 
 void reportFixedCosts() {
-    for (const QString& line : std::exchange(gbakFixedCosts, {}))
+    for (const QString& line : std::exchange(gbakFixedCosts, {}) + std::exchange(isqlFixedCosts, {}))
         QTextStream(stdout) << line << "\n";
-    const QList<QStringList> started = std::exchange(isqlStarted, {});
-    for (const QStringList& arguments : started) {
-        measuringFixedCost = true;
-        std::vector<double> seconds;
-        for (int i = 0; i < turns(5); ++i)
-            seconds.push_back(runMeasured(QStringLiteral("isql-fb"), withoutFiles(arguments),
-                                          "select 1 from rdb$database;\n")
-                                  .seconds);
-        measuringFixedCost = false;
-        QTextStream(stdout)
-            << "  fixed cost of one isql-fb process as this benchmark starts it (start, attach, "
-               "select 1 from rdb$database, leave): "
-            << QString::number(median(seconds), 'f', 3) << " s, " << load() << "\n";
-    }
 }
 } // namespace
 
@@ -131,7 +114,6 @@ double peakMemoryMiB() {
 }
 
 double runSeconds(const QString& program, const QStringList& arguments, const QByteArray& input) {
-    noteProcess(program, arguments);
     QElapsedTimer timer;
     timer.start();
     QProcess process;
@@ -142,6 +124,7 @@ double runSeconds(const QString& program, const QStringList& arguments, const QB
         return -1;
     const double seconds = timer.nsecsElapsed() / 1e9;
     measureGbakFixedCost(program, arguments);
+    measureIsqlFixedCost(program, arguments);
     return seconds;
 }
 
@@ -213,7 +196,6 @@ void reportAlternating(const QString& what, const std::function<double()>& ours,
 }
 
 Run runMeasured(const QString& program, const QStringList& arguments, const QByteArray& input) {
-    noteProcess(program, arguments);
     // fork and wait4 rather than QProcess: wait4 gives this child's own peak memory.
     std::vector<QByteArray> texts{program.toLocal8Bit()};
     for (const QString& argument : arguments)
@@ -254,8 +236,30 @@ Run runMeasured(const QString& program, const QStringList& arguments, const QByt
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
-    return {timer.nsecsElapsed() / 1e9, usage.ru_maxrss / 1024.0};
+    const Run run{timer.nsecsElapsed() / 1e9, usage.ru_maxrss / 1024.0};
+    measureIsqlFixedCost(program, arguments);
+    return run;
 }
+
+namespace {
+void measureIsqlFixedCost(const QString& program, const QStringList& arguments) {
+    if (measuringFixedCost || QFileInfo(program).fileName() != QLatin1String("isql-fb") ||
+        isqlStarted.contains(arguments))
+        return;
+    isqlStarted.append(arguments);
+    measuringFixedCost = true;
+    std::vector<double> seconds;
+    for (int i = 0; i < turns(5); ++i)
+        seconds.push_back(
+            runMeasured(QStringLiteral("isql-fb"), withoutFiles(arguments), "select 1 from rdb$database;\n")
+                .seconds);
+    measuringFixedCost = false;
+    isqlFixedCosts << QStringLiteral(
+                          "  fixed cost of one isql-fb process as this benchmark starts it (start, "
+                          "attach, select 1 from rdb$database, leave): ") +
+                          QString::number(median(seconds), 'f', 3) + QStringLiteral(" s, ") + load();
+}
+} // namespace
 
 void reportMemory(const QString& what, double ours, double baseline, double goal) {
     if (!measured(what, ours, baseline))
